@@ -1,0 +1,18 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// Typed errors of the model. Each carries a text fit for a message box.
+
+// Cell access outside the allocated grid (SetVoxel, GetVoxel).
+class RangeError : public std::out_of_range {
+public:
+    RangeError() : std::out_of_range("Range check error") {}
+};
+
+// A file that cannot be opened, read or written; the text names the cause.
+class IoError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "VoxelRecords.h"
+#include "VoxelSection.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class VxlOutput;
+
+// Load results left in ErrorCode (and returned by the section decoder).
+enum : uint8_t {
+    kVxlOk = 0,
+    kVxlShortRead = 1,     // a read came up short
+    kVxlWriteFailed = 2,   // the writer could not write every byte
+    kVxlEmptySpanData = 3, // the span data's extent is below 1
+    kVxlCountMismatch = 5, // a span's closing count differs from its opening count
+    kVxlBadSpan = 6,       // any other decoding failure
+};
+
+// A VXL document: the file header and the sections, in file order.
+//
+// Failures never end the program. A load or save that fails leaves ErrorCode
+// and ErrorText as described, and sets DebugFailure when the failure is one
+// the user is shown as a "Debug:" box (every failure but a short file header);
+// the running operation stops where it failed.
+class TVoxel {
+public:
+    TVoxel();
+    ~TVoxel();
+    TVoxel(const TVoxel&) = delete;
+    TVoxel& operator=(const TVoxel&) = delete;
+
+    bool Loaded = false;
+    uint8_t ErrorCode = 0;
+    std::string ErrorText;
+    std::string FileName;
+    TVoxelHeader Header;
+    std::vector<std::unique_ptr<TVoxelSection>> Sections;
+    bool DebugFailure = false;
+
+    // Reads the file and decodes it. Throws IoError (with the system's reason)
+    // when the file cannot be opened or read; the document then keeps its
+    // sections, with ErrorCode 0, Loaded false and FileName set.
+    void LoadFromFile(const std::string& fileName);
+    // Decodes the bytes as the content of a file of that name.
+    void LoadFromBytes(const uint8_t* data, std::size_t size, const std::string& fileName);
+    bool IsLoaded() const { return Loaded; }
+
+    // Writes the document through out; does nothing while not Loaded.
+    // Sets FileName. Throws IoError when out fails other than by a short write.
+    void SaveToFile(const std::string& fileName, VxlOutput& out);
+};

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "VoxelRecords.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TVoxelView;
+
+// One cell, unpacked. Packing counts any non-zero Used as used; unpacking
+// gives Used 1 or 0.
+struct TUnpackedVoxel {
+    uint8_t Colour = 0;
+    uint8_t Normal = 0;
+    uint8_t Extra = 0;
+    uint8_t Used = 0;
+};
+
+// Where a view's image is drawn in its paint area, and the size of one cell.
+struct TViewport {
+    int32_t OffsetX = 0;
+    int32_t OffsetY = 0;
+    int32_t Zoom = 0;
+};
+
+// Packed cell: bits 0..7 normal, 8..15 colour, bit 16 used, 24..31 extra.
+// A cell is used exactly when bit 16 is set; the empty cell is 0.
+inline constexpr uint32_t kUsedBit = 0x10000;
+
+// One voxel object of a VXL model: a grid of packed cells, a cursor that
+// picks one slice per axis, the section's file records, three slice views and
+// one viewport per view.
+//
+// The grid is one contiguous block indexed [X][Y][Z] (z varies fastest). Its
+// allocated extent (gridX/Y/Z) is what SetVoxel and GetVoxel check against; it
+// equals the tailer's sizes except after a failed decode, which empties the
+// grid but keeps the tailer as read. Cells change only through Resize, Clear,
+// SetVoxel and the decoder, so anything kept beside the grid can follow them.
+//
+// The section owns its views; each view refers back to it.
+class TVoxelSection {
+public:
+    TVoxelSection();
+    ~TVoxelSection();
+    TVoxelSection(const TVoxelSection&) = delete;
+    TVoxelSection& operator=(const TVoxelSection&) = delete;
+
+    std::vector<uint32_t> Data;
+    int32_t CursorX = 0;
+    int32_t CursorY = 0;
+    int32_t CursorZ = 0;
+    TVoxelSectionHeader Header;
+    TVoxelSectionTailer Tailer;
+    std::array<std::unique_ptr<TVoxelView>, 3> Views;
+    std::array<TViewport, 3> Viewport{};
+
+    // Reallocates to X x Y x Z (each 1..255), keeping the overlap, then
+    // stores the sizes, ResetTailer, CreateViews.
+    void Resize(int32_t X, int32_t Y, int32_t Z);
+    // Every cell empty. The views keep their images.
+    void Clear();
+    // Throw RangeError outside the allocated grid; nothing is stored or read.
+    void SetVoxel(int32_t X, int32_t Y, int32_t Z, const TUnpackedVoxel& Value);
+    TUnpackedVoxel GetVoxel(int32_t X, int32_t Y, int32_t Z) const;
+
+    static uint32_t PackVoxel(const TUnpackedVoxel& Value);
+    static TUnpackedVoxel UnpackVoxel(uint32_t Cell);
+
+    // Clamp the cursor into 0..size-1 of the axis.
+    void SetX(int32_t X);
+    void SetY(int32_t Y);
+    void SetZ(int32_t Z);
+
+    void ResetTailer();
+    // Rebuilds the three views (direction 0), centres the cursor and resets
+    // the viewports to offset 0, zoom 15.
+    void CreateViews();
+
+    // Allocated extent of Data.
+    int32_t gridX() const { return m_gridX; }
+    int32_t gridY() const { return m_gridY; }
+    int32_t gridZ() const { return m_gridZ; }
+    // Unchecked access for code that already knows the cell lies inside.
+    std::size_t cellIndex(int32_t X, int32_t Y, int32_t Z) const {
+        return (static_cast<std::size_t>(X) * static_cast<std::size_t>(m_gridY) +
+                static_cast<std::size_t>(Y)) *
+                   static_cast<std::size_t>(m_gridZ) +
+               static_cast<std::size_t>(Z);
+    }
+    uint32_t cell(int32_t X, int32_t Y, int32_t Z) const { return Data[cellIndex(X, Y, Z)]; }
+    bool isUsed(int32_t X, int32_t Y, int32_t Z) const { return (cell(X, Y, Z) & kUsedBit) != 0; }
+
+    // Reallocates the grid to the given extent, every cell empty, without
+    // touching the tailer or the views (used by the decoder).
+    void allocateGrid(int32_t X, int32_t Y, int32_t Z);
+    // No cells at all (a failed decode).
+    void releaseGrid();
+
+private:
+    int32_t m_gridX = 0;
+    int32_t m_gridY = 0;
+    int32_t m_gridZ = 0;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class TVoxelSection;
+
+// One image cell of a slice view: the colour of the first used cell the ray
+// met (256 for none) and where along the view's axis the ray stopped.
+struct TViewPixel {
+    int16_t Value = 256;
+    uint8_t Depth = 0;
+};
+
+inline constexpr int16_t kNoHit = 256;
+
+// An orthographic image of a section seen along one axis. For every image
+// cell a ray starts at the cursor slice and runs in the view's direction
+// until it meets a used cell. The image is rebuilt only by Refresh and
+// SetDir; changes to cells or the cursor do not touch it.
+//
+// View number = 2 * Orient + Dir (0..5); CalcFlips sets the flips from it.
+class TVoxelView {
+public:
+    TVoxelView(TVoxelSection& section, uint8_t orient, uint8_t dir);
+
+    uint8_t Orient = 0;
+    uint8_t Dir = 0;
+    bool FlipX = false;
+    bool FlipY = false;
+    bool FlipZ = false;
+    int32_t Depth = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    // Width columns of Height cells: pixel (column, row) is at column * Height + row.
+    std::vector<TViewPixel> Canvas;
+    TVoxelSection* Section = nullptr;
+
+    TViewPixel& pixel(int32_t column, int32_t row) {
+        return Canvas[static_cast<std::size_t>(column) * static_cast<std::size_t>(Height) +
+                      static_cast<std::size_t>(row)];
+    }
+    const TViewPixel& pixel(int32_t column, int32_t row) const {
+        return Canvas[static_cast<std::size_t>(column) * static_cast<std::size_t>(Height) +
+                      static_cast<std::size_t>(row)];
+    }
+
+    void Refresh();
+    void SetDir(uint8_t dir);
+    uint8_t GetOrient() const { return Orient; }
+    uint8_t GetViewNum() const { return static_cast<uint8_t>(2 * Orient + (Dir == 1 ? 1 : 0)); }
+    void CalcFlips();
+    // Neither clamps: cells outside the image give coordinates outside the grid.
+    void TranslateWithDepth(int32_t I, int32_t J, int32_t& X, int32_t& Y, int32_t& Z) const;
+    void TranslateNoDepth(int32_t I, int32_t J, int32_t& X, int32_t& Y, int32_t& Z) const;
+};
