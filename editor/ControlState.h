@@ -1,0 +1,106 @@
+#pragma once
+
+// The state of the main window's named controls, kept by the editor core and
+// mirrored into widgets by the window. Names are the controls' names; initial
+// values are the window's layout before start-up.
+
+#include "BoxOutline.h"
+#include "Palette.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+struct WidgetState {
+    bool Enabled = true;
+    bool Visible = true;
+};
+
+// A tool button of a radio group (exactly one of the pair is down).
+struct GroupButtonState {
+    bool Enabled = true;
+    bool Down = false;
+};
+
+// The cube list: entries "Cube 1", "Cube 2", ... and the selected entry
+// (-1 for none).
+struct CubeListState {
+    bool Enabled = false;
+    bool Visible = false;
+    std::vector<std::string> Items;
+    int ItemIndex = -1;
+};
+
+// The three caption labels. SystemColours: the layout's colours (button
+// shadow background, white text); otherwise Background and Text.
+struct CaptionLabelState {
+    bool SystemColours = true;
+    PaletteColour Background;
+    PaletteColour Text{255, 255, 255};
+};
+
+// A panel whose background is the system's button face until start-up sets
+// it to the palette's background entry.
+struct PanelBackgroundState {
+    bool SystemColour = true;
+    PaletteColour Colour;
+};
+
+// Paint boxes by index: 0 View0 (preview), 1 View1, 2 View2, 3 View3.
+// Slice view index k is paint box k + 1.
+inline constexpr int kPaintBoxCount = 4;
+
+struct ControlState {
+    // Window caption (the title).
+    std::string Caption = " ";
+
+    // Main menu.
+    WidgetState Save1{false, true};
+    WidgetState SaveAs1{false, true};
+    WidgetState Export1{false, true};
+    WidgetState Views1{true, false}; // hidden for the whole run
+
+    // Pop-up menu of the slice views.
+    WidgetState CreateCube1{false, true};
+    WidgetState EditCube1{true, false};
+
+    // 3-D controls: enabled exactly while editable. Their down states and
+    // captions belong to the preview's controls.
+    WidgetState SpeedButton1{false, true};
+    WidgetState SpeedButton14{false, true};
+    WidgetState btn3DRotateX{false, true};
+    WidgetState btn3DRotateY{false, true};
+    WidgetState btn3DRotateX2{false, true};
+    WidgetState btn3DRotateY2{false, true};
+    WidgetState spin3Djmp{false, true};
+    bool Timer1Enabled = false;
+
+    // Tools: group 1 "Cube Mode" / "Edit Mode", group 2 "Draw" / "Erase".
+    GroupButtonState SpeedButton2{false, true};
+    GroupButtonState SpeedButton3{false, false};
+    GroupButtonState SpeedButton4{false, true};
+    GroupButtonState SpeedButton5{false, false};
+    CubeListState ComboBox1;
+    WidgetState SpeedButton6{true, false}; // "Delete Cube"
+
+    // Caption labels of the tool column.
+    CaptionLabelState lblrot;
+    CaptionLabelState lbltools;
+    CaptionLabelState lblPalette;
+
+    // Active colour swatch and its label.
+    PaletteColour pnlActiveColour;
+    std::string lblActiveColour = "-";
+
+    // View panels.
+    PanelBackgroundState MainPanel;
+    PanelBackgroundState LeftViews;
+    PanelBackgroundState RightViews;
+
+    // Pointer shape over each paint box (View0..View3).
+    std::array<PointerShape, kPaintBoxCount> Cursors{PointerShape::Arrow, PointerShape::Arrow,
+                                                     PointerShape::Arrow, PointerShape::Arrow};
+
+    // Status bar panels: 0 the box size, 1 the pointer position.
+    std::array<std::string, 2> StatusPanels;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+// Everything the editor core asks the user goes through this interface: the
+// window implements it with Qt dialogs, tests and the command-line tool with
+// scripted answers. No call may block forever.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+enum class MessageIcon : uint8_t { None, Error, Warning, Information };
+enum class MessageButtons : uint8_t { Ok, OkCancel };
+enum class MessageResult : uint8_t { Ok, Cancel };
+
+struct MessageBoxRequest {
+    std::string Text;
+    std::string Caption;
+    MessageIcon Icon = MessageIcon::None;
+    MessageButtons Buttons = MessageButtons::Ok;
+    // False for a box owned by no window (shown before the window is up).
+    bool OwnedByWindow = true;
+};
+
+// Filter as "description|pattern", e.g. "Kvadrel File|*.svxl". A non-empty
+// DefaultSuffix ("svxl") is appended to a name typed without an extension.
+struct FileDialogRequest {
+    std::string Filter;
+    std::string DefaultSuffix;
+};
+
+// The New Voxel dialog's answer. Changed is true only when OK accepted a size
+// that differs from the one shown; Size* then hold the accepted sizes (1..255).
+struct NewVoxelDialogResult {
+    bool Changed = false;
+    int32_t SizeX = 0;
+    int32_t SizeY = 0;
+    int32_t SizeZ = 0;
+};
+
+class EditorDialogs {
+public:
+    virtual ~EditorDialogs() = default;
+
+    // Shows the New Voxel dialog for New with the current sizes.
+    virtual NewVoxelDialogResult showNewVoxelDialog(int32_t sizeX, int32_t sizeY,
+                                                    int32_t sizeZ) = 0;
+    // The open dialog (Open), the save dialog (Save As) and the export dialog;
+    // nothing when the user cancels. Paths are UTF-8.
+    virtual std::optional<std::string> chooseOpenFile(const FileDialogRequest& request) = 0;
+    virtual std::optional<std::string> chooseSaveFile(const FileDialogRequest& request) = 0;
+    virtual std::optional<std::string> chooseExportFile(const FileDialogRequest& request) = 0;
+
+    virtual MessageResult showMessageBox(const MessageBoxRequest& request) = 0;
+
+    // A failure the model reports while reading or writing a VXL file: caption
+    // "Error", error icon, OK and Cancel, text "Debug:", a line feed and the
+    // message. Only the running command ends.
+    virtual void showDebugMessage(const std::string& message);
+    // The application's error report: the text with a full stop added when
+    // missing, caption "Kvadrel", error icon, OK.
+    virtual void showErrorReport(const std::string& text);
+};
+
+// The texts of the two boxes above, for implementations that show them
+// themselves.
+MessageBoxRequest debugMessageRequest(const std::string& message);
+MessageBoxRequest errorReportRequest(const std::string& text);

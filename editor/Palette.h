@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// The editor's colour table and the arithmetic of the palette panel.
+//
+// Entries 0..255 are the voxel colours, entry 256 the background of empty
+// cells, panels and the preview; entries 257..549 are read and kept unused.
+
+struct PaletteColour {
+    uint8_t red = 0;
+    uint8_t green = 0;
+    uint8_t blue = 0;
+    friend bool operator==(const PaletteColour&, const PaletteColour&) = default;
+};
+
+inline constexpr int kPaletteEntries = 550;
+inline constexpr int kVoxelColours = 256;
+inline constexpr int kBackgroundEntry = 256;
+
+using PaletteTable = std::array<PaletteColour, kPaletteEntries>;
+
+// The grey shade a colour is shown as while the editor is not editable.
+PaletteColour GreyColour(PaletteColour colour);
+// The outline colour of the active cell of the palette panel.
+PaletteColour HighlightColour(PaletteColour colour);
+
+// The label text of an active colour: "16 (0x010)".
+std::string activeColourLabel(int32_t index);
+
+// One cell of the palette panel in panel pixels; right and bottom exclusive.
+struct PaletteCellRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    friend bool operator==(const PaletteCellRect&, const PaletteCellRect&) = default;
+};
+
+// Entries run down eight columns of 32 rows: entry i is in column i / 32,
+// row i % 32. Cells are painted column by column, each top to bottom, so a
+// later cell covers the one-pixel overlap with the one before.
+PaletteCellRect paletteCellRect(int index, int panelWidth, int panelHeight);
+
+// The entry under a release at (x, y) on a panel of that size. A position
+// outside the panel picks the nearest entry of the panel, so the result is
+// always within 0..255, also for an empty panel.
+int palettePickIndex(int x, int y, int panelWidth, int panelHeight);

@@ -1,0 +1,44 @@
+#pragma once
+
+// The project file "*.svxl" (little-endian, no header or version):
+//
+//   offset          size  field
+//        0             4  Count, signed: number of cubes N
+//   4 + 28 (i - 1)    28  cube i, i = 1..N, in list order:
+//                           0 X1, 4 Y1, 8 Z1, 12 X2, 16 Y2, 20 Z2 (signed 32-bit),
+//                           24 Colour, 25 Draw, 26 two reserved bytes
+//   4 + 28 N           1  XSize
+//   5 + 28 N           1  YSize
+//   6 + 28 N           1  ZSize
+//
+// The file is 7 + 28 N bytes; anything behind ZSize is ignored.
+
+#include "Cube.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+inline constexpr std::size_t kProjectCountSize = 4;
+inline constexpr std::size_t kCubeRecordSize = 28; // 6 * 4 + 1 + 1 + 2
+inline constexpr std::size_t kProjectSizesSize = 3;
+
+// A project as read: the cube list (Count + 1 slots) and the grid size.
+struct ProjectFileContents {
+    TSVXL Project;
+    uint8_t XSize = 0;
+    uint8_t YSize = 0;
+    uint8_t ZSize = 0;
+};
+
+// Reads and checks the whole file before anything is trusted: Count within
+// 0..what the bytes hold, sizes 1..255, every cube inside the grid. On
+// failure returns false and sets error to a sentence naming the cause;
+// contents is then untouched.
+bool readProjectFile(const uint8_t* data, std::size_t size, ProjectFileContents& contents,
+                     std::string& error);
+
+// The bytes of a project: Count, slots 1..Count exactly as held, the sizes.
+std::vector<uint8_t> writeProjectFile(const TSVXL& project, uint8_t xSize, uint8_t ySize,
+                                      uint8_t zSize);
