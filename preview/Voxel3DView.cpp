@@ -1,0 +1,350 @@
+#include "Voxel3DView.h"
+
+#include "Errors.h"
+#include "VoxelSection.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <thread>
+
+namespace {
+
+constexpr long double kPi = 3.141592653589793238462643383279502884L;
+
+// Depth-buffer entry: 0 is an empty cell; otherwise, from the top bits down,
+// the depth (offset to stay positive), the write's sequence number and the
+// colour. The largest key is the write that the in-order depth test keeps:
+// larger depth first, then the later write. A point's sequence number is
+// twice its place in Z, Y, X order; its "Hole fix" copy is one more.
+constexpr int kDepthShift = 40;
+constexpr int kSequenceShift = 8;
+constexpr int64_t kDepthOffset = int64_t(1) << 20;
+constexpr uint64_t kHoleFixStep = uint64_t(1) << kSequenceShift;
+
+uint64_t makeKey(int64_t Depth, uint64_t Sequence, uint8_t Colour) {
+    const int64_t depth = std::clamp<int64_t>(Depth + kDepthOffset, 1, 2 * kDepthOffset - 1);
+    return (uint64_t(depth) << kDepthShift) | (Sequence << kSequenceShift) | Colour;
+}
+
+// A rounded product lies this close to an exact half only when the cheap
+// formula cannot be trusted to round as the extended-precision one does.
+constexpr double kHalfMargin = 1e-6;
+
+bool nearHalf(double Value) {
+    const double fraction = Value - std::floor(Value);
+    return std::fabs(fraction - 0.5) < kHalfMargin;
+}
+
+// One plane step over a rectangle of whole-number inputs: entry [a][b] holds
+// RotatePair of (a, b) by the step's angle.
+struct PairTable {
+    int32_t MinA = 0;
+    int32_t MinB = 0;
+    int32_t SizeA = 0;
+    int32_t SizeB = 0;
+    std::vector<std::array<int16_t, 2>> Entries;
+    int32_t Min1 = 0, Max1 = 0, Min2 = 0, Max2 = 0; // ranges of the outputs
+
+    // The entries of input A; index them with B - MinB.
+    const std::array<int16_t, 2>* row(int32_t A) const {
+        return Entries.data() + static_cast<std::size_t>(A - MinA) * std::size_t(SizeB);
+    }
+};
+
+// Fills the table. R sin(C + asin(B/R)) equals |A| sin C + B cos C (and the
+// cosine likewise), so each entry costs two products; only where that value
+// lies within kHalfMargin of a half is the extended-precision RotatePair
+// taken, which decides the rounding there. Elsewhere both round alike: they
+// differ by far less than the margin, even for angles near the 32-bit limits.
+void fillTable(PairTable& Table, int32_t MinA, int32_t MaxA, int32_t MinB, int32_t MaxB,
+               int32_t Angle) {
+    Table.MinA = MinA;
+    Table.MinB = MinB;
+    Table.SizeA = MaxA - MinA + 1;
+    Table.SizeB = MaxB - MinB + 1;
+    Table.Entries.resize(std::size_t(Table.SizeA) * std::size_t(Table.SizeB));
+    const double sine = static_cast<double>(SinDeg(Angle));
+    const double cosine = static_cast<double>(CosDeg(Angle));
+    int32_t min1 = INT32_MAX, max1 = INT32_MIN, min2 = INT32_MAX, max2 = INT32_MIN;
+    std::size_t index = 0;
+    for (int32_t a = MinA; a <= MaxA; ++a) {
+        const double size = std::fabs(double(a));
+        for (int32_t b = MinB; b <= MaxB; ++b, ++index) {
+            int32_t p1 = 0, p2 = 0;
+            if (a != 0 || b != 0) {
+                const double v1 = size * sine + b * cosine;
+                const double v2 = size * cosine - b * sine;
+                if (nearHalf(v1) || nearHalf(v2)) {
+                    long double r1 = 0, r2 = 0;
+                    RotatePair(r1, r2, a, b, Angle);
+                    p1 = static_cast<int32_t>(r1);
+                    p2 = static_cast<int32_t>(r2);
+                } else {
+                    p1 = static_cast<int32_t>(std::lrint(v1));
+                    p2 = static_cast<int32_t>(std::lrint(v2));
+                }
+            }
+            Table.Entries[index] = {static_cast<int16_t>(p1), static_cast<int16_t>(p2)};
+            min1 = std::min(min1, p1);
+            max1 = std::max(max1, p1);
+            min2 = std::min(min2, p2);
+            max2 = std::max(max2, p2);
+        }
+    }
+    Table.Min1 = min1;
+    Table.Max1 = max1;
+    Table.Min2 = min2;
+    Table.Max2 = max2;
+}
+
+// The depth buffer of one worker: (Width + 1) x (Height + 1) keys, row-major.
+struct DepthGrid {
+    int32_t Columns = 0;
+    int32_t Rows = 0;
+    std::vector<uint64_t> Keys;
+
+    void put(int64_t Column, int64_t Row, uint64_t Key) {
+        if (Column < 0 || Column >= Columns || Row < 0 || Row >= Rows)
+            return;
+        uint64_t& cell = Keys[std::size_t(Row) * std::size_t(Columns) + std::size_t(Column)];
+        if (Key > cell)
+            cell = Key;
+    }
+};
+
+} // namespace
+
+long double SinDeg(long double t) {
+    return std::sin(t * kPi / 180.0L);
+}
+
+long double CosDeg(long double t) {
+    return std::cos(t * kPi / 180.0L);
+}
+
+long double ArcSinDeg(long double v) {
+    return std::asin(v) * 180.0L / kPi;
+}
+
+void RotatePair(long double& P1, long double& P2, long double A, long double B, long double C) {
+    if (A == 0 && B == 0) {
+        P1 = 0;
+        P2 = 0;
+        return;
+    }
+    const long double r = std::sqrt(A * A + B * B);
+    const long double t = C + ArcSinDeg(B / r);
+    const double p1 = static_cast<double>(r * SinDeg(t));
+    const double p2 = static_cast<double>(r * CosDeg(t));
+    // The default rounding mode rounds halves to the even neighbour.
+    P1 = std::nearbyint(p1);
+    P2 = std::nearbyint(p2);
+}
+
+void TVoxel3DView::BuildPoints(const TVoxelSection& Section) {
+    m_rotations.clear();
+    m_colours.clear();
+    m_usedMasks.clear();
+    m_sizeX = m_sizeY = m_sizeZ = 0;
+    PointCount = 0;
+    const int32_t sizeX = Section.Tailer.XSize;
+    const int32_t sizeY = Section.Tailer.YSize;
+    const int32_t sizeZ = Section.Tailer.ZSize;
+    if (sizeX > 0 && sizeY > 0 && sizeZ > 0) {
+        if (sizeX > Section.gridX() || sizeY > Section.gridY() || sizeZ > Section.gridZ())
+            throw RangeError();
+        m_colours.resize(std::size_t(sizeX) * std::size_t(sizeY) * std::size_t(sizeZ));
+        m_usedMasks.resize(std::size_t(sizeX) * std::size_t(sizeY));
+        int64_t count = 0;
+        std::size_t column = 0;
+        for (int32_t x = 0; x < sizeX; ++x) {
+            for (int32_t y = 0; y < sizeY; ++y, ++column) {
+                const uint32_t* cells = Section.Data.data() + Section.cellIndex(x, y, 0);
+                uint8_t* colours = m_colours.data() + column * std::size_t(sizeZ);
+                std::array<uint64_t, 4> mask{};
+                for (int32_t z = 0; z < sizeZ; ++z) {
+                    const uint32_t cell = cells[z];
+                    colours[z] = static_cast<uint8_t>(cell >> 8);
+                    mask[z >> 6] |= uint64_t((cell & kUsedBit) != 0) << (z & 63);
+                }
+                m_usedMasks[column] = mask;
+                count += std::popcount(mask[0]) + std::popcount(mask[1]) + std::popcount(mask[2]) +
+                         std::popcount(mask[3]);
+            }
+        }
+        m_sizeX = sizeX;
+        m_sizeY = sizeY;
+        m_sizeZ = sizeZ;
+        PointCount = static_cast<int32_t>(count);
+    }
+    PointsBuilt = true;
+}
+
+void TVoxel3DView::RotatePoints(int32_t AngleX, int32_t AngleY, int32_t AngleZ) {
+    if (PointCount > 0)
+        m_rotations.push_back({AngleX, AngleY, AngleZ});
+}
+
+void TVoxel3DView::Render(PreviewImage& Target, int32_t Width, int32_t Height,
+                          const TVoxelSection* Section, int32_t AngleX, int32_t AngleY,
+                          int32_t AngleZ, const TPalette& Palette, bool HoleFix) {
+    if (Section == nullptr || !PointsBuilt)
+        return;
+    RotatePoints(AngleX, AngleY, AngleZ);
+    DrawPoints(Target, Width, Height, Palette, HoleFix);
+}
+
+void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Height,
+                              const TPalette& Palette, bool HoleFix) {
+    if (Width <= 0 || Height <= 0)
+        return;
+    const int32_t halfWidth = Width / 2;
+    const int32_t halfHeight = Height / 2;
+    const int32_t sizeX = m_sizeX, sizeY = m_sizeY, sizeZ = m_sizeZ;
+
+    // Every point's key goes into the depth buffer; the order of the writes
+    // does not matter, since the key itself orders them.
+    auto project = [&](DepthGrid& grid, int64_t X, int64_t Y, int64_t Z, uint64_t Sequence,
+                       uint8_t Colour) {
+        const uint64_t key = makeKey(Z, Sequence, Colour);
+        grid.put(X + halfWidth, Y + halfHeight, key);
+        if (HoleFix)
+            grid.put(X - 1 + halfWidth, Y + halfHeight, key + kHoleFixStep);
+    };
+    auto sequenceOf = [&](int32_t x, int32_t y, int32_t z) {
+        return 2 * ((uint64_t(z) * uint64_t(sizeY) + uint64_t(y)) * uint64_t(sizeX) + uint64_t(x));
+    };
+
+    // One rotation (the preview's case) goes through tables; no rotation or
+    // several accumulated ones through RotatePair per point.
+    PairTable table1, table2, table3;
+    const bool tabled = m_rotations.size() == 1;
+    if (tabled && PointCount > 0) {
+        const auto [angleX, angleY, angleZ] = m_rotations.front();
+        fillTable(table1, 0, sizeX - 1, 0, sizeY - 1, angleZ);
+        fillTable(table2, table1.Min2, table1.Max2, 0, sizeZ - 1, angleX);
+        fillTable(table3, table1.Min1, table1.Max1, table2.Min2, table2.Max2, angleY);
+    }
+
+    auto drawSlab = [&](DepthGrid& grid, int32_t FirstX, int32_t EndX) {
+        for (int32_t x = FirstX; x < EndX; ++x) {
+            for (int32_t y = 0; y < sizeY; ++y) {
+                const std::size_t column = std::size_t(x) * std::size_t(sizeY) + std::size_t(y);
+                const std::array<uint64_t, 4>& mask = m_usedMasks[column];
+                if ((mask[0] | mask[1] | mask[2] | mask[3]) == 0)
+                    continue;
+                const uint8_t* colours = m_colours.data() + column * std::size_t(sizeZ);
+                const std::array<int16_t, 2>* row2 = nullptr;
+                const std::array<int16_t, 2>* row3 = nullptr;
+                if (tabled) {
+                    const std::array<int16_t, 2>& step1 = table1.row(x)[y - table1.MinB];
+                    row2 = table2.row(step1[1]);
+                    row3 = table3.row(step1[0]);
+                }
+                for (int word = 0; word < 4; ++word) {
+                    uint64_t bits = mask[word];
+                    while (bits != 0) {
+                        const int32_t z = word * 64 + std::countr_zero(bits);
+                        bits &= bits - 1;
+                        const uint64_t sequence = sequenceOf(x, y, z);
+                        if (tabled) {
+                            const std::array<int16_t, 2>& step2 = row2[z - table2.MinB];
+                            const std::array<int16_t, 2>& step3 = row3[step2[1] - table3.MinB];
+                            project(grid, step3[0], step2[0], step3[1], sequence, colours[z]);
+                        } else {
+                            long double px = x, py = y, pz = z;
+                            for (const auto& [angleX, angleY, angleZ] : m_rotations) {
+                                RotatePair(px, py, px, py, angleZ);
+                                RotatePair(py, pz, py, pz, angleX);
+                                RotatePair(px, pz, px, pz, angleY);
+                            }
+                            project(grid, static_cast<int64_t>(px), static_cast<int64_t>(py),
+                                    static_cast<int64_t>(pz), sequence, colours[z]);
+                        }
+                    }
+                }
+            }
+        }
+    };
+
+    // Split the slabs of constant X over the workers by their share of points.
+    constexpr int64_t kPointsPerWorker = 200000;
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    const int32_t workers = static_cast<int32_t>(
+        std::clamp<int64_t>(std::min<int64_t>(PointCount / kPointsPerWorker, hardware), 1,
+                            std::max(1, std::min(sizeX, 8))));
+    std::vector<DepthGrid> grids(std::max(workers, 1));
+    for (DepthGrid& grid : grids) {
+        grid.Columns = Width + 1;
+        grid.Rows = Height + 1;
+        grid.Keys.assign(std::size_t(grid.Columns) * std::size_t(grid.Rows), 0);
+    }
+    if (workers <= 1) {
+        drawSlab(grids[0], 0, sizeX);
+    } else {
+        std::vector<int32_t> bounds{0};
+        int64_t seen = 0;
+        for (int32_t x = 0; x < sizeX && int32_t(bounds.size()) < workers; ++x) {
+            for (int32_t y = 0; y < sizeY; ++y) {
+                const auto& mask = m_usedMasks[std::size_t(x) * std::size_t(sizeY) + y];
+                seen += std::popcount(mask[0]) + std::popcount(mask[1]) + std::popcount(mask[2]) +
+                        std::popcount(mask[3]);
+            }
+            if (seen * workers >= int64_t(PointCount) * int64_t(bounds.size()))
+                bounds.push_back(x + 1);
+        }
+        while (int32_t(bounds.size()) <= workers)
+            bounds.push_back(sizeX);
+        bounds.back() = sizeX;
+        std::vector<std::jthread> threads;
+        for (int32_t w = 1; w < workers; ++w)
+            threads.emplace_back(drawSlab, std::ref(grids[w]), bounds[w], bounds[w + 1]);
+        drawSlab(grids[0], bounds[0], bounds[1]);
+        threads.clear();
+        for (int32_t w = 1; w < workers; ++w)
+            for (std::size_t i = 0; i < grids[0].Keys.size(); ++i)
+                grids[0].Keys[i] = std::max(grids[0].Keys[i], grids[w].Keys[i]);
+    }
+    const DepthGrid& grid = grids[0];
+
+    // Background, centre cross, then one block per occupied cell.
+    PreviewImage image;
+    image.Width = Width;
+    image.Height = Height;
+    image.Pixels.assign(std::size_t(Width) * std::size_t(Height),
+                        packPixel(Palette[kBackgroundEntry]));
+    const uint32_t cross = packPixel(kCrossColour);
+    for (int32_t y = 0; y < Height; ++y)
+        image.Pixels[std::size_t(y) * std::size_t(Width) + std::size_t(halfWidth)] = cross;
+    std::fill_n(image.Pixels.begin() + std::ptrdiff_t(halfHeight) * Width, Width, cross);
+
+    const double rounded = std::nearbyint(Magnification);
+    if (rounded >= 1) {
+        const int64_t m = rounded > double(INT32_MAX) ? int64_t(INT32_MAX) : int64_t(rounded);
+        for (int32_t row = 0; row < grid.Rows; ++row) {
+            const uint64_t* keys = grid.Keys.data() + std::size_t(row) * std::size_t(grid.Columns);
+            const int64_t top = halfHeight + int64_t(row - halfHeight) * m;
+            const int64_t y0 = std::max<int64_t>(top, 0);
+            const int64_t y1 = std::min<int64_t>(top + m, Height);
+            if (y0 >= y1)
+                continue;
+            for (int32_t column = 0; column < grid.Columns; ++column) {
+                const uint64_t key = keys[column];
+                if (key == 0)
+                    continue;
+                const int64_t left = halfWidth + int64_t(column - halfWidth) * m;
+                const int64_t x0 = std::max<int64_t>(left, 0);
+                const int64_t x1 = std::min<int64_t>(left + m, Width);
+                if (x0 >= x1)
+                    continue;
+                const uint32_t colour = packPixel(Palette[key & 0xFF]);
+                for (int64_t y = y0; y < y1; ++y)
+                    std::fill(image.Pixels.begin() + y * Width + x0,
+                              image.Pixels.begin() + y * Width + x1, colour);
+            }
+        }
+    }
+    Target = std::move(image);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "PaletteColours.h"
+#include "PreviewImage.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class TVoxelSection;
+
+// Trigonometry in degrees, in extended precision (the 80-bit long double of
+// this platform): t is multiplied by pi/180, then the sine or cosine taken.
+long double SinDeg(long double t);
+long double CosDeg(long double t);
+// Arcsine of v in degrees, -90..90.
+long double ArcSinDeg(long double v);
+
+// Rotates the pair (A, B) by C degrees and writes the rounded results into P1
+// and P2 (A and B are read before anything is written): with R the length of
+// (A, B) and T = C + ArcSinDeg(B / R), P1 = R sin T and P2 = R cos T, each
+// narrowed to double and rounded half to even. (0, 0) stays (0, 0). Only the
+// size of A enters, not its sign; with C = 0 and A >= 0 the pair is swapped.
+void RotatePair(long double& P1, long double& P2, long double A, long double B, long double C);
+
+// The 3-D preview renderer: a point splatter. Every used cell of a section is a
+// point at its voxel coordinates; the points are turned by three whole-degree
+// angles one plane at a time (rounding after each plane step), projected onto
+// a depth buffer of one cell per screen step centred on the image (larger
+// depth wins; at equal depth the later point in Z, Y, X order wins, and a
+// point's "Hole fix" copy one column to its left comes after the point), and
+// each occupied cell is painted as a Magnification x Magnification block over
+// the background Palette[256] and a centre cross.
+//
+// The points are not stored one by one: BuildPoints takes a compact copy of
+// the section's used cells and their colours, RotatePoints records the angles
+// and DrawPoints computes every point's place through per-frame tables of
+// the plane steps, giving the same pixels as rotating each point on its own.
+// Several RotatePoints calls between two builds accumulate, as rotating the
+// points in place would. Not thread-safe; DrawPoints uses worker threads
+// internally.
+class TVoxel3DView {
+public:
+    // Size in pixels of one screen step; rounded half to even when drawing.
+    double Magnification = 2.0;
+    // Set by every successful BuildPoints; Render does nothing while false.
+    bool PointsBuilt = false;
+    // Number of used cells gathered by the last BuildPoints.
+    int32_t PointCount = 0;
+
+    // Gathers the used cells of the section (sizes from its tailer). Throws
+    // RangeError when the tailer's sizes exceed the allocated grid; the point
+    // list is then empty.
+    void BuildPoints(const TVoxelSection& Section);
+    // Turns the gathered points by the three angles (degrees, any sign and
+    // size): first the X/Y plane by AngleZ, then Y/Z by AngleX, then X/Z by
+    // AngleY. Afterwards X is right, Y down and Z towards the viewer.
+    void RotatePoints(int32_t AngleX, int32_t AngleY, int32_t AngleZ);
+    // Paints the points into a Width x Height image and puts it into Target.
+    // A width or height of 0 or less paints nothing and leaves Target as it
+    // was.
+    void DrawPoints(PreviewImage& Target, int32_t Width, int32_t Height, const TPalette& Palette,
+                    bool HoleFix);
+    // With a section and built points: RotatePoints, then DrawPoints.
+    // Otherwise nothing, and Target is left untouched. The points drawn are
+    // those of the last BuildPoints; the caller builds them from the same
+    // section just before, on every refresh, since rotating changes them.
+    void Render(PreviewImage& Target, int32_t Width, int32_t Height, const TVoxelSection* Section,
+                int32_t AngleX, int32_t AngleY, int32_t AngleZ, const TPalette& Palette,
+                bool HoleFix);
+
+private:
+    // Gathered cells, [X][Y][Z] with z fastest, one colour byte each, and per
+    // (X, Y) column a 256-bit mask of the used z.
+    int32_t m_sizeX = 0;
+    int32_t m_sizeY = 0;
+    int32_t m_sizeZ = 0;
+    std::vector<uint8_t> m_colours;
+    std::vector<std::array<uint64_t, 4>> m_usedMasks;
+    // Rotations applied since the last build, in order (AngleX, AngleY,
+    // AngleZ each).
+    std::vector<std::array<int32_t, 3>> m_rotations;
+};
