@@ -1,0 +1,146 @@
+#include "VoxelSection.h"
+
+#include "Errors.h"
+#include "VoxelView.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace {
+
+// The default scale: the single-precision value with these bits (0.83333),
+// not 5/6.
+constexpr uint32_t kDefaultScaleBits = 0x3F55551D;
+constexpr int32_t kDefaultZoom = 15;
+
+int32_t clampSize(int32_t size) {
+    return std::clamp(size, 0, 255);
+}
+
+} // namespace
+
+TVoxelSection::TVoxelSection() = default;
+TVoxelSection::~TVoxelSection() = default;
+
+void TVoxelSection::Resize(int32_t X, int32_t Y, int32_t Z) {
+    X = clampSize(X);
+    Y = clampSize(Y);
+    Z = clampSize(Z);
+    std::vector<uint32_t> grid(static_cast<std::size_t>(X) * static_cast<std::size_t>(Y) *
+                                   static_cast<std::size_t>(Z),
+                               0u);
+    const int32_t keepX = std::min(X, m_gridX);
+    const int32_t keepY = std::min(Y, m_gridY);
+    const int32_t keepZ = std::min(Z, m_gridZ);
+    for (int32_t x = 0; x < keepX; ++x) {
+        for (int32_t y = 0; y < keepY; ++y) {
+            const auto from = Data.begin() + static_cast<std::ptrdiff_t>(cellIndex(x, y, 0));
+            const auto to = (static_cast<std::size_t>(x) * static_cast<std::size_t>(Y) +
+                             static_cast<std::size_t>(y)) *
+                            static_cast<std::size_t>(Z);
+            std::copy(from, from + keepZ, grid.begin() + static_cast<std::ptrdiff_t>(to));
+        }
+    }
+    Data = std::move(grid);
+    m_gridX = X;
+    m_gridY = Y;
+    m_gridZ = Z;
+    Tailer.XSize = static_cast<uint8_t>(X);
+    Tailer.YSize = static_cast<uint8_t>(Y);
+    Tailer.ZSize = static_cast<uint8_t>(Z);
+    ResetTailer();
+    CreateViews();
+}
+
+void TVoxelSection::Clear() {
+    std::fill(Data.begin(), Data.end(), 0u);
+}
+
+void TVoxelSection::SetVoxel(int32_t X, int32_t Y, int32_t Z, const TUnpackedVoxel& Value) {
+    if (X < 0 || X >= m_gridX || Y < 0 || Y >= m_gridY || Z < 0 || Z >= m_gridZ) {
+        throw RangeError();
+    }
+    Data[cellIndex(X, Y, Z)] = PackVoxel(Value);
+}
+
+TUnpackedVoxel TVoxelSection::GetVoxel(int32_t X, int32_t Y, int32_t Z) const {
+    if (X < 0 || X >= m_gridX || Y < 0 || Y >= m_gridY || Z < 0 || Z >= m_gridZ) {
+        throw RangeError();
+    }
+    return UnpackVoxel(Data[cellIndex(X, Y, Z)]);
+}
+
+uint32_t TVoxelSection::PackVoxel(const TUnpackedVoxel& Value) {
+    return static_cast<uint32_t>(Value.Extra) << 24 | (Value.Used != 0 ? kUsedBit : 0u) |
+           static_cast<uint32_t>(Value.Colour) << 8 | Value.Normal;
+}
+
+TUnpackedVoxel TVoxelSection::UnpackVoxel(uint32_t Cell) {
+    TUnpackedVoxel voxel;
+    voxel.Colour = static_cast<uint8_t>(Cell >> 8);
+    voxel.Normal = static_cast<uint8_t>(Cell);
+    voxel.Extra = static_cast<uint8_t>(Cell >> 24);
+    voxel.Used = (Cell & kUsedBit) != 0 ? 1 : 0;
+    return voxel;
+}
+
+void TVoxelSection::SetX(int32_t X) {
+    CursorX = std::max(std::min(X, Tailer.XSize - 1), 0);
+}
+void TVoxelSection::SetY(int32_t Y) {
+    CursorY = std::max(std::min(Y, Tailer.YSize - 1), 0);
+}
+void TVoxelSection::SetZ(int32_t Z) {
+    CursorZ = std::max(std::min(Z, Tailer.ZSize - 1), 0);
+}
+
+void TVoxelSection::ResetTailer() {
+    Tailer.Scale = std::bit_cast<float>(kDefaultScaleBits);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            Tailer.Transform[row][column] = row == column ? 1.0f : 0.0f;
+        }
+    }
+    const uint8_t sizes[3] = {Tailer.XSize, Tailer.YSize, Tailer.ZSize};
+    for (int axis = 0; axis < 3; ++axis) {
+        const double bound =
+            static_cast<double>(sizes[axis]) / 2.0 * static_cast<double>(Tailer.Scale);
+        Tailer.MaxBounds[axis] = static_cast<float>(bound);
+        Tailer.MinBounds[axis] = 0.0f - Tailer.MaxBounds[axis];
+    }
+}
+
+void TVoxelSection::CreateViews() {
+    for (auto& view : Views) {
+        view.reset();
+    }
+    CursorX = Tailer.XSize / 2;
+    CursorY = Tailer.YSize / 2;
+    CursorZ = Tailer.ZSize / 2;
+    for (uint8_t orient = 0; orient < 3; ++orient) {
+        Views[orient] = std::make_unique<TVoxelView>(*this, orient, 0);
+    }
+    for (auto& viewport : Viewport) {
+        viewport = TViewport{0, 0, kDefaultZoom};
+    }
+}
+
+void TVoxelSection::allocateGrid(int32_t X, int32_t Y, int32_t Z) {
+    X = clampSize(X);
+    Y = clampSize(Y);
+    Z = clampSize(Z);
+    Data.assign(static_cast<std::size_t>(X) * static_cast<std::size_t>(Y) *
+                    static_cast<std::size_t>(Z),
+                0u);
+    m_gridX = X;
+    m_gridY = Y;
+    m_gridZ = Z;
+}
+
+void TVoxelSection::releaseGrid() {
+    Data.clear();
+    Data.shrink_to_fit();
+    m_gridX = 0;
+    m_gridY = 0;
+    m_gridZ = 0;
+}

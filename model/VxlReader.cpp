@@ -1,0 +1,163 @@
+#include "VxlFormat.h"
+
+#include "Voxel.h"
+#include "VoxelRecords.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// A legitimate section holds at most 255 cells per column, and every column
+// costs 8 bytes of tables, so 32 cells per file byte never limits a real file;
+// the fixed part lets a small file hold one full-size grid several times over.
+constexpr uint64_t kBudgetFixedCells = 4ull * 255 * 255 * 255;
+constexpr uint64_t kBudgetCellsPerByte = 32;
+
+int32_t entryAt(const uint8_t* table, std::size_t index) {
+    const uint8_t* bytes = table + 4 * index;
+    const uint32_t value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                           static_cast<uint32_t>(bytes[2]) << 16 |
+                           static_cast<uint32_t>(bytes[3]) << 24;
+    return static_cast<int32_t>(value);
+}
+
+// Result of asking for `length` bytes at `position`: a position before the
+// file is an input/output failure, a read running past its end comes up short.
+enum class Extent { Inside, Short, Invalid };
+
+Extent extentOf(std::span<const uint8_t> file, int64_t position, int64_t length) {
+    if (position < 0 || length < 0) {
+        return Extent::Invalid;
+    }
+    const auto size = static_cast<int64_t>(file.size());
+    if (position > size || length > size - position) {
+        return Extent::Short;
+    }
+    return Extent::Inside;
+}
+
+uint8_t codeFor(Extent extent) {
+    return extent == Extent::Short ? kVxlShortRead : kVxlBadSpan;
+}
+
+} // namespace
+
+GridBudget GridBudget::forFileSize(std::size_t fileSize) {
+    return GridBudget{kBudgetFixedCells + kBudgetCellsPerByte * static_cast<uint64_t>(fileSize)};
+}
+
+uint8_t LoadBody(TVoxelSection& section, std::span<const uint8_t> file, int64_t headerPos,
+                 int64_t bodyStart, int64_t tailerPos, GridBudget& budget) {
+    // Any failure empties the grid; the tailer keeps what was read into it.
+    auto fail = [&section](uint8_t code) {
+        section.releaseGrid();
+        return code;
+    };
+
+    if (Extent e = extentOf(file, tailerPos, kSectionTailerSize); e != Extent::Inside) {
+        return fail(codeFor(e));
+    }
+    readSectionTailer(file.data() + tailerPos, section.Tailer);
+    if (Extent e = extentOf(file, headerPos, kSectionHeaderSize); e != Extent::Inside) {
+        return fail(codeFor(e));
+    }
+    readSectionHeader(file.data() + headerPos, section.Header);
+
+    const int32_t sizeX = section.Tailer.XSize;
+    const int32_t sizeY = section.Tailer.YSize;
+    const int32_t sizeZ = section.Tailer.ZSize;
+    const auto columns = static_cast<std::size_t>(sizeX) * static_cast<std::size_t>(sizeY);
+    const auto tableBytes = static_cast<int64_t>(4 * columns);
+
+    // The tables are read in place: nothing is allocated for them.
+    const int64_t startTablePos = bodyStart + section.Tailer.SpanStartOfs;
+    if (Extent e = extentOf(file, startTablePos, tableBytes); e != Extent::Inside) {
+        return fail(codeFor(e));
+    }
+    const int64_t endTablePos = bodyStart + section.Tailer.SpanEndOfs;
+    if (Extent e = extentOf(file, endTablePos, tableBytes); e != Extent::Inside) {
+        return fail(codeFor(e));
+    }
+    const uint8_t* startTable = file.data() + startTablePos;
+    const uint8_t* endTable = file.data() + endTablePos;
+
+    // The extent of the span data: from the lowest used start entry to the
+    // end entry of the highest used column (column 0's entry when no column
+    // has one).
+    if (columns == 0) {
+        return fail(kVxlBadSpan);
+    }
+    std::size_t lastColumn = columns - 1;
+    while (lastColumn > 0 && entryAt(endTable, lastColumn) == -1) {
+        --lastColumn;
+    }
+    const int64_t last = entryAt(endTable, lastColumn);
+    std::size_t firstColumn = 0;
+    while (firstColumn < columns && entryAt(startTable, firstColumn) == -1) {
+        ++firstColumn;
+    }
+    if (firstColumn == columns) {
+        return fail(kVxlBadSpan);
+    }
+    const int64_t first = entryAt(startTable, firstColumn);
+    const int64_t spanSize = last - first + 1;
+    if (spanSize < 1) {
+        return fail(kVxlEmptySpanData);
+    }
+    // The span data is read from where the end table ends, not from the
+    // tailer's SpanDataOfs; byte k of it is span-data offset k.
+    const int64_t spanPos = endTablePos + tableBytes;
+    if (Extent e = extentOf(file, spanPos, spanSize); e != Extent::Inside) {
+        return fail(codeFor(e));
+    }
+    const uint8_t* span = file.data() + spanPos;
+
+    const uint64_t cells = static_cast<uint64_t>(columns) * static_cast<uint64_t>(sizeZ);
+    if (cells > budget.cellsLeft) {
+        return fail(kVxlBadSpan);
+    }
+    budget.cellsLeft -= cells;
+    section.allocateGrid(sizeX, sizeY, sizeZ);
+
+    std::size_t column = 0;
+    for (int32_t y = 0; y < sizeY; ++y) {
+        for (int32_t x = 0; x < sizeX; ++x, ++column) {
+            const int64_t start = entryAt(startTable, column);
+            const int64_t end = entryAt(endTable, column);
+            if (start == -1 || end == -1) {
+                continue;
+            }
+            int32_t z = 0;
+            int64_t p = start;
+            while (z < sizeZ && p <= end) {
+                if (p < 0 || p + 1 >= spanSize) {
+                    return fail(kVxlBadSpan);
+                }
+                z += span[p];
+                const int32_t count = span[p + 1];
+                p += 2;
+                if (z >= sizeZ) {
+                    break;
+                }
+                if (z + count > sizeZ) {
+                    return fail(kVxlSpanPastTop);
+                }
+                // The run's pairs and its closing count.
+                if (p + 2 * static_cast<int64_t>(count) >= spanSize) {
+                    return fail(kVxlBadSpan);
+                }
+                for (int32_t k = 0; k < count; ++k, ++z, p += 2) {
+                    section.Data[section.cellIndex(x, y, z)] =
+                        kUsedBit | static_cast<uint32_t>(span[p]) << 8 | span[p + 1];
+                }
+                if (span[p] != count) {
+                    return fail(kVxlCountMismatch);
+                }
+                ++p;
+            }
+        }
+    }
+    section.CreateViews();
+    return kVxlOk;
+}

@@ -1,0 +1,202 @@
+#include "VxlFormat.h"
+
+#include "Errors.h"
+#include "Voxel.h"
+#include "VxlOutput.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace {
+
+// Span data is gathered into blocks of this size before it goes out.
+constexpr std::size_t kSpanChunkSize = 256 * 1024;
+
+void putInt32(int32_t value, uint8_t* bytes) {
+    const auto bits = static_cast<uint32_t>(value);
+    bytes[0] = static_cast<uint8_t>(bits);
+    bytes[1] = static_cast<uint8_t>(bits >> 8);
+    bytes[2] = static_cast<uint8_t>(bits >> 16);
+    bytes[3] = static_cast<uint8_t>(bits >> 24);
+}
+
+// Writes everything or throws: the writes of a section body are not counted
+// one by one, so a short one is an input/output error.
+void writeAll(VxlOutput& out, const uint8_t* data, std::size_t size, int sectionNumber) {
+    if (out.write(data, size) != size) {
+        throw IoError("Could not write Voxel Section Body #" + std::to_string(sectionNumber) +
+                      ": the medium took fewer bytes than given");
+    }
+}
+
+// Writes size zero bytes; returns whether all were taken.
+bool writeZeros(VxlOutput& out, std::size_t size) {
+    static const std::array<uint8_t, 64 * 1024> zeros{};
+    while (size > 0) {
+        const std::size_t part = std::min(size, zeros.size());
+        if (out.write(zeros.data(), part) != part) {
+            return false;
+        }
+        size -= part;
+    }
+    return true;
+}
+
+} // namespace
+
+void SaveBody(TVoxelSection& section, VxlOutput& out, int sectionNumber) {
+    const int32_t sizeX = section.Tailer.XSize;
+    const int32_t sizeY = section.Tailer.YSize;
+    const int32_t sizeZ = section.Tailer.ZSize;
+    const auto columns = static_cast<std::size_t>(sizeX) * static_cast<std::size_t>(sizeY);
+    const uint64_t dataPos = out.position();
+    const uint64_t tableBytes = 4 * columns;
+    section.Tailer.SpanStartOfs = static_cast<int32_t>(dataPos - 2 * tableBytes);
+    section.Tailer.SpanEndOfs = static_cast<int32_t>(dataPos - tableBytes);
+    section.Tailer.SpanDataOfs = static_cast<int32_t>(dataPos);
+
+    std::vector<uint8_t> startTable(tableBytes);
+    std::vector<uint8_t> endTable(tableBytes);
+    // One column of 255 cells takes at most 128 one-cell spans of 5 bytes
+    // and a closing span, so the chunk never overflows past this margin.
+    std::vector<uint8_t> chunk(kSpanChunkSize + 1024);
+    std::size_t filled = 0;
+    uint64_t written = 0; // span bytes already sent out
+
+    std::size_t column = 0;
+    for (int32_t y = 0; y < sizeY; ++y) {
+        for (int32_t x = 0; x < sizeX; ++x, ++column) {
+            const uint32_t* cells = nullptr;
+            if (x < section.gridX() && y < section.gridY() && sizeZ > 0) {
+                cells = section.Data.data() + section.cellIndex(x, y, 0);
+            }
+            const int32_t cellsInGrid = cells != nullptr ? std::min(sizeZ, section.gridZ()) : 0;
+            bool anyUsed = false;
+            for (int32_t z = 0; z < cellsInGrid && !anyUsed; ++z) {
+                anyUsed = (cells[z] & kUsedBit) != 0;
+            }
+            if (!anyUsed) {
+                putInt32(-1, startTable.data() + 4 * column);
+                putInt32(-1, endTable.data() + 4 * column);
+                continue;
+            }
+            const uint64_t columnStart = written + filled;
+            putInt32(static_cast<int32_t>(columnStart), startTable.data() + 4 * column);
+            int32_t skip = 0;
+            int32_t z = 0;
+            while (z < sizeZ) {
+                int32_t run = 0;
+                while (z + run < cellsInGrid && (cells[z + run] & kUsedBit) != 0) {
+                    ++run;
+                }
+                if (run == 0) {
+                    ++skip;
+                    ++z;
+                    continue;
+                }
+                uint8_t* put = chunk.data() + filled;
+                *put++ = static_cast<uint8_t>(skip);
+                *put++ = static_cast<uint8_t>(run);
+                for (int32_t k = 0; k < run; ++k) {
+                    const uint32_t cell = cells[z + k];
+                    *put++ = static_cast<uint8_t>(cell >> 8);
+                    *put++ = static_cast<uint8_t>(cell);
+                }
+                *put++ = static_cast<uint8_t>(run);
+                filled = static_cast<std::size_t>(put - chunk.data());
+                z += run;
+                skip = 0;
+            }
+            if (skip > 0) {
+                chunk[filled++] = static_cast<uint8_t>(skip);
+                chunk[filled++] = 0;
+                chunk[filled++] = 0;
+            }
+            const uint64_t columnEnd = written + filled - 1;
+            putInt32(static_cast<int32_t>(columnEnd), endTable.data() + 4 * column);
+            if (filled >= kSpanChunkSize) {
+                writeAll(out, chunk.data(), filled, sectionNumber);
+                written += filled;
+                filled = 0;
+            }
+        }
+    }
+    if (filled > 0) {
+        writeAll(out, chunk.data(), filled, sectionNumber);
+        written += filled;
+    }
+
+    const uint64_t endPos = out.position();
+    if (columns > 0) {
+        out.seek(dataPos - 2 * tableBytes);
+        writeAll(out, startTable.data(), startTable.size(), sectionNumber);
+        writeAll(out, endTable.data(), endTable.size(), sectionNumber);
+        out.seek(endPos);
+    }
+}
+
+void TVoxel::SaveToFile(const std::string& fileName, VxlOutput& out) {
+    if (!Loaded) {
+        return;
+    }
+    ErrorCode = kVxlOk;
+    DebugFailure = false;
+    FileName = fileName;
+
+    // Every failure the writer counts stops the save with code 2 and its text.
+    auto fail = [this](std::string text) {
+        ErrorCode = kVxlWriteFailed;
+        ErrorText = std::move(text);
+        DebugFailure = true;
+    };
+
+    // The header claims NumSections; only sections that exist can be written.
+    const std::size_t count = std::min<std::size_t>(
+        Header.NumSections > 0 ? static_cast<std::size_t>(Header.NumSections) : 0, Sections.size());
+
+    if (!writeZeros(out, kVoxelHeaderSize)) {
+        fail("Could not write Voxel Header (pass 2)");
+        return;
+    }
+    std::array<uint8_t, kSectionTailerSize> record{};
+    for (std::size_t n = 1; n <= count; ++n) {
+        writeSectionHeader(Sections[n - 1]->Header, record.data());
+        if (out.write(record.data(), kSectionHeaderSize) != kSectionHeaderSize) {
+            fail("Could not write Voxel Section Header #" + std::to_string(n) + "(pass 2)");
+            return;
+        }
+    }
+    const uint64_t bodyStart = out.position();
+    for (std::size_t n = 1; n <= count; ++n) {
+        TVoxelSection& section = *Sections[n - 1];
+        const std::size_t tables = 8 * static_cast<std::size_t>(section.Tailer.XSize) *
+                                   static_cast<std::size_t>(section.Tailer.YSize);
+        if (!writeZeros(out, tables)) {
+            fail("Could not write Voxel Section Body #" + std::to_string(n) + " (pass 1)");
+            return;
+        }
+        SaveBody(section, out, static_cast<int>(n));
+    }
+    const uint64_t tailerStart = out.position();
+    for (std::size_t i = 0; i < count; ++i) {
+        TVoxelSectionTailer& tailer = Sections[i]->Tailer;
+        const auto base = static_cast<int32_t>(bodyStart);
+        tailer.SpanStartOfs -= base;
+        tailer.SpanEndOfs -= base;
+        tailer.SpanDataOfs -= base;
+        writeSectionTailer(tailer, record.data());
+        if (out.write(record.data(), kSectionTailerSize) != kSectionTailerSize) {
+            fail("Could not write Voxel Section Tailer #" + std::to_string(i) + "(pass 2)");
+            return;
+        }
+    }
+    out.seek(0);
+    Header.BodySize = static_cast<int32_t>(tailerStart - bodyStart);
+    std::array<uint8_t, kVoxelHeaderSize> header{};
+    writeVoxelHeader(Header, header.data());
+    if (out.write(header.data(), header.size()) != header.size()) {
+        fail("Could not write Voxel Header (pass 2)");
+        return;
+    }
+}

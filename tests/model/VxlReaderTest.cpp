@@ -1,0 +1,323 @@
+#include "Errors.h"
+#include "Voxel.h"
+#include "VoxelView.h"
+#include "VxlTestFile.h"
+
+#include "TemplateVxl.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+using vxltest::buildVxl;
+using vxltest::oneColumn;
+using vxltest::RawSection;
+
+namespace {
+
+void load(TVoxel& voxel, const std::vector<uint8_t>& bytes) {
+    voxel.LoadFromBytes(bytes.data(), bytes.size(), "test.vxl");
+}
+
+int usedCells(const TVoxelSection& section) {
+    int used = 0;
+    for (uint32_t cell : section.Data) {
+        used += (cell & kUsedBit) != 0 ? 1 : 0;
+    }
+    return used;
+}
+
+} // namespace
+
+TEST(VxlReader, decodesTemplateWorkedExample) {
+    TVoxel voxel;
+    const auto bytes = templateVxl();
+    voxel.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl");
+    ASSERT_TRUE(voxel.IsLoaded());
+    EXPECT_EQ(voxel.ErrorCode, 0);
+    EXPECT_FALSE(voxel.DebugFailure);
+    EXPECT_EQ(std::string(voxel.Header.Magic), "Voxel Animation");
+    EXPECT_EQ(voxel.Header.NumPalettes, 1);
+    EXPECT_EQ(voxel.Header.NumSections, 1);
+    EXPECT_EQ(voxel.Header.NumTailers, 1);
+    EXPECT_EQ(voxel.Header.BodySize, 814);
+    EXPECT_EQ(voxel.Header.RemapStart, 16);
+    EXPECT_EQ(voxel.Header.RemapEnd, 31);
+    ASSERT_EQ(voxel.Sections.size(), 1u);
+    const TVoxelSection& section = *voxel.Sections[0];
+    EXPECT_STREQ(section.Header.Name, "DUMMY01");
+    const uint8_t afterName[9] = {0x00, 0x11, 0x00, 0x00, 0x00, 0x91, 0x00, 0x00, 0x00};
+    EXPECT_EQ(std::memcmp(section.Header.Name + 7, afterName, 9), 0);
+    EXPECT_EQ(section.Header.Number, 0);
+    EXPECT_EQ(section.Header.Spare1, 1);
+    EXPECT_EQ(section.Header.Spare2, 0);
+    EXPECT_EQ(section.Tailer.SpanStartOfs, 0);
+    EXPECT_EQ(section.Tailer.SpanEndOfs, 400);
+    EXPECT_EQ(section.Tailer.SpanDataOfs, 800);
+    EXPECT_EQ(section.Tailer.Scale, 0.0f);
+    EXPECT_EQ(section.Tailer.MaxBounds[2], 10.0f);
+    EXPECT_EQ(section.Tailer.XSize, 10);
+    EXPECT_EQ(section.Tailer.NormalsType, 4);
+    EXPECT_EQ(usedCells(section), 4);
+    for (int z = 4; z <= 7; ++z) {
+        const TUnpackedVoxel voxelAt = section.GetVoxel(0, 0, z);
+        EXPECT_EQ(voxelAt.Used, 1);
+        EXPECT_EQ(voxelAt.Colour, 252);
+        EXPECT_EQ(voxelAt.Normal, 2);
+    }
+    EXPECT_EQ(section.CursorX, 5);
+    EXPECT_EQ(section.CursorY, 5);
+    EXPECT_EQ(section.CursorZ, 5);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(section.Views[i], nullptr);
+        EXPECT_EQ(section.Views[i]->GetViewNum(), 2 * i);
+        EXPECT_EQ(section.Viewport[i].Zoom, 15);
+    }
+}
+
+TEST(VxlReader, decodesClosingSpanAndRunToTop) {
+    // Column 0 ends with a closing span, column 1 with a run on the top cell.
+    RawSection section;
+    section.sizeX = 2;
+    section.sizeZ = 4;
+    section.spans = {1, 1, 9, 8, 1, 2, 0, 0, /* column 1 */ 2, 2, 5, 6, 7, 8, 2};
+    section.starts = {0, 8};
+    section.ends = {7, 14};
+    TVoxel voxel;
+    load(voxel, buildVxl({section}));
+    ASSERT_TRUE(voxel.Loaded) << voxel.ErrorText;
+    const TVoxelSection& s = *voxel.Sections[0];
+    EXPECT_EQ(usedCells(s), 3);
+    EXPECT_EQ(s.GetVoxel(0, 0, 1).Colour, 9);
+    EXPECT_EQ(s.GetVoxel(0, 0, 1).Normal, 8);
+    EXPECT_EQ(s.GetVoxel(1, 0, 2).Colour, 5);
+    EXPECT_EQ(s.GetVoxel(1, 0, 3).Normal, 8);
+}
+
+TEST(VxlReader, firstSpanSkippingPastTopLeavesColumnEmpty) {
+    TVoxel voxel;
+    load(voxel, buildVxl({oneColumn(4, {4, 7, 1, 2, 3})}));
+    ASSERT_TRUE(voxel.Loaded);
+    EXPECT_EQ(usedCells(*voxel.Sections[0]), 0);
+}
+
+TEST(VxlReader, zeroSectionsLoad) {
+    TVoxel voxel;
+    load(voxel, buildVxl({}));
+    EXPECT_TRUE(voxel.Loaded);
+    EXPECT_TRUE(voxel.Sections.empty());
+}
+
+// Each failure from a small file: result code, message, and what the
+// document holds afterwards.
+struct ReadFailure {
+    const char* what;
+    std::vector<uint8_t> file;
+    uint8_t code;
+    std::string text;
+};
+
+class VxlReaderFailure : public ::testing::TestWithParam<int> {};
+
+std::vector<ReadFailure> readFailures() {
+    std::vector<ReadFailure> cases;
+    const auto good = oneColumn(4, {0, 1, 5, 6, 1, 3, 0, 0});
+
+    auto countMismatch = oneColumn(4, {0, 1, 5, 6, 2, 3, 0, 0});
+    cases.push_back({"closing count differs", buildVxl({countMismatch}), 5,
+                     "Could not read Voxel Section Tailer[1]"});
+    cases.push_back({"second section's closing count differs", buildVxl({good, countMismatch}), 5,
+                     "Could not read Voxel Section Tailer[2]"});
+
+    auto noColumn = good;
+    noColumn.starts = {-1};
+    noColumn.ends = {-1};
+    cases.push_back({"every start entry is -1", buildVxl({noColumn}), 6,
+                     "Could not read Voxel Section Tailer[1]"});
+
+    auto backwards = good;
+    backwards.starts = {5};
+    backwards.ends = {2};
+    cases.push_back({"span extent below 1", buildVxl({backwards}), 3,
+                     "Could not read Voxel Section Tailer[1]"});
+
+    auto zeroWidth = good;
+    zeroWidth.sizeX = 0;
+    zeroWidth.starts.clear();
+    zeroWidth.ends.clear();
+    cases.push_back({"section with XSize 0", buildVxl({zeroWidth}), 6,
+                     "Could not read Voxel Section Tailer[1]"});
+
+    auto runPastBuffer = good;
+    runPastBuffer.ends = {200};
+    runPastBuffer.spans = {0, 3, 1, 1};
+    // The extent says 201 bytes, the file holds fewer after the end table.
+    cases.push_back({"span data cut short", buildVxl({runPastBuffer}), 1,
+                     "Could not read Voxel Section Tailer[1]"});
+
+    auto offsetPastBuffer = good;
+    offsetPastBuffer.starts = {0};
+    offsetPastBuffer.ends = {1};
+    offsetPastBuffer.spans = {0, 1};
+    cases.push_back({"run reads past the span buffer", buildVxl({offsetPastBuffer}), 6,
+                     "Could not read Voxel Section Tailer[1]"});
+
+    auto pastTop = oneColumn(4, {2, 3, 1, 1, 1, 1, 1, 1, 3});
+    cases.push_back({"span runs past the top", buildVxl({pastTop}), 6, "Err"});
+
+    auto tailerCut = buildVxl({good, good});
+    tailerCut.resize(tailerCut.size() - 1);
+    cases.push_back(
+        {"tailer area cut short", tailerCut, 1, "Could not read Voxel Section Tailer[2]"});
+
+    auto tableOutside = buildVxl({good});
+    // SpanEndOfs of the first tailer pointing far past the file.
+    const std::size_t tailer = tableOutside.size() - 92;
+    tableOutside[tailer + 4] = 0xFF;
+    tableOutside[tailer + 5] = 0xFF;
+    tableOutside[tailer + 6] = 0xFF;
+    tableOutside[tailer + 7] = 0x0F;
+    cases.push_back(
+        {"end table outside the file", tableOutside, 1, "Could not read Voxel Section Tailer[1]"});
+
+    auto hugeCount = buildVxl({good}, 0x7FFFFFFF);
+    cases.push_back(
+        {"millions of sections claimed", hugeCount, 1, "Could not read Voxel Section Tailer[1]"});
+    return cases;
+}
+
+TEST(VxlReader, reportsEachFailureWithItsCodeAndText) {
+    for (const ReadFailure& c : readFailures()) {
+        SCOPED_TRACE(c.what);
+        TVoxel voxel;
+        load(voxel, c.file);
+        EXPECT_FALSE(voxel.Loaded);
+        EXPECT_EQ(voxel.ErrorCode, c.code);
+        EXPECT_EQ(voxel.ErrorText, c.text);
+        EXPECT_TRUE(voxel.DebugFailure);
+        // The failing section has no cells left.
+        ASSERT_FALSE(voxel.Sections.empty());
+        bool someEmpty = false;
+        for (const auto& section : voxel.Sections) {
+            someEmpty = someEmpty || section->Data.empty();
+        }
+        EXPECT_TRUE(someEmpty);
+    }
+}
+
+TEST(VxlReader, shortHeaderIsQuietAndKeepsSections) {
+    TVoxel voxel;
+    const auto bytes = templateVxl();
+    voxel.LoadFromBytes(bytes.data(), bytes.size(), "t.vxl");
+    ASSERT_TRUE(voxel.Loaded);
+    voxel.ErrorText = "earlier";
+    voxel.LoadFromBytes(bytes.data(), 801, "short.vxl");
+    EXPECT_FALSE(voxel.Loaded);
+    EXPECT_EQ(voxel.ErrorCode, 1);
+    EXPECT_FALSE(voxel.DebugFailure);
+    EXPECT_EQ(voxel.ErrorText, "earlier");
+    EXPECT_EQ(voxel.FileName, "short.vxl");
+    EXPECT_EQ(voxel.Sections.size(), 1u);
+}
+
+TEST(VxlReader, lowestStartAboveZeroDecodesWhenBufferSuffices) {
+    // First used start entry is 2: the buffer holds offsets 0..(last-first),
+    // which covers this column because it ends before its end entry says.
+    RawSection section = oneColumn(4, {9, 9, 0, 1, 7, 7, 1, 3, 0, 0, 0, 0});
+    section.starts = {2};
+    section.ends = {11};
+    TVoxel voxel;
+    load(voxel, buildVxl({section}));
+    ASSERT_TRUE(voxel.Loaded) << int(voxel.ErrorCode);
+    EXPECT_EQ(voxel.Sections[0]->GetVoxel(0, 0, 0).Colour, 7);
+    EXPECT_EQ(usedCells(*voxel.Sections[0]), 1);
+
+    // With the column's bytes reaching the end entry, the buffer is too short.
+    RawSection tight = oneColumn(4, {9, 9, 0, 1, 7, 7, 1, 3, 0, 0});
+    tight.starts = {2};
+    tight.ends = {9};
+    tight.spans = {9, 9, 1, 1, 7, 7, 1, 2, 0, 0};
+    load(voxel, buildVxl({tight}));
+    EXPECT_FALSE(voxel.Loaded);
+    EXPECT_EQ(voxel.ErrorCode, 6);
+}
+
+TEST(VxlReader, carriesHeaderFieldsByteForByte) {
+    auto bytes = buildVxl({oneColumn(1, {0, 1, 3, 4, 1})});
+    bytes[0] = 'X';  // magic is not checked
+    bytes[24] = 77;  // NumTailers is not interpreted
+    bytes[32] = 200; // remap range
+    bytes[33] = 201;
+    TVoxel voxel;
+    load(voxel, bytes);
+    ASSERT_TRUE(voxel.Loaded);
+    EXPECT_EQ(voxel.Header.Magic[0], 'X');
+    EXPECT_EQ(voxel.Header.NumTailers, 77);
+    EXPECT_EQ(voxel.Header.RemapStart, 200);
+    EXPECT_EQ(voxel.Header.RemapEnd, 201);
+    for (int i = 0; i < 256; ++i) {
+        EXPECT_EQ(voxel.Header.FilePalette[i][1], static_cast<uint8_t>((3 * i + 1) * 7));
+    }
+}
+
+TEST(VxlReader, arbitraryBytesNeverReadOutside) {
+    // Mutations of a valid file: every outcome is a result, never a crash.
+    const auto base = buildVxl(
+        {oneColumn(4, {0, 2, 1, 1, 2, 2, 2, 2, 0, 0}), oneColumn(3, {1, 1, 5, 5, 1, 1, 0, 0})});
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        auto bytes = base;
+        const int edits = 1 + static_cast<int>(next() % 6);
+        for (int e = 0; e < edits; ++e) {
+            bytes[next() % bytes.size()] = static_cast<uint8_t>(next());
+        }
+        if (next() % 4 == 0) {
+            bytes.resize(next() % bytes.size());
+        }
+        TVoxel voxel;
+        load(voxel, bytes);
+        if (voxel.Loaded) {
+            EXPECT_EQ(voxel.ErrorCode, 0);
+        } else {
+            EXPECT_NE(voxel.ErrorCode, 0);
+        }
+    }
+}
+
+TEST(VxlReader, missingFileThrowsIoErrorNamingIt) {
+    TVoxel voxel;
+    voxel.ErrorCode = 5;
+    const std::string name = "/nonexistent/dir/missing.vxl";
+    try {
+        voxel.LoadFromFile(name);
+        FAIL() << "no error";
+    } catch (const IoError& error) {
+        EXPECT_NE(std::string(error.what()).find(name), std::string::npos);
+    }
+    EXPECT_EQ(voxel.ErrorCode, 0);
+    EXPECT_FALSE(voxel.Loaded);
+    EXPECT_EQ(voxel.FileName, name);
+}
+
+TEST(VxlReader, loadsTemplateFromFile) {
+    const auto path = std::filesystem::temp_directory_path() / "kvadrel-reader-template.vxl";
+    {
+        std::ofstream out(path, std::ios::binary);
+        const auto bytes = templateVxl();
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    TVoxel voxel;
+    voxel.LoadFromFile(path.string());
+    std::filesystem::remove(path);
+    EXPECT_TRUE(voxel.Loaded);
+    EXPECT_EQ(voxel.FileName, path.string());
+    EXPECT_EQ(usedCells(*voxel.Sections[0]), 4);
+}
