@@ -21,6 +21,7 @@
 #include "Cube.h"
 #include "EditorDialogs.h"
 #include "Palette.h"
+#include "PreviewControls.h"
 
 #include <Voxel.h>
 #include <VoxelSection.h>
@@ -55,7 +56,21 @@ inline constexpr uint8_t kNormalsTiberianSun = 2;
 inline constexpr uint8_t kNormalsRedAlert2 = 4;
 
 class EditorCore {
+    // What the preview's controls read from the editor.
+    class PreviewHost : public IPreviewHost {
+    public:
+        explicit PreviewHost(EditorCore& core) : m_core(core) {}
+        bool IsEditable() const override { return m_core.IsEditable; }
+        TVoxelSection* SelectLastSection() override;
+        const TPalette& Palette() const override { return m_core.Palette; }
+
+    private:
+        EditorCore& m_core;
+    };
+    PreviewHost m_previewHost{*this};
+
 public:
+    // Runs FormCreate: the window does not call it again.
     explicit EditorCore(EditorDialogs& dialogs);
     ~EditorCore();
     EditorCore(const EditorCore&) = delete;
@@ -81,6 +96,11 @@ public:
     int32_t SelectedCube = 0;
 
     ControlState Controls;
+
+    // The 3-D preview's controls and its renderer (Preview.Voxel3DView). The
+    // angles, rotation flags and button states live there; SetIsEditable sets
+    // Preview.Enabled together with the enabled state in Controls.
+    TPreviewControls Preview{m_previewHost};
 
     // ---- Start-up and editable state ----------------------------------------
     // Creates the document and the start-up section; not editable, colour 16.
@@ -180,15 +200,23 @@ public:
 private:
     void notify(EditorChange change);
     void repaintPalette();
+    void loadPalette(const std::string& fileName);
     void enterCubeModeState();
     void emptyOutlines();
     void setAllCursors(PointerShape shape);
-    void rebuildOutlines();
+    void rebuildOutlines(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, int32_t Y2, int32_t Z2);
     bool boxInsideGrid() const;
     bool refuseBoxOutsideGrid();
+    bool cubeSelected() const;
+    void CreateNewVoxel();
+    void exportCommand(uint8_t normalsType);
     void writeProjectTo(const std::string& path);
-    void loadTemplateInto(TVoxel& document);
+    void setTitleFromFileName();
+    void pointAtFirstSection();
+    bool viewsReady(int view) const;
+    void viewPixelToCell(int view, int32_t PX, int32_t PY, int32_t& I, int32_t& J) const;
     bool pointerInImage(int view, int32_t PX, int32_t PY) const;
+    bool insideGrid(int32_t x, int32_t y, int32_t z) const;
     BoxRanges boxRangesFromCorners(int view) const;
     BoxRanges boxRangesFromBox(int view) const;
     void storeBoxRanges(int view, const BoxRanges& box);

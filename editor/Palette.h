@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PaletteColours.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -9,18 +11,11 @@
 // Entries 0..255 are the voxel colours, entry 256 the background of empty
 // cells, panels and the preview; entries 257..549 are read and kept unused.
 
-struct PaletteColour {
-    uint8_t red = 0;
-    uint8_t green = 0;
-    uint8_t blue = 0;
-    friend bool operator==(const PaletteColour&, const PaletteColour&) = default;
-};
-
-inline constexpr int kPaletteEntries = 550;
+// The colour type and table are the preview's (TRGB, TPalette); these names
+// are the editor's words for them.
+using PaletteColour = TRGB;
+using PaletteTable = TPalette;
 inline constexpr int kVoxelColours = 256;
-inline constexpr int kBackgroundEntry = 256;
-
-using PaletteTable = std::array<PaletteColour, kPaletteEntries>;
 
 // The grey shade a colour is shown as while the editor is not editable.
 PaletteColour GreyColour(PaletteColour colour);

@@ -1,0 +1,29 @@
+#include "EditorDialogs.h"
+
+MessageBoxRequest debugMessageRequest(const std::string& message) {
+    MessageBoxRequest request;
+    request.Text = "Debug:\n" + message;
+    request.Caption = "Error";
+    request.Icon = MessageIcon::Error;
+    request.Buttons = MessageButtons::OkCancel;
+    return request;
+}
+
+MessageBoxRequest errorReportRequest(const std::string& text) {
+    MessageBoxRequest request;
+    request.Text = text;
+    if (request.Text.empty() || request.Text.back() != '.')
+        request.Text += '.';
+    request.Caption = "Kvadrel";
+    request.Icon = MessageIcon::Error;
+    request.Buttons = MessageButtons::Ok;
+    return request;
+}
+
+void EditorDialogs::showDebugMessage(const std::string& message) {
+    showMessageBox(debugMessageRequest(message));
+}
+
+void EditorDialogs::showErrorReport(const std::string& text) {
+    showMessageBox(errorReportRequest(text));
+}

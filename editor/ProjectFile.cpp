@@ -1,0 +1,123 @@
+#include "ProjectFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+int32_t readInt32(const uint8_t* bytes) {
+    const uint32_t value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                           static_cast<uint32_t>(bytes[2]) << 16 |
+                           static_cast<uint32_t>(bytes[3]) << 24;
+    return static_cast<int32_t>(value);
+}
+
+void writeInt32(int32_t value, uint8_t* bytes) {
+    const auto bits = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
+}
+
+TCube readCube(const uint8_t* bytes) {
+    TCube cube;
+    cube.X1 = readInt32(bytes + 0);
+    cube.Y1 = readInt32(bytes + 4);
+    cube.Z1 = readInt32(bytes + 8);
+    cube.X2 = readInt32(bytes + 12);
+    cube.Y2 = readInt32(bytes + 16);
+    cube.Z2 = readInt32(bytes + 20);
+    cube.Colour = bytes[24];
+    cube.Draw = bytes[25];
+    cube.Reserved[0] = bytes[26];
+    cube.Reserved[1] = bytes[27];
+    return cube;
+}
+
+void writeCube(const TCube& cube, uint8_t* bytes) {
+    writeInt32(cube.X1, bytes + 0);
+    writeInt32(cube.Y1, bytes + 4);
+    writeInt32(cube.Z1, bytes + 8);
+    writeInt32(cube.X2, bytes + 12);
+    writeInt32(cube.Y2, bytes + 16);
+    writeInt32(cube.Z2, bytes + 20);
+    bytes[24] = cube.Colour;
+    bytes[25] = cube.Draw;
+    bytes[26] = cube.Reserved[0];
+    bytes[27] = cube.Reserved[1];
+}
+
+bool spanInside(int32_t a, int32_t b, int32_t size) {
+    return std::min(a, b) >= 0 && std::max(a, b) < size;
+}
+
+} // namespace
+
+bool readProjectFile(const uint8_t* data, std::size_t size, ProjectFileContents& contents,
+                     std::string& error) {
+    if (size < kProjectCountSize) {
+        error = "The file ends before the number of cubes.";
+        return false;
+    }
+    const int32_t count = readInt32(data);
+    if (count < 0) {
+        error = "The number of cubes is negative (" + std::to_string(count) + ").";
+        return false;
+    }
+    const std::size_t cubeBytes = size - kProjectCountSize;
+    if (static_cast<uint64_t>(count) > cubeBytes / kCubeRecordSize) {
+        error = "The file holds fewer cubes than the " + std::to_string(count) + " it announces.";
+        return false;
+    }
+    const std::size_t sizesOffset =
+        kProjectCountSize + kCubeRecordSize * static_cast<std::size_t>(count);
+    if (size < sizesOffset + kProjectSizesSize) {
+        error = "The file ends before the grid size.";
+        return false;
+    }
+    const uint8_t xSize = data[sizesOffset];
+    const uint8_t ySize = data[sizesOffset + 1];
+    const uint8_t zSize = data[sizesOffset + 2];
+    if (xSize == 0 || ySize == 0 || zSize == 0) {
+        error = "The grid size " + std::to_string(xSize) + " x " + std::to_string(ySize) + " x " +
+                std::to_string(zSize) + " is not within 1..255 on every axis.";
+        return false;
+    }
+
+    TSVXL project;
+    project.Count = count;
+    project.Cubes.resize(static_cast<std::size_t>(count) + 1);
+    for (int32_t i = 1; i <= count; ++i) {
+        const TCube cube =
+            readCube(data + kProjectCountSize + kCubeRecordSize * static_cast<std::size_t>(i - 1));
+        if (!spanInside(cube.X1, cube.X2, xSize) || !spanInside(cube.Y1, cube.Y2, ySize) ||
+            !spanInside(cube.Z1, cube.Z2, zSize)) {
+            error = "Cube " + std::to_string(i) + " reaches outside the " + std::to_string(xSize) +
+                    " x " + std::to_string(ySize) + " x " + std::to_string(zSize) + " grid.";
+            return false;
+        }
+        project.Cubes[static_cast<std::size_t>(i)] = cube;
+    }
+    contents.Project = std::move(project);
+    contents.XSize = xSize;
+    contents.YSize = ySize;
+    contents.ZSize = zSize;
+    return true;
+}
+
+std::vector<uint8_t> writeProjectFile(const TSVXL& project, uint8_t xSize, uint8_t ySize,
+                                      uint8_t zSize) {
+    const int32_t count = std::max<int32_t>(project.Count, 0);
+    std::vector<uint8_t> bytes(
+        kProjectCountSize + kCubeRecordSize * static_cast<std::size_t>(count) + kProjectSizesSize);
+    writeInt32(count, bytes.data());
+    for (int32_t i = 1; i <= count; ++i)
+        writeCube(project.Cubes[static_cast<std::size_t>(i)],
+                  bytes.data() + kProjectCountSize +
+                      kCubeRecordSize * static_cast<std::size_t>(i - 1));
+    const std::size_t sizesOffset = bytes.size() - kProjectSizesSize;
+    bytes[sizesOffset] = xSize;
+    bytes[sizesOffset + 1] = ySize;
+    bytes[sizesOffset + 2] = zSize;
+    return bytes;
+}
