@@ -1,0 +1,81 @@
+#include "SafeSave.h"
+
+#include "Errors.h"
+#include "Voxel.h"
+
+namespace {
+
+IoError saveError(const QString& path, const QString& reason) {
+    return IoError(QStringLiteral("Could not save \"%1\". %2").arg(path, reason).toStdString());
+}
+
+} // namespace
+
+SafeSaveOutput::SafeSaveOutput(const QString& path) : m_file(path), m_path(path) {
+    // Unbuffered, so that a write the disk refuses comes back short at once.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        throw saveError(m_path, m_file.errorString());
+    }
+}
+
+// QSaveFile discards an uncommitted temporary file when it is destroyed.
+SafeSaveOutput::~SafeSaveOutput() = default;
+
+std::size_t SafeSaveOutput::write(const uint8_t* data, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const qint64 written = m_file.write(reinterpret_cast<const char*>(data + done),
+                                            static_cast<qint64>(size - done));
+        if (written <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return done;
+}
+
+void SafeSaveOutput::seek(uint64_t position) {
+    if (!m_file.seek(static_cast<qint64>(position))) {
+        throw saveError(m_path, m_file.errorString());
+    }
+}
+
+uint64_t SafeSaveOutput::position() const {
+    return static_cast<uint64_t>(m_file.pos());
+}
+
+void SafeSaveOutput::commit() {
+    if (!m_file.commit()) {
+        throw saveError(m_path, m_file.errorString());
+    }
+}
+
+void SafeSaveOutput::cancel() {
+    if (m_file.isOpen()) {
+        m_file.cancelWriting();
+        m_file.commit(); // after cancelWriting this only removes the temporary file
+    }
+}
+
+void safeSave(const QString& path, std::span<const uint8_t> bytes) {
+    SafeSaveOutput out(path);
+    if (out.write(bytes.data(), bytes.size()) != bytes.size()) {
+        out.cancel();
+        throw saveError(path, QStringLiteral("Not every byte could be written."));
+    }
+    out.commit();
+}
+
+bool saveVoxelFile(TVoxel& voxel, const QString& path) {
+    if (!voxel.IsLoaded()) {
+        return false;
+    }
+    SafeSaveOutput out(path);
+    voxel.SaveToFile(path.toStdString(), out);
+    if (voxel.DebugFailure) {
+        out.cancel();
+        return false;
+    }
+    out.commit();
+    return true;
+}

@@ -1,0 +1,51 @@
+#include "Cli.h"
+#include "Commands.h"
+#include "SectionText.h"
+
+#include "Voxel.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string triple(const float values[3]) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%.9g %.9g %.9g", static_cast<double>(values[0]),
+                  static_cast<double>(values[1]), static_cast<double>(values[2]));
+    return text;
+}
+
+} // namespace
+
+// Prints the file header's counters and, per section, its name, sizes,
+// normals type, scale, bounds and number of used cells.
+int runInfo(const std::vector<std::string>& arguments) {
+    if (!expectArguments(arguments, 1, "info")) {
+        return kExitUsage;
+    }
+    TVoxel voxel;
+    if (const int status = loadVoxelFile(voxel, arguments[0]); status != kExitOk) {
+        return status;
+    }
+    const TVoxelHeader& header = voxel.Header;
+    std::printf("file %s\n", arguments[0].c_str());
+    std::printf("palettes %d\nsections %d\ntailers %d\nbody size %d\nremap %u %u\n",
+                header.NumPalettes, header.NumSections, header.NumTailers, header.BodySize,
+                header.RemapStart, header.RemapEnd);
+    for (std::size_t n = 0; n < voxel.Sections.size(); ++n) {
+        const TVoxelSection& section = *voxel.Sections[n];
+        const TVoxelSectionTailer& tailer = section.Tailer;
+        std::size_t used = 0;
+        for (uint32_t cell : section.Data) {
+            used += (cell & kUsedBit) != 0 ? 1 : 0;
+        }
+        std::printf("section %zu %s\n", n, sectionNameText(section.Header).c_str());
+        std::printf("  size %ux%ux%u\n", tailer.XSize, tailer.YSize, tailer.ZSize);
+        std::printf("  normals %u\n", tailer.NormalsType);
+        std::printf("  scale %.9g\n", static_cast<double>(tailer.Scale));
+        std::printf("  min bounds %s\n", triple(tailer.MinBounds).c_str());
+        std::printf("  max bounds %s\n", triple(tailer.MaxBounds).c_str());
+        std::printf("  used cells %zu\n", used);
+    }
+    return kExitOk;
+}
