@@ -1,0 +1,119 @@
+#pragma once
+
+// Scripted answers for the editor's dialogs, and a record of every box shown.
+
+#include "EditorCore.h"
+#include "EditorDialogs.h"
+
+#include <VoxelView.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class FakeDialogs : public EditorDialogs {
+public:
+    std::deque<NewVoxelDialogResult> newVoxelAnswers;
+    std::deque<std::optional<std::string>> openAnswers;
+    std::deque<std::optional<std::string>> saveAnswers;
+    std::deque<std::optional<std::string>> exportAnswers;
+
+    std::vector<MessageBoxRequest> messages;
+    std::vector<FileDialogRequest> fileRequests;
+    std::vector<std::array<int32_t, 3>> newVoxelShownWith;
+
+    NewVoxelDialogResult showNewVoxelDialog(int32_t x, int32_t y, int32_t z) override {
+        newVoxelShownWith.push_back({x, y, z});
+        if (newVoxelAnswers.empty())
+            return NewVoxelDialogResult{false, x, y, z};
+        NewVoxelDialogResult answer = newVoxelAnswers.front();
+        newVoxelAnswers.pop_front();
+        return answer;
+    }
+    std::optional<std::string> chooseOpenFile(const FileDialogRequest& r) override {
+        return take(openAnswers, r);
+    }
+    std::optional<std::string> chooseSaveFile(const FileDialogRequest& r) override {
+        return take(saveAnswers, r);
+    }
+    std::optional<std::string> chooseExportFile(const FileDialogRequest& r) override {
+        return take(exportAnswers, r);
+    }
+    MessageResult showMessageBox(const MessageBoxRequest& request) override {
+        messages.push_back(request);
+        return MessageResult::Ok;
+    }
+
+private:
+    std::optional<std::string> take(std::deque<std::optional<std::string>>& answers,
+                                    const FileDialogRequest& request) {
+        fileRequests.push_back(request);
+        if (answers.empty())
+            return std::nullopt;
+        std::optional<std::string> answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+// An editor with scripted dialogs and a private folder for its files.
+struct EditorFixture {
+    FakeDialogs dialogs;
+    EditorCore core{dialogs};
+    QTemporaryDir folder;
+
+    std::string path(const std::string& name) const {
+        return QDir(folder.path()).filePath(QString::fromStdString(name)).toStdString();
+    }
+    // New, answering the dialog with the given sizes (unchanged when equal to 10).
+    void newVoxel(int32_t x = 10, int32_t y = 10, int32_t z = 10) {
+        const bool changed = x != 10 || y != 10 || z != 10;
+        dialogs.newVoxelAnswers.push_back(NewVoxelDialogResult{changed, x, y, z});
+        core.Open1Click();
+    }
+    bool open(const std::string& file) {
+        dialogs.openAnswers.push_back(file);
+        const std::size_t before = dialogs.messages.size();
+        core.Open2Click();
+        return dialogs.messages.size() == before;
+    }
+};
+
+inline std::vector<uint8_t> readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+// Pixel of the cell (U, V) of slice view index view, for the state after New or
+// Open: zoom 4, no offsets, every view with its columns flipped (view numbers
+// 1, 3, 5) and rows showing V upwards.
+inline std::pair<int32_t, int32_t> pixelOf(const EditorCore& core, int view, int32_t U, int32_t V) {
+    const TVoxelView& image = *core.CurrentSection->Views[static_cast<std::size_t>(view)];
+    const int32_t column = image.Width - 1 - U;
+    const int32_t row = image.Height - 1 - V;
+    return {column * 4 + 1, row * 4 + 2};
+}
+
+// A left-button drag in a slice view from cell (u1, v1) to cell (u2, v2).
+inline void dragCells(EditorCore& core, int view, int32_t u1, int32_t v1, int32_t u2, int32_t v2) {
+    const auto [x1, y1] = pixelOf(core, view, u1, v1);
+    const auto [x2, y2] = pixelOf(core, view, u2, v2);
+    core.viewMouseDown(view, MouseButton::Left, x1, y1);
+    core.viewMouseMove(view, x2, y2);
+    core.viewMouseUp(view, MouseButton::Left, x2, y2);
+}
