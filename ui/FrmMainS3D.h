@@ -1,0 +1,165 @@
+#pragma once
+
+#include "EditorCore.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <exception>
+#include <memory>
+
+class PaintBox;
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QSpinBox;
+class QSplitter;
+class QToolButton;
+class QtEditorDialogs;
+
+// The editor's main window. It owns the editor core, builds the component
+// tree, mirrors the core's state into the widgets (enabled, shown, down,
+// checked, captions, colours, pointer shapes, status texts, title), paints the
+// views from the core's state and forwards every event to the core's handler
+// of the same name. Every forwarded event runs inside one guard: an error
+// escaping it is shown as the application's error report and the program goes
+// on with the state the command reached.
+class TFrmMainS3D : public QMainWindow {
+    Q_OBJECT
+public:
+    // dialogs: how the core asks the user; nullptr for the window's own Qt
+    // dialogs. A given object must outlive the window.
+    explicit TFrmMainS3D(EditorDialogs* dialogs = nullptr, QWidget* parent = nullptr);
+    ~TFrmMainS3D() override;
+
+    EditorCore& core() { return *m_core; }
+    // The window's own Qt dialogs (nullptr when others were given).
+    QtEditorDialogs* qtDialogs() { return m_ownDialogs.get(); }
+
+    // Runs a command inside the guard, then brings the widgets up to date.
+    template <typename Command> void command(Command&& run) {
+        try {
+            run();
+        } catch (const std::exception& error) {
+            reportError(error.what());
+        } catch (...) {
+            reportError("Unknown error");
+        }
+        syncWithCore();
+    }
+
+    // Mirrors the core's state into the widgets and asks for the repaints the
+    // core asked for since the last call.
+    void syncWithCore();
+    // Sizes the view panels for the main panel's current size.
+    void resizeviews();
+
+    // ---- Components -----------------------------------------------------------
+    QFrame* MainPanel = nullptr;
+    QWidget* ToolPanel = nullptr;
+    QSplitter* Splitter2 = nullptr; // tool panel | view columns
+    QFrame* LeftViews = nullptr;
+    QSplitter* Splitter1 = nullptr; // left views | right views
+    QFrame* RightViews = nullptr;
+    QSplitter* Splitter3 = nullptr; // View0 above View2
+    QSplitter* Splitter4 = nullptr; // View1 above View3
+
+    QLabel* lblrot = nullptr;
+    QFrame* PnlRot = nullptr;
+    QLabel* lbltools = nullptr;
+    QFrame* pnltools = nullptr;
+    QLabel* lblPalette = nullptr;
+    PaintBox* cnvPalette = nullptr;
+    QFrame* pnlPalette = nullptr;
+    QFrame* Panel6 = nullptr;
+
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton14 = nullptr;
+    QToolButton* btn3DRotateX = nullptr;
+    QToolButton* btn3DRotateX2 = nullptr;
+    QToolButton* btn3DRotateY2 = nullptr;
+    QToolButton* btn3DRotateY = nullptr;
+    QSpinBox* spin3Djmp = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QToolButton* SpeedButton4 = nullptr;
+    QToolButton* SpeedButton5 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QToolButton* SpeedButton6 = nullptr;
+    QFrame* pnlActiveColour = nullptr;
+    QLabel* lblActiveColour = nullptr;
+    QToolButton* SpeedButton15 = nullptr;
+    QToolButton* SpeedButton16 = nullptr;
+    QToolButton* SpeedButton17 = nullptr;
+
+    PaintBox* View0 = nullptr;
+    PaintBox* View1 = nullptr;
+    PaintBox* View2 = nullptr;
+    PaintBox* View3 = nullptr;
+    QLabel* StatusPanel0 = nullptr;
+    QLabel* StatusPanel1 = nullptr;
+    QTimer Timer1;
+
+    // Main menu.
+    QMenu* File1 = nullptr;
+    QAction* Open1 = nullptr;
+    QAction* Open2 = nullptr;
+    QAction* Save1 = nullptr;
+    QAction* SaveAs1 = nullptr;
+    QMenu* Export1 = nullptr;
+    QAction* iberianSunvxl1 = nullptr;
+    QAction* vxl1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QMenu* Views1 = nullptr;
+    QAction* ResetView1 = nullptr;
+
+    // Pop-up menus of the slice views and of the preview.
+    QMenu* PopupMenu1 = nullptr;
+    QAction* CreateCube1 = nullptr;
+    QAction* EditCube1 = nullptr;
+    QMenu* popup3dview = nullptr;
+    QAction* N1x = nullptr;
+    QAction* N2x1 = nullptr;
+    QAction* N3x1 = nullptr;
+    QAction* N4x1 = nullptr;
+    QAction* Front3 = nullptr;
+    QAction* Front22 = nullptr;
+    QAction* Back2 = nullptr;
+    QAction* Right2 = nullptr;
+    QAction* Left2 = nullptr;
+    QAction* op2 = nullptr;
+    QAction* Bottom2 = nullptr;
+    QAction* Cameo1 = nullptr;
+    QAction* Cameo22 = nullptr;
+    QAction* Holefix1 = nullptr;
+
+    // The paint box of slice view index 0..2.
+    PaintBox* sliceView(int view) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolPanel();
+    void buildViews();
+    void connectCommands();
+    void placePanel6();
+
+    void paintSliceView(int view, QImage& target);
+    void paintPreview(QImage& target);
+    void paintPalette(QImage& target);
+    void reportError(const char* text);
+
+    std::unique_ptr<QtEditorDialogs> m_ownDialogs;
+    std::unique_ptr<EditorCore> m_core;
+    bool m_shown = false;
+    bool m_inPaint = false;
+    RepaintCounters m_seenRepaints;
+    uint64_t m_seenPreviewRepaints = 0;
+    int32_t m_seenActiveColour = -1;
+    bool m_seenEditable = false;
+};

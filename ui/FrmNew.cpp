@@ -1,0 +1,155 @@
+#include "FrmNew.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kClientWidth = 216;
+constexpr int kClientHeight = 140;
+
+// Three labelled edits of one group, at the places the dialog has always had.
+void fillGroup(QGroupBox* group, QLineEdit* edits[3], bool readOnly) {
+    static const char* const letters[] = {"x", "y", "z"};
+    for (int axis = 0; axis < 3; ++axis) {
+        auto* label = new QLabel(QString::fromLatin1(letters[axis]), group);
+        label->setGeometry(16, 16 + 24 * axis, 12, 21);
+        auto* edit = new QLineEdit(QString::fromLatin1(letters[axis]), group);
+        edit->setGeometry(32, 16 + 24 * axis, 49, 21);
+        edit->setMaxLength(3);
+        edit->setReadOnly(readOnly);
+        QPalette colours = edit->palette();
+        colours.setColor(QPalette::Base, QColor(192, 192, 192));
+        colours.setColor(QPalette::Text, Qt::black);
+        edit->setPalette(colours);
+        edits[axis] = edit;
+    }
+}
+
+} // namespace
+
+TFrmNew::TFrmNew(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setWindowTitle(QStringLiteral("New Voxel"));
+    setFixedSize(kClientWidth, kClientHeight);
+    setModal(true);
+
+    grpNewSize = new QGroupBox(QStringLiteral(" New Size "), this);
+    grpNewSize->setGeometry(112, 8, 97, 97);
+    QLineEdit* newEdits[3];
+    fillGroup(grpNewSize, newEdits, false);
+    txtNewX = newEdits[0];
+    txtNewY = newEdits[1];
+    txtNewZ = newEdits[2];
+
+    grpCurrentSize = new QGroupBox(QStringLiteral(" Current Size "), this);
+    grpCurrentSize->setGeometry(8, 8, 97, 97);
+    grpCurrentSize->setEnabled(false);
+    QLineEdit* currentEdits[3];
+    fillGroup(grpCurrentSize, currentEdits, true);
+    txtCurrentX = currentEdits[0];
+    txtCurrentY = currentEdits[1];
+    txtCurrentZ = currentEdits[2];
+
+    btnOK = new QPushButton(QStringLiteral("&OK"), this);
+    btnOK->setGeometry(32, 112, 65, 22);
+    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnCancel->setGeometry(122, 112, 57, 22);
+    for (QPushButton* button : {btnOK, btnCancel}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+
+    setTabOrder(txtNewX, txtNewY);
+    setTabOrder(txtNewY, txtNewZ);
+    setTabOrder(txtNewZ, btnOK);
+    setTabOrder(btnOK, btnCancel);
+
+    showError = [this](const QString& message) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), message, QMessageBox::Ok,
+                        this);
+        box.exec();
+    };
+
+    connect(btnOK, &QPushButton::clicked, this, &TFrmNew::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TFrmNew::btnCancelClick);
+}
+
+void TFrmNew::configureForNew(int32_t sizeX, int32_t sizeY, int32_t sizeZ) {
+    setWindowTitle(QStringLiteral(" New Voxel File"));
+    // The Current Size group stays "visible" but lies outside the dialog.
+    grpCurrentSize->move(400, grpCurrentSize->y());
+    grpCurrentSize->setVisible(true);
+    grpNewSize->setGeometry(7, grpNewSize->y(), 201, grpNewSize->height());
+    m_form.configureForNew(sizeX, sizeY, sizeZ);
+}
+
+void TFrmNew::FormActivate() {
+    m_form.FormActivate();
+    showTexts();
+}
+
+void TFrmNew::btnOKClick() {
+    readTexts();
+    const NewVoxelForm::OkResult result = m_form.btnOKClick([this](const QString& message) {
+        if (showError) {
+            showError(message);
+        }
+    });
+    showTexts();
+    if (result.accepted) {
+        accept();
+        return;
+    }
+    QLineEdit* const edits[] = {txtNewX, txtNewY, txtNewZ};
+    edits[result.focusAxis]->setFocus(Qt::OtherFocusReason);
+    edits[result.focusAxis]->selectAll();
+}
+
+void TFrmNew::btnCancelClick() {
+    m_form.btnCancelClick();
+    QDialog::reject();
+}
+
+void TFrmNew::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        FormActivate();
+    }
+}
+
+void TFrmNew::keyPressEvent(QKeyEvent* event) {
+    // Neither button is default or cancel: Enter and Escape do nothing.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void TFrmNew::reject() {
+    // Closing other than through OK leaves Changed false.
+    m_form.btnCancelClick();
+    QDialog::reject();
+}
+
+void TFrmNew::showTexts() {
+    QLineEdit* const news[] = {txtNewX, txtNewY, txtNewZ};
+    QLineEdit* const currents[] = {txtCurrentX, txtCurrentY, txtCurrentZ};
+    for (int axis = 0; axis < 3; ++axis) {
+        news[axis]->setText(m_form.txtNew[axis]);
+        currents[axis]->setText(m_form.txtCurrent[axis]);
+    }
+}
+
+void TFrmNew::readTexts() {
+    m_form.txtNew = {txtNewX->text(), txtNewY->text(), txtNewZ->text()};
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "NewVoxelForm.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The New Voxel dialog: asks for the grid size of a new voxel. The rules live
+// in NewVoxelForm; this class shows them. Neither button is the default or the
+// cancel button, so Enter and Escape press neither, and the title bar has no
+// buttons: the dialog closes through OK or Cancel.
+class TFrmNew : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmNew(QWidget* parent = nullptr);
+
+    NewVoxelForm& form() { return m_form; }
+
+    // Set up as the New command shows it: caption " New Voxel File", only the
+    // New Size group visible across the dialog, the current sizes, Changed.
+    void configureForNew(int32_t sizeX, int32_t sizeY, int32_t sizeZ);
+
+    // Shows the "Error" box of OK; replaceable so that the box can be scripted.
+    std::function<void(const QString&)> showError;
+
+    QGroupBox* grpNewSize = nullptr;
+    QGroupBox* grpCurrentSize = nullptr;
+    QLineEdit* txtNewX = nullptr;
+    QLineEdit* txtNewY = nullptr;
+    QLineEdit* txtNewZ = nullptr;
+    QLineEdit* txtCurrentX = nullptr;
+    QLineEdit* txtCurrentY = nullptr;
+    QLineEdit* txtCurrentZ = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+    void FormActivate();
+    void btnOKClick();
+    void btnCancelClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void reject() override;
+
+private:
+    void showTexts();
+    void readTexts();
+
+    NewVoxelForm m_form;
+};

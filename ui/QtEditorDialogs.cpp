@@ -1,0 +1,94 @@
+#include "QtEditorDialogs.h"
+
+#include "FrmNew.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+QString qtFileFilter(const std::string& filter) {
+    const QString text = QString::fromStdString(filter);
+    const qsizetype bar = text.indexOf(QLatin1Char('|'));
+    if (bar < 0) {
+        return text;
+    }
+    return text.left(bar) + QStringLiteral(" (") + text.mid(bar + 1) + QLatin1Char(')');
+}
+
+QtEditorDialogs::QtEditorDialogs(QWidget* window) : m_window(window) {
+    OpenDialog1 = new QFileDialog(window);
+    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+
+    SaveDialog1 = new QFileDialog(window);
+    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+    SaveDialog2 = new QFileDialog(window);
+    SaveDialog2->setObjectName(QStringLiteral("SaveDialog2"));
+    for (QFileDialog* dialog : {SaveDialog1, SaveDialog2}) {
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        // Saving replaces a file of the chosen name without asking.
+        dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    }
+}
+
+QtEditorDialogs::~QtEditorDialogs() = default;
+
+NewVoxelDialogResult QtEditorDialogs::showNewVoxelDialog(int32_t sizeX, int32_t sizeY,
+                                                         int32_t sizeZ) {
+    TFrmNew dialog(m_window);
+    dialog.configureForNew(sizeX, sizeY, sizeZ);
+    dialog.exec();
+    NewVoxelDialogResult result;
+    result.Changed = dialog.form().Changed;
+    result.SizeX = dialog.form().SizeX;
+    result.SizeY = dialog.form().SizeY;
+    result.SizeZ = dialog.form().SizeZ;
+    return result;
+}
+
+std::optional<std::string> QtEditorDialogs::runFileDialog(QFileDialog* dialog,
+                                                          const FileDialogRequest& request) {
+    dialog->setNameFilter(qtFileFilter(request.Filter));
+    dialog->setDefaultSuffix(QString::fromStdString(request.DefaultSuffix));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog->selectedFiles().constFirst().toStdString();
+}
+
+std::optional<std::string> QtEditorDialogs::chooseOpenFile(const FileDialogRequest& request) {
+    return runFileDialog(OpenDialog1, request);
+}
+
+std::optional<std::string> QtEditorDialogs::chooseSaveFile(const FileDialogRequest& request) {
+    return runFileDialog(SaveDialog1, request);
+}
+
+std::optional<std::string> QtEditorDialogs::chooseExportFile(const FileDialogRequest& request) {
+    return runFileDialog(SaveDialog2, request);
+}
+
+MessageResult QtEditorDialogs::showMessageBox(const MessageBoxRequest& request) {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (request.Icon) {
+    case MessageIcon::None:
+        break;
+    case MessageIcon::Error:
+        icon = QMessageBox::Critical;
+        break;
+    case MessageIcon::Warning:
+        icon = QMessageBox::Warning;
+        break;
+    case MessageIcon::Information:
+        icon = QMessageBox::Information;
+        break;
+    }
+    const QMessageBox::StandardButtons buttons = request.Buttons == MessageButtons::OkCancel
+                                                     ? (QMessageBox::Ok | QMessageBox::Cancel)
+                                                     : QMessageBox::Ok;
+    QMessageBox box(icon, QString::fromStdString(request.Caption),
+                    QString::fromStdString(request.Text), buttons,
+                    request.OwnedByWindow ? m_window : nullptr);
+    return box.exec() == QMessageBox::Cancel ? MessageResult::Cancel : MessageResult::Ok;
+}

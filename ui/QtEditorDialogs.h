@@ -1,0 +1,35 @@
+#pragma once
+
+#include "EditorDialogs.h"
+
+#include <QString>
+
+class QFileDialog;
+class QWidget;
+
+// The editor's dialogs as Qt shows them: the New Voxel dialog TFrmNew, three
+// file dialogs (kept, so each remembers its folder) and message boxes.
+class QtEditorDialogs : public EditorDialogs {
+public:
+    explicit QtEditorDialogs(QWidget* window);
+    ~QtEditorDialogs() override;
+
+    NewVoxelDialogResult showNewVoxelDialog(int32_t sizeX, int32_t sizeY, int32_t sizeZ) override;
+    std::optional<std::string> chooseOpenFile(const FileDialogRequest& request) override;
+    std::optional<std::string> chooseSaveFile(const FileDialogRequest& request) override;
+    std::optional<std::string> chooseExportFile(const FileDialogRequest& request) override;
+    MessageResult showMessageBox(const MessageBoxRequest& request) override;
+
+    // OpenDialog1 (Open), SaveDialog1 (Save As), SaveDialog2 (exports).
+    QFileDialog* OpenDialog1 = nullptr;
+    QFileDialog* SaveDialog1 = nullptr;
+    QFileDialog* SaveDialog2 = nullptr;
+
+private:
+    std::optional<std::string> runFileDialog(QFileDialog* dialog, const FileDialogRequest& request);
+
+    QWidget* m_window;
+};
+
+// "Kvadrel File|*.svxl" in Qt's form: "Kvadrel File (*.svxl)".
+QString qtFileFilter(const std::string& filter);

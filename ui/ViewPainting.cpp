@@ -1,0 +1,159 @@
+#include "ViewPainting.h"
+
+#include "BoxOutline.h"
+#include "VoxelSection.h"
+#include "VoxelView.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <vector>
+
+QString DirectionName(int viewNumber) {
+    static const char* const names[] = {" Back to Front", " Front to Back", " Right to Left",
+                                        " Left to Right", " Top to Bottom", " Bottom to Top"};
+    if (viewNumber < 0 || viewNumber > 5) {
+        return QString();
+    }
+    return QString::fromLatin1(names[viewNumber]);
+}
+
+namespace {
+
+// Fills the part of [x0, x1) x [y0, y1) that lies inside the image.
+void fillClipped(QImage& image, int x0, int y0, int x1, int y1, QRgb colour) {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, image.width());
+    y1 = std::min(y1, image.height());
+    if (x0 >= x1 || y0 >= y1) {
+        return;
+    }
+    for (int y = y0; y < y1; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill(line + x0, line + x1, colour);
+    }
+}
+
+void setClipped(QImage& image, int x, int y, QRgb colour) {
+    if (x >= 0 && y >= 0 && x < image.width() && y < image.height()) {
+        reinterpret_cast<QRgb*>(image.scanLine(y))[x] = colour;
+    }
+}
+
+// One-pixel outline of [x0, x1) x [y0, y1).
+void frameClipped(QImage& image, int x0, int y0, int x1, int y1, QRgb colour) {
+    if (x1 <= x0 || y1 <= y0) {
+        return;
+    }
+    fillClipped(image, x0, y0, x1, y0 + 1, colour);
+    fillClipped(image, x0, y1 - 1, x1, y1, colour);
+    fillClipped(image, x0, y0, x0 + 1, y1, colour);
+    fillClipped(image, x1 - 1, y0, x1, y1, colour);
+}
+
+} // namespace
+
+void PaintBlankView(QImage& target, QColor buttonFace) {
+    target.fill(buttonFace);
+}
+
+void PaintView(QImage& target, const TVoxelView& view, const TViewport& viewport,
+               const TTView& outline, const ViewColours& colours, QColor buttonFace,
+               const QFont& font) {
+    const int boxWidth = target.width();
+    const int boxHeight = target.height();
+    const int width = view.Width;
+    const int height = view.Height;
+    const int ox = viewport.OffsetX;
+    const int oy = viewport.OffsetY;
+    const int zoom = viewport.Zoom;
+    const QRgb face = buttonFace.rgb();
+
+    // Margins around the image.
+    const int imageRight = ox + width * zoom;
+    const int imageBottom = oy + height * zoom;
+    if (ox > 0) {
+        fillClipped(target, 0, 0, ox, boxHeight, face);
+    }
+    if (boxWidth > imageRight) {
+        fillClipped(target, imageRight, 0, boxWidth, boxHeight, face);
+    }
+    if (oy > 0) {
+        fillClipped(target, 0, 0, boxWidth, oy, face);
+    }
+    if (boxHeight > imageBottom) {
+        fillClipped(target, 0, imageBottom, boxWidth, boxHeight, face);
+    }
+
+    // Image cells on the box outline, marked once per paint instead of testing
+    // every cell against every outline entry.
+    std::vector<uint8_t> onOutline;
+    if (width > 0 && height > 0 && outline.Count > 0) {
+        onOutline.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+        const int viewNumber = view.GetViewNum();
+        const bool mirrorU = viewNumber == 1 || viewNumber == 3 || viewNumber == 5;
+        // Cells 1..Count; element 0 is not used.
+        const std::size_t last = std::min<std::size_t>(
+            outline.Count, outline.Cells.empty() ? 0 : outline.Cells.size() - 1);
+        for (std::size_t n = 1; n <= last; ++n) {
+            const TOutlineCell& cell = outline.Cells[n];
+            const int column = mirrorU ? width - 1 - cell.U : cell.U;
+            const int row = height - 1 - cell.V;
+            if (column >= 0 && column < width && row >= 0 && row < height) {
+                onOutline[static_cast<std::size_t>(column) * static_cast<std::size_t>(height) +
+                          static_cast<std::size_t>(row)] = 1;
+            }
+        }
+    }
+
+    if (zoom > 0 &&
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) <= view.Canvas.size()) {
+        const QRgb outlineFill = colours[255];
+        for (int i = 0; i < width; ++i) {
+            const int x0 = ox + i * zoom;
+            const int x1 = x0 + zoom;
+            if (x1 < 0 || x0 > boxWidth) {
+                continue;
+            }
+            for (int j = 0; j < height; ++j) {
+                const int y0 = oy + j * zoom;
+                const int y1 = y0 + zoom;
+                if (y1 < 0 || y0 > boxHeight) {
+                    continue;
+                }
+                const std::size_t at =
+                    static_cast<std::size_t>(i) * static_cast<std::size_t>(height) +
+                    static_cast<std::size_t>(j);
+                if (!onOutline.empty() && onOutline[at] != 0) {
+                    if (zoom > 1) {
+                        fillClipped(target, x0, y0, x1, y1, outlineFill);
+                        frameClipped(target, x0, y0, x1, y1, kOutlineBorderColour);
+                    } else {
+                        setClipped(target, x0, y0, kOutlineBorderColour);
+                    }
+                    continue;
+                }
+                int value = view.Canvas[at].Value;
+                if (value < 0 || value > 256) {
+                    value = 256;
+                }
+                fillClipped(target, x0, y0, x1, y1, colours[static_cast<std::size_t>(value)]);
+            }
+        }
+    }
+
+    frameClipped(target, 0, 0, imageRight, imageBottom, kViewFrameColour);
+
+    // Direction label at the top-right corner, over whatever lies beneath.
+    const QString label = DirectionName(view.GetViewNum());
+    QPainter painter(&target);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    const int textWidth = metrics.horizontalAdvance(label);
+    const QRect textRect(boxWidth - textWidth - 1, 1, textWidth, metrics.height());
+    painter.fillRect(textRect, QColor::fromRgb(kViewFrameColour));
+    painter.setPen(Qt::white);
+    painter.drawText(textRect.left(), textRect.top() + metrics.ascent(), label);
+}

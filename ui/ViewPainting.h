@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+#include <array>
+
+class TVoxelView;
+struct TViewport;
+struct TTView;
+
+// The colours a slice view is painted with: palette entries 0..256 as QRgb.
+using ViewColours = std::array<QRgb, 257>;
+
+// Frame around a slice view's image and background of its direction label.
+inline constexpr QRgb kViewFrameColour = qRgb(98, 137, 224);
+// Border of a box-outline cell (or the whole cell at zoom 1).
+inline constexpr QRgb kOutlineBorderColour = qRgb(255, 0, 0);
+
+// The direction label of a view number 0..5, each beginning with a space.
+QString DirectionName(int viewNumber);
+
+// Paints one slice view into target, which has the size of its paint box:
+// button-face margins around the image, one Zoom x Zoom cell per image pixel
+// at the viewport's offset (cut at the box's right and bottom), the outline
+// cells of the box filled with entry 255 inside a red border (one red pixel at
+// zoom 1), the frame from (0, 0) to the image's far corner and the direction
+// label in white on the frame colour at the top-right corner.
+//
+// The caller decides whether to paint at all (the editor must be editable and
+// the document loaded) and has already moved the section's cursor.
+void PaintView(QImage& target, const TVoxelView& view, const TViewport& viewport,
+               const TTView& outline, const ViewColours& colours, QColor buttonFace,
+               const QFont& font);
+
+// The whole box in the button-face colour (the editor is not editable).
+void PaintBlankView(QImage& target, QColor buttonFace);
