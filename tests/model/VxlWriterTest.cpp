@@ -200,3 +200,35 @@ TEST(VxlWriter, shortWritesStopWithTheirMessages) {
     EXPECT_EQ(save(doc), two);
     EXPECT_FALSE(doc.DebugFailure);
 }
+
+namespace {
+
+// Takes everything until the writer seeks back to the start, then nothing:
+// the last step, filling in the file header, comes up short.
+class RefusesHeaderRewrite : public MemoryOutput {
+public:
+    std::size_t write(const uint8_t* data, std::size_t size) override {
+        return m_rewinding ? 0 : MemoryOutput::write(data, size);
+    }
+    void seek(uint64_t position) override {
+        m_rewinding = m_rewinding || position == 0;
+        MemoryOutput::seek(position);
+    }
+
+private:
+    bool m_rewinding = false;
+};
+
+} // namespace
+
+TEST(VxlWriter, shortHeaderRewriteIsReportedAsAFailure) {
+    TVoxel voxel;
+    loadTemplate(voxel);
+    RefusesHeaderRewrite out;
+    voxel.SaveToFile("late.vxl", out);
+    EXPECT_EQ(voxel.ErrorText, "Could not write Voxel Header (pass 2)");
+    EXPECT_TRUE(voxel.DebugFailure);
+    EXPECT_EQ(voxel.ErrorCode, 2);
+    EXPECT_EQ(out.bytes().size(), 1736u);
+    EXPECT_EQ(out.bytes()[28], 0); // BodySize never reached the file
+}

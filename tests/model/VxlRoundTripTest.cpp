@@ -1,0 +1,72 @@
+#include "Voxel.h"
+#include "VxlOutput.h"
+
+#include "TemplateVxl.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+// Random grids, sizes 1..255 on each axis, with used cells and erased cells
+// that keep a colour, are written and read back to the same used cells.
+// Seeded, so a failure names a round that can be run again.
+TEST(VxlRoundTrip, savedGridsLoadBackToTheSameUsedCells) {
+    const uint32_t seed = 0x6B766472;
+    std::mt19937 random(seed);
+    // Each axis is large (1..255) one time in three, otherwise small (1..12),
+    // so every size is reached while the total stays modest.
+    auto axisSize = [&random] {
+        return random() % 3 == 0 ? 1 + static_cast<int>(random() % 255)
+                                 : 1 + static_cast<int>(random() % 12);
+    };
+    const std::vector<std::array<int, 3>> extremes = {{1, 1, 1},    {255, 1, 1},   {1, 255, 1},
+                                                      {1, 1, 255},  {255, 255, 1}, {1, 255, 255},
+                                                      {255, 2, 255}};
+    std::uint64_t cellsTested = 0;
+    for (int round = 0; round < 48; ++round) {
+        std::array<int, 3> shape;
+        if (static_cast<std::size_t>(round) < extremes.size()) {
+            shape = extremes[static_cast<std::size_t>(round)];
+        } else {
+            shape = {axisSize(), axisSize(), axisSize()};
+        }
+        cellsTested += static_cast<std::uint64_t>(shape[0]) * shape[1] * shape[2];
+        SCOPED_TRACE(testing::Message() << "seed " << seed << " round " << round << " shape "
+                                        << shape[0] << "x" << shape[1] << "x" << shape[2]);
+
+        TVoxel voxel;
+        const auto bytes = templateVxl();
+        voxel.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl");
+        TVoxelSection& section = *voxel.Sections[0];
+        section.Resize(shape[0], shape[1], shape[2]);
+        section.Clear();
+        // Density varies from sparse to full; at least one used cell.
+        const int density = static_cast<int>(random() % 101);
+        for (uint32_t& cell : section.Data) {
+            const int roll = static_cast<int>(random() % 100);
+            const TUnpackedVoxel value{
+                static_cast<uint8_t>(random()), static_cast<uint8_t>(random()),
+                static_cast<uint8_t>(random()), static_cast<uint8_t>(roll < density ? 1 : 0)};
+            cell = roll < density || roll % 3 == 0 ? TVoxelSection::PackVoxel(value) : 0u;
+        }
+        section.Data[random() % section.Data.size()] |= kUsedBit;
+
+        MemoryOutput out;
+        voxel.SaveToFile("round.vxl", out);
+        ASSERT_EQ(voxel.ErrorCode, 0) << voxel.ErrorText;
+        TVoxel back;
+        back.LoadFromBytes(out.bytes().data(), out.bytes().size(), "round.vxl");
+        ASSERT_TRUE(back.Loaded) << int(back.ErrorCode) << " " << back.ErrorText;
+        const TVoxelSection& loaded = *back.Sections[0];
+        ASSERT_EQ(loaded.Data.size(), section.Data.size());
+        std::size_t mismatches = 0;
+        for (std::size_t i = 0; i < section.Data.size(); ++i) {
+            const uint32_t cell = section.Data[i];
+            // Used cells keep colour and normal; everything else comes back empty.
+            const uint32_t expected = (cell & kUsedBit) != 0 ? (cell & 0x1FFFFu) : 0u;
+            mismatches += loaded.Data[i] != expected ? 1 : 0;
+        }
+        EXPECT_EQ(mismatches, 0u);
+    }
+    EXPECT_GT(cellsTested, 500'000u);
+}
