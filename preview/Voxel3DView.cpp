@@ -23,9 +23,9 @@ constexpr int kSequenceShift = 8;
 constexpr int64_t kDepthOffset = int64_t(1) << 20;
 constexpr uint64_t kHoleFixStep = uint64_t(1) << kSequenceShift;
 
-uint64_t makeKey(int64_t Depth, uint64_t Sequence, uint8_t Colour) {
-    const int64_t depth = std::clamp<int64_t>(Depth + kDepthOffset, 1, 2 * kDepthOffset - 1);
-    return (uint64_t(depth) << kDepthShift) | (Sequence << kSequenceShift) | Colour;
+// Depth must lie within +-(kDepthOffset - 1).
+inline uint64_t makeKey(int64_t Depth, uint64_t Sequence, uint8_t Colour) {
+    return (uint64_t(Depth + kDepthOffset) << kDepthShift) | (Sequence << kSequenceShift) | Colour;
 }
 
 // A rounded product lies this close to an exact half only when the cheap
@@ -99,20 +99,53 @@ void fillTable(PairTable& Table, int32_t MinA, int32_t MaxA, int32_t MinB, int32
     Table.Max2 = max2;
 }
 
-// The depth buffer of one worker: (Width + 1) x (Height + 1) keys, row-major.
+// The depth buffer of one worker: (Width + 1) x (Height + 1) keys, kept in
+// tiles of 8 x 8 cells so that points next to each other on the screen, in
+// whatever direction the rotation lays them out, share cache lines and pages.
 struct DepthGrid {
+    static constexpr int kTileShift = 3;
+    static constexpr int kTileMask = (1 << kTileShift) - 1;
+    static constexpr int kTileCells = 1 << (2 * kTileShift);
+
     int32_t Columns = 0;
     int32_t Rows = 0;
+    std::size_t TilesAcross = 0;
     std::vector<uint64_t> Keys;
 
+    DepthGrid(int32_t ColumnCount, int32_t RowCount)
+        : Columns(ColumnCount), Rows(RowCount),
+          TilesAcross((std::size_t(ColumnCount) + kTileMask) >> kTileShift),
+          Keys(TilesAcross * ((std::size_t(RowCount) + kTileMask) >> kTileShift) * kTileCells, 0) {}
+
+    std::size_t index(uint32_t Column, uint32_t Row) const {
+        return ((Row >> kTileShift) * TilesAcross + (Column >> kTileShift)) * kTileCells +
+               ((Row & kTileMask) << kTileShift) + (Column & kTileMask);
+    }
+    uint64_t at(int32_t Column, int32_t Row) const { return Keys[index(Column, Row)]; }
+
     void put(int64_t Column, int64_t Row, uint64_t Key) {
-        if (Column < 0 || Column >= Columns || Row < 0 || Row >= Rows)
+        if (uint64_t(Column) >= uint64_t(Columns) || uint64_t(Row) >= uint64_t(Rows))
             return;
-        uint64_t& cell = Keys[std::size_t(Row) * std::size_t(Columns) + std::size_t(Column)];
-        if (Key > cell)
-            cell = Key;
+        uint64_t& cell = Keys[index(uint32_t(Column), uint32_t(Row))];
+        cell = std::max(cell, Key);
     }
 };
+
+// Runs work(part, begin, end) for each of Parts consecutive ranges of
+// 0..Count, part 0 on the calling thread; returns when all are done.
+template <class Work> void splitAcrossThreads(int32_t Count, int32_t Parts, const Work& work) {
+    auto begin = [&](int32_t part) { return int32_t(int64_t(Count) * part / Parts); };
+    std::vector<std::jthread> threads;
+    for (int32_t part = 1; part < Parts; ++part)
+        threads.emplace_back(
+            [&work, part, first = begin(part), end = begin(part + 1)] { work(part, first, end); });
+    work(0, begin(0), begin(1));
+}
+
+int32_t workerCount(int64_t Items, int64_t ItemsPerWorker) {
+    const int64_t hardware = std::max(1u, std::thread::hardware_concurrency());
+    return int32_t(std::clamp<int64_t>(Items / ItemsPerWorker, 1, std::min<int64_t>(hardware, 8)));
+}
 
 } // namespace
 
@@ -157,23 +190,37 @@ void TVoxel3DView::BuildPoints(const TVoxelSection& Section) {
             throw RangeError();
         m_colours.resize(std::size_t(sizeX) * std::size_t(sizeY) * std::size_t(sizeZ));
         m_usedMasks.resize(std::size_t(sizeX) * std::size_t(sizeY));
-        int64_t count = 0;
-        std::size_t column = 0;
-        for (int32_t x = 0; x < sizeX; ++x) {
-            for (int32_t y = 0; y < sizeY; ++y, ++column) {
-                const uint32_t* cells = Section.Data.data() + Section.cellIndex(x, y, 0);
-                uint8_t* colours = m_colours.data() + column * std::size_t(sizeZ);
-                std::array<uint64_t, 4> mask{};
-                for (int32_t z = 0; z < sizeZ; ++z) {
-                    const uint32_t cell = cells[z];
-                    colours[z] = static_cast<uint8_t>(cell >> 8);
-                    mask[z >> 6] |= uint64_t((cell & kUsedBit) != 0) << (z & 63);
+        // Slabs of constant X in parallel; each counts its own points.
+        const int32_t workers =
+            std::min(workerCount(int64_t(sizeX) * sizeY * sizeZ, 2000000), sizeX);
+        std::vector<int64_t> counts(workers, 0);
+        splitAcrossThreads(sizeX, workers, [&](int32_t part, int32_t FirstX, int32_t EndX) {
+            int64_t count = 0;
+            for (int32_t x = FirstX; x < EndX; ++x) {
+                for (int32_t y = 0; y < sizeY; ++y) {
+                    const std::size_t column = std::size_t(x) * std::size_t(sizeY) + std::size_t(y);
+                    const uint32_t* cells = Section.Data.data() + Section.cellIndex(x, y, 0);
+                    uint8_t* colours = m_colours.data() + column * std::size_t(sizeZ);
+                    std::array<uint64_t, 4> mask{};
+                    for (int32_t z = 0; z < sizeZ; ++z)
+                        colours[z] = static_cast<uint8_t>(cells[z] >> 8);
+                    for (int32_t word = 0; word * 64 < sizeZ; ++word) {
+                        const int32_t first = word * 64;
+                        const int32_t bits = std::min(64, sizeZ - first);
+                        uint64_t value = 0;
+                        for (int32_t bit = 0; bit < bits; ++bit)
+                            value |= uint64_t((cells[first + bit] & kUsedBit) >> 16) << bit;
+                        mask[word] = value;
+                        count += std::popcount(value);
+                    }
+                    m_usedMasks[column] = mask;
                 }
-                m_usedMasks[column] = mask;
-                count += std::popcount(mask[0]) + std::popcount(mask[1]) + std::popcount(mask[2]) +
-                         std::popcount(mask[3]);
             }
-        }
+            counts[part] = count;
+        });
+        int64_t count = 0;
+        for (int64_t part : counts)
+            count += part;
         m_sizeX = sizeX;
         m_sizeY = sizeY;
         m_sizeZ = sizeZ;
@@ -204,19 +251,6 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
     const int32_t halfHeight = Height / 2;
     const int32_t sizeX = m_sizeX, sizeY = m_sizeY, sizeZ = m_sizeZ;
 
-    // Every point's key goes into the depth buffer; the order of the writes
-    // does not matter, since the key itself orders them.
-    auto project = [&](DepthGrid& grid, int64_t X, int64_t Y, int64_t Z, uint64_t Sequence,
-                       uint8_t Colour) {
-        const uint64_t key = makeKey(Z, Sequence, Colour);
-        grid.put(X + halfWidth, Y + halfHeight, key);
-        if (HoleFix)
-            grid.put(X - 1 + halfWidth, Y + halfHeight, key + kHoleFixStep);
-    };
-    auto sequenceOf = [&](int32_t x, int32_t y, int32_t z) {
-        return 2 * ((uint64_t(z) * uint64_t(sizeY) + uint64_t(y)) * uint64_t(sizeX) + uint64_t(x));
-    };
-
     // One rotation (the preview's case) goes through tables; no rotation or
     // several accumulated ones through RotatePair per point.
     PairTable table1, table2, table3;
@@ -228,7 +262,11 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
         fillTable(table3, table1.Min1, table1.Max1, table2.Min2, table2.Max2, angleY);
     }
 
-    auto drawSlab = [&](DepthGrid& grid, int32_t FirstX, int32_t EndX) {
+    // Every point's key goes into the depth buffer; the order of the writes
+    // does not matter, since the key itself orders them.
+    const uint64_t sequenceStride = 2 * uint64_t(sizeX) * uint64_t(sizeY);
+    auto drawSlab = [&]<bool HoleFixOn, bool Tabled>(DepthGrid& grid, int32_t FirstX,
+                                                     int32_t EndX) {
         for (int32_t x = FirstX; x < EndX; ++x) {
             for (int32_t y = 0; y < sizeY; ++y) {
                 const std::size_t column = std::size_t(x) * std::size_t(sizeY) + std::size_t(y);
@@ -236,11 +274,13 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
                 if ((mask[0] | mask[1] | mask[2] | mask[3]) == 0)
                     continue;
                 const uint8_t* colours = m_colours.data() + column * std::size_t(sizeZ);
+                const uint64_t sequenceBase = 2 * (uint64_t(y) * uint64_t(sizeX) + uint64_t(x));
                 const std::array<int16_t, 2>* row2 = nullptr;
                 const std::array<int16_t, 2>* row3 = nullptr;
-                if (tabled) {
+                const int32_t minB3 = table3.MinB;
+                if constexpr (Tabled) {
                     const std::array<int16_t, 2>& step1 = table1.row(x)[y - table1.MinB];
-                    row2 = table2.row(step1[1]);
+                    row2 = table2.row(step1[1]); // its inputs b start at z = 0
                     row3 = table3.row(step1[0]);
                 }
                 for (int word = 0; word < 4; ++word) {
@@ -248,11 +288,14 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
                     while (bits != 0) {
                         const int32_t z = word * 64 + std::countr_zero(bits);
                         bits &= bits - 1;
-                        const uint64_t sequence = sequenceOf(x, y, z);
-                        if (tabled) {
-                            const std::array<int16_t, 2>& step2 = row2[z - table2.MinB];
-                            const std::array<int16_t, 2>& step3 = row3[step2[1] - table3.MinB];
-                            project(grid, step3[0], step2[0], step3[1], sequence, colours[z]);
+                        const uint64_t sequence = sequenceBase + uint64_t(z) * sequenceStride;
+                        int64_t screenX = 0, screenY = 0, depth = 0;
+                        if constexpr (Tabled) {
+                            const std::array<int16_t, 2> step2 = row2[z];
+                            const std::array<int16_t, 2> step3 = row3[step2[1] - minB3];
+                            screenX = step3[0];
+                            screenY = step2[0];
+                            depth = step3[1];
                         } else {
                             long double px = x, py = y, pz = z;
                             for (const auto& [angleX, angleY, angleZ] : m_rotations) {
@@ -260,54 +303,44 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
                                 RotatePair(py, pz, py, pz, angleX);
                                 RotatePair(px, pz, px, pz, angleY);
                             }
-                            project(grid, static_cast<int64_t>(px), static_cast<int64_t>(py),
-                                    static_cast<int64_t>(pz), sequence, colours[z]);
+                            screenX = static_cast<int64_t>(px);
+                            screenY = static_cast<int64_t>(py);
+                            // Each step lengthens a point by less than one;
+                            // only absurdly many rotations could reach this.
+                            depth = std::clamp<int64_t>(static_cast<int64_t>(pz), 1 - kDepthOffset,
+                                                        kDepthOffset - 1);
                         }
+                        const uint64_t key = makeKey(depth, sequence, colours[z]);
+                        grid.put(screenX + halfWidth, screenY + halfHeight, key);
+                        if constexpr (HoleFixOn)
+                            grid.put(screenX - 1 + halfWidth, screenY + halfHeight,
+                                     key + kHoleFixStep);
                     }
                 }
             }
         }
     };
 
-    // Split the slabs of constant X over the workers by their share of points.
-    constexpr int64_t kPointsPerWorker = 200000;
-    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-    const int32_t workers = static_cast<int32_t>(
-        std::clamp<int64_t>(std::min<int64_t>(PointCount / kPointsPerWorker, hardware), 1,
-                            std::max(1, std::min(sizeX, 8))));
-    std::vector<DepthGrid> grids(std::max(workers, 1));
-    for (DepthGrid& grid : grids) {
-        grid.Columns = Width + 1;
-        grid.Rows = Height + 1;
-        grid.Keys.assign(std::size_t(grid.Columns) * std::size_t(grid.Rows), 0);
-    }
-    if (workers <= 1) {
-        drawSlab(grids[0], 0, sizeX);
-    } else {
-        std::vector<int32_t> bounds{0};
-        int64_t seen = 0;
-        for (int32_t x = 0; x < sizeX && int32_t(bounds.size()) < workers; ++x) {
-            for (int32_t y = 0; y < sizeY; ++y) {
-                const auto& mask = m_usedMasks[std::size_t(x) * std::size_t(sizeY) + y];
-                seen += std::popcount(mask[0]) + std::popcount(mask[1]) + std::popcount(mask[2]) +
-                        std::popcount(mask[3]);
-            }
-            if (seen * workers >= int64_t(PointCount) * int64_t(bounds.size()))
-                bounds.push_back(x + 1);
-        }
-        while (int32_t(bounds.size()) <= workers)
-            bounds.push_back(sizeX);
-        bounds.back() = sizeX;
-        std::vector<std::jthread> threads;
-        for (int32_t w = 1; w < workers; ++w)
-            threads.emplace_back(drawSlab, std::ref(grids[w]), bounds[w], bounds[w + 1]);
-        drawSlab(grids[0], bounds[0], bounds[1]);
-        threads.clear();
-        for (int32_t w = 1; w < workers; ++w)
-            for (std::size_t i = 0; i < grids[0].Keys.size(); ++i)
-                grids[0].Keys[i] = std::max(grids[0].Keys[i], grids[w].Keys[i]);
-    }
-    const DepthGrid& grid = grids[0];
+    // Slabs of constant X go to the workers, each with its own depth buffer;
+    // the buffers are then merged by keeping the larger key of each cell.
+    const int32_t workers = PointCount > 0 ? std::min(workerCount(PointCount, 200000), sizeX) : 1;
+    std::vector<DepthGrid> grids;
+    for (int32_t w = 0; w < workers; ++w)
+        grids.emplace_back(Width + 1, Height + 1);
+    splitAcrossThreads(sizeX, workers, [&](int32_t part, int32_t FirstX, int32_t EndX) {
+        if (HoleFix && tabled)
+            drawSlab.template operator()<true, true>(grids[part], FirstX, EndX);
+        else if (tabled)
+            drawSlab.template operator()<false, true>(grids[part], FirstX, EndX);
+        else if (HoleFix)
+            drawSlab.template operator()<true, false>(grids[part], FirstX, EndX);
+        else
+            drawSlab.template operator()<false, false>(grids[part], FirstX, EndX);
+    });
+    DepthGrid& grid = grids[0];
+    for (int32_t w = 1; w < workers; ++w)
+        for (std::size_t i = 0; i < grid.Keys.size(); ++i)
+            grid.Keys[i] = std::max(grid.Keys[i], grids[w].Keys[i]);
 
     // Background, centre cross, then one block per occupied cell.
     PreviewImage image;
@@ -324,14 +357,13 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
     if (rounded >= 1) {
         const int64_t m = rounded > double(INT32_MAX) ? int64_t(INT32_MAX) : int64_t(rounded);
         for (int32_t row = 0; row < grid.Rows; ++row) {
-            const uint64_t* keys = grid.Keys.data() + std::size_t(row) * std::size_t(grid.Columns);
             const int64_t top = halfHeight + int64_t(row - halfHeight) * m;
             const int64_t y0 = std::max<int64_t>(top, 0);
             const int64_t y1 = std::min<int64_t>(top + m, Height);
             if (y0 >= y1)
                 continue;
             for (int32_t column = 0; column < grid.Columns; ++column) {
-                const uint64_t key = keys[column];
+                const uint64_t key = grid.at(column, row);
                 if (key == 0)
                     continue;
                 const int64_t left = halfWidth + int64_t(column - halfWidth) * m;

@@ -1,0 +1,204 @@
+// One preview frame (BuildPoints + Render) for three scenes, two image sizes
+// and magnifications 1 and 4, "Hole fix" on: the production renderer beside
+// the literal one. After the runs a summary prints the medians and their
+// ratio; before them, the peak memory of a production frame of the full grid.
+//
+//   kvadrel-bench-preview --benchmark_repetitions=5
+//   kvadrel-bench-preview --benchmark_filter=Production   (the fast one only)
+
+#include "LiteralRenderer.h"
+#include "TemplateVxl.h"
+#include "Voxel.h"
+#include "Voxel3DView.h"
+#include "VoxelSection.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+enum Scene { kFullGrid, kFortyCubes, kTemplate };
+const char* const kSceneNames[] = {"full 255^3 grid", "255^3, 40 mixed cubes", "10^3 template"};
+
+TPalette benchPalette() {
+    TPalette palette{};
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        palette[i] = TRGB{uint8_t(i * 3), uint8_t(i * 5), uint8_t(i * 7)};
+    return palette;
+}
+
+void fillFullGrid(TVoxelSection& section) {
+    section.Resize(255, 255, 255);
+    for (int x = 0; x < 255; ++x)
+        for (int y = 0; y < 255; ++y)
+            for (int z = 0; z < 255; ++z)
+                section.SetVoxel(x, y, z, TUnpackedVoxel{uint8_t((x + y + z) % 256), 0, 0, 1});
+}
+
+// 40 boxes in list order, some of them erasing, as cubes are built.
+void fillFortyCubes(TVoxelSection& section) {
+    section.Resize(255, 255, 255);
+    section.Clear();
+    std::mt19937 random(40);
+    auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int cube = 0; cube < 40; ++cube) {
+        const int x0 = pick(0, 254), y0 = pick(0, 254), z0 = pick(0, 254);
+        const int x1 = std::min(254, x0 + pick(0, 120)), y1 = std::min(254, y0 + pick(0, 120)),
+                  z1 = std::min(254, z0 + pick(0, 120));
+        const bool erase = cube % 5 == 4;
+        const uint8_t colour = uint8_t(pick(0, 255));
+        for (int x = x0; x <= x1; ++x)
+            for (int y = y0; y <= y1; ++y)
+                for (int z = z0; z <= z1; ++z)
+                    section.SetVoxel(x, y, z, TUnpackedVoxel{colour, 0, 0, uint8_t(erase ? 0 : 1)});
+    }
+}
+
+struct SceneData {
+    TVoxel document; // owns the template's section
+    std::unique_ptr<TVoxelSection> own;
+    const TVoxelSection* section = nullptr;
+};
+
+const TVoxelSection& scene(int which) {
+    static std::map<int, std::unique_ptr<SceneData>> scenes;
+    std::unique_ptr<SceneData>& data = scenes[which];
+    if (!data) {
+        data = std::make_unique<SceneData>();
+        if (which == kTemplate) {
+            const auto bytes = templateVxl();
+            data->document.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl");
+            data->section = data->document.Sections.at(0).get();
+        } else {
+            data->own = std::make_unique<TVoxelSection>();
+            if (which == kFullGrid)
+                fillFullGrid(*data->own);
+            else
+                fillFortyCubes(*data->own);
+            data->section = data->own.get();
+        }
+    }
+    return *data->section;
+}
+
+const TPalette kPalette = benchPalette();
+
+template <class Renderer> void previewFrame(benchmark::State& state) {
+    const TVoxelSection& section = scene(int(state.range(0)));
+    const int size = int(state.range(1));
+    Renderer renderer;
+    renderer.Magnification = double(state.range(2));
+    PreviewImage image;
+    for (auto _ : state) {
+        renderer.BuildPoints(section);
+        renderer.Render(image, size, size, &section, 180, 90, 0, kPalette, true);
+        benchmark::DoNotOptimize(image.Pixels.data());
+    }
+    state.counters["points"] = renderer.PointCount;
+}
+
+void sceneArguments(benchmark::internal::Benchmark* bench) {
+    for (int which : {kFullGrid, kFortyCubes, kTemplate})
+        for (int size : {400, 1000})
+            for (int magnification : {1, 4})
+                bench->Args({which, size, magnification});
+    bench->ArgNames({"scene", "size", "mag"})->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK_TEMPLATE(previewFrame, TVoxel3DView)->Name("Production")->Apply(sceneArguments);
+BENCHMARK_TEMPLATE(previewFrame, LiteralVoxel3DView)
+    ->Name("Literal")
+    ->Apply(sceneArguments)
+    ->Iterations(1);
+
+// Collects the median (or the single) time of each run to print the ratios.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const bool median = run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median)
+                continue;
+            const std::string name = run.run_name.str();
+            const double ms = run.GetAdjustedRealTime(); // in the run's unit: ms
+            if (median || !m_times.count(name))
+                m_times[name] = ms;
+        }
+    }
+
+    void printSummary() const {
+        std::printf("\nMedian frame times (ms) and ratio literal / production:\n");
+        for (const auto& [name, production] : m_times) {
+            if (name.rfind("Production/", 0) != 0)
+                continue;
+            const std::string args = name.substr(std::string("Production").size());
+            const auto literal = m_times.find("Literal" + args);
+            std::printf("  %-40s production %9.2f", args.c_str(), production);
+            if (literal != m_times.end())
+                std::printf("   literal %10.2f   ratio %7.1f", literal->second,
+                            literal->second / production);
+            std::printf("\n");
+        }
+        std::printf("  (scene 0: %s; 1: %s; 2: %s)\n", kSceneNames[0], kSceneNames[1],
+                    kSceneNames[2]);
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+double residentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// Peak memory of production frames of the full grid, above the grid itself,
+// measured in this fresh process before any other benchmark runs.
+void reportFrameMemory() {
+    const TVoxelSection& section = scene(kFullGrid);
+    const double before = residentMegabytes();
+    const double peakBefore = peakMegabytes();
+    for (int size : {400, 1000}) {
+        TVoxel3DView renderer;
+        PreviewImage image;
+        renderer.BuildPoints(section);
+        renderer.Render(image, size, size, &section, 180, 90, 0, kPalette, true);
+        std::printf("Full-grid frame at %dx%d: peak %.1f MB above the grid (%.1f MB resident "
+                    "with the grid, peak before %.1f MB)\n",
+                    size, size, peakMegabytes() - before, before, peakBefore);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    reportFrameMemory();
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printSummary();
+    benchmark::Shutdown();
+    return 0;
+}
