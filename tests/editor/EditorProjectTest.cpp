@@ -1,0 +1,272 @@
+// New, Open, Save, Save As and the two exports.
+
+#include "FakeDialogs.h"
+#include "ProjectFile.h"
+#include "ReferenceVxl.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+std::vector<uint8_t> projectBytes(const std::vector<TCube>& cubes, uint8_t x, uint8_t y,
+                                  uint8_t z) {
+    TSVXL project;
+    project.Count = static_cast<int32_t>(cubes.size());
+    project.Cubes.assign(1, TCube{});
+    project.Cubes.insert(project.Cubes.end(), cubes.begin(), cubes.end());
+    return writeProjectFile(project, x, y, z);
+}
+
+// Names of the files in the temporary folder that begin "TIH".
+int templateFilesLeft() {
+    return static_cast<int>(QDir(QDir::tempPath())
+                                .entryList({QStringLiteral("TIH*")}, QDir::Files | QDir::Hidden)
+                                .size());
+}
+
+class EditorProject : public ::testing::Test, public EditorFixture {};
+
+TEST_F(EditorProject, newWithTheDialogCancelledGivesAnEmpty10Grid) {
+    const int before = templateFilesLeft();
+    newVoxel();
+    ASSERT_EQ(dialogs.newVoxelShownWith.size(), 1u);
+    EXPECT_EQ(dialogs.newVoxelShownWith[0], (std::array<int32_t, 3>{10, 10, 10}));
+    EXPECT_EQ(core.FileName, "unnamed.svxl");
+    EXPECT_EQ(core.Controls.Caption, "Kvadrel - unnamed.svxl");
+    const TVoxelSection& s = *core.CurrentSection;
+    EXPECT_EQ(s.Tailer.XSize, 10);
+    EXPECT_TRUE(std::all_of(s.Data.begin(), s.Data.end(), [](uint32_t c) { return c == 0; }));
+    EXPECT_EQ(core.Project.Count, 0);
+    EXPECT_TRUE(core.Project.Cubes.empty());
+    EXPECT_EQ(core.CurrentSection, core.Voxel->Sections.front().get());
+    EXPECT_EQ(templateFilesLeft(), before); // the temporary file is gone
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(EditorProject, newWithAChangedSizeResizesTheGrid) {
+    newVoxel(20, 3, 255);
+    const TVoxelSection& s = *core.CurrentSection;
+    EXPECT_EQ(s.Tailer.XSize, 20);
+    EXPECT_EQ(s.Tailer.YSize, 3);
+    EXPECT_EQ(s.Tailer.ZSize, 255);
+    EXPECT_EQ(s.gridX(), 20);
+    EXPECT_EQ(s.Views[2]->Width, 20);
+    EXPECT_TRUE(core.IsEditable);
+}
+
+TEST_F(EditorProject, newThenSaveAsksForANameAndThenSavesInPlace) {
+    newVoxel();
+    const std::string file = path("first.svxl");
+    dialogs.saveAnswers.push_back(file);
+    core.Save1Click();
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests[0].Filter, "Kvadrel File|*.svxl");
+    EXPECT_EQ(dialogs.fileRequests[0].DefaultSuffix, "svxl");
+    EXPECT_EQ(core.FileName, file);
+    EXPECT_EQ(core.Controls.Caption, "Kvadrel - " + file);
+    EXPECT_EQ(readBytes(file), (std::vector<uint8_t>{0, 0, 0, 0, 10, 10, 10}));
+
+    dragCells(core, 2, 0, 0, 9, 9);
+    core.CreateCube1Click();
+    core.Save1Click(); // no dialog this time
+    EXPECT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(readBytes(file),
+              (std::vector<uint8_t>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0,  0,  9, 0,
+                                    0, 0, 9, 0, 0, 0, 9, 0, 0, 0, 16, 1, 0, 0, 10, 10, 10}));
+}
+
+TEST_F(EditorProject, saveOfADeletedFileDoesNothing) {
+    newVoxel();
+    const std::string file = path("gone.svxl");
+    dialogs.saveAnswers.push_back(file);
+    core.SaveAs1Click();
+    QFile::remove(QString::fromStdString(file));
+    core.Save1Click();
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(file)));
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.fileRequests.size(), 1u);
+}
+
+TEST_F(EditorProject, saveAndSaveAsDoNothingBeforeNew) {
+    dialogs.saveAnswers.push_back(path("x.svxl"));
+    core.Save1Click();
+    core.SaveAs1Click();
+    EXPECT_TRUE(dialogs.fileRequests.empty());
+}
+
+TEST_F(EditorProject, saveAsCancelledOrFailingKeepsTheName) {
+    newVoxel();
+    core.SaveAs1Click(); // cancelled
+    EXPECT_EQ(core.FileName, "unnamed.svxl");
+    const std::string file = path("missing-folder/p.svxl");
+    dialogs.saveAnswers.push_back(file);
+    core.SaveAs1Click();
+    EXPECT_EQ(core.FileName, "unnamed.svxl");
+    EXPECT_EQ(core.Controls.Caption, "Kvadrel - unnamed.svxl");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].Caption, "Kvadrel");
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(file)));
+}
+
+TEST_F(EditorProject, openGivesTheSameCubesSizeAndGrid) {
+    const std::vector<TCube> cubes = {TCube{0, 0, 0, 6, 4, 11, 20, 1, {0, 0}},
+                                      TCube{6, 4, 11, 2, 1, 3, 0, 0, {5, 6}},
+                                      TCube{1, 1, 1, 1, 1, 1, 77, 1, {0, 0}}};
+    const std::string file = path("three.svxl");
+    writeBytes(file, projectBytes(cubes, 7, 5, 12));
+    core.SetIsEditable(false);
+    ASSERT_TRUE(open(file));
+    EXPECT_TRUE(core.IsEditable);
+    EXPECT_EQ(core.FileName, file);
+    EXPECT_EQ(core.Controls.Caption, "Kvadrel - " + file);
+    ASSERT_EQ(core.Project.Count, 3);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(core.Project.Cubes[i], cubes[i - 1]);
+    const TVoxelSection& s = *core.CurrentSection;
+    EXPECT_EQ(s.gridX(), 7);
+    EXPECT_EQ(s.gridZ(), 12);
+    EXPECT_EQ(s.GetVoxel(1, 1, 1).Colour, 77);
+    EXPECT_EQ(s.GetVoxel(4, 2, 5).Used, 0); // erased by cube 2
+    EXPECT_EQ(s.GetVoxel(0, 0, 0).Colour, 20);
+    EXPECT_EQ(s.CursorX, 6);
+    EXPECT_EQ(dialogs.fileRequests[0].Filter, "Kvadrel File|*.svxl");
+
+    // Saved again, the file is the same bytes.
+    dialogs.saveAnswers.push_back(path("again.svxl"));
+    core.SaveAs1Click();
+    EXPECT_EQ(readBytes(path("again.svxl")), readBytes(file));
+}
+
+TEST_F(EditorProject, openCancelledChangesNothing) {
+    newVoxel();
+    core.Open2Click();
+    EXPECT_EQ(core.FileName, "unnamed.svxl");
+    EXPECT_TRUE(core.IsEditable);
+}
+
+TEST_F(EditorProject, badProjectFilesLeaveTheCurrentProjectUntouched) {
+    auto withCount = [](int32_t count) {
+        std::vector<uint8_t> bytes = projectBytes({TCube{0, 0, 0, 1, 1, 1, 3, 1, {0, 0}}}, 4, 4, 4);
+        for (int i = 0; i < 4; ++i)
+            bytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(count) >> (8 * i));
+        return bytes;
+    };
+    const std::vector<uint8_t> good =
+        projectBytes({TCube{0, 0, 0, 1, 1, 1, 3, 1, {0, 0}}}, 4, 4, 4);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"empty file", {}},
+        {"cut in the count", std::vector<uint8_t>(good.begin(), good.begin() + 2)},
+        {"cut in a cube", std::vector<uint8_t>(good.begin(), good.begin() + 17)},
+        {"cut in the sizes", std::vector<uint8_t>(good.begin(), good.end() - 2)},
+        {"negative count", withCount(-5)},
+        {"huge count", withCount(0x7FFFFFFF)},
+        {"size 0", projectBytes({}, 4, 0, 4)},
+        {"cube outside", projectBytes({TCube{0, 0, 0, 4, 1, 1, 3, 1, {0, 0}}}, 4, 4, 4)},
+        {"cube below 0", projectBytes({TCube{0, -1, 0, 1, 1, 1, 3, 1, {0, 0}}}, 4, 4, 4)},
+    };
+    newVoxel();
+    dragCells(core, 2, 1, 1, 3, 3);
+    core.CreateCube1Click();
+    const std::vector<TCube> before = core.Project.Cubes;
+    const std::vector<uint32_t> grid = core.CurrentSection->Data;
+    for (const Case& c : cases) {
+        const std::string file = path(std::string(c.name) + ".svxl");
+        writeBytes(file, c.bytes);
+        dialogs.messages.clear();
+        EXPECT_FALSE(open(file)) << c.name;
+        ASSERT_EQ(dialogs.messages.size(), 1u) << c.name;
+        EXPECT_NE(dialogs.messages[0].Text.find(file), std::string::npos) << c.name;
+        EXPECT_EQ(core.FileName, "unnamed.svxl") << c.name;
+        EXPECT_EQ(core.Controls.Caption, "Kvadrel - unnamed.svxl") << c.name;
+        EXPECT_TRUE(core.IsEditable) << c.name;
+        EXPECT_TRUE(core.Controls.Save1.Enabled) << c.name;
+        EXPECT_EQ(core.Project.Cubes, before) << c.name;
+        EXPECT_EQ(core.CurrentSection->Data, grid) << c.name;
+    }
+    // A name that does not exist is reported with the system's reason.
+    dialogs.messages.clear();
+    EXPECT_FALSE(open(path("nowhere.svxl")));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].Text.find("nowhere.svxl"), std::string::npos);
+    EXPECT_EQ(core.FileName, "unnamed.svxl");
+}
+
+TEST_F(EditorProject, exportAfterNewCarriesTheTemplateValues) {
+    newVoxel();
+    const std::string ts = path("ts.vxl");
+    dialogs.exportAnswers.push_back(ts);
+    core.iberianSunvxl1Click();
+    EXPECT_EQ(dialogs.fileRequests.back().Filter, "Voxel File|*.vxl");
+    EXPECT_EQ(dialogs.fileRequests.back().DefaultSuffix, "vxl");
+    const auto empty = [](int, int, int) { return -1; };
+    EXPECT_EQ(readBytes(ts), reference::encode(10, 10, 10, 2, reference::templateTailer(), empty));
+
+    dragCells(core, 2, 2, 3, 4, 3);
+    core.CreateCube1Click();
+    const std::string ra2 = path("ra2.vxl");
+    dialogs.exportAnswers.push_back(ra2);
+    core.vxl1Click();
+    EXPECT_EQ(readBytes(ra2),
+              reference::encode(10, 10, 10, 4, reference::templateTailer(), [](int x, int y, int) {
+                  return x >= 2 && x <= 4 && y == 3 ? 16 : -1;
+              }));
+    EXPECT_EQ(core.FileName, "unnamed.svxl");
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(EditorProject, exportAfterOpenHasTheResetTailer) {
+    const std::string file = path("two.svxl");
+    writeBytes(file, projectBytes({TCube{0, 0, 0, 2, 2, 5, 100, 1, {0, 0}},
+                                   TCube{1, 1, 1, 1, 1, 4, 0, 0, {0, 0}}},
+                                  3, 4, 6));
+    ASSERT_TRUE(open(file));
+    const auto colourAt = [](int x, int y, int z) {
+        if (x == 1 && y == 1 && z >= 1 && z <= 4)
+            return -1;
+        return x <= 2 && y <= 2 && z <= 5 ? 100 : -1;
+    };
+    const std::string ts = path("two-ts.vxl");
+    dialogs.exportAnswers.push_back(ts);
+    core.iberianSunvxl1Click();
+    EXPECT_EQ(readBytes(ts),
+              reference::encode(3, 4, 6, 2, reference::resetTailer(3, 4, 6), colourAt));
+    const std::string ra2 = path("two-ra2.vxl");
+    dialogs.exportAnswers.push_back(ra2);
+    core.vxl1Click();
+    EXPECT_EQ(readBytes(ra2),
+              reference::encode(3, 4, 6, 4, reference::resetTailer(3, 4, 6), colourAt));
+    EXPECT_EQ(core.FileName, file);
+}
+
+TEST_F(EditorProject, exportAsksForAFileOnlyWhileEditable) {
+    dialogs.exportAnswers.push_back(path("early.vxl"));
+    core.vxl1Click();
+    core.iberianSunvxl1Click();
+    EXPECT_TRUE(dialogs.fileRequests.empty());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("early.vxl"))));
+    newVoxel();
+    core.vxl1Click(); // takes the answer still waiting
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path("early.vxl"))));
+    core.vxl1Click(); // cancelled: nothing happens
+    EXPECT_EQ(dialogs.fileRequests.size(), 2u);
+}
+
+TEST_F(EditorProject, failedExportLeavesTheOldFileAndReportsWhy) {
+    newVoxel();
+    const std::string file = path("missing-folder/out.vxl");
+    dialogs.exportAnswers.push_back(file);
+    core.vxl1Click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].Caption, "Kvadrel");
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(file)));
+}
+
+} // namespace
