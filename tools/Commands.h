@@ -9,3 +9,4 @@ int runInfo(const std::vector<std::string>& arguments);
 int runDump(const std::vector<std::string>& arguments);
 int runResave(const std::vector<std::string>& arguments);
 int runTemplate(const std::vector<std::string>& arguments);
+int runExport(const std::vector<std::string>& arguments);

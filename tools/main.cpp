@@ -20,6 +20,7 @@ const CliCommand kCommands[] = {
     {"dump", "FILE.vxl", "print every used cell: x y z colour normal", runDump},
     {"resave", "IN.vxl OUT.vxl", "load a VXL file and write it again", runResave},
     {"template", "OUT.vxl", "write the built-in template VXL", runTemplate},
+    {"export", "[--game ts|ra2] IN.svxl OUT.vxl", "export a project as the editor does", runExport},
 };
 
 } // namespace

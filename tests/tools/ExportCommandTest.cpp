@@ -1,0 +1,168 @@
+// kvadrel-cli export: the bytes of the editor's Open followed by its export.
+
+#include "../editor/ReferenceVxl.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Box {
+    int32_t x1, y1, z1, x2, y2, z2;
+    uint8_t colour, draw;
+};
+
+// The project file, written field by field.
+std::vector<uint8_t> projectFile(const std::vector<Box>& boxes, int x, int y, int z) {
+    std::vector<uint8_t> bytes;
+    reference::put32(bytes, static_cast<uint32_t>(boxes.size()));
+    for (const Box& b : boxes) {
+        for (int32_t v : {b.x1, b.y1, b.z1, b.x2, b.y2, b.z2})
+            reference::put32(bytes, static_cast<uint32_t>(v));
+        bytes.insert(bytes.end(), {b.colour, b.draw, 0, 0});
+    }
+    bytes.insert(bytes.end(),
+                 {static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(z)});
+    return bytes;
+}
+
+// The colour of a cell after drawing the boxes in order, -1 when empty.
+int colourAfter(const std::vector<Box>& boxes, int x, int y, int z) {
+    int colour = -1;
+    for (const Box& b : boxes)
+        if (x >= std::min(b.x1, b.x2) && x <= std::max(b.x1, b.x2) && y >= std::min(b.y1, b.y2) &&
+            y <= std::max(b.y1, b.y2) && z >= std::min(b.z1, b.z2) && z <= std::max(b.z1, b.z2))
+            colour = b.draw != 0 ? b.colour : -1;
+    return colour;
+}
+
+class ExportCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = fs::temp_directory_path() /
+                (std::string("kvadrel-export-") + info->name() + "-" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string file(const std::string& name) const { return (m_dir / name).string(); }
+
+    void write(const std::string& path, const std::vector<uint8_t>& bytes) const {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    static std::vector<uint8_t> read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // Exit status (-1 when the program did not exit normally); stderr in m_err.
+    int run(const std::vector<std::string>& arguments) {
+        std::string command = std::string(KVADREL_BIN_DIR) + "/kvadrel-cli export";
+        for (const std::string& argument : arguments)
+            command += " '" + argument + "'";
+        command += " >/dev/null 2>'" + file("stderr.txt") + "' </dev/null";
+        const int raw = std::system(command.c_str());
+        const std::vector<uint8_t> err = read(file("stderr.txt"));
+        m_err.assign(err.begin(), err.end());
+        return raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+
+    fs::path m_dir;
+    std::string m_err;
+};
+
+TEST_F(ExportCommand, matchesTheReferenceForBothGames) {
+    const std::vector<Box> boxes = {{0, 0, 0, 4, 2, 6, 20, 1},
+                                    {3, 1, 2, 1, 2, 5, 99, 0},
+                                    {4, 2, 6, 4, 2, 6, 255, 1},
+                                    {2, 0, 0, 2, 0, 3, 7, 1}};
+    write(file("p.svxl"), projectFile(boxes, 5, 3, 7));
+    const auto colourAt = [&](int x, int y, int z) { return colourAfter(boxes, x, y, z); };
+    ASSERT_EQ(run({"--game", "ts", file("p.svxl"), file("ts.vxl")}), 0) << m_err;
+    EXPECT_EQ(read(file("ts.vxl")),
+              reference::encode(5, 3, 7, 2, reference::resetTailer(5, 3, 7), colourAt));
+    ASSERT_EQ(run({file("p.svxl"), file("ra2.vxl")}), 0) << m_err; // Red Alert 2 by default
+    EXPECT_EQ(read(file("ra2.vxl")),
+              reference::encode(5, 3, 7, 4, reference::resetTailer(5, 3, 7), colourAt));
+    ASSERT_EQ(run({"--game", "ra2", file("p.svxl"), file("ra2b.vxl")}), 0) << m_err;
+    EXPECT_EQ(read(file("ra2b.vxl")), read(file("ra2.vxl")));
+    EXPECT_TRUE(m_err.empty());
+}
+
+TEST_F(ExportCommand, matchesTheReferenceOnRandomProjects) {
+    std::mt19937 random(20261215);
+    for (int round = 0; round < 12; ++round) {
+        const int sizes[3] = {1 + static_cast<int>(random() % 40),
+                              1 + static_cast<int>(random() % 40),
+                              1 + static_cast<int>(random() % 255)};
+        std::vector<Box> boxes(random() % 6);
+        for (Box& b : boxes) {
+            int32_t* corners[2][3] = {{&b.x1, &b.y1, &b.z1}, {&b.x2, &b.y2, &b.z2}};
+            for (auto& corner : corners)
+                for (int k = 0; k < 3; ++k)
+                    *corner[k] = static_cast<int32_t>(random() % sizes[k]);
+            b.colour = static_cast<uint8_t>(random());
+            b.draw = random() % 4 == 0 ? 0 : 1;
+        }
+        write(file("r.svxl"), projectFile(boxes, sizes[0], sizes[1], sizes[2]));
+        const bool ts = round % 2 == 0;
+        ASSERT_EQ(run({"--game", ts ? "ts" : "ra2", file("r.svxl"), file("r.vxl")}), 0) << m_err;
+        EXPECT_EQ(
+            read(file("r.vxl")),
+            reference::encode(sizes[0], sizes[1], sizes[2], ts ? 2 : 4,
+                              reference::resetTailer(sizes[0], sizes[1], sizes[2]),
+                              [&](int x, int y, int z) { return colourAfter(boxes, x, y, z); }))
+            << round;
+    }
+}
+
+TEST_F(ExportCommand, badProjectsFailWithOneLineAndLeaveTheTargetAlone) {
+    const std::vector<uint8_t> good = projectFile({{0, 0, 0, 1, 1, 1, 5, 1}}, 2, 2, 2);
+    std::vector<uint8_t> huge = good;
+    huge[3] = 0x7F;
+    std::vector<uint8_t> negative = good;
+    negative[3] = 0x80;
+    const std::vector<std::vector<uint8_t>> cases = {
+        {},
+        std::vector<uint8_t>(good.begin(), good.begin() + 10),
+        std::vector<uint8_t>(good.begin(), good.end() - 1),
+        huge,
+        negative,
+        projectFile({}, 0, 2, 2),
+        projectFile({{0, 0, 0, 2, 1, 1, 5, 1}}, 2, 2, 2),
+    };
+    write(file("out.vxl"), {1, 2, 3});
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        write(file("bad.svxl"), cases[i]);
+        EXPECT_EQ(run({file("bad.svxl"), file("out.vxl")}), 1) << i;
+        EXPECT_EQ(std::count(m_err.begin(), m_err.end(), '\n'), 1) << i << m_err;
+        EXPECT_NE(m_err.find("bad.svxl"), std::string::npos) << i << m_err;
+        EXPECT_EQ(read(file("out.vxl")), (std::vector<uint8_t>{1, 2, 3})) << i;
+    }
+    EXPECT_EQ(run({file("missing.svxl"), file("out.vxl")}), 1);
+    EXPECT_NE(m_err.find("missing.svxl"), std::string::npos);
+}
+
+TEST_F(ExportCommand, wrongArgumentsAreUsageErrors) {
+    EXPECT_EQ(run({"only-one.svxl"}), 2);
+    EXPECT_EQ(run({"--game", "tsx", "a.svxl", "b.vxl"}), 2);
+    EXPECT_EQ(run({"a.svxl", "b.vxl", "--game"}), 2);
+}
+
+} // namespace

@@ -1,0 +1,32 @@
+#include "Cli.h"
+#include "Commands.h"
+
+#include "EditorCore.h"
+#include "ProjectExport.h"
+
+// export [--game ts|ra2] IN.svxl OUT.vxl: the bytes the editor writes when the
+// project is opened and exported for that game (Red Alert 2 by default).
+int runExport(const std::vector<std::string>& arguments) {
+    std::vector<std::string> files;
+    uint8_t normalsType = kNormalsRedAlert2;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--game") {
+            if (i + 1 >= arguments.size())
+                return usageError("export: --game needs ts or ra2");
+            const std::string& game = arguments[++i];
+            if (game == "ts")
+                normalsType = kNormalsTiberianSun;
+            else if (game == "ra2")
+                normalsType = kNormalsRedAlert2;
+            else
+                return usageError("export: unknown game \"" + game + "\" (ts or ra2)");
+        } else {
+            files.push_back(arguments[i]);
+        }
+    }
+    if (!expectArguments(files, 2, "export"))
+        return kExitUsage;
+    if (const auto failure = exportProjectFile(files[0], files[1], normalsType))
+        return reportFailure(*failure);
+    return kExitOk;
+}
