@@ -10,8 +10,8 @@ namespace {
 
 // A legitimate section holds at most 255 cells per column, and every column
 // costs 8 bytes of tables, so 32 cells per file byte never limits a real file;
-// the fixed part lets a small file hold one full-size grid several times over.
-constexpr uint64_t kBudgetFixedCells = 4ull * 255 * 255 * 255;
+// the fixed part lets even a small file hold one full-size grid.
+constexpr uint64_t kBudgetFixedCells = 255ull * 255 * 255;
 constexpr uint64_t kBudgetCellsPerByte = 32;
 
 int32_t entryAt(const uint8_t* table, std::size_t index) {
@@ -128,6 +128,7 @@ uint8_t LoadBody(TVoxelSection& section, std::span<const uint8_t> file, int64_t 
             if (start == -1 || end == -1) {
                 continue;
             }
+            uint32_t* columnCells = section.Data.data() + section.cellIndex(x, y, 0);
             int32_t z = 0;
             int64_t p = start;
             while (z < sizeZ && p <= end) {
@@ -147,10 +148,13 @@ uint8_t LoadBody(TVoxelSection& section, std::span<const uint8_t> file, int64_t 
                 if (p + 2 * static_cast<int64_t>(count) >= spanSize) {
                     return fail(kVxlBadSpan);
                 }
-                for (int32_t k = 0; k < count; ++k, ++z, p += 2) {
-                    section.Data[section.cellIndex(x, y, z)] =
-                        kUsedBit | static_cast<uint32_t>(span[p]) << 8 | span[p + 1];
+                uint32_t* cells = columnCells + z;
+                const uint8_t* pairs = span + p;
+                for (int32_t k = 0; k < count; ++k, pairs += 2) {
+                    cells[k] = kUsedBit | static_cast<uint32_t>(pairs[0]) << 8 | pairs[1];
                 }
+                z += count;
+                p += 2 * static_cast<int64_t>(count);
                 if (span[p] != count) {
                     return fail(kVxlCountMismatch);
                 }

@@ -67,54 +67,57 @@ void SaveBody(TVoxelSection& section, VxlOutput& out, int sectionNumber) {
     std::size_t column = 0;
     for (int32_t y = 0; y < sizeY; ++y) {
         for (int32_t x = 0; x < sizeX; ++x, ++column) {
+            // Cells outside the allocated grid count as empty.
             const uint32_t* cells = nullptr;
-            if (x < section.gridX() && y < section.gridY() && sizeZ > 0) {
+            int32_t cellsInGrid = 0;
+            if (x < section.gridX() && y < section.gridY()) {
                 cells = section.Data.data() + section.cellIndex(x, y, 0);
+                cellsInGrid = std::min(sizeZ, section.gridZ());
             }
-            const int32_t cellsInGrid = cells != nullptr ? std::min(sizeZ, section.gridZ()) : 0;
-            bool anyUsed = false;
-            for (int32_t z = 0; z < cellsInGrid && !anyUsed; ++z) {
-                anyUsed = (cells[z] & kUsedBit) != 0;
-            }
-            if (!anyUsed) {
-                putInt32(-1, startTable.data() + 4 * column);
-                putInt32(-1, endTable.data() + 4 * column);
-                continue;
-            }
-            const uint64_t columnStart = written + filled;
-            putInt32(static_cast<int32_t>(columnStart), startTable.data() + 4 * column);
+            // One pass over the column: each run's pairs are written as the
+            // run is found, its skip and count filled in when it ends.
+            uint8_t* const columnStart = chunk.data() + filled;
+            uint8_t* put = columnStart;
             int32_t skip = 0;
             int32_t z = 0;
-            while (z < sizeZ) {
-                int32_t run = 0;
-                while (z + run < cellsInGrid && (cells[z + run] & kUsedBit) != 0) {
-                    ++run;
-                }
-                if (run == 0) {
+            while (z < cellsInGrid) {
+                if ((cells[z] & kUsedBit) == 0) {
                     ++skip;
                     ++z;
                     continue;
                 }
-                uint8_t* put = chunk.data() + filled;
-                *put++ = static_cast<uint8_t>(skip);
-                *put++ = static_cast<uint8_t>(run);
-                for (int32_t k = 0; k < run; ++k) {
-                    const uint32_t cell = cells[z + k];
-                    *put++ = static_cast<uint8_t>(cell >> 8);
-                    *put++ = static_cast<uint8_t>(cell);
-                }
-                *put++ = static_cast<uint8_t>(run);
-                filled = static_cast<std::size_t>(put - chunk.data());
-                z += run;
+                uint8_t* const head = put;
+                put += 2;
+                const int32_t runStart = z;
+                do {
+                    const uint32_t cell = cells[z];
+                    put[0] = static_cast<uint8_t>(cell >> 8);
+                    put[1] = static_cast<uint8_t>(cell);
+                    put += 2;
+                    ++z;
+                } while (z < cellsInGrid && (cells[z] & kUsedBit) != 0);
+                const auto run = static_cast<uint8_t>(z - runStart);
+                head[0] = static_cast<uint8_t>(skip);
+                head[1] = run;
+                *put++ = run;
                 skip = 0;
             }
-            if (skip > 0) {
-                chunk[filled++] = static_cast<uint8_t>(skip);
-                chunk[filled++] = 0;
-                chunk[filled++] = 0;
+            if (put == columnStart) {
+                putInt32(-1, startTable.data() + 4 * column);
+                putInt32(-1, endTable.data() + 4 * column);
+                continue;
             }
-            const uint64_t columnEnd = written + filled - 1;
-            putInt32(static_cast<int32_t>(columnEnd), endTable.data() + 4 * column);
+            skip += sizeZ - z;
+            if (skip > 0) {
+                *put++ = static_cast<uint8_t>(skip);
+                *put++ = 0;
+                *put++ = 0;
+            }
+            filled = static_cast<std::size_t>(put - chunk.data());
+            putInt32(
+                static_cast<int32_t>(written + static_cast<uint64_t>(columnStart - chunk.data())),
+                startTable.data() + 4 * column);
+            putInt32(static_cast<int32_t>(written + filled - 1), endTable.data() + 4 * column);
             if (filled >= kSpanChunkSize) {
                 writeAll(out, chunk.data(), filled, sectionNumber);
                 written += filled;
