@@ -795,6 +795,10 @@ void EditorCore::pointAtFirstSection() {
 }
 
 void EditorCore::OpenVoxelFile(const std::string& Path) {
+    runCommand([&] { openVoxelFileBody(Path); });
+}
+
+void EditorCore::openVoxelFileBody(const std::string& Path) {
     FileName = Path;
     setTitleFromFileName();
     Voxel->LoadFromFile(Path);
@@ -809,7 +813,7 @@ void EditorCore::OpenVoxelFile(const std::string& Path) {
 }
 
 void EditorCore::CreateNewVoxel() {
-    LoadTemplate([&](const std::string& path) { OpenVoxelFile(path); });
+    LoadTemplate([&](const std::string& path) { openVoxelFileBody(path); });
     FileName = kUnnamedProject;
     setTitleFromFileName();
     CurrentSection->Clear();

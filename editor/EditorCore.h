@@ -209,6 +209,7 @@ private:
     bool refuseBoxOutsideGrid();
     bool cubeSelected() const;
     void CreateNewVoxel();
+    void openVoxelFileBody(const std::string& Path);
     void exportCommand(uint8_t normalsType);
     void writeProjectTo(const std::string& path);
     void setTitleFromFileName();

@@ -3,6 +3,8 @@
 #include "FakeDialogs.h"
 #include "PaletteFile.h"
 
+#include <TemplateVxl.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -158,6 +160,31 @@ TEST(EditorPalettePanel, picksOnlyWhileEditableAndShowsGreyBefore) {
     EXPECT_EQ(f.core.ActiveColour, 31);
     EXPECT_EQ(f.core.Controls.lblActiveColour, "31 (0x01F)");
     EXPECT_EQ(f.core.Controls.pnlActiveColour, f.core.Palette[31]);
+}
+
+} // namespace
+
+namespace {
+
+TEST(EditorModelFailures, debugBoxEndsOnlyTheCommand) {
+    EditorFixture f;
+    // The template with its first span's closing count spoiled.
+    const auto tmpl = templateVxl();
+    std::vector<uint8_t> bytes(tmpl.begin(), tmpl.end());
+    bytes[1630 + 10] = 9;
+    const std::string file = f.path("bad.vxl");
+    writeBytes(file, bytes);
+    f.core.OpenVoxelFile(file);
+    ASSERT_EQ(f.dialogs.messages.size(), 1u);
+    EXPECT_EQ(f.dialogs.messages[0].Text.rfind("Debug:\n", 0), 0u);
+    EXPECT_EQ(f.dialogs.messages[0].Caption, "Error");
+    EXPECT_EQ(f.dialogs.messages[0].Icon, MessageIcon::Error);
+    EXPECT_EQ(f.dialogs.messages[0].Buttons, MessageButtons::OkCancel);
+    EXPECT_FALSE(f.core.IsEditable);
+    // The editor goes on: New works afterwards.
+    f.newVoxel();
+    EXPECT_TRUE(f.core.IsEditable);
+    EXPECT_EQ(f.dialogs.messages.size(), 1u);
 }
 
 } // namespace
