@@ -153,7 +153,7 @@ TFrmMainS3D::TFrmMainS3D(EditorDialogs* dialogs, QWidget* parent) : QMainWindow(
     buildViews();
 
     auto* mainLayout = new QHBoxLayout(MainPanel);
-    mainLayout->setContentsMargins(1, 1, 1, 1);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
     mainLayout->addWidget(Splitter2);
 
     StatusPanel0 = new QLabel(this);
@@ -549,7 +549,10 @@ bool TFrmMainS3D::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFrmMainS3D::resizeviews() {
+    // Runs from the main panel's resize event, before its layout has moved
+    // the splitters: they take the new size here first.
     const QRect inside = MainPanel->contentsRect();
+    Splitter2->setGeometry(inside);
     const ViewLayout layout =
         ::resizeviews(MainPanel->width(), ToolPanel->width(), inside.height(), inside.height());
     const int columns = std::max(0, inside.width() - ToolPanel->width() - Splitter2->handleWidth());

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "EditorDialogs.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+// Answers the editor's questions from a script and records every message box,
+// so that no test ever waits on a modal dialog.
+class ScriptedDialogs : public EditorDialogs {
+public:
+    // Answers of the New Voxel dialog, oldest first; with none left the dialog
+    // is "cancelled" (Changed false).
+    std::deque<NewVoxelDialogResult> newVoxelAnswers;
+    std::deque<std::string> fileAnswers;
+    std::vector<MessageBoxRequest> messages;
+
+    NewVoxelDialogResult showNewVoxelDialog(int32_t, int32_t, int32_t) override {
+        if (newVoxelAnswers.empty()) {
+            return {};
+        }
+        NewVoxelDialogResult answer = newVoxelAnswers.front();
+        newVoxelAnswers.pop_front();
+        return answer;
+    }
+    std::optional<std::string> chooseOpenFile(const FileDialogRequest&) override {
+        return nextFile();
+    }
+    std::optional<std::string> chooseSaveFile(const FileDialogRequest&) override {
+        return nextFile();
+    }
+    std::optional<std::string> chooseExportFile(const FileDialogRequest&) override {
+        return nextFile();
+    }
+    MessageResult showMessageBox(const MessageBoxRequest& request) override {
+        messages.push_back(request);
+        return MessageResult::Ok;
+    }
+
+private:
+    std::optional<std::string> nextFile() {
+        if (fileAnswers.empty()) {
+            return std::nullopt;
+        }
+        std::string path = fileAnswers.front();
+        fileAnswers.pop_front();
+        return path;
+    }
+};
