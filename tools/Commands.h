@@ -10,3 +10,4 @@ int runDump(const std::vector<std::string>& arguments);
 int runResave(const std::vector<std::string>& arguments);
 int runTemplate(const std::vector<std::string>& arguments);
 int runExport(const std::vector<std::string>& arguments);
+int runRender(const std::vector<std::string>& arguments);

@@ -1,0 +1,218 @@
+// kvadrel-cli render: the preview picture of an opened project, checked
+// against the literal renderer on the section the boxes make.
+
+#include "LiteralRenderer.h"
+#include "VoxelSection.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Box {
+    int32_t x1, y1, z1, x2, y2, z2;
+    uint8_t colour, draw;
+};
+
+void put32(std::vector<uint8_t>& bytes, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+// The project file: cube count, 28-byte cubes, three size bytes.
+std::vector<uint8_t> projectFile(const std::vector<Box>& boxes, int x, int y, int z) {
+    std::vector<uint8_t> bytes;
+    put32(bytes, static_cast<uint32_t>(boxes.size()));
+    for (const Box& b : boxes) {
+        for (int32_t v : {b.x1, b.y1, b.z1, b.x2, b.y2, b.z2})
+            put32(bytes, static_cast<uint32_t>(v));
+        bytes.insert(bytes.end(), {b.colour, b.draw, 0, 0});
+    }
+    bytes.insert(bytes.end(),
+                 {static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(z)});
+    return bytes;
+}
+
+// The section the editor builds: the boxes in order, a later box deciding.
+void buildSection(TVoxelSection& section, const std::vector<Box>& boxes, int x, int y, int z) {
+    section.Resize(x, y, z);
+    section.Clear();
+    for (const Box& b : boxes)
+        for (int i = std::min(b.x1, b.x2); i <= std::max(b.x1, b.x2); ++i)
+            for (int j = std::min(b.y1, b.y2); j <= std::max(b.y1, b.y2); ++j)
+                for (int k = std::min(b.z1, b.z2); k <= std::max(b.z1, b.z2); ++k)
+                    section.SetVoxel(i, j, k, TUnpackedVoxel{b.colour, 0, 0, b.draw});
+}
+
+// A palette file: key, 202 bytes not read, 550 entries.
+std::vector<uint8_t> paletteFile(const TPalette& palette) {
+    std::vector<uint8_t> bytes(1 + 50 + 202, 0);
+    const std::string key = "MORKA PALETTE v1.0";
+    bytes[0] = static_cast<uint8_t>(key.size());
+    std::copy(key.begin(), key.end(), bytes.begin() + 1);
+    for (const TRGB& colour : palette)
+        bytes.insert(bytes.end(), {colour.R, colour.G, colour.B});
+    return bytes;
+}
+
+TPalette testPalette() {
+    TPalette palette{};
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        palette[i] = TRGB{uint8_t(i * 5 + 3), uint8_t(200 - i), uint8_t(i * 11)};
+    palette[kBackgroundEntry] = TRGB{12, 34, 56};
+    return palette;
+}
+
+class RenderCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = fs::temp_directory_path() /
+                (std::string("kvadrel-render-") + info->name() + "-" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+        write(file("colours.vpal"), paletteFile(m_palette));
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string file(const std::string& name) const { return (m_dir / name).string(); }
+
+    static void write(const std::string& path, const std::vector<uint8_t>& bytes) {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+
+    // Exit status (-1 when the program did not exit normally); stderr in m_err.
+    int run(const std::vector<std::string>& arguments) {
+        std::string command = std::string(KVADREL_BIN_DIR) + "/kvadrel-cli render";
+        for (const std::string& argument : arguments)
+            command += " '" + argument + "'";
+        command += " >/dev/null 2>'" + file("stderr.txt") + "' </dev/null";
+        const int raw = std::system(command.c_str());
+        std::ifstream err(file("stderr.txt"));
+        m_err.assign(std::istreambuf_iterator<char>(err), {});
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+
+    // The literal renderer's picture of the section.
+    PreviewImage expected(const TVoxelSection& section, int width, int height, int ax, int ay,
+                          int az, int magnification, bool holeFix) const {
+        LiteralVoxel3DView literal;
+        literal.Magnification = magnification;
+        PreviewImage image;
+        literal.BuildPoints(section);
+        literal.Render(image, width, height, &section, ax, ay, az, m_palette, holeFix);
+        return image;
+    }
+
+    // Compares the PNG at path with the picture, pixel for pixel.
+    static testing::AssertionResult samePicture(const std::string& path,
+                                                const PreviewImage& image) {
+        QImage png(QString::fromStdString(path));
+        if (png.isNull())
+            return testing::AssertionFailure() << "no image at " << path;
+        png = png.convertToFormat(QImage::Format_RGB32);
+        if (png.width() != image.Width || png.height() != image.Height)
+            return testing::AssertionFailure() << "size " << png.width() << "x" << png.height();
+        for (int y = 0; y < image.Height; ++y)
+            for (int x = 0; x < image.Width; ++x)
+                if (png.pixel(x, y) != image.pixel(x, y))
+                    return testing::AssertionFailure() << "pixel " << x << "," << y;
+        return testing::AssertionSuccess();
+    }
+
+    fs::path m_dir;
+    std::string m_err;
+    TPalette m_palette = testPalette();
+};
+
+} // namespace
+
+TEST_F(RenderCommand, defaultsShowTheFrontViewAtTwoTimes) {
+    const std::vector<Box> boxes = {
+        {0, 0, 0, 5, 3, 2, 20, 1}, {2, 1, 1, 3, 2, 2, 0, 0}, {4, 0, 2, 4, 3, 6, 99, 1}};
+    write(file("a.svxl"), projectFile(boxes, 8, 6, 7));
+    ASSERT_EQ(run({"--palette", file("colours.vpal"), file("a.svxl"), file("a.png")}), 0) << m_err;
+    TVoxelSection section;
+    buildSection(section, boxes, 8, 6, 7);
+    EXPECT_TRUE(samePicture(file("a.png"), expected(section, 400, 400, 180, 90, 0, 2, true)));
+}
+
+TEST_F(RenderCommand, matchesTheLiteralRendererOnRandomProjects) {
+    std::mt19937 random(4242);
+    auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int round = 0; round < 6; ++round) {
+        const int sx = pick(1, 40), sy = pick(1, 40), sz = pick(1, 40);
+        std::vector<Box> boxes;
+        for (int n = pick(1, 8); n > 0; --n)
+            boxes.push_back({pick(0, sx - 1), pick(0, sy - 1), pick(0, sz - 1), pick(0, sx - 1),
+                             pick(0, sy - 1), pick(0, sz - 1), uint8_t(pick(0, 255)),
+                             uint8_t(pick(0, 3) != 0)});
+        const int w = pick(1, 300), h = pick(1, 300);
+        const int ax = pick(-800, 800), ay = pick(-800, 800), az = pick(-800, 800);
+        const int m = pick(1, 4);
+        const bool holeFix = round % 2 == 0;
+        write(file("r.svxl"), projectFile(boxes, sx, sy, sz));
+        std::vector<std::string> arguments = {
+            "--size",    std::to_string(w) + "x" + std::to_string(h),
+            "--angles",  std::to_string(ax) + "," + std::to_string(ay) + "," + std::to_string(az),
+            "--magnify", std::to_string(m),
+            "--palette", file("colours.vpal")};
+        if (!holeFix)
+            arguments.push_back("--no-holefix");
+        arguments.insert(arguments.end(), {file("r.svxl"), file("r.png")});
+        ASSERT_EQ(run(arguments), 0) << m_err;
+        TVoxelSection section;
+        buildSection(section, boxes, sx, sy, sz);
+        EXPECT_TRUE(samePicture(file("r.png"), expected(section, w, h, ax, ay, az, m, holeFix)))
+            << "round " << round;
+    }
+}
+
+TEST_F(RenderCommand, failuresReportOneLineAndWriteNothing) {
+    write(file("good.svxl"), projectFile({{0, 0, 0, 1, 1, 1, 5, 1}}, 4, 4, 4));
+    write(file("short.svxl"), {1, 0, 0});
+    write(file("bad.vpal"), std::vector<uint8_t>(1903, 0));
+    const std::string palette = file("colours.vpal");
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+    };
+    const Case cases[] = {
+        {{"--palette", palette, file("missing.svxl"), file("o.png")}, 1},
+        {{"--palette", palette, file("short.svxl"), file("o.png")}, 1},
+        {{"--palette", file("bad.vpal"), file("good.svxl"), file("o.png")}, 1},
+        {{"--palette", file("none.vpal"), file("good.svxl"), file("o.png")}, 1},
+        {{"--palette", palette, file("good.svxl"), (m_dir / "no" / "o.png").string()}, 1},
+        {{"--palette", palette, "--size", "0x10", file("good.svxl"), file("o.png")}, 2},
+        {{"--palette", palette, "--size", "10", file("good.svxl"), file("o.png")}, 2},
+        {{"--palette", palette, "--angles", "1,2", file("good.svxl"), file("o.png")}, 2},
+        {{"--palette", palette, "--angles", "1,2,x", file("good.svxl"), file("o.png")}, 2},
+        {{"--palette", palette, "--magnify", "5", file("good.svxl"), file("o.png")}, 2},
+        {{"--palette", palette, "--shiny", file("good.svxl"), file("o.png")}, 2},
+        {{"--palette", palette, file("good.svxl")}, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.arguments), c.status) << c.arguments.back();
+        EXPECT_NE(m_err.find("kvadrel-cli"), std::string::npos) << m_err;
+        EXPECT_FALSE(fs::exists(file("o.png")));
+    }
+}

@@ -1,0 +1,198 @@
+#include "Cli.h"
+#include "Commands.h"
+
+#include "EditorCore.h"
+#include "EditorDialogs.h"
+#include "SafeSave.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QString>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <span>
+
+namespace {
+
+// Largest picture side the command accepts, to keep the image in memory.
+constexpr int32_t kMaxImageSide = 16384;
+
+// Answers as a script would: no file choices, the New Voxel dialog left as it
+// is, and the text of every box kept as the reason of a failure.
+class RenderDialogs : public EditorDialogs {
+public:
+    std::optional<std::string> lastMessage;
+
+    NewVoxelDialogResult showNewVoxelDialog(int32_t x, int32_t y, int32_t z) override {
+        return NewVoxelDialogResult{false, x, y, z};
+    }
+    std::optional<std::string> chooseOpenFile(const FileDialogRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> chooseSaveFile(const FileDialogRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> chooseExportFile(const FileDialogRequest&) override {
+        return std::nullopt;
+    }
+    MessageResult showMessageBox(const MessageBoxRequest& request) override {
+        std::string text = request.Text;
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        lastMessage = text;
+        return MessageResult::Ok;
+    }
+};
+
+// A whole number in [low, high] and nothing else.
+std::optional<int64_t> parseWhole(std::string_view text, int64_t low, int64_t high) {
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+struct RenderOptions {
+    std::string input;
+    std::string output;
+    int32_t width = 400;
+    int32_t height = 400;
+    int32_t angles[3] = {180, 90, 0};
+    int32_t magnification = 2;
+    bool holeFix = true;
+    std::optional<std::string> palette;
+};
+
+// Reads the arguments; the text of a usage error otherwise.
+std::optional<std::string> parseOptions(const std::vector<std::string>& arguments,
+                                        RenderOptions& options) {
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= arguments.size())
+                return std::nullopt;
+            return arguments[++i];
+        };
+        if (argument == "--size") {
+            const auto text = value();
+            const std::size_t x = text ? text->find('x') : std::string::npos;
+            const auto w = x == std::string::npos
+                               ? std::nullopt
+                               : parseWhole(std::string_view(*text).substr(0, x), 1, kMaxImageSide);
+            const auto h =
+                x == std::string::npos
+                    ? std::nullopt
+                    : parseWhole(std::string_view(*text).substr(x + 1), 1, kMaxImageSide);
+            if (!w || !h)
+                return "render: --size needs WIDTHxHEIGHT, each 1.." +
+                       std::to_string(kMaxImageSide);
+            options.width = int32_t(*w);
+            options.height = int32_t(*h);
+        } else if (argument == "--angles") {
+            const auto text = value();
+            std::string_view rest = text ? std::string_view(*text) : std::string_view();
+            bool good = text.has_value();
+            for (int axis = 0; axis < 3 && good; ++axis) {
+                const std::size_t comma = axis < 2 ? rest.find(',') : rest.size();
+                const auto angle = comma == std::string_view::npos
+                                       ? std::nullopt
+                                       : parseWhole(rest.substr(0, comma), INT32_MIN, INT32_MAX);
+                good = angle.has_value();
+                if (good) {
+                    options.angles[axis] = int32_t(*angle);
+                    rest = comma < rest.size() ? rest.substr(comma + 1) : std::string_view();
+                }
+            }
+            if (!good)
+                return "render: --angles needs three whole numbers AX,AY,AZ";
+        } else if (argument == "--magnify") {
+            const auto text = value();
+            const auto m = text ? parseWhole(*text, 1, 4) : std::nullopt;
+            if (!m)
+                return "render: --magnify needs 1, 2, 3 or 4";
+            options.magnification = int32_t(*m);
+        } else if (argument == "--no-holefix") {
+            options.holeFix = false;
+        } else if (argument == "--palette") {
+            options.palette = value();
+            if (!options.palette)
+                return "render: --palette needs a palette file";
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            return "render: unknown option \"" + argument + "\"";
+        } else {
+            files.push_back(argument);
+        }
+    }
+    if (files.size() != 2)
+        return "render: needs IN.svxl OUT.png";
+    options.input = files[0];
+    options.output = files[1];
+    return std::nullopt;
+}
+
+} // namespace
+
+// render [options] IN.svxl OUT.png: the picture the 3-D preview shows after
+// the project is opened (without the magnification caption), as a PNG file.
+int runRender(const std::vector<std::string>& arguments) {
+    RenderOptions options;
+    if (const auto problem = parseOptions(arguments, options))
+        return usageError(*problem);
+
+    RenderDialogs dialogs;
+    EditorCore core(dialogs);
+    const std::string palette =
+        options.palette.value_or(QDir(QString::fromStdString(core.programDirectory()))
+                                     .filePath(QStringLiteral("morkaii.vpal"))
+                                     .toStdString());
+    if (!QFileInfo(QString::fromStdString(palette)).isFile())
+        return reportFailure(palette, "palette file not found");
+    if (!core.LoadPaletteFromFile(palette) || dialogs.lastMessage)
+        return reportFailure(palette, dialogs.lastMessage.value_or("palette file not read"));
+
+    if (!core.openProject(options.input)) {
+        // The editor's message names the file already.
+        if (dialogs.lastMessage)
+            return reportFailure(*dialogs.lastMessage);
+        return reportFailure(options.input, "could not open the project");
+    }
+
+    TPreviewControls& preview = core.Preview;
+    preview.AngleX = options.angles[0];
+    preview.AngleY = options.angles[1];
+    preview.AngleZ = options.angles[2];
+    preview.Voxel3DView.Magnification = options.magnification;
+    preview.Holefix1Checked = options.holeFix;
+    preview.SetViewSize(options.width, options.height);
+    const uint64_t before = preview.RepaintCount();
+    core.Refresh3D();
+    if (dialogs.lastMessage)
+        return reportFailure(options.input, *dialogs.lastMessage);
+    const PreviewImage& image = preview.Image();
+    if (preview.RepaintCount() == before || image.Width != options.width ||
+        image.Height != options.height)
+        return reportFailure(options.input, "the project has no section to draw");
+
+    QImage picture(image.Width, image.Height, QImage::Format_RGB32);
+    for (int32_t y = 0; y < image.Height; ++y)
+        std::memcpy(picture.scanLine(y), image.Pixels.data() + std::size_t(y) * image.Width,
+                    std::size_t(image.Width) * sizeof(uint32_t));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG"))
+        return reportFailure(options.output, "could not encode the PNG image");
+    safeSave(QString::fromStdString(options.output),
+             std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(png.constData()),
+                                      std::size_t(png.size())));
+    return kExitOk;
+}
