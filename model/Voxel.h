@@ -27,6 +27,19 @@ enum : uint8_t {
 // and ErrorText as described, and sets DebugFailure when the failure is one
 // the user is shown as a "Debug:" box (every failure but a short file header);
 // the running operation stops where it failed.
+//
+// Loading: a section that fails gives ErrorCode 1, 3, 5 or 6 and ErrorText
+// "Could not read Voxel Section Tailer[n]" (n counted from 1); a span running
+// past the top of its column gives ErrorText "Err" with ErrorCode 6. Sizes,
+// counts and offsets are checked against the bytes present before anything
+// is allocated for them: when the file cannot hold the header's NumSections,
+// Sections grows one section at a time up to the one that fails. The grids of
+// one file are bounded by its size; a file whose grids would exceed that
+// bound fails with code 6.
+//
+// Saving: a short write gives ErrorCode 2 and the writer's text (also for the
+// final rewrite of the file header) and stops; a short write inside a section's
+// span data throws IoError.
 class TVoxel {
 public:
     TVoxel();
