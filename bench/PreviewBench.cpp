@@ -94,18 +94,30 @@ const TVoxelSection& scene(int which) {
 
 const TPalette kPalette = benchPalette();
 
+double processCpuMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (double(usage.ru_utime.tv_sec) + double(usage.ru_stime.tv_sec)) * 1e3 +
+           (double(usage.ru_utime.tv_usec) + double(usage.ru_stime.tv_usec)) / 1e3;
+}
+
 template <class Renderer> void previewFrame(benchmark::State& state) {
     const TVoxelSection& section = scene(int(state.range(0)));
     const int size = int(state.range(1));
     Renderer renderer;
     renderer.Magnification = double(state.range(2));
     PreviewImage image;
+    const double cpuBefore = processCpuMilliseconds();
     for (auto _ : state) {
         renderer.BuildPoints(section);
         renderer.Render(image, size, size, &section, 180, 90, 0, kPalette, true);
         benchmark::DoNotOptimize(image.Pixels.data());
     }
     state.counters["points"] = renderer.PointCount;
+    // CPU time of all threads per frame: what a frame costs on an idle machine
+    // with enough cores, whatever else runs beside the benchmark.
+    state.counters["cpu_ms"] = benchmark::Counter(processCpuMilliseconds() - cpuBefore,
+                                                  benchmark::Counter::kAvgIterations);
 }
 
 void sceneArguments(benchmark::internal::Benchmark* bench) {
@@ -120,7 +132,8 @@ BENCHMARK_TEMPLATE(previewFrame, TVoxel3DView)->Name("Production")->Apply(sceneA
 BENCHMARK_TEMPLATE(previewFrame, LiteralVoxel3DView)
     ->Name("Literal")
     ->Apply(sceneArguments)
-    ->Iterations(1);
+    ->Iterations(1)
+    ->Repetitions(1);
 
 // Collects the median (or the single) time of each run to print the ratios.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -131,21 +144,30 @@ public:
             const bool median = run.aggregate_name == "median";
             if (run.run_type == Run::RT_Aggregate && !median)
                 continue;
-            const std::string name = run.run_name.str();
+            // "Production/scene:0/size:400/mag:1/..." as "Production" and
+            // "/scene:0/size:400/mag:1".
+            const std::string full = run.run_name.str();
+            const std::size_t end = full.find("/", full.find("/mag:") + 1);
+            const std::string name = full.substr(0, end);
             const double ms = run.GetAdjustedRealTime(); // in the run's unit: ms
-            if (median || !m_times.count(name))
+            if (median || !m_times.count(name)) {
                 m_times[name] = ms;
+                const auto cpu = run.counters.find("cpu_ms");
+                m_cpu[name] = cpu != run.counters.end() ? cpu->second.value : 0.0;
+            }
         }
     }
 
     void printSummary() const {
-        std::printf("\nMedian frame times (ms) and ratio literal / production:\n");
+        std::printf("\nMedian frame times (ms; cpu: all threads) and ratio literal / "
+                    "production:\n");
         for (const auto& [name, production] : m_times) {
             if (name.rfind("Production/", 0) != 0)
                 continue;
             const std::string args = name.substr(std::string("Production").size());
             const auto literal = m_times.find("Literal" + args);
-            std::printf("  %-40s production %9.2f", args.c_str(), production);
+            std::printf("  %-26s production %9.2f (cpu %8.2f)", args.c_str(), production,
+                        m_cpu.at(name));
             if (literal != m_times.end())
                 std::printf("   literal %10.2f   ratio %7.1f", literal->second,
                             literal->second / production);
@@ -157,6 +179,7 @@ public:
 
 private:
     std::map<std::string, double> m_times;
+    std::map<std::string, double> m_cpu; // CPU of all threads per frame, ms
 };
 
 double residentMegabytes() {
