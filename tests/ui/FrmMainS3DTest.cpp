@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -354,4 +357,52 @@ TEST(MainWindowErrors, anEscapingErrorIsReportedAndTheProgramGoesOn) {
     EXPECT_EQ(window.core().CurrentSection->Tailer.XSize, 20);
     EXPECT_EQ(window.core().CurrentSection->Tailer.YSize, 10);
     EXPECT_EQ(window.windowTitle(), "Kvadrel - unnamed.svxl");
+}
+
+namespace {
+
+// Types a bare name into the file dialog that is showing and accepts it.
+void answerFileDialog(const QString& path, QString* filterSeen) {
+    answerNextModal([path, filterSeen](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (dialog == nullptr) {
+            modal->close();
+            return;
+        }
+        *filterSeen = dialog->nameFilters().join(';');
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+} // namespace
+
+TEST(MainWindowFileDialogs, namesTypedWithoutExtensionGetTheDialogsSuffix) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    TFrmMainS3D window;
+    window.show();
+    answerNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<TFrmNew*>(modal);
+        if (dialog == nullptr) {
+            modal->close();
+            return;
+        }
+        dialog->btnOK->click();
+    });
+    window.Open1->trigger();
+    ASSERT_TRUE(window.Save1->isEnabled());
+
+    QString filter;
+    answerFileDialog(folder.filePath(QStringLiteral("castle")), &filter);
+    window.SaveAs1->trigger();
+    EXPECT_EQ(filter, "Kvadrel File (*.svxl)");
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("castle.svxl"))));
+    EXPECT_EQ(window.windowTitle().toStdString(),
+              "Kvadrel - " + folder.filePath(QStringLiteral("castle.svxl")).toStdString());
+
+    answerFileDialog(folder.filePath(QStringLiteral("castle-ts")), &filter);
+    window.iberianSunvxl1->trigger();
+    EXPECT_EQ(filter, "Voxel File (*.vxl)");
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("castle-ts.vxl"))));
 }
