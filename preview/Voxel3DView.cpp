@@ -265,11 +265,12 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
         fillTable(table3, table1.Min1, table1.Max1, table2.Min2, table2.Max2, angleY);
     }
 
-    // Every point's key goes into the depth buffer; the order of the writes
-    // does not matter, since the key itself orders them.
+    // Every point's key goes into the depth buffer at its own cell; the order
+    // of the writes does not matter, since the key itself orders them. The
+    // buffer has one column more than the picture's Width + 1, for points
+    // whose "Hole fix" copy lands in the last column.
     const uint64_t sequenceStride = 2 * uint64_t(sizeX) * uint64_t(sizeY);
-    auto drawSlab = [&]<bool HoleFixOn, bool Tabled>(DepthGrid& grid, int32_t FirstX,
-                                                     int32_t EndX) {
+    auto drawSlab = [&]<bool Tabled>(DepthGrid& grid, int32_t FirstX, int32_t EndX) {
         for (int32_t x = FirstX; x < EndX; ++x) {
             for (int32_t y = 0; y < sizeY; ++y) {
                 const std::size_t column = std::size_t(x) * std::size_t(sizeY) + std::size_t(y);
@@ -313,11 +314,8 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
                             depth = std::clamp<int64_t>(static_cast<int64_t>(pz), 1 - kDepthOffset,
                                                         kDepthOffset - 1);
                         }
-                        const uint64_t key = makeKey(depth, sequence, colours[z]);
-                        grid.put(screenX + halfWidth, screenY + halfHeight, key);
-                        if constexpr (HoleFixOn)
-                            grid.put(screenX - 1 + halfWidth, screenY + halfHeight,
-                                     key + kHoleFixStep);
+                        grid.put(screenX + halfWidth, screenY + halfHeight,
+                                 makeKey(depth, sequence, colours[z]));
                     }
                 }
             }
@@ -329,21 +327,34 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
     const int32_t workers = PointCount > 0 ? std::min(workerCount(PointCount, 200000), sizeX) : 1;
     std::vector<DepthGrid> grids;
     for (int32_t w = 0; w < workers; ++w)
-        grids.emplace_back(Width + 1, Height + 1);
+        grids.emplace_back(Width + 2, Height + 1);
     splitAcrossThreads(sizeX, workers, [&](int32_t part, int32_t FirstX, int32_t EndX) {
-        if (HoleFix && tabled)
-            drawSlab.template operator()<true, true>(grids[part], FirstX, EndX);
-        else if (tabled)
-            drawSlab.template operator()<false, true>(grids[part], FirstX, EndX);
-        else if (HoleFix)
-            drawSlab.template operator()<true, false>(grids[part], FirstX, EndX);
+        if (tabled)
+            drawSlab.template operator()<true>(grids[part], FirstX, EndX);
         else
-            drawSlab.template operator()<false, false>(grids[part], FirstX, EndX);
+            drawSlab.template operator()<false>(grids[part], FirstX, EndX);
     });
     DepthGrid& grid = grids[0];
     for (int32_t w = 1; w < workers; ++w)
         for (std::size_t i = 0; i < grid.Keys.size(); ++i)
             grid.Keys[i] = std::max(grid.Keys[i], grids[w].Keys[i]);
+
+    // "Hole fix": every point also writes its key, one later in sequence, into
+    // the cell to the left of its own. The best such copy arriving in a cell
+    // is the copy of the best key of the cell to its right, so one pass from
+    // left to right (reading each right neighbour before it changes) gives
+    // the same cells as writing every copy.
+    if (HoleFix) {
+        for (int32_t row = 0; row <= Height; ++row) {
+            for (int32_t column = 0; column <= Width; ++column) {
+                const uint64_t right = grid.at(column + 1, row);
+                if (right != 0) {
+                    uint64_t& cell = grid.Keys[grid.index(column, row)];
+                    cell = std::max(cell, right + kHoleFixStep);
+                }
+            }
+        }
+    }
 
     // Background, centre cross, then one block per occupied cell.
     PreviewImage image;
@@ -365,7 +376,7 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
             const int64_t y1 = std::min<int64_t>(top + m, Height);
             if (y0 >= y1)
                 continue;
-            for (int32_t column = 0; column < grid.Columns; ++column) {
+            for (int32_t column = 0; column <= Width; ++column) {
                 const uint64_t key = grid.at(column, row);
                 if (key == 0)
                     continue;
