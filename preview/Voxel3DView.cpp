@@ -111,16 +111,31 @@ struct DepthGrid {
     int32_t Columns = 0;
     int32_t Rows = 0;
     std::size_t TilesAcross = 0;
+    std::size_t TilesDown = 0;
     std::vector<uint64_t> Keys;
 
+    // One more row and column of tiles than the cells need: writes that fall
+    // outside the buffer can be sent there instead of being tested for.
     DepthGrid(int32_t ColumnCount, int32_t RowCount)
         : Columns(ColumnCount), Rows(RowCount),
-          TilesAcross((std::size_t(ColumnCount) + kTileMask) >> kTileShift),
-          Keys(TilesAcross * ((std::size_t(RowCount) + kTileMask) >> kTileShift) * kTileCells, 0) {}
+          TilesAcross(((std::size_t(ColumnCount) + kTileMask) >> kTileShift) + 1),
+          TilesDown(((std::size_t(RowCount) + kTileMask) >> kTileShift) + 1),
+          Keys(TilesAcross * TilesDown * kTileCells, 0) {}
 
     std::size_t index(uint32_t Column, uint32_t Row) const {
-        return ((Row >> kTileShift) * TilesAcross + (Column >> kTileShift)) * kTileCells +
-               ((Row & kTileMask) << kTileShift) + (Column & kTileMask);
+        return rowBase(Row) + columnOffset(Column);
+    }
+    // index = rowBase + columnOffset; outside the cells, both name padding.
+    std::size_t rowBase(int64_t Row) const {
+        if (Row < 0 || Row >= Rows)
+            return (TilesDown - 1) * TilesAcross * kTileCells;
+        return (std::size_t(Row) >> kTileShift) * TilesAcross * kTileCells +
+               ((std::size_t(Row) & kTileMask) << kTileShift);
+    }
+    std::size_t columnOffset(int64_t Column) const {
+        if (Column < 0 || Column >= Columns)
+            return (TilesAcross - 1) * kTileCells;
+        return (std::size_t(Column) >> kTileShift) * kTileCells + (std::size_t(Column) & kTileMask);
     }
     uint64_t at(int32_t Column, int32_t Row) const { return Keys[index(Column, Row)]; }
 
@@ -270,6 +285,17 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
     // buffer has one column more than the picture's Width + 1, for points
     // whose "Hole fix" copy lands in the last column.
     const uint64_t sequenceStride = 2 * uint64_t(sizeX) * uint64_t(sizeY);
+    const DepthGrid shape(Width + 2, Height + 1);
+    // Where each possible screen row and column of the tabled points lies in
+    // a depth buffer of that shape.
+    const int32_t firstScreenY = table2.Min1, firstScreenX = table3.Min1;
+    std::vector<std::size_t> rowBases, columnOffsets;
+    if (tabled && PointCount > 0) {
+        for (int64_t y = table2.Min1; y <= table2.Max1; ++y)
+            rowBases.push_back(shape.rowBase(y + halfHeight));
+        for (int64_t x = table3.Min1; x <= table3.Max1; ++x)
+            columnOffsets.push_back(shape.columnOffset(x + halfWidth));
+    }
     auto drawSlab = [&]<bool Tabled>(DepthGrid& grid, int32_t FirstX, int32_t EndX) {
         for (int32_t x = FirstX; x < EndX; ++x) {
             for (int32_t y = 0; y < sizeY; ++y) {
@@ -297,9 +323,10 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
                         if constexpr (Tabled) {
                             const std::array<int16_t, 2> step2 = row2[z];
                             const std::array<int16_t, 2> step3 = row3[step2[1] - minB3];
-                            screenX = step3[0];
-                            screenY = step2[0];
-                            depth = step3[1];
+                            uint64_t& cell = grid.Keys[rowBases[step2[0] - firstScreenY] +
+                                                       columnOffsets[step3[0] - firstScreenX]];
+                            cell = std::max(cell, makeKey(step3[1], sequence, colours[z]));
+                            continue;
                         } else {
                             long double px = x, py = y, pz = z;
                             for (const auto& [angleX, angleY, angleZ] : m_rotations) {
@@ -327,7 +354,7 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
     const int32_t workers = PointCount > 0 ? std::min(workerCount(PointCount, 200000), sizeX) : 1;
     std::vector<DepthGrid> grids;
     for (int32_t w = 0; w < workers; ++w)
-        grids.emplace_back(Width + 2, Height + 1);
+        grids.push_back(shape);
     splitAcrossThreads(sizeX, workers, [&](int32_t part, int32_t FirstX, int32_t EndX) {
         if (tabled)
             drawSlab.template operator()<true>(grids[part], FirstX, EndX);
