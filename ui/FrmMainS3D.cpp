@@ -167,16 +167,11 @@ TFrmMainS3D::TFrmMainS3D(EditorDialogs* dialogs, QWidget* parent) : QMainWindow(
     statusBar()->setSizeGripEnabled(false);
 
     connectCommands();
-    m_core->setChangeListener([](EditorChange) {});
     syncWithCore();
-    // Paint everything once, whatever the counters say.
-    m_seenRepaints = RepaintCounters{};
 }
 
 TFrmMainS3D::~TFrmMainS3D() {
     Timer1.stop();
-    // The core talks to the dialogs while it goes; the views refer to the core.
-    m_core->setChangeListener({});
 }
 
 void TFrmMainS3D::buildMenus() {
