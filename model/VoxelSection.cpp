@@ -17,6 +17,31 @@ int32_t clampSize(int32_t size) {
     return std::clamp(size, 0, 255);
 }
 
+// The bits of word w (z 64w..64w+63) that lie in z0..z1.
+uint64_t bitsInRange(int w, int32_t z0, int32_t z1) {
+    const int32_t low = std::max(z0 - 64 * w, 0);
+    const int32_t high = std::min(z1 - 64 * w, 63);
+    if (low > high) {
+        return 0;
+    }
+    const uint64_t upTo = high == 63 ? ~uint64_t{0} : (uint64_t{1} << (high + 1)) - 1;
+    return upTo & ~((uint64_t{1} << low) - 1);
+}
+
+ColumnMask maskOfColumn(const uint32_t* cells, int32_t count) {
+    ColumnMask mask{};
+    for (int w = 0; w < 4; ++w) {
+        const int32_t first = 64 * w;
+        const int32_t n = std::min(count - first, 64);
+        uint64_t bits = 0;
+        for (int32_t b = 0; b < n; ++b) {
+            bits |= static_cast<uint64_t>((cells[first + b] >> 16) & 1u) << b;
+        }
+        mask[static_cast<std::size_t>(w)] = bits;
+    }
+    return mask;
+}
+
 } // namespace
 
 TVoxelSection::TVoxelSection() = default;
@@ -32,6 +57,23 @@ void TVoxelSection::Resize(int32_t X, int32_t Y, int32_t Z) {
     const int32_t keepX = std::min(X, m_gridX);
     const int32_t keepY = std::min(Y, m_gridY);
     const int32_t keepZ = std::min(Z, m_gridZ);
+    // The kept columns keep their masks, cut to the kept z.
+    const std::vector<ColumnMask>& oldMasks = usedMasks();
+    std::vector<ColumnMask> masks(static_cast<std::size_t>(X) * static_cast<std::size_t>(Y),
+                                  ColumnMask{});
+    for (int32_t x = 0; x < keepX; ++x) {
+        for (int32_t y = 0; y < keepY; ++y) {
+            const ColumnMask& old =
+                oldMasks[static_cast<std::size_t>(x) * static_cast<std::size_t>(m_gridY) +
+                         static_cast<std::size_t>(y)];
+            ColumnMask& kept = masks[static_cast<std::size_t>(x) * static_cast<std::size_t>(Y) +
+                                     static_cast<std::size_t>(y)];
+            for (int w = 0; w < 4; ++w) {
+                kept[static_cast<std::size_t>(w)] =
+                    old[static_cast<std::size_t>(w)] & bitsInRange(w, 0, keepZ - 1);
+            }
+        }
+    }
     for (int32_t x = 0; x < keepX; ++x) {
         for (int32_t y = 0; y < keepY; ++y) {
             const auto from = Data.begin() + static_cast<std::ptrdiff_t>(cellIndex(x, y, 0));
@@ -42,6 +84,8 @@ void TVoxelSection::Resize(int32_t X, int32_t Y, int32_t Z) {
         }
     }
     Data = std::move(grid);
+    m_usedMasks = std::move(masks);
+    m_masksStale = false;
     m_gridX = X;
     m_gridY = Y;
     m_gridZ = Z;
@@ -54,6 +98,68 @@ void TVoxelSection::Resize(int32_t X, int32_t Y, int32_t Z) {
 
 void TVoxelSection::Clear() {
     std::fill(Data.begin(), Data.end(), 0u);
+    m_usedMasks.assign(static_cast<std::size_t>(m_gridX) * static_cast<std::size_t>(m_gridY),
+                       ColumnMask{});
+    m_masksStale = false;
+}
+
+void TVoxelSection::fillColumn(int32_t X, int32_t Y, int32_t Z0, int32_t Z1, uint32_t Packed) {
+    if (Z1 < Z0) {
+        return;
+    }
+    std::fill_n(Data.begin() + static_cast<std::ptrdiff_t>(cellIndex(X, Y, Z0)), Z1 - Z0 + 1,
+                Packed);
+    if (m_masksStale) {
+        return;
+    }
+    ColumnMask& mask = maskOf(X, Y);
+    const bool used = (Packed & kUsedBit) != 0;
+    for (int w = 0; w < 4; ++w) {
+        const uint64_t bits = bitsInRange(w, Z0, Z1);
+        uint64_t& word = mask[static_cast<std::size_t>(w)];
+        word = used ? word | bits : word & ~bits;
+    }
+}
+
+const std::vector<ColumnMask>& TVoxelSection::usedMasks() const {
+    if (m_masksStale || m_usedMasks.size() !=
+                            static_cast<std::size_t>(m_gridX) * static_cast<std::size_t>(m_gridY)) {
+        rebuildUsedMasks();
+    }
+    return m_usedMasks;
+}
+
+void TVoxelSection::rebuildUsedMasks() const {
+    m_usedMasks.assign(static_cast<std::size_t>(m_gridX) * static_cast<std::size_t>(m_gridY),
+                       ColumnMask{});
+    for (int32_t x = 0; x < m_gridX; ++x) {
+        for (int32_t y = 0; y < m_gridY; ++y) {
+            m_usedMasks[static_cast<std::size_t>(x) * static_cast<std::size_t>(m_gridY) +
+                        static_cast<std::size_t>(y)] =
+                maskOfColumn(Data.data() + cellIndex(x, y, 0), m_gridZ);
+        }
+    }
+    m_masksStale = false;
+}
+
+bool TVoxelSection::usedMasksMatchCells() const {
+    if (m_masksStale) {
+        return true; // the next read rebuilds them from the cells
+    }
+    if (m_usedMasks.size() !=
+        static_cast<std::size_t>(m_gridX) * static_cast<std::size_t>(m_gridY)) {
+        return false;
+    }
+    for (int32_t x = 0; x < m_gridX; ++x) {
+        for (int32_t y = 0; y < m_gridY; ++y) {
+            if (m_usedMasks[static_cast<std::size_t>(x) * static_cast<std::size_t>(m_gridY) +
+                            static_cast<std::size_t>(y)] !=
+                maskOfColumn(Data.data() + cellIndex(x, y, 0), m_gridZ)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 void TVoxelSection::SetVoxel(int32_t X, int32_t Y, int32_t Z, const TUnpackedVoxel& Value) {
@@ -61,6 +167,11 @@ void TVoxelSection::SetVoxel(int32_t X, int32_t Y, int32_t Z, const TUnpackedVox
         throw RangeError();
     }
     Data[cellIndex(X, Y, Z)] = PackVoxel(Value);
+    if (!m_masksStale) {
+        uint64_t& word = maskOf(X, Y)[static_cast<std::size_t>(Z) / 64];
+        const uint64_t bit = uint64_t{1} << (Z % 64);
+        word = Value.Used != 0 ? word | bit : word & ~bit;
+    }
 }
 
 TUnpackedVoxel TVoxelSection::GetVoxel(int32_t X, int32_t Y, int32_t Z) const {
@@ -135,11 +246,18 @@ void TVoxelSection::allocateGrid(int32_t X, int32_t Y, int32_t Z) {
     m_gridX = X;
     m_gridY = Y;
     m_gridZ = Z;
+    // The decoder writes the cells directly next; the masks follow at their
+    // next read.
+    m_usedMasks.clear();
+    m_masksStale = true;
 }
 
 void TVoxelSection::releaseGrid() {
     Data.clear();
     Data.shrink_to_fit();
+    m_usedMasks.clear();
+    m_usedMasks.shrink_to_fit();
+    m_masksStale = false;
     m_gridX = 0;
     m_gridY = 0;
     m_gridZ = 0;

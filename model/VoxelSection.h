@@ -26,6 +26,9 @@ struct TViewport {
     int32_t Zoom = 0;
 };
 
+// Which z of one (X, Y) column hold a used cell: bit z % 64 of word z / 64.
+using ColumnMask = std::array<uint64_t, 4>;
+
 // Packed cell: bits 0..7 normal, 8..15 colour, bit 16 used, 24..31 extra.
 // A cell is used exactly when bit 16 is set; the empty cell is 0.
 inline constexpr uint32_t kUsedBit = 0x10000;
@@ -38,7 +41,15 @@ inline constexpr uint32_t kUsedBit = 0x10000;
 // allocated extent (gridX/Y/Z) is what SetVoxel and GetVoxel check against; it
 // equals the tailer's sizes except after a failed decode, which empties the
 // grid but keeps the tailer as read. Cells change only through Resize, Clear,
-// SetVoxel and the decoder, so anything kept beside the grid can follow them.
+// SetVoxel, fillColumn and the decoder, so anything kept beside the grid can
+// follow them.
+//
+// Beside the grid the section keeps, per (X, Y) column, a 256-bit mask of the
+// z whose cell is used (usedMask). Resize, Clear, SetVoxel and fillColumn keep
+// it exact; allocateGrid (the decoder, which then writes Data directly) marks
+// it stale and the next read rebuilds it from the cells. Code that writes Data
+// directly in any other way calls cellsChanged() afterwards. The slice views
+// cast their rays through these masks instead of cell by cell.
 //
 // The section owns its views; each view refers back to it.
 class TVoxelSection {
@@ -93,6 +104,21 @@ public:
     uint32_t cell(int32_t X, int32_t Y, int32_t Z) const { return Data[cellIndex(X, Y, Z)]; }
     bool isUsed(int32_t X, int32_t Y, int32_t Z) const { return (cell(X, Y, Z) & kUsedBit) != 0; }
 
+    // Cells Z0..Z1 (inclusive) of column (X, Y) := Packed. Unchecked: the
+    // caller has made sure the whole run lies inside the grid.
+    void fillColumn(int32_t X, int32_t Y, int32_t Z0, int32_t Z1, uint32_t Packed);
+    // The used-cell masks of all columns, [X][Y] (Y fastest), one per column
+    // of the allocated grid; rebuilt here first when they are stale.
+    const std::vector<ColumnMask>& usedMasks() const;
+    const ColumnMask& usedMask(int32_t X, int32_t Y) const {
+        return usedMasks()[static_cast<std::size_t>(X) * static_cast<std::size_t>(m_gridY) +
+                           static_cast<std::size_t>(Y)];
+    }
+    // Data was written directly: the masks are rebuilt at their next read.
+    void cellsChanged() { m_masksStale = true; }
+    // Whether the masks, as kept, agree with the cells (for tests).
+    bool usedMasksMatchCells() const;
+
     // Reallocates the grid to the given extent, every cell empty, without
     // touching the tailer or the views (used by the decoder).
     void allocateGrid(int32_t X, int32_t Y, int32_t Z);
@@ -100,7 +126,15 @@ public:
     void releaseGrid();
 
 private:
+    void rebuildUsedMasks() const;
+    ColumnMask& maskOf(int32_t X, int32_t Y) {
+        return m_usedMasks[static_cast<std::size_t>(X) * static_cast<std::size_t>(m_gridY) +
+                           static_cast<std::size_t>(Y)];
+    }
+
     int32_t m_gridX = 0;
     int32_t m_gridY = 0;
     int32_t m_gridZ = 0;
+    mutable std::vector<ColumnMask> m_usedMasks;
+    mutable bool m_masksStale = false;
 };

@@ -2,6 +2,9 @@
 
 #include "VoxelSection.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace {
 
 // Flips by view number 0..5: FlipX, FlipY, FlipZ. The flag of the axis
@@ -47,6 +50,146 @@ void TVoxelView::Refresh() {
         Depth = section.CursorZ;
         break;
     }
+    if (masksApply()) {
+        refreshThroughMasks();
+    } else {
+        refreshCellByCell();
+    }
+}
+
+bool TVoxelView::masksApply() const {
+    const TVoxelSection& section = *Section;
+    const int32_t sizes[3] = {section.gridX(), section.gridY(), section.gridZ()};
+    if (sizes[0] != section.Tailer.XSize || sizes[1] != section.Tailer.YSize ||
+        sizes[2] != section.Tailer.ZSize) {
+        return false;
+    }
+    const int32_t columns = sizes[Orient == 0 ? 1 : 0];
+    const int32_t rows = sizes[Orient == 2 ? 1 : 2];
+    return Width == columns && Height == rows &&
+           Canvas.size() == static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height) &&
+           Depth >= 0 && Depth < sizes[Orient];
+}
+
+namespace {
+
+// First set bit at or above from, or -1.
+int32_t firstUsedFrom(const ColumnMask& mask, int32_t from) {
+    for (int32_t w = from / 64; w < 4; ++w) {
+        uint64_t bits = mask[static_cast<std::size_t>(w)];
+        if (w == from / 64) {
+            bits &= ~uint64_t{0} << (from % 64);
+        }
+        if (bits != 0) {
+            return 64 * w + std::countr_zero(bits);
+        }
+    }
+    return -1;
+}
+
+// Last set bit at or below from, or -1.
+int32_t lastUsedFrom(const ColumnMask& mask, int32_t from) {
+    for (int32_t w = from / 64; w >= 0; --w) {
+        uint64_t bits = mask[static_cast<std::size_t>(w)];
+        if (w == from / 64 && from % 64 != 63) {
+            bits &= (uint64_t{1} << (from % 64 + 1)) - 1;
+        }
+        if (bits != 0) {
+            return 64 * w + 63 - std::countl_zero(bits);
+        }
+    }
+    return -1;
+}
+
+ColumnMask lowBits(int32_t count) {
+    ColumnMask mask{};
+    for (int32_t w = 0; w < 4; ++w) {
+        const int32_t n = std::clamp(count - 64 * w, 0, 64);
+        mask[static_cast<std::size_t>(w)] = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+    }
+    return mask;
+}
+
+bool anySet(const ColumnMask& mask) {
+    return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
+}
+
+} // namespace
+
+// The same pixels as refreshCellByCell: each ray's first used cell from
+// Depth in the view's direction is the first set bit of the masks along it.
+void TVoxelView::refreshThroughMasks() {
+    const TVoxelSection& section = *Section;
+    const std::vector<ColumnMask>& masks = section.usedMasks();
+    const int32_t sizeY = section.gridY();
+    const int32_t depthSize = Orient == 0 ? section.gridX() : Orient == 1 ? sizeY : section.gridZ();
+    const bool flipColumns = Orient == 0 ? FlipY : FlipX;
+    const bool flipRows = Orient == 2 ? FlipY : FlipZ;
+    const int32_t step = Dir == 0 ? 1 : -1;
+    // Where a ray without a hit stops: one step past the last cell.
+    const uint8_t missDepth = static_cast<uint8_t>(Dir == 0 ? depthSize : -1);
+    const auto put = [&](int32_t i, int32_t j, int16_t value, int32_t d) {
+        TViewPixel& target = pixel(flipColumns ? Width - 1 - i : i, flipRows ? Height - 1 - j : j);
+        target.Depth = static_cast<uint8_t>(d);
+        target.Value = value;
+    };
+    const auto colourAt = [&](int32_t x, int32_t y, int32_t z) {
+        return static_cast<int16_t>((section.cell(x, y, z) >> 8) & 0xFF);
+    };
+    const auto maskAt = [&](int32_t x, int32_t y) -> const ColumnMask& {
+        return masks[static_cast<std::size_t>(x) * static_cast<std::size_t>(sizeY) +
+                     static_cast<std::size_t>(y)];
+    };
+
+    if (Orient == 2) {
+        // Along Z: every ray is one column's mask.
+        for (int32_t x = 0; x < Width; ++x) {
+            for (int32_t y = 0; y < Height; ++y) {
+                const ColumnMask& mask = maskAt(x, y);
+                const int32_t z = Dir == 0 ? firstUsedFrom(mask, Depth) : lastUsedFrom(mask, Depth);
+                if (z >= 0) {
+                    put(x, y, colourAt(x, y, z), z);
+                } else {
+                    put(x, y, kNoHit, missDepth);
+                }
+            }
+        }
+        return;
+    }
+
+    // Along X or Y: the rays of one image column (all z) advance together,
+    // one grid column per step; the z still without a hit are kept in a mask.
+    const ColumnMask all = lowBits(Height);
+    for (int32_t i = 0; i < Width; ++i) {
+        ColumnMask open = all;
+        for (int32_t d = Depth; d >= 0 && d < depthSize && anySet(open); d += step) {
+            const int32_t x = Orient == 0 ? d : i;
+            const int32_t y = Orient == 0 ? i : d;
+            const ColumnMask& mask = maskAt(x, y);
+            for (std::size_t w = 0; w < 4; ++w) {
+                uint64_t hits = mask[w] & open[w];
+                open[w] &= ~hits;
+                while (hits != 0) {
+                    const int32_t z = static_cast<int32_t>(64 * w) + std::countr_zero(hits);
+                    hits &= hits - 1;
+                    put(i, z, colourAt(x, y, z), d);
+                }
+            }
+        }
+        for (std::size_t w = 0; w < 4; ++w) {
+            uint64_t misses = open[w];
+            while (misses != 0) {
+                const int32_t z = static_cast<int32_t>(64 * w) + std::countr_zero(misses);
+                misses &= misses - 1;
+                put(i, z, kNoHit, missDepth);
+            }
+        }
+    }
+}
+
+// One ray per image cell, one cell at a time.
+void TVoxelView::refreshCellByCell() {
+    const TVoxelSection& section = *Section;
     const int32_t depthSize = axisSize(section, Orient);
     const bool flipColumns = Orient == 0 ? FlipY : FlipX;
     const bool flipRows = Orient == 2 ? FlipY : FlipZ;

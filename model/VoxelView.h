@@ -19,6 +19,12 @@ inline constexpr int16_t kNoHit = 256;
 // until it meets a used cell. The image is rebuilt only by Refresh and
 // SetDir; changes to cells or the cursor do not touch it.
 //
+// Refresh casts the rays through the section's per-column used masks: a whole
+// column of 256 cells is tested in four words, so a ray over empty cells costs
+// next to nothing. It gives the same pixels as stepping cell by cell, which it
+// still does when the view, the grid and the tailer disagree on the sizes or
+// the cursor lies outside the axis.
+//
 // View number = 2 * Orient + Dir (0..5); CalcFlips sets the flips from it.
 class TVoxelView {
 public:
@@ -53,4 +59,9 @@ public:
     // Neither clamps: cells outside the image give coordinates outside the grid.
     void TranslateWithDepth(int32_t I, int32_t J, int32_t& X, int32_t& Y, int32_t& Z) const;
     void TranslateNoDepth(int32_t I, int32_t J, int32_t& X, int32_t& Y, int32_t& Z) const;
+
+private:
+    bool masksApply() const;
+    void refreshThroughMasks();
+    void refreshCellByCell();
 };

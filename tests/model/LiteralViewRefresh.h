@@ -1,0 +1,21 @@
+#pragma once
+
+// The slice-view image computed the plain way: one ray per image cell, one
+// GetVoxel per step, from the section's cursor in the view's direction. The
+// reference for the view refresh in tests and benchmarks.
+
+#include "VoxelView.h"
+
+#include <cstdint>
+#include <vector>
+
+class TVoxelSection;
+
+struct LiteralViewImage {
+    int32_t Depth = 0;              // the cursor on the view's axis
+    std::vector<TViewPixel> Canvas; // Width columns of Height cells
+};
+
+// The image that view (its Orient, Dir, flips, Width, Height) shows of
+// section with the section's current cells and cursor.
+LiteralViewImage literalViewImage(const TVoxelSection& section, const TVoxelView& view);
