@@ -314,13 +314,12 @@ void EditorCore::buildvxl() {
                         section.SetVoxel(x, y, z, value);
             continue;
         }
+        // Inside the grid: each z-run at once, which stores the same cells
+        // as SetVoxel would and keeps the section's used masks.
         const uint32_t packed = TVoxelSection::PackVoxel(value);
         for (int32_t x = minX; x <= maxX; ++x)
-            for (int32_t y = minY; y <= maxY; ++y) {
-                const std::size_t first = section.cellIndex(x, y, minZ);
-                std::fill_n(section.Data.begin() + static_cast<std::ptrdiff_t>(first),
-                            maxZ - minZ + 1, packed);
-            }
+            for (int32_t y = minY; y <= maxY; ++y)
+                section.fillColumn(x, y, minZ, maxZ, packed);
     }
 }
 
