@@ -861,48 +861,61 @@ void EditorCore::Open2Click() {
 bool EditorCore::openProject(const std::string& path) {
     bool opened = false;
     runCommand([&] {
-        // Everything is read and checked before the current project changes.
-        ProjectFileContents contents;
-        std::string problem;
         std::vector<uint8_t> bytes;
         try {
             bytes = readProjectBytes(path);
         } catch (const IoError& error) {
             throw IoError("Could not open the project \"" + path + "\": " + error.what());
         }
-        if (!readProjectFile(bytes.data(), bytes.size(), contents, problem))
-            throw IoError("Could not open the project \"" + path + "\": " + problem);
-        auto document = std::make_unique<TVoxel>();
-        LoadTemplate([&](const std::string& file) { document->LoadFromFile(file); });
-        if (document->DebugFailure)
-            throw DebugFailure(document->ErrorText);
-        if (!document->IsLoaded() || document->Sections.empty())
-            throw IoError("The built-in template could not be loaded");
-
-        SetIsEditable(false);
-        FileName = path;
-        enterCubeModeState();
-        Project = std::move(contents.Project);
-        Voxel = std::move(document);
-        pointAtFirstSection();
-        CurrentSection->Tailer.XSize = contents.XSize;
-        CurrentSection->Tailer.YSize = contents.YSize;
-        CurrentSection->Tailer.ZSize = contents.ZSize;
-        CurrentSection->Resize(contents.XSize, contents.YSize, contents.ZSize);
-        emptyOutlines();
-        ClearStatus();
-        BoxMinX = BoxMinY = BoxMinZ = 0;
-        BoxMaxX = BoxMaxY = BoxMaxZ = 0;
-        buildvxl();
-        setTitleFromFileName();
-        if (Voxel->IsLoaded())
-            SetIsEditable(true);
-        Refresh3DView();
-        ResetAfterLoad();
-        RefreshViews();
+        openProjectBody(path, bytes);
         opened = true;
     });
     return opened;
+}
+
+bool EditorCore::openProjectBytes(const std::string& path, std::span<const uint8_t> bytes) {
+    bool opened = false;
+    runCommand([&] {
+        openProjectBody(path, bytes);
+        opened = true;
+    });
+    return opened;
+}
+
+void EditorCore::openProjectBody(const std::string& path, std::span<const uint8_t> bytes) {
+    // Everything is read and checked before the current project changes.
+    ProjectFileContents contents;
+    std::string problem;
+    if (!readProjectFile(bytes.data(), bytes.size(), contents, problem))
+        throw IoError("Could not open the project \"" + path + "\": " + problem);
+    auto document = std::make_unique<TVoxel>();
+    LoadTemplate([&](const std::string& file) { document->LoadFromFile(file); });
+    if (document->DebugFailure)
+        throw DebugFailure(document->ErrorText);
+    if (!document->IsLoaded() || document->Sections.empty())
+        throw IoError("The built-in template could not be loaded");
+
+    SetIsEditable(false);
+    FileName = path;
+    enterCubeModeState();
+    Project = std::move(contents.Project);
+    Voxel = std::move(document);
+    pointAtFirstSection();
+    CurrentSection->Tailer.XSize = contents.XSize;
+    CurrentSection->Tailer.YSize = contents.YSize;
+    CurrentSection->Tailer.ZSize = contents.ZSize;
+    CurrentSection->Resize(contents.XSize, contents.YSize, contents.ZSize);
+    emptyOutlines();
+    ClearStatus();
+    BoxMinX = BoxMinY = BoxMinZ = 0;
+    BoxMaxX = BoxMaxY = BoxMaxZ = 0;
+    buildvxl();
+    setTitleFromFileName();
+    if (Voxel->IsLoaded())
+        SetIsEditable(true);
+    Refresh3DView();
+    ResetAfterLoad();
+    RefreshViews();
 }
 
 void EditorCore::writeProjectTo(const std::string& path) {

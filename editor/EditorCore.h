@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 enum class MouseButton : uint8_t { Left, Right, Middle };
@@ -127,6 +128,9 @@ public:
     bool exportTo(const std::string& path, uint8_t normalsType);
     // Open without the open dialog. Returns false when nothing was opened.
     bool openProject(const std::string& path);
+    // Open of a project file's bytes, as read from path; the same checks
+    // and messages as openProject once the file has been read.
+    bool openProjectBytes(const std::string& path, std::span<const uint8_t> bytes);
 
     // ---- Cubes ---------------------------------------------------------------
     void buildvxl();
@@ -210,6 +214,7 @@ private:
     bool cubeSelected() const;
     void CreateNewVoxel();
     void openVoxelFileBody(const std::string& Path);
+    void openProjectBody(const std::string& path, std::span<const uint8_t> bytes);
     void exportCommand(uint8_t normalsType);
     void writeProjectTo(const std::string& path);
     void setTitleFromFileName();

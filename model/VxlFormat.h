@@ -15,7 +15,8 @@ class VxlOutput;
 // document reports it as the "Err" failure.
 inline constexpr uint8_t kVxlSpanPastTop = 0xFF;
 
-// How many cells the decoder may still allocate for the grids of one file.
+// How many cells (with their views' pixels) the decoder may still allocate
+// for the sections of one file.
 // A file can reuse the same table bytes for any number of sections, so the
 // grids are bounded by the file's size rather than by what the tailers claim.
 struct GridBudget {

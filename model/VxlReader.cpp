@@ -8,9 +8,10 @@
 
 namespace {
 
-// A legitimate section holds at most 255 cells per column, and every column
-// costs 8 bytes of tables, so 32 cells per file byte never limits a real file;
-// the fixed part lets even a small file hold one full-size grid.
+// A legitimate section holds at most 255 cells per column (with its view
+// pixels and used mask, under 270), and every column costs 8 bytes of tables, so 32 cells per
+// file byte never limits a real file; the fixed part lets even a small file
+// hold one full-size grid.
 constexpr uint64_t kBudgetFixedCells = 255ull * 255 * 255;
 constexpr uint64_t kBudgetCellsPerByte = 32;
 
@@ -82,6 +83,20 @@ uint8_t LoadBody(TVoxelSection& section, std::span<const uint8_t> file, int64_t 
     const uint8_t* startTable = file.data() + startTablePos;
     const uint8_t* endTable = file.data() + endTablePos;
 
+    // What this section will cost, in cells of 4 bytes: its cells, the
+    // pixels of its three views, its columns' used masks and one pass over
+    // its tables. Charged before any of it is spent, so that sections sharing
+    // the same few bytes cannot add up without bound.
+    const auto x = static_cast<uint64_t>(sizeX);
+    const auto y = static_cast<uint64_t>(sizeY);
+    const auto z = static_cast<uint64_t>(sizeZ);
+    constexpr uint64_t maskCells = sizeof(ColumnMask) / sizeof(uint32_t);
+    const uint64_t cost = x * y * z + x * y * (1 + maskCells) + y * z + x * z;
+    if (cost > budget.cellsLeft) {
+        return fail(kVxlBadSpan);
+    }
+    budget.cellsLeft -= cost;
+
     // The extent of the span data: from the lowest used start entry to the
     // end entry of the highest used column (column 0's entry when no column
     // has one).
@@ -113,11 +128,6 @@ uint8_t LoadBody(TVoxelSection& section, std::span<const uint8_t> file, int64_t 
     }
     const uint8_t* span = file.data() + spanPos;
 
-    const uint64_t cells = static_cast<uint64_t>(columns) * static_cast<uint64_t>(sizeZ);
-    if (cells > budget.cellsLeft) {
-        return fail(kVxlBadSpan);
-    }
-    budget.cellsLeft -= cells;
     section.allocateGrid(sizeX, sizeY, sizeZ);
 
     std::size_t column = 0;

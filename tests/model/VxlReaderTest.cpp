@@ -321,3 +321,55 @@ TEST(VxlReader, loadsTemplateFromFile) {
     EXPECT_EQ(voxel.FileName, path.string());
     EXPECT_EQ(usedCells(*voxel.Sections[0]), 4);
 }
+
+// Sections of 255 x 255 x 0 cells hold no cell, but each has a 255 x 255 view
+// image; thousands of them can point at the same one table in a small file.
+// What the document keeps must stay within a fixed multiple of the file.
+TEST(VxlReader, sectionsSharingOneTableCannotOutgrowTheFile) {
+    constexpr int32_t sections = 3000;
+    constexpr int32_t columns = 255 * 255;
+    std::vector<uint8_t> table;
+    vxltest::putInt32(table, 0);
+    for (int32_t c = 1; c < columns; ++c) {
+        vxltest::putInt32(table, -1);
+    }
+    table.push_back(0); // one byte of span data after the (shared) end table
+    const auto base = templateVxl();
+    std::vector<uint8_t> file(base.begin(), base.begin() + 802);
+    const auto setInt32 = [&file](std::size_t at, int32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            file[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+        }
+    };
+    setInt32(20, sections);
+    setInt32(24, sections);
+    setInt32(28, static_cast<int32_t>(table.size()));
+    for (int32_t n = 0; n < sections; ++n) {
+        file.insert(file.end(), base.begin() + 802, base.begin() + 830);
+    }
+    file.insert(file.end(), table.begin(), table.end());
+    std::vector<uint8_t> tailer(base.begin() + 1644, base.end());
+    std::fill(tailer.begin(), tailer.begin() + 12, 0); // both tables at offset 0
+    tailer[88] = 255;
+    tailer[89] = 255;
+    tailer[90] = 0;
+    for (int32_t n = 0; n < sections; ++n) {
+        file.insert(file.end(), tailer.begin(), tailer.end());
+    }
+
+    TVoxel voxel;
+    load(voxel, file);
+    EXPECT_FALSE(voxel.Loaded);
+    EXPECT_EQ(voxel.ErrorCode, 6);
+    uint64_t held = 0;
+    for (const auto& section : voxel.Sections) {
+        held += section->Data.size() + section->usedMasks().size() * sizeof(ColumnMask) / 4;
+        for (const auto& view : section->Views) {
+            held += view ? view->Canvas.size() : 0;
+        }
+    }
+    // One full-size grid plus 32 cells (of 4 bytes) per byte of the file is
+    // the most a real file needs; here that is far less than 3000 sections'
+    // view images and used masks.
+    EXPECT_LE(held, 255ull * 255 * 255 + 32ull * file.size());
+}

@@ -1,0 +1,145 @@
+// A project file's bytes opened the way File > Open opens them, then, when
+// they opened, exported the way File > Export does, into memory. An opened
+// project must write back to the same bytes, its grid must be the cube
+// list rasterised, and the export must read back to that grid. A refused
+// file must leave the editor exactly as it was and say why.
+
+#include "EditorCore.h"
+#include "ProjectFile.h"
+
+#include <Voxel.h>
+#include <VxlOutput.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void mismatch(const char* what) {
+    std::fprintf(stderr, "fuzz_project: %s\n", what);
+    __builtin_trap();
+}
+
+// Never asked for a file; boxes are counted.
+class CountingDialogs : public EditorDialogs {
+public:
+    int messages = 0;
+    NewVoxelDialogResult showNewVoxelDialog(int32_t x, int32_t y, int32_t z) override {
+        return NewVoxelDialogResult{false, x, y, z};
+    }
+    std::optional<std::string> chooseOpenFile(const FileDialogRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> chooseSaveFile(const FileDialogRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> chooseExportFile(const FileDialogRequest&) override {
+        return std::nullopt;
+    }
+    MessageResult showMessageBox(const MessageBoxRequest&) override {
+        ++messages;
+        return MessageResult::Ok;
+    }
+};
+
+// The cube list drawn cell by cell, later cubes over earlier ones, with no
+// code shared with the editor's builder.
+std::vector<uint32_t> rasterise(const TSVXL& project, int sx, int sy, int sz) {
+    std::vector<uint32_t> grid(std::size_t(sx) * sy * sz, 0);
+    for (int32_t i = 1; i <= project.Count; ++i) {
+        const TCube& c = project.Cubes[std::size_t(i)];
+        const uint32_t cell = (c.Draw ? 0x10000u : 0u) | uint32_t(c.Colour) << 8;
+        for (int x = std::min(c.X1, c.X2); x <= std::max(c.X1, c.X2); ++x)
+            for (int y = std::min(c.Y1, c.Y2); y <= std::max(c.Y1, c.Y2); ++y)
+                for (int z = std::min(c.Z1, c.Z2); z <= std::max(c.Z1, c.Z2); ++z)
+                    grid.at((std::size_t(x) * sy + y) * sz + z) = cell;
+    }
+    return grid;
+}
+
+// Opening a grid of millions of cells takes seconds under the sanitizers
+// and reaches no code a small grid does not, so such inputs are passed
+// over (the tests and benchmarks open full-size grids). Refused files are
+// always run.
+constexpr uint64_t kLargestGridCells = uint64_t(1) << 18;
+
+bool largeGrid(const uint8_t* data, std::size_t size) {
+    if (size < kProjectCountSize)
+        return false;
+    const int32_t count =
+        int32_t(uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 |
+                uint32_t(data[3]) << 24);
+    if (count < 0 || uint64_t(count) > (size - kProjectCountSize) / kCubeRecordSize)
+        return false;
+    const std::size_t at = kProjectCountSize + kCubeRecordSize * std::size_t(count);
+    if (at + kProjectSizesSize > size)
+        return false;
+    return uint64_t(data[at]) * data[at + 1] * data[at + 2] > kLargestGridCells;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    if (largeGrid(data, size))
+        return 0;
+    CountingDialogs dialogs;
+    EditorCore core(dialogs);
+    const bool opened = core.openProjectBytes("input.svxl", std::span<const uint8_t>(data, size));
+    if (!opened) {
+        if (dialogs.messages != 1)
+            mismatch("a refused project was not reported by exactly one box");
+        if (core.IsEditable || !core.FileName.empty() || core.Controls.Caption != "Kvadrel" ||
+            core.Project.Count != 0)
+            mismatch("a refused project changed the editor");
+        return 0;
+    }
+    if (dialogs.messages != 0 || !core.IsEditable)
+        mismatch("an opened project left the editor not editable or showed a box");
+
+    const TVoxelSectionTailer& tailer = core.CurrentSection->Tailer;
+    const int sx = tailer.XSize, sy = tailer.YSize, sz = tailer.ZSize;
+    const std::vector<uint8_t> written =
+        writeProjectFile(core.Project, uint8_t(sx), uint8_t(sy), uint8_t(sz));
+    if (written.size() > size || !std::equal(written.begin(), written.end(), data))
+        mismatch("the opened project does not write back to its own bytes");
+
+    const std::vector<uint32_t> expected = rasterise(core.Project, sx, sy, sz);
+    if (core.CurrentSection->Data != expected)
+        mismatch("the grid is not the cube list rasterised");
+
+    // The export's body, with the file in memory.
+    core.buildvxl();
+    core.Voxel->Sections.front()->Tailer.NormalsType = kNormalsRedAlert2;
+    MemoryOutput out;
+    core.Voxel->SaveToFile("export.vxl", out);
+    if (core.Voxel->DebugFailure)
+        mismatch("exporting into memory failed");
+    TVoxel exported;
+    exported.LoadFromBytes(out.bytes().data(), out.bytes().size(), "export.vxl");
+    bool anyUsed = false;
+    for (uint32_t cell : expected)
+        anyUsed = anyUsed || (cell & 0x10000u);
+    if (!anyUsed) {
+        if (exported.IsLoaded())
+            mismatch("an export without voxels read back as loaded");
+        return 0;
+    }
+    if (!exported.IsLoaded() || exported.Sections.size() != 1)
+        mismatch("the export does not read back");
+    const TVoxelSection& back = *exported.Sections.front();
+    if (back.Tailer.NormalsType != kNormalsRedAlert2 || back.Data.size() != expected.size())
+        mismatch("the export's section differs");
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const bool used = expected[i] & 0x10000u;
+        if (used != bool(back.Data[i] & 0x10000u) ||
+            (used && (back.Data[i] & 0xFF00u) != (expected[i] & 0xFF00u)))
+            mismatch("the export holds other voxels than the grid");
+    }
+    return 0;
+}
