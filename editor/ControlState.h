@@ -59,6 +59,9 @@ struct ControlState {
     WidgetState SaveAs1{false, true};
     WidgetState Export1{false, true};
     WidgetState Views1{true, false}; // hidden for the whole run
+    // "Edit" menu: enabled while there is a step to undo or redo.
+    WidgetState Undo1{false, true};
+    WidgetState Redo1{false, true};
 
     // Pop-up menu of the slice views.
     WidgetState CreateCube1{false, true};

@@ -1,5 +1,6 @@
 #include "EditorCore.h"
 
+#include "HvaFile.h"
 #include "PaletteFile.h"
 #include "ProjectFile.h"
 #include "ProjectStorage.h"
@@ -172,6 +173,7 @@ void EditorCore::SetIsEditable(bool Value) {
     Controls.SpeedButton4.Enabled = Value;
     Controls.SpeedButton5.Enabled = Value;
     Controls.ComboBox1.Enabled = Value;
+    updateUndoControls();
     notify(EditorChange::Controls);
 }
 
@@ -187,6 +189,9 @@ void EditorCore::ResetAfterLoad() {
             view->SetDir(1);
     SetActiveColour(16);
     BoxDefined = false;
+    // A loaded project starts a history of its own.
+    m_undo.clear();
+    updateUndoControls();
 }
 
 // ---- Palette ----------------------------------------------------------------
@@ -359,6 +364,7 @@ void EditorCore::CreateCube1Click() {
             return;
         if (refuseBoxOutsideGrid())
             return;
+        const TSVXL before = Project;
         Project.Count += 1;
         Project.Cubes.resize(static_cast<std::size_t>(Project.Count) + 1);
         TCube& cube = Project.Cubes[static_cast<std::size_t>(Project.Count)];
@@ -367,6 +373,7 @@ void EditorCore::CreateCube1Click() {
         cube.X2 = BoxMaxX, cube.Y2 = BoxMaxY, cube.Z2 = BoxMaxZ;
         cube.Colour = static_cast<uint8_t>(ActiveColour & 0xFF);
         cube.Draw = Controls.SpeedButton4.Down ? 1 : 0;
+        recordCubeChange(before);
         buildvxl();
         BoxDefined = false;
         emptyOutlines();
@@ -453,11 +460,13 @@ void EditorCore::EditCube1Click() {
             return;
         if (refuseBoxOutsideGrid())
             return;
+        const TSVXL before = Project;
         TCube& cube = Project.Cubes[static_cast<std::size_t>(SelectedCube)];
         cube.X1 = BoxMinX, cube.Y1 = BoxMinY, cube.Z1 = BoxMinZ;
         cube.X2 = BoxMaxX, cube.Y2 = BoxMaxY, cube.Z2 = BoxMaxZ;
         cube.Colour = static_cast<uint8_t>(ActiveColour & 0xFF);
         cube.Draw = Controls.SpeedButton4.Down ? 1 : 0;
+        recordCubeChange(before);
         buildvxl();
         emptyOutlines();
         Controls.EditCube1.Enabled = false;
@@ -495,11 +504,13 @@ void EditorCore::SpeedButton6Click() {
     runCommand([&] {
         if (!IsEditable || !Controls.SpeedButton6.Visible || !cubeSelected())
             return;
+        const TSVXL before = Project;
         auto& cubes = Project.Cubes;
         for (int32_t i = SelectedCube; i <= Project.Count - 1; ++i)
             cubes[static_cast<std::size_t>(i)] = cubes[static_cast<std::size_t>(i) + 1];
         Project.Count -= 1;
         cubes.resize(static_cast<std::size_t>(Project.Count) + 1);
+        recordCubeChange(before);
         buildvxl();
         RefreshAll();
     });
@@ -990,4 +1001,75 @@ bool EditorCore::exportTo(const std::string& path, uint8_t normalsType) {
         exported = true;
     });
     return exported;
+}
+
+void EditorCore::hva1Click() {
+    if (!IsEditable)
+        return;
+    FileDialogRequest request;
+    request.Filter = kMotionFilter;
+    request.DefaultSuffix = "hva";
+    const std::optional<std::string> path = m_dialogs.chooseMotionFile(request);
+    if (!path)
+        return;
+    exportMotionTo(*path);
+}
+
+bool EditorCore::exportMotionTo(const std::string& path) {
+    bool exported = false;
+    runCommand([&] {
+        if (Voxel->Sections.empty() || !Voxel->IsLoaded())
+            throw IoError("There is no voxel to export");
+        std::vector<std::array<char, kHvaNameSize>> names;
+        for (const auto& section : Voxel->Sections) {
+            std::array<char, kHvaNameSize> name{};
+            std::copy(std::begin(section->Header.Name), std::end(section->Header.Name),
+                      name.begin());
+            names.push_back(name);
+        }
+        safeSave(QString::fromStdString(path), writeIdentityHva(hvaNameForPath(path), names));
+        exported = true;
+    });
+    return exported;
+}
+
+// ---- Undo and redo ------------------------------------------------------------------------
+
+void EditorCore::recordCubeChange(const TSVXL& before) {
+    m_undo.record(before, Project);
+    updateUndoControls();
+}
+
+void EditorCore::updateUndoControls() {
+    Controls.Undo1.Enabled = IsEditable && m_undo.canUndo();
+    Controls.Redo1.Enabled = IsEditable && m_undo.canRedo();
+}
+
+void EditorCore::restoreCubes(TSVXL cubes) {
+    Project = std::move(cubes);
+    Dragging = false;
+    updateUndoControls();
+    // Every list in the history was built on this grid before, so it builds.
+    buildvxl();
+    enterCubeModeState();
+    setAllCursors(PointerShape::Arrow);
+    RefreshAll();
+}
+
+void EditorCore::Undo1Click() {
+    runCommand([&] {
+        if (!IsEditable)
+            return;
+        if (std::optional<TSVXL> cubes = m_undo.undo(Project))
+            restoreCubes(std::move(*cubes));
+    });
+}
+
+void EditorCore::Redo1Click() {
+    runCommand([&] {
+        if (!IsEditable)
+            return;
+        if (std::optional<TSVXL> cubes = m_undo.redo(Project))
+            restoreCubes(std::move(*cubes));
+    });
 }

@@ -22,6 +22,7 @@
 #include "EditorDialogs.h"
 #include "Palette.h"
 #include "PreviewControls.h"
+#include "UndoHistory.h"
 
 #include <Voxel.h>
 #include <VoxelSection.h>
@@ -53,6 +54,7 @@ struct RepaintCounters {
 inline constexpr char kUnnamedProject[] = "unnamed.svxl";
 inline constexpr char kProjectFilter[] = "Kvadrel File|*.svxl";
 inline constexpr char kVoxelFilter[] = "Voxel File|*.vxl";
+inline constexpr char kMotionFilter[] = "Motion File|*.hva";
 inline constexpr uint8_t kNormalsTiberianSun = 2;
 inline constexpr uint8_t kNormalsRedAlert2 = 4;
 
@@ -121,11 +123,15 @@ public:
     void SaveAs1Click();        // Save As
     void iberianSunvxl1Click(); // export for Tiberian Sun (normals type 2)
     void vxl1Click();           // export for Red Alert 2 (normals type 4)
+    void hva1Click();           // export of the motion file (*.hva)
     // Loads a VXL file as the edited voxel.
     void OpenVoxelFile(const std::string& Path);
     // Exports to path with the normals type without asking for a file; the
     // body of both export commands. Returns false when it failed (reported).
     bool exportTo(const std::string& path, uint8_t normalsType);
+    // Writes the motion file for the document: one frame, every section at
+    // the identity transform. Returns false when it failed (reported).
+    bool exportMotionTo(const std::string& path);
     // Open without the open dialog. Returns false when nothing was opened.
     bool openProject(const std::string& path);
     // Open of a project file's bytes, as read from path; the same checks
@@ -142,6 +148,11 @@ public:
     void ComboBox1Change();   // reads Controls.ComboBox1.ItemIndex
     // The user picked entry index (0-based) of the cube list.
     void selectCubeListEntry(int index);
+    // Edit > Undo and Edit > Redo: put back the cube list as it was before
+    // (after) the last change, rebuild, back to Cube Mode with no box.
+    void Undo1Click();
+    void Redo1Click();
+    const UndoHistory& undoHistory() const { return m_undo; }
     // The user put "Draw" (true) or "Erase" (false) down.
     void setDrawDown(bool draw);
 
@@ -228,10 +239,14 @@ private:
     void storeBoxRanges(int view, const BoxRanges& box);
     void normaliseBoxFromCorners();
     template <typename Command> void runCommand(Command&& command);
+    void recordCubeChange(const TSVXL& before);
+    void restoreCubes(TSVXL cubes);
+    void updateUndoControls();
 
     EditorDialogs& m_dialogs;
     std::unique_ptr<TVoxelSection> m_startupSection;
     std::string m_programDirectory;
     std::function<void(EditorChange)> m_listener;
     RepaintCounters m_repaints;
+    UndoHistory m_undo;
 };

@@ -49,6 +49,11 @@ public:
     virtual std::optional<std::string> chooseOpenFile(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> chooseSaveFile(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> chooseExportFile(const FileDialogRequest& request) = 0;
+    // The save dialog of the motion file export; the export dialog unless
+    // an implementation keeps a dialog of its own for it.
+    virtual std::optional<std::string> chooseMotionFile(const FileDialogRequest& request) {
+        return chooseExportFile(request);
+    }
 
     virtual MessageResult showMessageBox(const MessageBoxRequest& request) = 0;
 

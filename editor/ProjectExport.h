@@ -11,5 +11,8 @@
 
 // Returns nothing on success, or the message the editor would have shown
 // (on one line). The target is replaced only when every byte was written.
+// A non-empty hvaPath also writes the motion file there, after the VXL file
+// (as File > Export > Motion file does).
 std::optional<std::string> exportProjectFile(const std::string& projectPath,
-                                             const std::string& vxlPath, uint8_t normalsType);
+                                             const std::string& vxlPath, uint8_t normalsType,
+                                             const std::string& hvaPath = {});

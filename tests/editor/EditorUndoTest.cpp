@@ -1,0 +1,198 @@
+// Edit > Undo and Edit > Redo over Create Cube, Edit Cube and Delete Cube.
+
+#include "FakeDialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Grid = std::vector<uint32_t>;
+
+class EditorUndo : public ::testing::Test, public EditorFixture {
+protected:
+    void SetUp() override { newVoxel(); }
+    Grid grid() const { return core.CurrentSection->Data; }
+    // A box over X x1..x2, Y y1..y2 (all of Z) drawn in View3, made a cube.
+    void createCube(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        dragCells(core, 2, x1, y1, x2, y2);
+        core.CreateCube1Click();
+    }
+    // Edit Mode, cube number entry + 1 gets box minimum X minX, the colour
+    // picked at panel point (px, py) and Draw or Erase.
+    void editCube(int entry, int32_t minX, int32_t px, int32_t py, bool draw) {
+        core.SpeedButton3Click();
+        core.selectCubeListEntry(entry);
+        core.BoxMinX = minX; // as a handle drag would
+        core.setDrawDown(draw);
+        core.cnvPaletteMouseUp(px, py, 158, 153);
+        core.EditCube1Click();
+    }
+    void deleteCube(int entry) {
+        core.SpeedButton3Click();
+        core.selectCubeListEntry(entry);
+        core.SpeedButton6Click();
+    }
+    bool undoEnabled() const { return core.Controls.Undo1.Enabled; }
+    bool redoEnabled() const { return core.Controls.Redo1.Enabled; }
+};
+
+TEST_F(EditorUndo, undoAndRedoWalkThroughEveryIntermediateGrid) {
+    std::vector<Grid> grids{grid()};
+    std::vector<int32_t> counts{0};
+    const auto step = [&] {
+        grids.push_back(grid());
+        counts.push_back(core.Project.Count);
+    };
+    createCube(0, 0, 4, 4);
+    step();
+    createCube(3, 3, 8, 6);
+    step();
+    core.setDrawDown(false);
+    createCube(1, 1, 2, 9); // an erase cube
+    step();
+    editCube(0, 2, 25, 2, true); // cube 1 moves and takes colour 32
+    step();
+    editCube(2, 0, 150, 152, false);
+    step();
+    deleteCube(1);
+    step();
+    core.SpeedButton2Click(); // back to Cube Mode: no change of the list
+    createCube(9, 9, 9, 9);
+    step();
+    for (std::size_t i = 1; i < grids.size(); ++i)
+        ASSERT_NE(grids[i], grids[i - 1]) << "step " << i << " changed nothing";
+
+    for (std::size_t i = grids.size() - 1; i > 0; --i) {
+        ASSERT_TRUE(undoEnabled());
+        core.Undo1Click();
+        EXPECT_EQ(grid(), grids[i - 1]) << "undo to step " << i - 1;
+        EXPECT_EQ(core.Project.Count, counts[i - 1]);
+        EXPECT_TRUE(redoEnabled());
+    }
+    EXPECT_FALSE(undoEnabled());
+    core.Undo1Click(); // nothing left: changes nothing
+    EXPECT_EQ(grid(), grids.front());
+
+    for (std::size_t i = 1; i < grids.size(); ++i) {
+        ASSERT_TRUE(redoEnabled());
+        core.Redo1Click();
+        EXPECT_EQ(grid(), grids[i]) << "redo to step " << i;
+        EXPECT_EQ(core.Project.Count, counts[i]);
+    }
+    EXPECT_FALSE(redoEnabled());
+    EXPECT_TRUE(undoEnabled());
+}
+
+TEST_F(EditorUndo, aCommandAfterUndoDropsTheRedoBranch) {
+    createCube(0, 0, 1, 1);
+    createCube(2, 2, 3, 3);
+    core.Undo1Click();
+    ASSERT_TRUE(redoEnabled());
+    createCube(5, 5, 6, 6);
+    EXPECT_FALSE(redoEnabled());
+    core.Redo1Click();
+    ASSERT_EQ(core.Project.Count, 2);
+    EXPECT_EQ(core.Project.Cubes[2].X1, 5);
+    core.Undo1Click();
+    core.Undo1Click();
+    EXPECT_EQ(core.Project.Count, 0);
+    EXPECT_FALSE(undoEnabled());
+}
+
+TEST_F(EditorUndo, undoReturnsToCubeModeWithNoBoxAndRepaints) {
+    createCube(0, 0, 4, 4);
+    createCube(5, 5, 6, 6);
+    core.SpeedButton3Click();
+    core.selectCubeListEntry(1);
+    ASSERT_TRUE(core.BoxDefined);
+    const RepaintCounters before = core.repaints();
+    core.Undo1Click();
+    EXPECT_EQ(core.Project.Count, 1);
+    EXPECT_FALSE(core.BoxDefined);
+    EXPECT_TRUE(core.Controls.SpeedButton2.Down);
+    EXPECT_FALSE(core.Controls.SpeedButton3.Down);
+    EXPECT_FALSE(core.Controls.ComboBox1.Visible);
+    EXPECT_FALSE(core.Controls.SpeedButton6.Visible);
+    EXPECT_TRUE(core.Controls.CreateCube1.Visible);
+    EXPECT_FALSE(core.Controls.CreateCube1.Enabled);
+    EXPECT_FALSE(core.Controls.EditCube1.Visible);
+    for (int view = 0; view < 3; ++view)
+        EXPECT_EQ(core.Outlines[view].Count, 0);
+    EXPECT_GT(core.repaints().Views, before.Views);
+    EXPECT_GT(core.repaints().Preview, before.Preview);
+    // Edit Mode lists the restored cubes.
+    core.SpeedButton3Click();
+    EXPECT_EQ(core.Controls.ComboBox1.Items, std::vector<std::string>{"Cube 1"});
+}
+
+TEST_F(EditorUndo, onlyCommandsThatChangeTheListRecord) {
+    EXPECT_FALSE(undoEnabled());
+    EXPECT_FALSE(redoEnabled());
+    core.CreateCube1Click(); // disabled: no box drawn
+    EXPECT_FALSE(undoEnabled());
+
+    createCube(0, 0, 4, 4);
+    core.Undo1Click();
+    ASSERT_FALSE(undoEnabled());
+    core.Redo1Click();
+    core.Undo1Click();
+    core.Redo1Click(); // one cube, one step to undo
+    // Edit Cube that stores the cube as it was changes nothing.
+    core.SpeedButton3Click();
+    core.selectCubeListEntry(0);
+    core.EditCube1Click();
+    core.Undo1Click();
+    EXPECT_EQ(core.Project.Count, 0);
+    EXPECT_FALSE(undoEnabled());
+
+    // A box pushed outside the grid is refused with a message: no step.
+    core.Redo1Click();
+    core.SpeedButton3Click();
+    core.selectCubeListEntry(0);
+    core.BoxMaxX = 10;
+    const std::size_t messages = dialogs.messages.size();
+    core.EditCube1Click();
+    EXPECT_EQ(dialogs.messages.size(), messages + 1);
+    core.Undo1Click();
+    EXPECT_EQ(core.Project.Count, 0);
+    EXPECT_FALSE(undoEnabled());
+}
+
+TEST_F(EditorUndo, newAndOpenClearTheHistory) {
+    createCube(0, 0, 4, 4);
+    createCube(1, 1, 2, 2);
+    core.Undo1Click();
+    ASSERT_TRUE(undoEnabled() && redoEnabled());
+    newVoxel();
+    EXPECT_FALSE(undoEnabled());
+    EXPECT_FALSE(redoEnabled());
+    core.Undo1Click();
+    EXPECT_EQ(core.Project.Count, 0);
+
+    createCube(0, 0, 4, 4);
+    dialogs.saveAnswers.push_back(path("one.svxl"));
+    core.SaveAs1Click();
+    createCube(1, 1, 2, 2);
+    ASSERT_TRUE(open(path("one.svxl")));
+    EXPECT_FALSE(undoEnabled());
+    core.Undo1Click();
+    EXPECT_EQ(core.Project.Count, 1);
+
+    // A project that cannot be read leaves the current one and its history.
+    createCube(1, 1, 2, 2);
+    EXPECT_FALSE(open(path("missing.svxl")));
+    EXPECT_TRUE(undoEnabled());
+}
+
+TEST_F(EditorUndo, undoIsDisabledWhileNotEditable) {
+    FakeDialogs freshDialogs;
+    EditorCore fresh(freshDialogs);
+    EXPECT_FALSE(fresh.Controls.Undo1.Enabled);
+    EXPECT_FALSE(fresh.Controls.Redo1.Enabled);
+    fresh.Undo1Click();
+    fresh.Redo1Click();
+    EXPECT_EQ(fresh.Project.Count, 0);
+    EXPECT_FALSE(fresh.IsEditable);
+}
+
+} // namespace
