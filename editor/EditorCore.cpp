@@ -300,31 +300,78 @@ void EditorCore::view3d_btn_resety() {
 
 void EditorCore::buildvxl() {
     TVoxelSection& section = *CurrentSection;
-    section.Clear();
+    struct CubeRun {
+        int32_t minX, maxX, minY, maxY, minZ, maxZ;
+        uint32_t packed;
+    };
+    std::vector<CubeRun> runs;
+    runs.reserve(static_cast<std::size_t>(std::max(Project.Count, 0)));
+    bool allInside = true;
     for (int32_t i = 1; i <= Project.Count; ++i) {
         const TCube& cube = Project.Cubes[static_cast<std::size_t>(i)];
-        const int32_t minX = std::min(cube.X1, cube.X2), maxX = std::max(cube.X1, cube.X2);
-        const int32_t minY = std::min(cube.Y1, cube.Y2), maxY = std::max(cube.Y1, cube.Y2);
-        const int32_t minZ = std::min(cube.Z1, cube.Z2), maxZ = std::max(cube.Z1, cube.Z2);
         TUnpackedVoxel value;
         value.Colour = cube.Colour;
         value.Used = cube.Draw;
-        const bool inside = minX >= 0 && maxX < section.gridX() && minY >= 0 &&
-                            maxY < section.gridY() && minZ >= 0 && maxZ < section.gridZ();
-        if (!inside) {
-            // Cell by cell, so building stops at the first cell outside the grid.
-            for (int32_t x = minX; x <= maxX; ++x)
-                for (int32_t y = minY; y <= maxY; ++y)
-                    for (int32_t z = minZ; z <= maxZ; ++z)
+        const CubeRun run{std::min(cube.X1, cube.X2),     std::max(cube.X1, cube.X2),
+                          std::min(cube.Y1, cube.Y2),     std::max(cube.Y1, cube.Y2),
+                          std::min(cube.Z1, cube.Z2),     std::max(cube.Z1, cube.Z2),
+                          TVoxelSection::PackVoxel(value)};
+        allInside = allInside && run.minX >= 0 && run.maxX < section.gridX() && run.minY >= 0 &&
+                    run.maxY < section.gridY() && run.minZ >= 0 && run.maxZ < section.gridZ();
+        runs.push_back(run);
+    }
+
+    if (!allInside) {
+        // Cube after cube, cell by cell where a cube leaves the grid, so that
+        // building stops at its first cell outside with the cells before it
+        // written.
+        section.Clear();
+        for (const CubeRun& run : runs) {
+            const TUnpackedVoxel value = TVoxelSection::UnpackVoxel(run.packed);
+            const bool inside = run.minX >= 0 && run.maxX < section.gridX() && run.minY >= 0 &&
+                                run.maxY < section.gridY() && run.minZ >= 0 &&
+                                run.maxZ < section.gridZ();
+            for (int32_t x = run.minX; x <= run.maxX; ++x)
+                for (int32_t y = run.minY; y <= run.maxY; ++y) {
+                    if (inside) {
+                        section.fillColumn(x, y, run.minZ, run.maxZ, run.packed);
+                        continue;
+                    }
+                    for (int32_t z = run.minZ; z <= run.maxZ; ++z)
                         section.SetVoxel(x, y, z, value);
-            continue;
+                }
         }
-        // Inside the grid: each z-run at once, which stores the same cells
-        // as SetVoxel would and keeps the section's used masks.
-        const uint32_t packed = TVoxelSection::PackVoxel(value);
-        for (int32_t x = minX; x <= maxX; ++x)
-            for (int32_t y = minY; y <= maxY; ++y)
-                section.fillColumn(x, y, minZ, maxZ, packed);
+        return;
+    }
+
+    // Every cube inside: column by column. A cell ends with the value of the
+    // last cube in list order that covers it, whichever order the cells are
+    // written in, so each (x, y) column takes the cubes that cover it in list
+    // order while it sits in the cache, starting from the last cube that
+    // covers the whole column (nothing before it shows) or from empty cells.
+    const int32_t lastZ = section.gridZ() - 1;
+    std::vector<const CubeRun*> coverX;
+    std::vector<const CubeRun*> cover;
+    for (int32_t x = 0; x < section.gridX(); ++x) {
+        coverX.clear();
+        for (const CubeRun& run : runs)
+            if (run.minX <= x && x <= run.maxX)
+                coverX.push_back(&run);
+        for (int32_t y = 0; y < section.gridY(); ++y) {
+            cover.clear();
+            for (const CubeRun* run : coverX)
+                if (run->minY <= y && y <= run->maxY)
+                    cover.push_back(run);
+            std::size_t first = cover.size();
+            while (first > 0 && !(cover[first - 1]->minZ == 0 && cover[first - 1]->maxZ == lastZ))
+                --first;
+            if (first == 0)
+                section.fillColumn(x, y, 0, lastZ, 0u);
+            else
+                --first;
+            for (std::size_t k = first; k < cover.size(); ++k)
+                section.fillColumn(x, y, cover[k]->minZ, cover[k]->maxZ, cover[k]->packed);
+        }
     }
 }
 

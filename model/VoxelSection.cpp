@@ -5,6 +5,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -26,6 +31,27 @@ uint64_t bitsInRange(int w, int32_t z0, int32_t z1) {
     }
     const uint64_t upTo = high == 63 ? ~uint64_t{0} : (uint64_t{1} << (high + 1)) - 1;
     return upTo & ~((uint64_t{1} << low) - 1);
+}
+
+// A zeroed block of cells. On Linux the 2 MiB-aligned part of a large block is
+// marked for transparent huge pages before it is first touched: a 255^3 grid
+// then takes a few dozen page faults instead of sixteen thousand, and walks
+// across it miss the TLB far less. Only a hint; the cells are the same.
+std::vector<uint32_t> zeroedCells(std::size_t count) {
+    std::vector<uint32_t> cells;
+    cells.reserve(count);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(cells.data());
+    const std::uintptr_t end = begin + count * sizeof(uint32_t);
+    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = end & ~(kHugePage - 1);
+    if (last > first) {
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+#endif
+    cells.resize(count, 0u);
+    return cells;
 }
 
 ColumnMask maskOfColumn(const uint32_t* cells, int32_t count) {
@@ -51,9 +77,8 @@ void TVoxelSection::Resize(int32_t X, int32_t Y, int32_t Z) {
     X = clampSize(X);
     Y = clampSize(Y);
     Z = clampSize(Z);
-    std::vector<uint32_t> grid(static_cast<std::size_t>(X) * static_cast<std::size_t>(Y) *
-                                   static_cast<std::size_t>(Z),
-                               0u);
+    std::vector<uint32_t> grid = zeroedCells(
+        static_cast<std::size_t>(X) * static_cast<std::size_t>(Y) * static_cast<std::size_t>(Z));
     const int32_t keepX = std::min(X, m_gridX);
     const int32_t keepY = std::min(Y, m_gridY);
     const int32_t keepZ = std::min(Z, m_gridZ);
@@ -240,9 +265,8 @@ void TVoxelSection::allocateGrid(int32_t X, int32_t Y, int32_t Z) {
     X = clampSize(X);
     Y = clampSize(Y);
     Z = clampSize(Z);
-    Data.assign(static_cast<std::size_t>(X) * static_cast<std::size_t>(Y) *
-                    static_cast<std::size_t>(Z),
-                0u);
+    Data = zeroedCells(static_cast<std::size_t>(X) * static_cast<std::size_t>(Y) *
+                       static_cast<std::size_t>(Z));
     m_gridX = X;
     m_gridY = Y;
     m_gridZ = Z;

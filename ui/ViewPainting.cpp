@@ -36,12 +36,6 @@ void fillClipped(QImage& image, int x0, int y0, int x1, int y1, QRgb colour) {
     }
 }
 
-void setClipped(QImage& image, int x, int y, QRgb colour) {
-    if (x >= 0 && y >= 0 && x < image.width() && y < image.height()) {
-        reinterpret_cast<QRgb*>(image.scanLine(y))[x] = colour;
-    }
-}
-
 // One-pixel outline of [x0, x1) x [y0, y1).
 void frameClipped(QImage& image, int x0, int y0, int x1, int y1, QRgb colour) {
     if (x1 <= x0 || y1 <= y0) {
@@ -108,30 +102,40 @@ void PaintView(QImage& target, const TVoxelView& view, const TViewport& viewport
         }
     }
 
-    if (zoom > 0 &&
+    // Cells, one band of image rows at a time: the band's scanlines are
+    // composed once (outline cells differ between the band's first and last
+    // rows and those between) and copied into the rows inside the box. Cells
+    // do not overlap, so the order in which they are filled does not matter.
+    if (zoom > 0 && width > 0 && height > 0 &&
         static_cast<std::size_t>(width) * static_cast<std::size_t>(height) <= view.Canvas.size()) {
         const QRgb outlineFill = colours[255];
-        for (int i = 0; i < width; ++i) {
-            const int x0 = ox + i * zoom;
-            const int x1 = x0 + zoom;
-            if (x1 < 0 || x0 > boxWidth) {
+        // The part of the image's columns inside the box, in pixels.
+        const int left = std::max(ox, 0);
+        const int right = std::min(imageRight, boxWidth);
+        const std::size_t span = static_cast<std::size_t>(width) * static_cast<std::size_t>(zoom);
+        std::vector<QRgb> edgeRow(span);
+        std::vector<QRgb> innerRow(span);
+        for (int j = 0; j < height && left < right; ++j) {
+            const int y0 = oy + j * zoom;
+            const int y1 = y0 + zoom;
+            if (y1 <= 0 || y0 >= boxHeight) {
                 continue;
             }
-            for (int j = 0; j < height; ++j) {
-                const int y0 = oy + j * zoom;
-                const int y1 = y0 + zoom;
-                if (y1 < 0 || y0 > boxHeight) {
-                    continue;
-                }
+            for (int i = 0; i < width; ++i) {
                 const std::size_t at =
                     static_cast<std::size_t>(i) * static_cast<std::size_t>(height) +
                     static_cast<std::size_t>(j);
+                QRgb* edge = edgeRow.data() + static_cast<std::size_t>(i) * zoom;
+                QRgb* inner = innerRow.data() + static_cast<std::size_t>(i) * zoom;
                 if (!onOutline.empty() && onOutline[at] != 0) {
                     if (zoom > 1) {
-                        fillClipped(target, x0, y0, x1, y1, outlineFill);
-                        frameClipped(target, x0, y0, x1, y1, kOutlineBorderColour);
+                        std::fill(edge, edge + zoom, kOutlineBorderColour);
+                        inner[0] = kOutlineBorderColour;
+                        std::fill(inner + 1, inner + zoom - 1, outlineFill);
+                        inner[zoom - 1] = kOutlineBorderColour;
                     } else {
-                        setClipped(target, x0, y0, kOutlineBorderColour);
+                        // Zoom 1: one red pixel.
+                        edge[0] = kOutlineBorderColour;
                     }
                     continue;
                 }
@@ -139,7 +143,17 @@ void PaintView(QImage& target, const TVoxelView& view, const TViewport& viewport
                 if (value < 0 || value > 256) {
                     value = 256;
                 }
-                fillClipped(target, x0, y0, x1, y1, colours[static_cast<std::size_t>(value)]);
+                const QRgb colour = colours[static_cast<std::size_t>(value)];
+                std::fill(edge, edge + zoom, colour);
+                std::fill(inner, inner + zoom, colour);
+            }
+            const QRgb* edgeFrom = edgeRow.data() + (left - ox);
+            const QRgb* innerFrom = innerRow.data() + (left - ox);
+            const std::size_t count = static_cast<std::size_t>(right - left);
+            for (int y = std::max(y0, 0); y < std::min(y1, boxHeight); ++y) {
+                const bool edgeLine = y == y0 || y == y1 - 1;
+                QRgb* line = reinterpret_cast<QRgb*>(target.scanLine(y)) + left;
+                std::copy_n(edgeLine ? edgeFrom : innerFrom, count, line);
             }
         }
     }

@@ -1,0 +1,754 @@
+// The editor's interactions at the largest grid, each beside a plain literal
+// implementation of the same algorithm on the same input, with the medians
+// and their ratio printed in a closing table.
+//
+// Scenarios: S1 a 255^3 grid filled by one draw cube; S2 a 255^3 grid without
+// a used cell; S3 a 255^3 grid of 40 seeded random cubes, a quarter of them
+// erasing; S4 the 10^3 grid after New with three cubes. Operations 1, 2, 4
+// and 5 also run on full grids ("F32" .. "F255") and empty grids ("E32" ..
+// "E255") of 32^3, 64^3, 128^3 and 255^3 for the scaling.
+//
+//   kvadrel-bench-editor --benchmark_repetitions=5
+//
+// Before the runs a child process opens S1 as a project, previews it at
+// 400 x 400 and paints the three views; its peak resident memory is printed.
+
+#include "BoxOutline.h"
+#include "EditorCore.h"
+#include "LiteralEditor.h"
+#include "LiteralRenderer.h"
+#include "LiteralViewPainting.h"
+#include "LiteralViewRefresh.h"
+#include "ProjectFile.h"
+#include "SafeSave.h"
+#include "SliceViewPaint.h"
+#include "ViewPainting.h"
+#include "Voxel.h"
+#include "Voxel3DView.h"
+#include "VoxelSection.h"
+#include "VoxelView.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPreviewSize = 400;
+
+class BenchDialogs : public EditorDialogs {
+public:
+    int32_t size = 255;
+    NewVoxelDialogResult showNewVoxelDialog(int32_t x, int32_t y, int32_t z) override {
+        const bool changed = x != size || y != size || z != size;
+        return NewVoxelDialogResult{changed, size, size, size};
+    }
+    std::optional<std::string> chooseOpenFile(const FileDialogRequest&) override { return {}; }
+    std::optional<std::string> chooseSaveFile(const FileDialogRequest&) override { return {}; }
+    std::optional<std::string> chooseExportFile(const FileDialogRequest&) override { return {}; }
+    MessageResult showMessageBox(const MessageBoxRequest& request) override {
+        std::fprintf(stderr, "message: %s\n", request.Text.c_str());
+        return MessageResult::Ok;
+    }
+};
+
+enum class Kind { Full, Empty, FortyCubes, Small };
+
+struct SceneKey {
+    Kind kind;
+    int size;
+    std::string name;
+};
+
+const std::vector<SceneKey> kScenarios = {{Kind::Full, 255, "S1"},
+                                          {Kind::Empty, 255, "S2"},
+                                          {Kind::FortyCubes, 255, "S3"},
+                                          {Kind::Small, 10, "S4"}};
+
+std::vector<SceneKey> scalingScenes() {
+    std::vector<SceneKey> scenes;
+    for (Kind kind : {Kind::Full, Kind::Empty})
+        for (int size : {32, 64, 128, 255})
+            scenes.push_back({kind, size, (kind == Kind::Full ? "F" : "E") + std::to_string(size)});
+    return scenes;
+}
+
+TCube cube(int x1, int y1, int z1, int x2, int y2, int z2, int colour, bool draw) {
+    TCube c;
+    c.X1 = x1, c.Y1 = y1, c.Z1 = z1, c.X2 = x2, c.Y2 = y2, c.Z2 = z2;
+    c.Colour = uint8_t(colour);
+    c.Draw = draw ? 1 : 0;
+    return c;
+}
+
+std::vector<TCube> cubesOf(Kind kind, int size) {
+    std::vector<TCube> cubes;
+    switch (kind) {
+    case Kind::Full:
+        cubes.push_back(cube(0, 0, 0, size - 1, size - 1, size - 1, 40, true));
+        break;
+    case Kind::Empty:
+        break;
+    case Kind::FortyCubes: {
+        std::mt19937 random(40);
+        auto pick = [&](int low, int high) {
+            return std::uniform_int_distribution<int>(low, high)(random);
+        };
+        for (int n = 0; n < 40; ++n) {
+            const int x0 = pick(0, size - 1), y0 = pick(0, size - 1), z0 = pick(0, size - 1);
+            cubes.push_back(cube(x0, y0, z0, std::min(size - 1, x0 + pick(0, 160)),
+                                 std::min(size - 1, y0 + pick(0, 160)),
+                                 std::min(size - 1, z0 + pick(0, 160)), pick(16, 250), n % 4 != 3));
+        }
+        break;
+    }
+    case Kind::Small:
+        cubes.push_back(cube(1, 1, 1, 6, 6, 6, 20, true));
+        cubes.push_back(cube(3, 0, 2, 9, 4, 9, 60, true));
+        cubes.push_back(cube(2, 2, 2, 4, 8, 4, 0, false));
+        break;
+    }
+    return cubes;
+}
+
+// An editor after New with the scene's cubes built and everything refreshed,
+// the preview 400 x 400.
+struct Scene {
+    BenchDialogs dialogs;
+    std::unique_ptr<EditorCore> core;
+    std::string projectPath;
+};
+
+void fillPalette(EditorCore& core) {
+    for (std::size_t i = 0; i < core.Palette.size(); ++i)
+        core.Palette[i] = PaletteColour{uint8_t(i * 3), uint8_t(i * 5), uint8_t(255 - i)};
+}
+
+void makeScene(Scene& scene, const SceneKey& key) {
+    scene.dialogs.size = key.size;
+    scene.core = std::make_unique<EditorCore>(scene.dialogs);
+    EditorCore& core = *scene.core;
+    fillPalette(core);
+    core.Preview.SetViewSize(kPreviewSize, kPreviewSize);
+    core.Open1Click();
+    for (const TCube& c : cubesOf(key.kind, key.size)) {
+        core.Project.Count += 1;
+        core.Project.Cubes.resize(std::size_t(core.Project.Count) + 1);
+        core.Project.Cubes.back() = c;
+    }
+    core.buildvxl();
+    core.RefreshAll();
+}
+
+Scene& scene(const SceneKey& key) {
+    static std::map<std::string, std::unique_ptr<Scene>> scenes;
+    std::unique_ptr<Scene>& slot = scenes[key.name];
+    if (!slot) {
+        // One big scene at a time keeps the memory down.
+        if (key.size > 128)
+            for (auto& [name, other] : scenes)
+                if (other && other.get() != slot.get() && other->core &&
+                    other->core->CurrentSection->gridX() > 128)
+                    other.reset();
+        slot = std::make_unique<Scene>();
+        makeScene(*slot, key);
+    }
+    return *slot;
+}
+
+ViewColours viewColours(const EditorCore& core) {
+    ViewColours colours;
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        colours[i] = qRgb(core.Palette[i].R, core.Palette[i].G, core.Palette[i].B);
+    return colours;
+}
+
+const QColor kFace(212, 208, 200);
+
+QImage viewImage(const TVoxelView& view, int zoom) {
+    return QImage(view.Width * zoom, view.Height * zoom, QImage::Format_RGB32);
+}
+
+// The window's paint of the three views after a repaint request.
+void paintViewsProduction(EditorCore& core, std::array<QImage, 3>& images) {
+    const ViewColours colours = viewColours(core);
+    for (int view = 0; view < 3; ++view) {
+        if (prepareSliceViewPaint(core) != SliceViewPaint::Paint)
+            continue;
+        const TVoxelSection& section = *core.CurrentSection;
+        PaintView(images[std::size_t(view)], *section.Views[std::size_t(view)],
+                  section.Viewport[std::size_t(view)], core.Outlines[view], colours, kFace,
+                  QGuiApplication::font());
+    }
+}
+
+// The literal rays of the three views, each into the view's canvas.
+void literalRefreshViews(TVoxelSection& section) {
+    for (auto& view : section.Views) {
+        LiteralViewImage image = literalViewImage(section, *view);
+        view->Depth = image.Depth;
+        view->Canvas = std::move(image.Canvas);
+    }
+    section.SetX(section.Tailer.XSize);
+    section.SetY(section.Tailer.YSize);
+    section.SetZ(section.Tailer.ZSize);
+}
+
+void literalPaintViews(EditorCore& core, std::array<QImage, 3>& images) {
+    const ViewColours colours = viewColours(core);
+    const TVoxelSection& section = *core.CurrentSection;
+    for (int view = 0; view < 3; ++view)
+        literalPaintView(images[std::size_t(view)], *section.Views[std::size_t(view)],
+                         section.Viewport[std::size_t(view)], core.Outlines[view], colours, kFace,
+                         QGuiApplication::font());
+}
+
+std::array<QImage, 3> viewImages(const EditorCore& core) {
+    const TVoxelSection& section = *core.CurrentSection;
+    return {viewImage(*section.Views[0], 4), viewImage(*section.Views[1], 4),
+            viewImage(*section.Views[2], 4)};
+}
+
+TPalette previewPalette(const EditorCore& core) {
+    TPalette palette{};
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        palette[i] = TRGB{core.Palette[i].R, core.Palette[i].G, core.Palette[i].B};
+    return palette;
+}
+
+// ---- 1. buildvxl ----------------------------------------------------------
+
+void buildProduction(benchmark::State& state, SceneKey key) {
+    EditorCore& core = *scene(key).core;
+    for (auto _ : state) {
+        core.buildvxl();
+        benchmark::ClobberMemory();
+    }
+}
+
+void buildLiteral(benchmark::State& state, SceneKey key) {
+    EditorCore& core = *scene(key).core;
+    for (auto _ : state) {
+        literalBuildvxl(*core.CurrentSection, core.Project);
+        benchmark::ClobberMemory();
+    }
+}
+
+// memset of as many bytes as the grid holds.
+void buildMemset(benchmark::State& state, SceneKey key) {
+    const std::size_t bytes = std::size_t(key.size) * key.size * key.size * 4;
+    std::vector<uint8_t> block(bytes, 1);
+    for (auto _ : state) {
+        std::memset(block.data(), 0, bytes);
+        benchmark::ClobberMemory();
+    }
+}
+
+// ---- 2. RefreshViews --------------------------------------------------------
+
+void refreshProduction(benchmark::State& state, SceneKey key) {
+    EditorCore& core = *scene(key).core;
+    for (auto _ : state) {
+        core.RefreshViews();
+        benchmark::ClobberMemory();
+    }
+}
+
+void refreshLiteral(benchmark::State& state, SceneKey key) {
+    EditorCore& core = *scene(key).core;
+    for (auto _ : state) {
+        literalRefreshViews(*core.CurrentSection);
+        benchmark::ClobberMemory();
+    }
+    core.RefreshViews();
+}
+
+// ---- 3. Painting one view at zoom 4 with a 1016-cell outline ----------------
+
+template <bool Literal> void paintOne(benchmark::State& state, SceneKey key) {
+    EditorCore& core = *scene(key).core;
+    const TVoxelSection& section = *core.CurrentSection;
+    const TVoxelView& view = *section.Views[2];
+    TTView outline;
+    const int last = key.size - 1;
+    Rectangle(0, 0, 0, last, last, last, outline, 2);
+    QImage image = viewImage(view, 4);
+    const ViewColours colours = viewColours(core);
+    const TViewport viewport{0, 0, 4};
+    for (auto _ : state) {
+        if (Literal)
+            literalPaintView(image, view, viewport, outline, colours, kFace,
+                             QGuiApplication::font());
+        else
+            PaintView(image, view, viewport, outline, colours, kFace, QGuiApplication::font());
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["outline"] = outline.Count;
+}
+
+// ---- 4. One drag step ---------------------------------------------------------
+
+// A box whose far corner (handle 6) is being dragged in View3.
+void startDrag(EditorCore& core, int size) {
+    core.BoxDefined = true;
+    core.Dragging = true;
+    core.GrabbedHandle = 6;
+    core.BoxMinX = core.BoxMinY = core.BoxMinZ = size / 8;
+    core.BoxMaxX = core.BoxMaxY = core.BoxMaxZ = size - 1 - size / 8;
+}
+
+void endDrag(EditorCore& core) {
+    core.Dragging = false;
+    core.BoxDefined = false;
+    for (int view = 0; view < 3; ++view)
+        core.Outlines[view].clear();
+}
+
+void dragProduction(benchmark::State& state, SceneKey key) {
+    EditorCore& core = *scene(key).core;
+    std::array<QImage, 3> images = viewImages(core);
+    startDrag(core, key.size);
+    int step = 0;
+    for (auto _ : state) {
+        // The pointer moves between two cells near the image's middle.
+        const int pixel = (key.size / 2 + (step++ % 2)) * 4 + 1;
+        core.viewMouseMove(2, pixel, pixel);
+        paintViewsProduction(core, images);
+        benchmark::DoNotOptimize(images[2].constBits());
+    }
+    endDrag(core);
+}
+
+void dragLiteral(benchmark::State& state, SceneKey key) {
+    EditorCore& core = *scene(key).core;
+    std::array<QImage, 3> images = viewImages(core);
+    startDrag(core, key.size);
+    for (auto _ : state) {
+        for (int view = 0; view < 3; ++view)
+            literalRectangle(core.BoxMinX, core.BoxMinY, core.BoxMinZ, core.BoxMaxX, core.BoxMaxY,
+                             core.BoxMaxZ, core.Outlines[view], view);
+        literalRefreshViews(*core.CurrentSection);
+        literalPaintViews(core, images);
+        benchmark::DoNotOptimize(images[2].constBits());
+    }
+    endDrag(core);
+    core.RefreshViews();
+}
+
+// ---- 5. Preview frame ---------------------------------------------------------
+
+template <class Renderer> void previewFrame(benchmark::State& state, SceneKey key, int size) {
+    EditorCore& core = *scene(key).core;
+    const TVoxelSection& section = *core.CurrentSection;
+    const TPalette palette = previewPalette(core);
+    auto renderer = std::make_unique<Renderer>();
+    PreviewImage image;
+    for (auto _ : state) {
+        renderer->BuildPoints(section);
+        renderer->Render(image, size, size, &section, 180, 90, 0, palette, true);
+        benchmark::DoNotOptimize(image.Pixels.data());
+    }
+    state.counters["points"] = renderer->PointCount;
+}
+
+// ---- 6. Create Cube end to end -------------------------------------------------
+
+// The box of the new cube: a block through the middle of the grid.
+void defineBox(EditorCore& core, int size) {
+    core.BoxDefined = true;
+    core.BoxMinX = size / 4, core.BoxMinY = size / 3, core.BoxMinZ = size / 5;
+    core.BoxMaxX = size - 1 - size / 5, core.BoxMaxY = size / 2, core.BoxMaxZ = size - 1;
+    core.Controls.CreateCube1.Visible = true;
+    core.Controls.CreateCube1.Enabled = true;
+}
+
+void dropLastCube(EditorCore& core) {
+    core.Project.Count -= 1;
+    core.Project.Cubes.resize(std::size_t(core.Project.Count) + 1);
+}
+
+void createCubeProduction(benchmark::State& state, SceneKey key) {
+    EditorCore& core = *scene(key).core;
+    std::array<QImage, 3> images = viewImages(core);
+    for (auto _ : state) {
+        defineBox(core, key.size);
+        const int32_t before = core.Project.Count;
+        core.CreateCube1Click(); // store, buildvxl, RefreshAll (views and preview)
+        paintViewsProduction(core, images);
+        benchmark::DoNotOptimize(images[2].constBits());
+        state.PauseTiming();
+        if (core.Project.Count != before + 1)
+            state.SkipWithError("Create Cube stored nothing");
+        dropLastCube(core);
+        state.ResumeTiming();
+    }
+    core.buildvxl();
+    core.RefreshAll();
+}
+
+void createCubeLiteral(benchmark::State& state, SceneKey key) {
+    EditorCore& core = *scene(key).core;
+    std::array<QImage, 3> images = viewImages(core);
+    const TPalette palette = previewPalette(core);
+    for (auto _ : state) {
+        defineBox(core, key.size);
+        TSVXL project = core.Project;
+        project.Count += 1;
+        project.Cubes.resize(std::size_t(project.Count) + 1);
+        project.Cubes.back() = cube(core.BoxMinX, core.BoxMinY, core.BoxMinZ, core.BoxMaxX,
+                                    core.BoxMaxY, core.BoxMaxZ, core.ActiveColour, true);
+        literalBuildvxl(*core.CurrentSection, project);
+        for (int view = 0; view < 3; ++view)
+            core.Outlines[view].clear();
+        literalRefreshViews(*core.CurrentSection);
+        auto renderer = std::make_unique<LiteralVoxel3DView>();
+        PreviewImage frame;
+        renderer->BuildPoints(*core.CurrentSection);
+        renderer->Render(frame, kPreviewSize, kPreviewSize, core.CurrentSection, 180, 90, 0,
+                         palette, true);
+        literalPaintViews(core, images);
+        benchmark::DoNotOptimize(images[2].constBits());
+    }
+    core.BoxDefined = false;
+    core.buildvxl();
+    core.RefreshAll();
+}
+
+// ---- 7. Export and Open -----------------------------------------------------------
+
+std::string benchFile(const std::string& name) {
+    return "/tmp/kvadrel-bench-" + std::to_string(getpid()) + "-" + name;
+}
+
+// What the export writes (SaveToFile through the safe-save output).
+void saveToFileProduction(benchmark::State& state, SceneKey key) {
+    EditorCore& core = *scene(key).core;
+    const std::string path = benchFile(key.name + ".vxl");
+    core.Voxel->Sections.front()->Tailer.NormalsType = 4;
+    for (auto _ : state)
+        if (!saveVoxelFile(*core.Voxel, QString::fromStdString(path)))
+            state.SkipWithError("save failed");
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    state.counters["bytes"] = double(file.tellg());
+    std::remove(path.c_str());
+}
+
+// One write call of as many bytes as the exported file holds.
+void plainWrite(benchmark::State& state, SceneKey key) {
+    EditorCore& core = *scene(key).core;
+    const std::string path = benchFile(key.name + ".raw");
+    saveVoxelFile(*core.Voxel, QString::fromStdString(path));
+    std::vector<uint8_t> bytes;
+    {
+        std::ifstream file(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(file), {});
+    }
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        ::close(fd);
+        if (written != ssize_t(bytes.size()))
+            state.SkipWithError("short write");
+    }
+    state.counters["bytes"] = double(bytes.size());
+    std::remove(path.c_str());
+}
+
+// The whole export command: buildvxl, RefreshAll, the save.
+void exportCommand(benchmark::State& state, SceneKey key) {
+    EditorCore& core = *scene(key).core;
+    const std::string path = benchFile(key.name + "-export.vxl");
+    for (auto _ : state)
+        if (!core.exportTo(path, 4))
+            state.SkipWithError("export failed");
+    std::remove(path.c_str());
+}
+
+std::string projectFor(const SceneKey& key) {
+    Scene& s = scene(key);
+    if (s.projectPath.empty()) {
+        s.projectPath = benchFile(key.name + ".svxl");
+        const auto bytes = writeProjectFile(s.core->Project, uint8_t(key.size), uint8_t(key.size),
+                                            uint8_t(key.size));
+        std::ofstream(s.projectPath, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    return s.projectPath;
+}
+
+void openProduction(benchmark::State& state, SceneKey key) {
+    const std::string path = projectFor(key);
+    BenchDialogs dialogs;
+    EditorCore core(dialogs);
+    fillPalette(core);
+    core.Preview.SetViewSize(kPreviewSize, kPreviewSize);
+    for (auto _ : state)
+        if (!core.openProject(path))
+            state.SkipWithError("open failed");
+}
+
+// Open with the grid built cell by cell and every view image (CreateViews,
+// the three SetDir and RefreshViews: nine) ray by ray; the same preview.
+void openLiteral(benchmark::State& state, SceneKey key) {
+    const std::string path = projectFor(key);
+    const TPalette palette = previewPalette(*scene(key).core);
+    for (auto _ : state) {
+        std::ifstream file(path, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
+        ProjectFileContents contents;
+        std::string problem;
+        readProjectFile(bytes.data(), bytes.size(), contents, problem);
+        TVoxelSection section;
+        section.Resize(contents.XSize, contents.YSize, contents.ZSize); // creates the views
+        literalBuildvxl(section, contents.Project);
+        literalRefreshViews(section); // CreateViews' images
+        for (auto& view : section.Views) {
+            view->Dir = 1;
+            view->CalcFlips();
+        }
+        literalRefreshViews(section); // SetDir
+        literalRefreshViews(section); // RefreshViews
+        TVoxel3DView renderer;
+        PreviewImage frame;
+        renderer.BuildPoints(section);
+        renderer.Render(frame, kPreviewSize, kPreviewSize, &section, 180, 90, 0, palette, true);
+        benchmark::DoNotOptimize(frame.Pixels.data());
+    }
+}
+
+// ---- Registration and the closing table --------------------------------------------
+
+struct Row {
+    std::string op, scene, production, literal, baseline; // benchmark names
+};
+std::vector<Row> g_rows;
+
+template <class Fn> std::string add(const std::string& name, Fn fn, bool once = false) {
+    auto* bench = benchmark::RegisterBenchmark(name.c_str(), fn);
+    bench->Unit(benchmark::kMillisecond)->UseRealTime();
+    if (once)
+        bench->Iterations(1)->Repetitions(1);
+    return name;
+}
+
+void registerAll() {
+    std::vector<SceneKey> all = kScenarios;
+    for (const SceneKey& key : scalingScenes())
+        if (key.size != 255)
+            all.push_back(key);
+    auto has = [](const SceneKey& key, std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            if (key.name == name)
+                return true;
+        return false;
+    };
+    for (const SceneKey& key : all) {
+        const bool big = key.size == 255;
+        g_rows.push_back({"1 buildvxl", key.name,
+                          add("buildvxl/Production/" + key.name,
+                              [key](benchmark::State& s) { buildProduction(s, key); }),
+                          add(
+                              "buildvxl/Literal/" + key.name,
+                              [key](benchmark::State& s) { buildLiteral(s, key); }, big),
+                          add("buildvxl/Memset/" + key.name,
+                              [key](benchmark::State& s) { buildMemset(s, key); })});
+        g_rows.push_back({"2 RefreshViews", key.name,
+                          add("RefreshViews/Production/" + key.name,
+                              [key](benchmark::State& s) { refreshProduction(s, key); }),
+                          add(
+                              "RefreshViews/Literal/" + key.name,
+                              [key](benchmark::State& s) { refreshLiteral(s, key); }, big),
+                          ""});
+        if (has(key, {"S1", "S2", "S3", "S4"}))
+            g_rows.push_back({"3 paint one view", key.name,
+                              add("PaintView/Production/" + key.name,
+                                  [key](benchmark::State& s) { paintOne<false>(s, key); }),
+                              add(
+                                  "PaintView/Literal/" + key.name,
+                                  [key](benchmark::State& s) { paintOne<true>(s, key); }, true),
+                              ""});
+        g_rows.push_back({"4 drag step", key.name,
+                          add("DragStep/Production/" + key.name,
+                              [key](benchmark::State& s) { dragProduction(s, key); }),
+                          add(
+                              "DragStep/Literal/" + key.name,
+                              [key](benchmark::State& s) { dragLiteral(s, key); }, true),
+                          ""});
+        for (int size : {400, 1000}) {
+            if (size == 1000 && !has(key, {"S1", "S2", "S3", "S4"}))
+                continue;
+            const std::string suffix = key.name + "/" + std::to_string(size);
+            // The literal renderer holds about 100 bytes per used cell: one
+            // frame each, and none at 1000 for the full 255^3 grid.
+            const bool literal = !(key.size == 255 && size == 1000 && key.kind != Kind::Empty);
+            g_rows.push_back({"5 preview frame", suffix,
+                              add("Preview/Production/" + suffix,
+                                  [key, size](benchmark::State& s) {
+                                      previewFrame<TVoxel3DView>(s, key, size);
+                                  }),
+                              literal ? add(
+                                            "Preview/Literal/" + suffix,
+                                            [key, size](benchmark::State& s) {
+                                                previewFrame<LiteralVoxel3DView>(s, key, size);
+                                            },
+                                            true)
+                                      : "",
+                              ""});
+        }
+        if (has(key, {"S1", "S2", "S3", "S4"})) {
+            g_rows.push_back(
+                {"6 Create Cube", key.name,
+                 add("CreateCube/Production/" + key.name,
+                     [key](benchmark::State& s) { createCubeProduction(s, key); }),
+                 has(key, {"S3", "S4"})
+                     ? add(
+                           "CreateCube/Literal/" + key.name,
+                           [key](benchmark::State& s) { createCubeLiteral(s, key); }, true)
+                     : "",
+                 ""});
+            g_rows.push_back({"7 SaveToFile", key.name,
+                              add("SaveToFile/Production/" + key.name,
+                                  [key](benchmark::State& s) { saveToFileProduction(s, key); }),
+                              "",
+                              add("SaveToFile/PlainWrite/" + key.name,
+                                  [key](benchmark::State& s) { plainWrite(s, key); })});
+            g_rows.push_back({"7 export command", key.name,
+                              add("ExportCommand/Production/" + key.name,
+                                  [key](benchmark::State& s) { exportCommand(s, key); }),
+                              "", ""});
+            g_rows.push_back({"7 Open project", key.name,
+                              add("Open/Production/" + key.name,
+                                  [key](benchmark::State& s) { openProduction(s, key); }),
+                              add(
+                                  "Open/Literal/" + key.name,
+                                  [key](benchmark::State& s) { openLiteral(s, key); }, big),
+                              ""});
+        }
+    }
+}
+
+class TableReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median)
+                continue;
+            std::string name = run.run_name.str();
+            if (const std::size_t at = name.find("/iterations:"); at != std::string::npos)
+                name.resize(at);
+            if (const std::size_t at = name.find("/real_time"); at != std::string::npos)
+                name.resize(at);
+            if (median || !m_times.count(name))
+                m_times[name] = run.GetAdjustedRealTime();
+        }
+    }
+
+    void printTable() const {
+        std::printf("\nMedians in ms; ratio = literal / production, or production / baseline "
+                    "(memset of the grid's bytes, one write call of the file's bytes):\n");
+        std::printf("%-18s %-9s %12s %12s %9s %12s %9s\n", "operation", "scene", "production",
+                    "literal", "ratio", "baseline", "x base");
+        for (const Row& row : g_rows) {
+            const auto time = [&](const std::string& name) {
+                const auto it = m_times.find(name);
+                return name.empty() || it == m_times.end() ? -1.0 : it->second;
+            };
+            const double p = time(row.production), l = time(row.literal), b = time(row.baseline);
+            if (p < 0)
+                continue;
+            std::printf("%-18s %-9s %12.3f", row.op.c_str(), row.scene.c_str(), p);
+            if (l >= 0)
+                std::printf(" %12.3f %9.1f", l, l / p);
+            else
+                std::printf(" %12s %9s", "-", "-");
+            if (b >= 0)
+                std::printf(" %12.3f %9.2f", b, p / b);
+            std::printf("\n");
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+// ---- Peak memory of the editor with S1 open and previewed ------------------------------
+
+void reportEditorPeakMemory(int argc, char** argv) {
+    int channel[2];
+    if (pipe(channel) != 0)
+        return;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        QGuiApplication app(argc, argv);
+        BenchDialogs dialogs;
+        auto core = std::make_unique<EditorCore>(dialogs);
+        fillPalette(*core);
+        core->Preview.SetViewSize(kPreviewSize, kPreviewSize);
+        // S1 as a project file, opened as the user would.
+        TSVXL project;
+        project.Count = 1;
+        project.Cubes = {TCube{}, cube(0, 0, 0, 254, 254, 254, 40, true)};
+        const std::string path = benchFile("memory.svxl");
+        const auto bytes = writeProjectFile(project, 255, 255, 255);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        const bool opened = core->openProject(path);
+        std::remove(path.c_str());
+        core->Refresh3D();
+        std::array<QImage, 3> images = viewImages(*core);
+        paintViewsProduction(*core, images);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        char text[160];
+        const int n = std::snprintf(
+            text, sizeof text, "%s: peak resident %.1f MB (%d used cells previewed)\n",
+            opened ? "opened" : "NOT opened", double(usage.ru_maxrss) / 1024.0,
+            core->Preview.Voxel3DView.PointCount);
+        (void)!write(channel[1], text, std::size_t(n));
+        _exit(0);
+    }
+    close(channel[1]);
+    char text[160] = {};
+    (void)!read(channel[0], text, sizeof text - 1);
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::printf("Editor core with S1 opened, previewed at %dx%d and its views painted: %s",
+                kPreviewSize, kPreviewSize, text);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    reportEditorPeakMemory(argc, argv);
+    QGuiApplication app(argc, argv);
+    registerAll();
+    TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printTable();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,37 @@
+#include "LiteralEditor.h"
+
+#include "VoxelSection.h"
+
+#include <algorithm>
+
+void literalBuildvxl(TVoxelSection& section, const TSVXL& project) {
+    section.Clear();
+    for (int32_t i = 1; i <= project.Count; ++i) {
+        const TCube& cube = project.Cubes[static_cast<std::size_t>(i)];
+        const TUnpackedVoxel value{cube.Colour, 0, 0, cube.Draw};
+        for (int32_t x = std::min(cube.X1, cube.X2); x <= std::max(cube.X1, cube.X2); ++x)
+            for (int32_t y = std::min(cube.Y1, cube.Y2); y <= std::max(cube.Y1, cube.Y2); ++y)
+                for (int32_t z = std::min(cube.Z1, cube.Z2); z <= std::max(cube.Z1, cube.Z2); ++z)
+                    section.SetVoxel(x, y, z, value);
+    }
+}
+
+void literalRectangle(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, int32_t Y2, int32_t Z2,
+                      TTView& list, int view) {
+    list.Count = 0;
+    list.Cells.assign(1, TOutlineCell{});
+    int32_t lo[3] = {std::min(X1, X2), std::min(Y1, Y2), std::min(Z1, Z2)};
+    int32_t hi[3] = {std::max(X1, X2), std::max(Y1, Y2), std::max(Z1, Z2)};
+    const int32_t first[3] = {X1, Y1, Z1};
+    lo[view] = hi[view] = first[view]; // the slice through the first corner
+    const int a = view == 0 ? 1 : 0, b = view == 2 ? 1 : 2;
+    for (int32_t x = lo[0]; x <= hi[0]; ++x)
+        for (int32_t y = lo[1]; y <= hi[1]; ++y)
+            for (int32_t z = lo[2]; z <= hi[2]; ++z) {
+                const int32_t c[3] = {x, y, z};
+                if (c[a] == lo[a] || c[a] == hi[a] || c[b] == lo[b] || c[b] == hi[b]) {
+                    list.Cells.push_back(TOutlineCell{c[a], c[b]});
+                    ++list.Count;
+                }
+            }
+}

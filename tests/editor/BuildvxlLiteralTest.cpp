@@ -1,0 +1,108 @@
+// buildvxl fills whole z-runs of each cube at once; on seeded random cube
+// lists it leaves the same cells as SetVoxel cell by cell, keeps the
+// section's used masks exact, and stops where the cell-by-cell build stops.
+
+#include "FakeDialogs.h"
+
+#include <Errors.h>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+// Clear, then every cell of every cube through SetVoxel, z innermost.
+void buildCellByCell(TVoxelSection& section, const TSVXL& project) {
+    section.Clear();
+    for (int32_t i = 1; i <= project.Count; ++i) {
+        const TCube& c = project.Cubes[static_cast<std::size_t>(i)];
+        const TUnpackedVoxel value{c.Colour, 0, 0, c.Draw};
+        for (int32_t x = std::min(c.X1, c.X2); x <= std::max(c.X1, c.X2); ++x)
+            for (int32_t y = std::min(c.Y1, c.Y2); y <= std::max(c.Y1, c.Y2); ++y)
+                for (int32_t z = std::min(c.Z1, c.Z2); z <= std::max(c.Z1, c.Z2); ++z)
+                    section.SetVoxel(x, y, z, value);
+    }
+}
+
+TSVXL randomProject(std::mt19937& random, int sx, int sy, int sz, bool mayLeaveGrid) {
+    TSVXL project;
+    project.Cubes.assign(1, TCube{});
+    const int count = int(random() % 12);
+    // A corner may lie a little outside the grid when that is asked for.
+    const auto corner = [&](int size) {
+        return mayLeaveGrid && random() % 6 == 0 ? int(random() % (size + 4)) - 2
+                                                 : int(random() % size);
+    };
+    for (int n = 0; n < count; ++n) {
+        TCube c{corner(sx),
+                corner(sy),
+                corner(sz),
+                corner(sx),
+                corner(sy),
+                corner(sz),
+                uint8_t(random()),
+                uint8_t(random() % 4 == 0 ? 0 : 1 + random() % 3),
+                {0, 0}};
+        project.Cubes.push_back(c);
+    }
+    project.Count = count;
+    return project;
+}
+
+} // namespace
+
+class BuildvxlLiteral : public ::testing::Test, public EditorFixture {};
+
+TEST_F(BuildvxlLiteral, sameCellsAsSetVoxelOneByOne) {
+    const uint32_t seed = 0xB11D;
+    std::mt19937 random(seed);
+    const int sizes[][3] = {{10, 10, 10}, {1, 1, 1}, {65, 3, 130}, {7, 255, 2}, {33, 20, 255}};
+    for (const auto& size : sizes) {
+        newVoxel(size[0], size[1], size[2]);
+        TVoxelSection& grid = *core.CurrentSection;
+        ASSERT_EQ(grid.gridX(), size[0]);
+        TVoxelSection reference;
+        reference.Resize(size[0], size[1], size[2]);
+        for (int round = 0; round < 8; ++round) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " grid " << size[0] << "x"
+                                            << size[1] << "x" << size[2] << " round " << round);
+            core.Project = randomProject(random, size[0], size[1], size[2], false);
+            core.buildvxl();
+            buildCellByCell(reference, core.Project);
+            EXPECT_TRUE(grid.Data == reference.Data);
+            EXPECT_TRUE(grid.usedMasksMatchCells());
+        }
+    }
+}
+
+// A cube reaching outside the grid: the cells before its first outside cell
+// are written, later cubes are not built, and the masks still agree.
+TEST_F(BuildvxlLiteral, stopsAtTheSameCellAsSetVoxelOneByOne) {
+    std::mt19937 random(0x0075);
+    newVoxel(20, 9, 70);
+    TVoxelSection& grid = *core.CurrentSection;
+    TVoxelSection reference;
+    reference.Resize(20, 9, 70);
+    int stopped = 0;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        core.Project = randomProject(random, 20, 9, 70, true);
+        bool fastThrew = false, plainThrew = false;
+        try {
+            core.buildvxl();
+        } catch (const RangeError&) {
+            fastThrew = true;
+        }
+        try {
+            buildCellByCell(reference, core.Project);
+        } catch (const RangeError&) {
+            plainThrew = true;
+        }
+        EXPECT_EQ(fastThrew, plainThrew);
+        stopped += fastThrew;
+        EXPECT_TRUE(grid.Data == reference.Data);
+        EXPECT_TRUE(grid.usedMasksMatchCells());
+    }
+    EXPECT_GT(stopped, 3); // the seed reaches the stopping path
+}
