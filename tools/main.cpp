@@ -20,7 +20,8 @@ const CliCommand kCommands[] = {
     {"dump", "FILE.vxl", "print every used cell: x y z colour normal", runDump},
     {"resave", "IN.vxl OUT.vxl", "load a VXL file and write it again", runResave},
     {"template", "OUT.vxl", "write the built-in template VXL", runTemplate},
-    {"export", "[--game ts|ra2] IN.svxl OUT.vxl", "export a project as the editor does", runExport},
+    {"export", "[--game ts|ra2] [--hva OUT.hva] IN.svxl OUT.vxl",
+     "export a project as the editor does, with --hva also its motion file", runExport},
     {"render", "[OPTIONS] IN.svxl OUT.png",
      "write the project's 3-D preview as PNG; OPTIONS: --size WxH (400x400), --angles "
      "AX,AY,AZ (180,90,0), --magnify 1|2|3|4 (2), --no-holefix, --palette FILE.vpal",

@@ -187,8 +187,25 @@ void TFrmMainS3D::buildMenus() {
     Export1->setObjectName(QStringLiteral("Export1"));
     iberianSunvxl1 = Export1->addAction(QStringLiteral("Tiberian Sun (*.vxl)"));
     vxl1 = Export1->addAction(QStringLiteral("Red Alert 2 (*.vxl)"));
+    Export1->addSeparator();
+    hva1 = Export1->addAction(QStringLiteral("Motion file (*.hva)"));
     File1->addSeparator();
     Exit1 = File1->addAction(QStringLiteral("Exit"));
+
+    Edit1 = menuBar()->addMenu(QStringLiteral("Edit"));
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Undo1 = Edit1->addAction(QStringLiteral("Undo"));
+    Redo1 = Edit1->addAction(QStringLiteral("Redo"));
+
+    // Shortcuts, shown beside the items (the first one of Redo).
+    Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    Open2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    SaveAs1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Redo1->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 
     Views1 = menuBar()->addMenu(QStringLiteral("Views"));
     Views1->setObjectName(QStringLiteral("Views1"));
@@ -234,7 +251,10 @@ void TFrmMainS3D::buildMenus() {
         {SaveAs1, "SaveAs1"},
         {iberianSunvxl1, "iberianSunvxl1"},
         {vxl1, "vxl1"},
+        {hva1, "hva1"},
         {Exit1, "Exit1"},
+        {Undo1, "Undo1"},
+        {Redo1, "Redo1"},
         {ResetView1, "ResetView1"},
         {CreateCube1, "CreateCube1"},
         {EditCube1, "EditCube1"},
@@ -434,6 +454,9 @@ void TFrmMainS3D::connectCommands() {
     on(SaveAs1, [&core] { core.SaveAs1Click(); });
     on(iberianSunvxl1, [&core] { core.iberianSunvxl1Click(); });
     on(vxl1, [&core] { core.vxl1Click(); });
+    on(hva1, [&core] { core.hva1Click(); });
+    on(Undo1, [&core] { core.Undo1Click(); });
+    on(Redo1, [&core] { core.Redo1Click(); });
     connect(Exit1, &QAction::triggered, this, &QWidget::close);
     on(ResetView1, [&preview] { preview.ResetView1Click(); });
     on(CreateCube1, [&core] { core.CreateCube1Click(); });
@@ -580,6 +603,8 @@ void TFrmMainS3D::syncWithCore() {
     mirrorAction(Save1, c.Save1);
     mirrorAction(SaveAs1, c.SaveAs1);
     mirrorAction(Export1->menuAction(), c.Export1);
+    mirrorAction(Undo1, c.Undo1);
+    mirrorAction(Redo1, c.Redo1);
     Views1->menuAction()->setVisible(c.Views1.Visible);
     mirrorAction(CreateCube1, c.CreateCube1);
     mirrorAction(EditCube1, c.EditCube1);

@@ -111,7 +111,11 @@ public:
     QMenu* Export1 = nullptr;
     QAction* iberianSunvxl1 = nullptr;
     QAction* vxl1 = nullptr;
+    QAction* hva1 = nullptr; // "Motion file (*.hva)"
     QAction* Exit1 = nullptr;
+    QMenu* Edit1 = nullptr;
+    QAction* Undo1 = nullptr;
+    QAction* Redo1 = nullptr;
     QMenu* Views1 = nullptr;
     QAction* ResetView1 = nullptr;
 

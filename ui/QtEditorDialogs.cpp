@@ -24,7 +24,9 @@ QtEditorDialogs::QtEditorDialogs(QWidget* window) : m_window(window) {
     SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
     SaveDialog2 = new QFileDialog(window);
     SaveDialog2->setObjectName(QStringLiteral("SaveDialog2"));
-    for (QFileDialog* dialog : {SaveDialog1, SaveDialog2}) {
+    MotionDialog = new QFileDialog(window);
+    MotionDialog->setObjectName(QStringLiteral("MotionDialog"));
+    for (QFileDialog* dialog : {SaveDialog1, SaveDialog2, MotionDialog}) {
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);
         // Saving replaces a file of the chosen name without asking.
@@ -67,6 +69,10 @@ std::optional<std::string> QtEditorDialogs::chooseSaveFile(const FileDialogReque
 
 std::optional<std::string> QtEditorDialogs::chooseExportFile(const FileDialogRequest& request) {
     return runFileDialog(SaveDialog2, request);
+}
+
+std::optional<std::string> QtEditorDialogs::chooseMotionFile(const FileDialogRequest& request) {
+    return runFileDialog(MotionDialog, request);
 }
 
 MessageResult QtEditorDialogs::showMessageBox(const MessageBoxRequest& request) {

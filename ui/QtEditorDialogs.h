@@ -18,12 +18,15 @@ public:
     std::optional<std::string> chooseOpenFile(const FileDialogRequest& request) override;
     std::optional<std::string> chooseSaveFile(const FileDialogRequest& request) override;
     std::optional<std::string> chooseExportFile(const FileDialogRequest& request) override;
+    std::optional<std::string> chooseMotionFile(const FileDialogRequest& request) override;
     MessageResult showMessageBox(const MessageBoxRequest& request) override;
 
-    // OpenDialog1 (Open), SaveDialog1 (Save As), SaveDialog2 (exports).
+    // OpenDialog1 (Open), SaveDialog1 (Save As), SaveDialog2 (exports),
+    // MotionDialog (the motion file export).
     QFileDialog* OpenDialog1 = nullptr;
     QFileDialog* SaveDialog1 = nullptr;
     QFileDialog* SaveDialog2 = nullptr;
+    QFileDialog* MotionDialog = nullptr;
 
 private:
     std::optional<std::string> runFileDialog(QFileDialog* dialog, const FileDialogRequest& request);

@@ -1,0 +1,106 @@
+// kvadrel-cli export --hva: the motion file written beside the VXL file.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void putName(std::vector<uint8_t>& out, const char* name) {
+    const std::size_t length = std::strlen(name);
+    out.insert(out.end(), name, name + length);
+    out.insert(out.end(), 16 - length, 0);
+}
+
+// The motion file of a one-section model: "name", 1 frame, 1 section
+// "DUMMY01", then the identity rows 1 0 0 0 / 0 1 0 0 / 0 0 1 0.
+std::vector<uint8_t> identityHva(const char* name) {
+    std::vector<uint8_t> out;
+    putName(out, name);
+    put32(out, 1);
+    put32(out, 1);
+    putName(out, "DUMMY01");
+    constexpr uint32_t kOne = 0x3F800000; // 1.0f
+    for (int i = 0; i < 12; ++i)
+        put32(out, i % 5 == 0 ? kOne : 0);
+    return out;
+}
+
+class ExportMotionFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = fs::temp_directory_path() /
+                (std::string("kvadrel-hva-") + info->name() + "-" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+        // One draw cube (0,0,0)..(9,9,9) of colour 16 in a 10 x 10 x 10 grid.
+        std::vector<uint8_t> project;
+        put32(project, 1);
+        for (uint32_t v : {0u, 0u, 0u, 9u, 9u, 9u})
+            put32(project, v);
+        project.insert(project.end(), {16, 1, 0, 0, 10, 10, 10});
+        write(file("tank.svxl"), project);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string file(const std::string& name) const { return (m_dir / name).string(); }
+    static void write(const std::string& path, const std::vector<uint8_t>& bytes) {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    static std::vector<uint8_t> read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }
+    int run(const std::vector<std::string>& arguments) const {
+        std::string command = std::string(KVADREL_BIN_DIR) + "/kvadrel-cli export";
+        for (const std::string& argument : arguments)
+            command += " '" + argument + "'";
+        command += " >/dev/null 2>/dev/null </dev/null";
+        const int raw = std::system(command.c_str());
+        return raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(ExportMotionFile, writesTheIdentityFrameBesideAnUnchangedVxl) {
+    ASSERT_EQ(run({"--game", "ts", file("tank.svxl"), file("plain.vxl")}), 0);
+    ASSERT_EQ(run({"--game", "ts", "--hva", file("tank.hva"), file("tank.svxl"), file("tank.vxl")}),
+              0);
+    EXPECT_EQ(read(file("tank.hva")), identityHva("tank"));
+    EXPECT_EQ(read(file("tank.vxl")), read(file("plain.vxl")));
+    EXPECT_EQ(read(file("tank.vxl")).back(), 2); // normals type of Tiberian Sun
+}
+
+TEST_F(ExportMotionFile, failuresWriteNoMotionFile) {
+    EXPECT_EQ(run({file("tank.svxl"), file("a.vxl"), "--hva"}), 2);
+    EXPECT_EQ(run({"--hva", "", file("tank.svxl"), file("a.vxl")}), 2);
+    // The project cannot be read: neither file is written.
+    EXPECT_EQ(run({"--hva", file("b.hva"), file("missing.svxl"), file("b.vxl")}), 1);
+    EXPECT_FALSE(fs::exists(file("b.hva")));
+    EXPECT_FALSE(fs::exists(file("b.vxl")));
+    // The motion file cannot be written: the run fails.
+    fs::create_directories(file("taken.hva"));
+    EXPECT_EQ(run({"--hva", file("taken.hva"), file("tank.svxl"), file("c.vxl")}), 1);
+    EXPECT_TRUE(fs::is_directory(file("taken.hva")));
+}
+
+} // namespace
