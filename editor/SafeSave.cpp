@@ -27,6 +27,7 @@ std::size_t SafeSaveOutput::write(const uint8_t* data, std::size_t size) {
         const qint64 written = m_file.write(reinterpret_cast<const char*>(data + done),
                                             static_cast<qint64>(size - done));
         if (written <= 0) {
+            m_writeError = m_file.errorString();
             break;
         }
         done += static_cast<std::size_t>(written);
@@ -57,11 +58,17 @@ void SafeSaveOutput::cancel() {
     }
 }
 
+QString SafeSaveOutput::writeError() const {
+    return m_writeError.isEmpty() ? QStringLiteral("Not every byte could be written.")
+                                  : m_writeError;
+}
+
 void safeSave(const QString& path, std::span<const uint8_t> bytes) {
     SafeSaveOutput out(path);
     if (out.write(bytes.data(), bytes.size()) != bytes.size()) {
+        const QString reason = out.writeError();
         out.cancel();
-        throw saveError(path, QStringLiteral("Not every byte could be written."));
+        throw saveError(path, reason);
     }
     out.commit();
 }
@@ -73,6 +80,8 @@ bool saveVoxelFile(TVoxel& voxel, const QString& path) {
     SafeSaveOutput out(path);
     voxel.SaveToFile(path.toStdString(), out);
     if (voxel.DebugFailure) {
+        // The writer's own message, then why the medium took fewer bytes.
+        voxel.ErrorText += ": " + out.writeError().toStdString();
         out.cancel();
         return false;
     }

@@ -32,10 +32,13 @@ public:
     void commit();
     // Drops everything written; the target stays as it was.
     void cancel();
+    // Why the last write came up short, in the system's words.
+    QString writeError() const;
 
 private:
     QSaveFile m_file;
     QString m_path;
+    QString m_writeError;
 };
 
 // Writes bytes as the whole content of path. Throws IoError on failure.
@@ -43,7 +46,8 @@ void safeSave(const QString& path, std::span<const uint8_t> bytes);
 
 // Writes the document with TVoxel::SaveToFile, safely. When the writer stops
 // on a short write (ErrorCode and ErrorText set, DebugFailure true) the target
-// is left untouched and the function returns false; a document that is not
+// is left untouched, ErrorText gets ": " and the system's reason appended,
+// and the function returns false; a document that is not
 // loaded writes nothing and returns false without touching the target.
 // Returns true when the file was replaced. Throws IoError when the file
 // cannot be created, written or put in place.
