@@ -1,0 +1,81 @@
+// Open on malformed and foreign project files: each either opens as exactly
+// the project it holds, or is refused with a message naming the file, and a
+// refusal leaves the project that was open, its title and the editable state
+// untouched.
+
+#include "BadProjectCases.h"
+#include "FakeDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+TCube toCube(const badproject::Cube& c) {
+    return TCube{c.x1, c.y1, c.z1, c.x2, c.y2, c.z2, c.colour, c.draw, {c.reserved0, c.reserved1}};
+}
+
+// Everything a refused Open must leave as it was.
+struct Snapshot {
+    std::string fileName, caption;
+    std::vector<TCube> cubes;
+    std::vector<uint32_t> grid;
+    int32_t sizeX, sizeY, sizeZ;
+    bool editable, save, export1, cubeList, editMode;
+
+    explicit Snapshot(const EditorCore& core)
+        : fileName(core.FileName), caption(core.Controls.Caption), cubes(core.Project.Cubes),
+          grid(core.CurrentSection->Data), sizeX(core.CurrentSection->Tailer.XSize),
+          sizeY(core.CurrentSection->Tailer.YSize), sizeZ(core.CurrentSection->Tailer.ZSize),
+          editable(core.IsEditable), save(core.Controls.Save1.Enabled),
+          export1(core.Controls.Export1.Enabled), cubeList(core.Controls.ComboBox1.Enabled),
+          editMode(core.Controls.SpeedButton3.Down) {}
+
+    bool operator==(const Snapshot&) const = default;
+};
+
+TEST(BadProjectFiles, eachOpensAsWhatItHoldsOrIsRefusedWithTheEditorUntouched) {
+    EditorFixture editor;
+    editor.newVoxel(4, 4, 4);
+    dragCells(editor.core, 2, 0, 0, 2, 2);
+    editor.core.CreateCube1Click();
+    const std::string previous = editor.path("previous.svxl");
+    editor.dialogs.saveAnswers.push_back(previous);
+    editor.core.SaveAs1Click();
+    editor.core.SpeedButton3Click(); // Edit Mode with the cube selected
+    ASSERT_TRUE(editor.dialogs.messages.empty());
+
+    for (const badproject::Case& c : badproject::cases()) {
+        SCOPED_TRACE(c.name);
+        const std::string file = editor.path("case.svxl");
+        writeBytes(file, c.bytes);
+        const Snapshot before(editor.core);
+        editor.dialogs.messages.clear();
+        const bool opened = editor.open(file);
+        if (!c.opens) {
+            EXPECT_FALSE(opened);
+            ASSERT_EQ(editor.dialogs.messages.size(), 1u);
+            EXPECT_NE(editor.dialogs.messages[0].Text.find(file), std::string::npos)
+                << editor.dialogs.messages[0].Text;
+            EXPECT_TRUE(Snapshot(editor.core) == before);
+            continue;
+        }
+        ASSERT_TRUE(opened) << editor.dialogs.messages.back().Text;
+        const badproject::Project& expected = *c.opens;
+        EXPECT_EQ(editor.core.FileName, file);
+        EXPECT_EQ(editor.core.Controls.Caption, "Kvadrel - " + file);
+        ASSERT_EQ(editor.core.Project.Count, static_cast<int32_t>(expected.cubes.size()));
+        for (std::size_t i = 0; i < expected.cubes.size(); ++i)
+            EXPECT_EQ(editor.core.Project.Cubes[i + 1], toCube(expected.cubes[i])) << i;
+        EXPECT_EQ(editor.core.CurrentSection->Tailer.XSize, expected.x);
+        EXPECT_EQ(editor.core.CurrentSection->Tailer.YSize, expected.y);
+        EXPECT_EQ(editor.core.CurrentSection->Tailer.ZSize, expected.z);
+        EXPECT_TRUE(editor.core.IsEditable);
+        // Back to the previous project for the next case.
+        ASSERT_TRUE(editor.open(previous));
+        editor.core.SpeedButton3Click();
+    }
+}
+
+} // namespace
