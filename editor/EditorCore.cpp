@@ -344,33 +344,27 @@ void EditorCore::buildvxl() {
         return;
     }
 
+    if (runs.empty()) {
+        section.Clear();
+        return;
+    }
     // Every cube inside: column by column. A cell ends with the value of the
     // last cube in list order that covers it, whichever order the cells are
-    // written in, so each (x, y) column takes the cubes that cover it in list
-    // order while it sits in the cache, starting from the last cube that
-    // covers the whole column (nothing before it shows) or from empty cells.
-    const int32_t lastZ = section.gridZ() - 1;
+    // written in, so each (x, y) column is stored once from the z-runs of the
+    // cubes that cover it, in list order.
     std::vector<const CubeRun*> coverX;
-    std::vector<const CubeRun*> cover;
+    std::vector<ColumnRun> column;
     for (int32_t x = 0; x < section.gridX(); ++x) {
         coverX.clear();
         for (const CubeRun& run : runs)
             if (run.minX <= x && x <= run.maxX)
                 coverX.push_back(&run);
         for (int32_t y = 0; y < section.gridY(); ++y) {
-            cover.clear();
+            column.clear();
             for (const CubeRun* run : coverX)
                 if (run->minY <= y && y <= run->maxY)
-                    cover.push_back(run);
-            std::size_t first = cover.size();
-            while (first > 0 && !(cover[first - 1]->minZ == 0 && cover[first - 1]->maxZ == lastZ))
-                --first;
-            if (first == 0)
-                section.fillColumn(x, y, 0, lastZ, 0u);
-            else
-                --first;
-            for (std::size_t k = first; k < cover.size(); ++k)
-                section.fillColumn(x, y, cover[k]->minZ, cover[k]->maxZ, cover[k]->packed);
+                    column.push_back(ColumnRun{run->minZ, run->maxZ, run->packed});
+            section.storeColumnRuns(x, y, column.data(), column.size());
         }
     }
 }

@@ -10,6 +10,9 @@
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h> // 16-byte stores: -O2 leaves plain fills scalar
+#endif
 
 namespace {
 
@@ -143,6 +146,72 @@ void TVoxelSection::fillColumn(int32_t X, int32_t Y, int32_t Z0, int32_t Z1, uin
         const uint64_t bits = bitsInRange(w, Z0, Z1);
         uint64_t& word = mask[static_cast<std::size_t>(w)];
         word = used ? word | bits : word & ~bits;
+    }
+}
+
+namespace {
+
+void fillCells(uint32_t* to, std::size_t count, uint32_t value) {
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+    for (; count >= 4; count -= 4, to += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), four);
+    }
+#endif
+    std::fill_n(to, count, value);
+}
+
+// Copies count cells from from to to, four at a time.
+void copyCells(uint32_t* to, const uint32_t* from, std::size_t count) {
+#if defined(__SSE2__)
+    for (; count >= 4; count -= 4, to += 4, from += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    }
+#endif
+    std::copy_n(from, count, to);
+}
+
+} // namespace
+
+void TVoxelSection::storeColumnRuns(int32_t X, int32_t Y, const ColumnRun* Runs,
+                                    std::size_t Count) {
+    const std::size_t sizeZ = static_cast<std::size_t>(m_gridZ);
+    uint32_t* to = Data.data() + cellIndex(X, Y, 0);
+    ColumnMask used{};
+    for (std::size_t k = 0; k < Count; ++k) {
+        const bool isUsed = (Runs[k].Packed & kUsedBit) != 0;
+        for (int w = 0; w < 4; ++w) {
+            const uint64_t bits = bitsInRange(w, Runs[k].Z0, Runs[k].Z1);
+            uint64_t& word = used[static_cast<std::size_t>(w)];
+            word = isUsed ? word | bits : word & ~bits;
+        }
+    }
+    // The last run that covers the whole column hides everything before it.
+    std::size_t first = Count;
+    while (first > 0 && !(Runs[first - 1].Z0 <= 0 && Runs[first - 1].Z1 >= m_gridZ - 1)) {
+        --first;
+    }
+    if (Count == 0) {
+        fillCells(to, sizeZ, 0u);
+    } else if (first > 0 && first == Count) {
+        fillCells(to, sizeZ, Runs[Count - 1].Packed);
+    } else {
+        m_columnBuffer.resize(sizeZ);
+        uint32_t* column = m_columnBuffer.data();
+        if (first == 0) {
+            fillCells(column, sizeZ, 0u);
+        } else {
+            --first;
+        }
+        for (std::size_t k = first; k < Count; ++k) {
+            fillCells(column + Runs[k].Z0, static_cast<std::size_t>(Runs[k].Z1 - Runs[k].Z0 + 1),
+                      Runs[k].Packed);
+        }
+        copyCells(to, column, sizeZ);
+    }
+    if (!m_masksStale) {
+        maskOf(X, Y) = used;
     }
 }
 

@@ -29,6 +29,13 @@ struct TViewport {
 // Which z of one (X, Y) column hold a used cell: bit z % 64 of word z / 64.
 using ColumnMask = std::array<uint64_t, 4>;
 
+// Cells Z0..Z1 (inclusive) of one column holding Packed.
+struct ColumnRun {
+    int32_t Z0 = 0;
+    int32_t Z1 = 0;
+    uint32_t Packed = 0;
+};
+
 // Packed cell: bits 0..7 normal, 8..15 colour, bit 16 used, 24..31 extra.
 // A cell is used exactly when bit 16 is set; the empty cell is 0.
 inline constexpr uint32_t kUsedBit = 0x10000;
@@ -107,6 +114,10 @@ public:
     // Cells Z0..Z1 (inclusive) of column (X, Y) := Packed. Unchecked: the
     // caller has made sure the whole run lies inside the grid.
     void fillColumn(int32_t X, int32_t Y, int32_t Z0, int32_t Z1, uint32_t Packed);
+    // Column (X, Y) := empty cells, then each run in turn (a later run wins
+    // where runs overlap), composed in a buffer and stored once with its used
+    // mask. Unchecked: every run lies inside 0..gridZ-1.
+    void storeColumnRuns(int32_t X, int32_t Y, const ColumnRun* Runs, std::size_t Count);
     // The used-cell masks of all columns, [X][Y] (Y fastest), one per column
     // of the allocated grid; rebuilt here first when they are stale.
     const std::vector<ColumnMask>& usedMasks() const;
@@ -136,5 +147,6 @@ private:
     int32_t m_gridY = 0;
     int32_t m_gridZ = 0;
     mutable std::vector<ColumnMask> m_usedMasks;
+    std::vector<uint32_t> m_columnBuffer; // for storeColumnRuns
     mutable bool m_masksStale = false;
 };

@@ -97,7 +97,20 @@ TEST(VoxelViewMasks, masksFollowEveryCellChange) {
     fillRandom(section, random, 20);
     for (int step = 0; step < 60; ++step) {
         const int x = int(random() % section.gridX()), y = int(random() % section.gridY());
-        switch (random() % 6) {
+        switch (random() % 7) {
+        case 6: { // a whole column from runs, later runs winning
+            std::vector<ColumnRun> runs(random() % 4);
+            for (ColumnRun& run : runs) {
+                run.Z0 = int(random() % section.gridZ());
+                run.Z1 = run.Z0 + int(random() % (section.gridZ() - run.Z0));
+                if (random() % 4 == 0)
+                    run = ColumnRun{0, section.gridZ() - 1, 0};
+                run.Packed =
+                    TVoxelSection::PackVoxel({uint8_t(random()), 0, 0, uint8_t(random() % 3 != 0)});
+            }
+            section.storeColumnRuns(x, y, runs.data(), runs.size());
+            break;
+        }
         case 0: // a single cell, used or not
             section.SetVoxel(x, y, int(random() % section.gridZ()),
                              {uint8_t(random()), 0, 0, uint8_t(random() % 2)});
