@@ -1,0 +1,274 @@
+// The pictures of docs/user-guide.md, taken from the real window on a real X
+// server (scripts/screenshots.sh runs this under Xvfb). Without
+// KVADREL_SCREENSHOTS_DIR in the environment it is skipped.
+//
+// Every step goes through the window as a user's would: mouse events in the
+// views and on the palette, menu actions, the real dialogs. Each picture is
+// checked against the state it is meant to show before it is saved.
+
+#include "FrmMainS3D.h"
+
+#include "FrmNew.h"
+#include "PaintBox.h"
+#include "QtEditorDialogs.h"
+
+#include <VoxelView.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr int kZoom = 4;
+constexpr int kGrid = 40;
+
+class GuideShots {
+public:
+    GuideShots(TFrmMainS3D& window, QString folder)
+        : m_window(window), m_folder(std::move(folder)) {}
+
+    // The window and whatever pops up over it, as the screen shows them.
+    void shoot(const char* name, QRect area = {}) {
+        settle();
+        const QRect frame = m_window.frameGeometry();
+        const QRect region = area.isNull() ? frame : area;
+        const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(
+            0, region.x(), region.y(), region.width(), region.height());
+        ASSERT_FALSE(picture.isNull());
+        ASSERT_TRUE(picture.save(QDir(m_folder).filePath(QString::fromLatin1(name))));
+    }
+    void settle() {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(60);
+        }
+    }
+
+    // Pixel of in-plane cell (U, V) in slice view index view: columns are
+    // mirrored, rows show V upwards (the state after every load).
+    QPoint cellPoint(int view, int u, int v) {
+        const TVoxelView& image = *m_window.core().CurrentSection->Views[view];
+        return {(image.Width - 1 - u) * kZoom + kZoom / 2,
+                (image.Height - 1 - v) * kZoom + kZoom / 2};
+    }
+    void mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
+               Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+    // A left-button drag in slice view index view between two in-plane cells.
+    void drag(int view, QPoint fromCell, QPoint toCell, bool release = true) {
+        QWidget* box = m_window.sliceView(view);
+        const QPoint from = cellPoint(view, fromCell.x(), fromCell.y());
+        const QPoint to = cellPoint(view, toCell.x(), toCell.y());
+        mouse(box, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        mouse(box, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+        mouse(box, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        if (release)
+            mouse(box, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    }
+    void pickColour(int index) {
+        PaintBox* panel = m_window.cnvPalette;
+        const int x = (index / 32 * 2 + 1) * panel->width() / 16;
+        const int y = ((index % 32) * 2 + 1) * panel->height() / 64;
+        mouse(panel, QEvent::MouseButtonRelease, QPoint(x, y), Qt::LeftButton, Qt::NoButton);
+    }
+    // A cube over X x1..x2, Y y1..y2, Z z1..z2: the box drawn in View3
+    // (X and Y), its top and bottom handles dragged in View1 (Y and Z).
+    void cube(int colour, int x1, int y1, int z1, int x2, int y2, int z2) {
+        pickColour(colour);
+        drag(2, {x1, y1}, {x2, y2});
+        const int midY = (y1 + y2) / 2;
+        drag(0, {midY, kGrid - 1}, {midY, z2});
+        drag(0, {midY, 0}, {midY, z1});
+        m_window.CreateCube1->trigger();
+    }
+    // Runs action while a timer answers the modal dialog it opens.
+    void withModal(const std::function<void()>& action,
+                   const std::function<void(QWidget*)>& answer) {
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                poll.stop();
+                answer(modal);
+            }
+        });
+        poll.start();
+        action();
+        poll.stop();
+    }
+
+private:
+    TFrmMainS3D& m_window;
+    QString m_folder;
+};
+
+TEST(GuideScreenshots, takeThePicturesOfTheUserGuide) {
+    const QString folder = qEnvironmentVariable("KVADREL_SCREENSHOTS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set KVADREL_SCREENSHOTS_DIR (scripts/screenshots.sh)";
+    ASSERT_NE(QGuiApplication::platformName(), "offscreen") << "needs an X server";
+    QDir().mkpath(folder);
+    QTemporaryDir files;
+
+    TFrmMainS3D window;
+    window.setGeometry(0, 0, 1000, 700);
+    window.show();
+    window.activateWindow();
+    GuideShots shots(window, folder);
+    shots.settle();
+    EditorCore& core = window.core();
+
+    // 1. Start: nothing loaded, then File > New with its dialog.
+    shots.shoot("start.png");
+    shots.withModal([&] { window.Open1->trigger(); },
+                    [&](QWidget* modal) {
+                        auto* dialog = qobject_cast<TFrmNew*>(modal);
+                        ASSERT_NE(dialog, nullptr);
+                        for (QLineEdit* edit : {dialog->txtNewX, dialog->txtNewY, dialog->txtNewZ})
+                            edit->setText(QString::number(kGrid));
+                        shots.shoot("new-dialog.png",
+                                    dialog->frameGeometry().adjusted(-2, -2, 2, 2));
+                        dialog->btnOK->click();
+                    });
+    ASSERT_TRUE(core.IsEditable);
+    ASSERT_EQ(core.CurrentSection->Tailer.XSize, kGrid);
+    shots.shoot("after-new.png");
+
+    // 2. A box drawn in the top view, then "Create Cube" from its pop-up menu.
+    shots.pickColour(52);
+    shots.drag(2, {4, 6}, {35, 11});
+    ASSERT_TRUE(core.BoxDefined);
+    shots.shoot("box-drawn.png");
+    const QPoint menuAt = window.View3->mapToGlobal(shots.cellPoint(2, 20, 8));
+    window.PopupMenu1->popup(menuAt);
+    shots.shoot("create-cube-menu.png");
+    window.PopupMenu1->hide();
+    window.CreateCube1->trigger();
+    ASSERT_EQ(core.Project.Count, 1);
+    shots.shoot("cube-created.png");
+
+    // 3. Reshaping with the handles: the top edge of the next box in the side
+    //    view, caught halfway through the drag.
+    shots.drag(2, {4, 28}, {35, 33});
+    shots.drag(0, {30, kGrid - 1}, {30, 5});
+    ASSERT_EQ(core.BoxMaxZ, 5);
+    shots.drag(0, {30, 5}, {30, 20}, false); // the top edge, held
+    shots.shoot("handle-drag.png");
+    shots.mouse(window.View1, QEvent::MouseButtonRelease, shots.cellPoint(0, 30, 5), Qt::LeftButton,
+                Qt::NoButton);
+    ASSERT_EQ(core.BoxMaxZ, 5);
+    window.CreateCube1->trigger();
+    // The first track kept the whole height: Edit Mode lowers it below.
+    ASSERT_EQ(core.Project.Count, 2);
+
+    // 4. The rest of the model: hull, turret, gun.
+    shots.cube(170, 6, 10, 4, 33, 29, 12);
+    shots.cube(173, 12, 14, 13, 25, 25, 19);
+    shots.cube(44, 26, 19, 15, 38, 20, 16);
+    ASSERT_EQ(core.Project.Count, 5);
+
+    // 5. Edit Mode: the first cube (the first track, full height) selected,
+    //    its top edge pulled down, "Edit Cube" from the pop-up menu.
+    window.SpeedButton3->click();
+    ASSERT_TRUE(window.ComboBox1->isVisible());
+    ASSERT_EQ(core.SelectedCube, 1);
+    ASSERT_EQ(core.BoxMaxZ, kGrid - 1);
+    shots.drag(0, {8, kGrid - 1}, {8, 5});
+    ASSERT_EQ(core.BoxMaxZ, 5);
+    window.PopupMenu1->popup(window.View1->mapToGlobal(shots.cellPoint(0, 20, 8)));
+    shots.shoot("edit-mode.png");
+    window.PopupMenu1->hide();
+    window.EditCube1->trigger();
+    ASSERT_EQ(core.Project.Cubes[1].Z2, 5);
+    window.SpeedButton2->click();
+
+    // 6. Undo and redo in the Edit menu.
+    window.menuBar()->setActiveAction(window.Edit1->menuAction());
+    shots.shoot("edit-menu.png");
+    window.Edit1->hide();
+    window.menuBar()->setActiveAction(nullptr);
+
+    // 7. The preview: its presets in the pop-up menu, the magnifying buttons.
+    window.Cameo1->trigger();
+    window.SpeedButton14->click();
+    ASSERT_TRUE(core.Preview.Panel6Visible);
+    shots.shoot("preview-controls.png");
+    window.SpeedButton17->click(); // 4x
+    ASSERT_FALSE(core.Preview.Panel6Visible);
+    window.popup3dview->popup(window.View0->mapToGlobal(QPoint(300, 150)));
+    shots.settle();
+    QMenu* viewMenu = window.popup3dview->findChild<QMenu*>(QStringLiteral("MenuItem1"));
+    ASSERT_NE(viewMenu, nullptr);
+    window.popup3dview->setActiveAction(viewMenu->menuAction());
+    viewMenu->popup(window.popup3dview->geometry().topRight() +
+                    QPoint(0, window.popup3dview->actionGeometry(viewMenu->menuAction()).y()));
+    shots.shoot("preview-menu.png");
+    viewMenu->hide();
+    window.popup3dview->hide();
+
+    // 8. Save As with its dialog.
+    const QString project = QDir(files.path()).filePath(QStringLiteral("tank"));
+    shots.withModal(
+        [&] { window.SaveAs1->trigger(); },
+        [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->setDirectory(files.path());
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(project);
+            shots.shoot("save-dialog.png", dialog->frameGeometry().adjusted(-2, -2, 2, 2));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+    ASSERT_EQ(core.FileName, (project + QStringLiteral(".svxl")).toStdString());
+
+    // 9. File > Export: the two games and the motion file.
+    window.menuBar()->setActiveAction(window.File1->menuAction());
+    shots.settle();
+    window.File1->setActiveAction(window.Export1->menuAction());
+    window.Export1->popup(
+        window.File1->geometry().topRight() +
+        QPoint(0, window.File1->actionGeometry(window.Export1->menuAction()).y()));
+    window.Export1->setActiveAction(window.hva1);
+    shots.shoot("export-menu.png");
+    window.Export1->hide();
+    window.File1->hide();
+    window.menuBar()->setActiveAction(nullptr);
+    shots.settle();
+    for (QAction* exportItem : {window.iberianSunvxl1, window.hva1}) {
+        const bool motion = exportItem == window.hva1;
+        shots.withModal([&] { exportItem->trigger(); },
+                        [&](QWidget* modal) {
+                            auto* dialog = qobject_cast<QFileDialog*>(modal);
+                            ASSERT_NE(dialog, nullptr);
+                            dialog->setDirectory(files.path());
+                            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                                ->setText(QStringLiteral("tank"));
+                            if (motion)
+                                shots.shoot("export-hva-dialog.png",
+                                            dialog->frameGeometry().adjusted(-2, -2, 2, 2));
+                            static_cast<QDialog*>(dialog)->accept();
+                        });
+    }
+    EXPECT_TRUE(QFileInfo::exists(QDir(files.path()).filePath(QStringLiteral("tank.vxl"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(files.path()).filePath(QStringLiteral("tank.hva"))));
+    shots.shoot("window.png");
+}
+
+} // namespace
