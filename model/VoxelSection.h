@@ -48,13 +48,13 @@ inline constexpr uint32_t kUsedBit = 0x10000;
 // allocated extent (gridX/Y/Z) is what SetVoxel and GetVoxel check against; it
 // equals the tailer's sizes except after a failed decode, which empties the
 // grid but keeps the tailer as read. Cells change only through Resize, Clear,
-// SetVoxel, fillColumn and the decoder, so anything kept beside the grid can
-// follow them.
+// SetVoxel, fillColumn, storeColumnRuns and the decoder, so anything kept
+// beside the grid can follow them.
 //
 // Beside the grid the section keeps, per (X, Y) column, a 256-bit mask of the
-// z whose cell is used (usedMask). Resize, Clear, SetVoxel and fillColumn keep
-// it exact; allocateGrid (the decoder, which then writes Data directly) marks
-// it stale and the next read rebuilds it from the cells. Code that writes Data
+// z whose cell is used (usedMask). Resize, Clear, SetVoxel, fillColumn and
+// storeColumnRuns keep it exact; allocateGrid (the decoder, which then writes
+// Data directly) marks it stale and the next read rebuilds it from the cells. Code that writes Data
 // directly in any other way calls cellsChanged() afterwards. The slice views
 // cast their rays through these masks instead of cell by cell.
 //
