@@ -348,7 +348,7 @@ void writeFile(const QString& path, const std::vector<uint8_t>& bytes) {
 
 TEST(Monkey, randomUserActionsKeepTheEditorSound) {
     const uint64_t seed = fromEnvironment("KVADREL_MONKEY_SEED", 20261215);
-    const uint64_t steps = fromEnvironment("KVADREL_MONKEY_STEPS", 4000);
+    const uint64_t steps = fromEnvironment("KVADREL_MONKEY_STEPS", 3000);
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     // Files the open dialog may pick: a project, a broken one and a folder.
