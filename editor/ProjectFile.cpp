@@ -1,32 +1,21 @@
 #include "ProjectFile.h"
 
+#include <LittleEndian.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 namespace {
 
-int32_t readInt32(const uint8_t* bytes) {
-    const uint32_t value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                           static_cast<uint32_t>(bytes[2]) << 16 |
-                           static_cast<uint32_t>(bytes[3]) << 24;
-    return static_cast<int32_t>(value);
-}
-
-void writeInt32(int32_t value, uint8_t* bytes) {
-    const auto bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
-}
-
 TCube readCube(const uint8_t* bytes) {
     TCube cube;
-    cube.X1 = readInt32(bytes + 0);
-    cube.Y1 = readInt32(bytes + 4);
-    cube.Z1 = readInt32(bytes + 8);
-    cube.X2 = readInt32(bytes + 12);
-    cube.Y2 = readInt32(bytes + 16);
-    cube.Z2 = readInt32(bytes + 20);
+    cube.X1 = readInt32LE(bytes + 0);
+    cube.Y1 = readInt32LE(bytes + 4);
+    cube.Z1 = readInt32LE(bytes + 8);
+    cube.X2 = readInt32LE(bytes + 12);
+    cube.Y2 = readInt32LE(bytes + 16);
+    cube.Z2 = readInt32LE(bytes + 20);
     cube.Colour = bytes[24];
     cube.Draw = bytes[25];
     cube.Reserved[0] = bytes[26];
@@ -35,12 +24,12 @@ TCube readCube(const uint8_t* bytes) {
 }
 
 void writeCube(const TCube& cube, uint8_t* bytes) {
-    writeInt32(cube.X1, bytes + 0);
-    writeInt32(cube.Y1, bytes + 4);
-    writeInt32(cube.Z1, bytes + 8);
-    writeInt32(cube.X2, bytes + 12);
-    writeInt32(cube.Y2, bytes + 16);
-    writeInt32(cube.Z2, bytes + 20);
+    writeInt32LE(cube.X1, bytes + 0);
+    writeInt32LE(cube.Y1, bytes + 4);
+    writeInt32LE(cube.Z1, bytes + 8);
+    writeInt32LE(cube.X2, bytes + 12);
+    writeInt32LE(cube.Y2, bytes + 16);
+    writeInt32LE(cube.Z2, bytes + 20);
     bytes[24] = cube.Colour;
     bytes[25] = cube.Draw;
     bytes[26] = cube.Reserved[0];
@@ -59,7 +48,7 @@ bool readProjectFile(const uint8_t* data, std::size_t size, ProjectFileContents&
         error = "The file ends before the number of cubes.";
         return false;
     }
-    const int32_t count = readInt32(data);
+    const int32_t count = readInt32LE(data);
     if (count < 0) {
         error = "The number of cubes is negative (" + std::to_string(count) + ").";
         return false;
@@ -110,7 +99,7 @@ std::vector<uint8_t> writeProjectFile(const TSVXL& project, uint8_t xSize, uint8
     const int32_t count = std::max<int32_t>(project.Count, 0);
     std::vector<uint8_t> bytes(
         kProjectCountSize + kCubeRecordSize * static_cast<std::size_t>(count) + kProjectSizesSize);
-    writeInt32(count, bytes.data());
+    writeInt32LE(count, bytes.data());
     for (int32_t i = 1; i <= count; ++i)
         writeCube(project.Cubes[static_cast<std::size_t>(i)],
                   bytes.data() + kProjectCountSize +

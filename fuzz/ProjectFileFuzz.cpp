@@ -5,6 +5,7 @@
 // file must leave the editor exactly as it was and say why.
 
 #include "EditorCore.h"
+#include "HeadlessDialogs.h"
 #include "ProjectFile.h"
 
 #include <Voxel.h>
@@ -25,28 +26,6 @@ namespace {
     std::fprintf(stderr, "fuzz_project: %s\n", what);
     __builtin_trap();
 }
-
-// Never asked for a file; boxes are counted.
-class CountingDialogs : public EditorDialogs {
-public:
-    int messages = 0;
-    NewVoxelDialogResult showNewVoxelDialog(int32_t x, int32_t y, int32_t z) override {
-        return NewVoxelDialogResult{false, x, y, z};
-    }
-    std::optional<std::string> chooseOpenFile(const FileDialogRequest&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> chooseSaveFile(const FileDialogRequest&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> chooseExportFile(const FileDialogRequest&) override {
-        return std::nullopt;
-    }
-    MessageResult showMessageBox(const MessageBoxRequest&) override {
-        ++messages;
-        return MessageResult::Ok;
-    }
-};
 
 // The cube list drawn cell by cell, later cubes over earlier ones, with no
 // code shared with the editor's builder.
@@ -88,18 +67,18 @@ bool largeGrid(const uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (largeGrid(data, size))
         return 0;
-    CountingDialogs dialogs;
+    HeadlessDialogs dialogs;
     EditorCore core(dialogs);
     const bool opened = core.openProjectBytes("input.svxl", std::span<const uint8_t>(data, size));
     if (!opened) {
-        if (dialogs.messages != 1)
+        if (dialogs.messageCount != 1)
             mismatch("a refused project was not reported by exactly one box");
         if (core.IsEditable || !core.FileName.empty() || core.Controls.Caption != "Kvadrel" ||
             core.Project.Count != 0)
             mismatch("a refused project changed the editor");
         return 0;
     }
-    if (dialogs.messages != 0 || !core.IsEditable)
+    if (dialogs.messageCount != 0 || !core.IsEditable)
         mismatch("an opened project left the editor not editable or showed a box");
 
     const TVoxelSectionTailer& tailer = core.CurrentSection->Tailer;

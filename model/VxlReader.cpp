@@ -1,5 +1,6 @@
 #include "VxlFormat.h"
 
+#include "LittleEndian.h"
 #include "Voxel.h"
 #include "VoxelRecords.h"
 
@@ -16,11 +17,7 @@ constexpr uint64_t kBudgetFixedCells = 255ull * 255 * 255;
 constexpr uint64_t kBudgetCellsPerByte = 32;
 
 int32_t entryAt(const uint8_t* table, std::size_t index) {
-    const uint8_t* bytes = table + 4 * index;
-    const uint32_t value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                           static_cast<uint32_t>(bytes[2]) << 16 |
-                           static_cast<uint32_t>(bytes[3]) << 24;
-    return static_cast<int32_t>(value);
+    return readInt32LE(table + 4 * index);
 }
 
 // Result of asking for `length` bytes at `position`: a position before the

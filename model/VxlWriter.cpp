@@ -1,6 +1,7 @@
 #include "VxlFormat.h"
 
 #include "Errors.h"
+#include "LittleEndian.h"
 #include "Voxel.h"
 #include "VxlOutput.h"
 
@@ -12,14 +13,6 @@ namespace {
 
 // Span data is gathered into blocks of this size before it goes out.
 constexpr std::size_t kSpanChunkSize = 256 * 1024;
-
-void putInt32(int32_t value, uint8_t* bytes) {
-    const auto bits = static_cast<uint32_t>(value);
-    bytes[0] = static_cast<uint8_t>(bits);
-    bytes[1] = static_cast<uint8_t>(bits >> 8);
-    bytes[2] = static_cast<uint8_t>(bits >> 16);
-    bytes[3] = static_cast<uint8_t>(bits >> 24);
-}
 
 // Writes everything or throws: the writes of a section body are not counted
 // one by one, so a short one is an input/output error.
@@ -103,8 +96,8 @@ void SaveBody(TVoxelSection& section, VxlOutput& out, int sectionNumber) {
                 skip = 0;
             }
             if (put == columnStart) {
-                putInt32(-1, startTable.data() + 4 * column);
-                putInt32(-1, endTable.data() + 4 * column);
+                writeInt32LE(-1, startTable.data() + 4 * column);
+                writeInt32LE(-1, endTable.data() + 4 * column);
                 continue;
             }
             skip += sizeZ - z;
@@ -114,10 +107,10 @@ void SaveBody(TVoxelSection& section, VxlOutput& out, int sectionNumber) {
                 *put++ = 0;
             }
             filled = static_cast<std::size_t>(put - chunk.data());
-            putInt32(
+            writeInt32LE(
                 static_cast<int32_t>(written + static_cast<uint64_t>(columnStart - chunk.data())),
                 startTable.data() + 4 * column);
-            putInt32(static_cast<int32_t>(written + filled - 1), endTable.data() + 4 * column);
+            writeInt32LE(static_cast<int32_t>(written + filled - 1), endTable.data() + 4 * column);
             if (filled >= kSpanChunkSize) {
                 writeAll(out, chunk.data(), filled, sectionNumber);
                 written += filled;

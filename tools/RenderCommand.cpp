@@ -2,7 +2,7 @@
 #include "Commands.h"
 
 #include "EditorCore.h"
-#include "EditorDialogs.h"
+#include "HeadlessDialogs.h"
 #include "SafeSave.h"
 
 #include <QBuffer>
@@ -23,32 +23,6 @@ namespace {
 
 // Largest picture side the command accepts, to keep the image in memory.
 constexpr int32_t kMaxImageSide = 16384;
-
-// Answers as a script would: no file choices, the New Voxel dialog left as it
-// is, and the text of every box kept as the reason of a failure.
-class RenderDialogs : public EditorDialogs {
-public:
-    std::optional<std::string> lastMessage;
-
-    NewVoxelDialogResult showNewVoxelDialog(int32_t x, int32_t y, int32_t z) override {
-        return NewVoxelDialogResult{false, x, y, z};
-    }
-    std::optional<std::string> chooseOpenFile(const FileDialogRequest&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> chooseSaveFile(const FileDialogRequest&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> chooseExportFile(const FileDialogRequest&) override {
-        return std::nullopt;
-    }
-    MessageResult showMessageBox(const MessageBoxRequest& request) override {
-        std::string text = request.Text;
-        std::replace(text.begin(), text.end(), '\n', ' ');
-        lastMessage = text;
-        return MessageResult::Ok;
-    }
-};
 
 // A whole number in [low, high] and nothing else.
 std::optional<int64_t> parseWhole(std::string_view text, int64_t low, int64_t high) {
@@ -148,7 +122,7 @@ int runRender(const std::vector<std::string>& arguments) {
     if (const auto problem = parseOptions(arguments, options))
         return usageError(*problem);
 
-    RenderDialogs dialogs;
+    HeadlessDialogs dialogs;
     EditorCore core(dialogs);
     const std::string palette =
         options.palette.value_or(QDir(QString::fromStdString(core.programDirectory()))
