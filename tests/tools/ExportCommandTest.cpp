@@ -2,6 +2,8 @@
 
 #include "../editor/ReferenceVxl.h"
 
+#include "CliRunner.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -51,14 +53,6 @@ int colourAfter(const std::vector<Box>& boxes, int x, int y, int z) {
 
 class ExportCommand : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() /
-                (std::string("kvadrel-export-") + info->name() + "-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     std::string file(const std::string& name) const { return (m_dir / name).string(); }
 
     void write(const std::string& path, const std::vector<uint8_t>& bytes) const {
@@ -73,17 +67,15 @@ protected:
 
     // Exit status (-1 when the program did not exit normally); stderr in m_err.
     int run(const std::vector<std::string>& arguments) {
-        std::string command = std::string(KVADREL_BIN_DIR) + "/kvadrel-cli export";
-        for (const std::string& argument : arguments)
-            command += " '" + argument + "'";
-        command += " >/dev/null 2>'" + file("stderr.txt") + "' </dev/null";
-        const int raw = std::system(command.c_str());
-        const std::vector<uint8_t> err = read(file("stderr.txt"));
-        m_err.assign(err.begin(), err.end());
-        return raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::vector<std::string> command = {"export"};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        const CliRun result = runKvadrelCli(command, m_dir);
+        m_err = result.err;
+        return result.status;
     }
 
-    fs::path m_dir;
+    ScratchFolder m_scratch{"kvadrel-export-"};
+    const fs::path& m_dir = m_scratch.path();
     std::string m_err;
 };
 

@@ -1,5 +1,7 @@
 // kvadrel-cli export --hva: the motion file written beside the VXL file.
 
+#include "CliRunner.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -45,10 +47,6 @@ std::vector<uint8_t> identityHva(const char* name) {
 class ExportMotionFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() /
-                (std::string("kvadrel-hva-") + info->name() + "-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
         // One draw cube (0,0,0)..(9,9,9) of colour 16 in a 10 x 10 x 10 grid.
         std::vector<uint8_t> project;
         put32(project, 1);
@@ -57,7 +55,6 @@ protected:
         project.insert(project.end(), {16, 1, 0, 0, 10, 10, 10});
         write(file("tank.svxl"), project);
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     std::string file(const std::string& name) const { return (m_dir / name).string(); }
     static void write(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -70,15 +67,13 @@ protected:
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
     }
     int run(const std::vector<std::string>& arguments) const {
-        std::string command = std::string(KVADREL_BIN_DIR) + "/kvadrel-cli export";
-        for (const std::string& argument : arguments)
-            command += " '" + argument + "'";
-        command += " >/dev/null 2>/dev/null </dev/null";
-        const int raw = std::system(command.c_str());
-        return raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::vector<std::string> command = {"export"};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return runKvadrelCli(command, m_dir).status;
     }
 
-    fs::path m_dir;
+    ScratchFolder m_scratch{"kvadrel-hva-"};
+    const fs::path& m_dir = m_scratch.path();
 };
 
 TEST_F(ExportMotionFile, writesTheIdentityFrameBesideAnUnchangedVxl) {

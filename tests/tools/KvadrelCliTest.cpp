@@ -4,6 +4,8 @@
 
 #include "TemplateVxl.h"
 
+#include "CliRunner.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -19,12 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct CliRun {
-    int status = -1; // exit status, or -1 when the program did not exit normally
-    std::string out;
-    std::string err;
-};
-
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -38,45 +34,16 @@ void writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
               static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string quoted(const std::string& text) {
-    std::string result = "'";
-    for (char c : text) {
-        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return result + "'";
-}
-
 class KvadrelCli : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() /
-                (std::string("kvadrel-cli-") + info->name() + "-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     fs::path file(const std::string& name) const { return m_dir / name; }
 
     CliRun run(const std::vector<std::string>& arguments) const {
-        std::string command = quoted(std::string(KVADREL_BIN_DIR) + "/kvadrel-cli");
-        for (const std::string& argument : arguments) {
-            command += " " + quoted(argument);
-        }
-        const fs::path out = m_dir / "stdout.txt";
-        const fs::path err = m_dir / "stderr.txt";
-        command += " >" + quoted(out.string()) + " 2>" + quoted(err.string()) + " </dev/null";
-        const int raw = std::system(command.c_str());
-        CliRun result;
-        if (raw != -1 && WIFEXITED(raw)) {
-            result.status = WEXITSTATUS(raw);
-        }
-        result.out = readFile(out);
-        result.err = readFile(err);
-        return result;
+        return runKvadrelCli(arguments, m_dir);
     }
 
-    fs::path m_dir;
+    ScratchFolder m_scratch{"kvadrel-cli-"};
+    const fs::path& m_dir = m_scratch.path();
 };
 
 // A line count that ignores a missing final newline.

@@ -4,6 +4,8 @@
 #include "LiteralRenderer.h"
 #include "VoxelSection.h"
 
+#include "CliRunner.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -81,14 +83,7 @@ TPalette testPalette() {
 
 class RenderCommand : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() /
-                (std::string("kvadrel-render-") + info->name() + "-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-        write(file("colours.vpal"), paletteFile(m_palette));
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    void SetUp() override { write(file("colours.vpal"), paletteFile(m_palette)); }
 
     std::string file(const std::string& name) const { return (m_dir / name).string(); }
 
@@ -100,14 +95,11 @@ protected:
 
     // Exit status (-1 when the program did not exit normally); stderr in m_err.
     int run(const std::vector<std::string>& arguments) {
-        std::string command = std::string(KVADREL_BIN_DIR) + "/kvadrel-cli render";
-        for (const std::string& argument : arguments)
-            command += " '" + argument + "'";
-        command += " >/dev/null 2>'" + file("stderr.txt") + "' </dev/null";
-        const int raw = std::system(command.c_str());
-        std::ifstream err(file("stderr.txt"));
-        m_err.assign(std::istreambuf_iterator<char>(err), {});
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::vector<std::string> command = {"render"};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        const CliRun result = runKvadrelCli(command, m_dir);
+        m_err = result.err;
+        return result.status;
     }
 
     // The literal renderer's picture of the section.
@@ -137,7 +129,8 @@ protected:
         return testing::AssertionSuccess();
     }
 
-    fs::path m_dir;
+    ScratchFolder m_scratch{"kvadrel-render-"};
+    const fs::path& m_dir = m_scratch.path();
     std::string m_err;
     TPalette m_palette = testPalette();
 };
