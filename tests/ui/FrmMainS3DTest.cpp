@@ -320,27 +320,13 @@ TEST_F(MainWindowTest, viewColumnsFollowTheLayoutArithmetic) {
 TEST(MainWindowErrors, anEscapingErrorIsReportedAndTheProgramGoesOn) {
     TFrmMainS3D window; // its own Qt dialogs
     window.show();
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    int buttons = 0;
-    answerNextModal([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (box == nullptr) {
-            modal->close();
-            return;
-        }
-        title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        buttons = static_cast<int>(box->buttons().size());
-        box->button(QMessageBox::Ok)->click();
-    });
+    SeenMessageBox seen;
+    answerNextMessageBox(seen);
     window.command([] { throw IoError("Cannot write the file"); });
-    EXPECT_EQ(title, "Kvadrel");
-    EXPECT_EQ(text, "Cannot write the file.");
-    EXPECT_EQ(icon, QMessageBox::Critical);
-    EXPECT_EQ(buttons, 1);
+    EXPECT_EQ(seen.title, "Kvadrel");
+    EXPECT_EQ(seen.text, "Cannot write the file.");
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.buttons, 1);
     EXPECT_TRUE(window.isVisible());
 
     // The program goes on: New through the real New Voxel dialog.

@@ -119,27 +119,13 @@ TEST(FrmNew, errorBoxIsAnErrorWithOneOkButton) {
     dialog.configureForNew(10, 12, 14);
     dialog.open();
     dialog.txtNewY->setText(QStringLiteral("0"));
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    int buttons = 0;
-    answerNextModal([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (box == nullptr) {
-            modal->close();
-            return;
-        }
-        title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        buttons = static_cast<int>(box->buttons().size());
-        box->button(QMessageBox::Ok)->click();
-    });
+    SeenMessageBox seen;
+    answerNextMessageBox(seen);
     QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
-    EXPECT_EQ(title, "Error");
-    EXPECT_EQ(text, "y must be an integer number between 1 and 255");
-    EXPECT_EQ(icon, QMessageBox::Critical);
-    EXPECT_EQ(buttons, 1);
+    EXPECT_EQ(seen.title, "Error");
+    EXPECT_EQ(seen.text, "y must be an integer number between 1 and 255");
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.buttons, 1);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.txtNewY->text(), "12");
     dialog.done(QDialog::Rejected);
