@@ -1,46 +1,51 @@
 #pragma once
 
-// The editor: the whole working state of the main window and every command
-// that changes it, without widgets. The window mirrors Controls into widgets,
-// paints the views and the preview from the state below, forwards events to
-// the handlers and answers dialogs through EditorDialogs.
+// The editor: what the user does in the main window, as commands over the
+// project (VoxelProject), the box tool and the editor's own state, without
+// widgets. The window mirrors controls() into its widgets, paints the views
+// and the preview from the read-only state below, forwards events to the
+// commands and answers dialogs through EditorDialogs.
+//
+// The editor's own state is a handful of fields: the mode (cube or edit),
+// draw or erase, the active colour, the selected cube, the box tool, whether
+// the editor is editable and the file name. controls() works out every named
+// control's state from them; only what has a history of its own (the caption
+// labels, the panels' colour, the colour swatch, the status texts) is kept.
 //
 // Invariants:
-// - CurrentSection is never null: the start-up section until the first load,
-//   then the first section of *Voxel (owned by the document).
+// - currentSection() is the start-up section until the first load, then the
+//   first section of the project's document.
 // - After a successful New or Open the editor is editable for the rest of the
 //   run; Open switches it off only while it replaces the project.
-// - Every cube in Project lies inside the grid, so building never fails;
-//   Create Cube, Edit Cube and Open refuse anything else.
-// - SelectedCube is 1..Project.Count while Edit Mode is down, 0 otherwise.
-// - Handlers never throw: a failure ends the running command and is shown
+// - The selected cube is 1..cube count while in Edit Mode, 0 otherwise.
+// - Commands never throw: a failure ends the running command and is shown
 //   through EditorDialogs.
 
-#include "BoxOutline.h"
+#include "BoxTool.h"
 #include "ControlState.h"
-#include "Cube.h"
 #include "EditorDialogs.h"
+#include "MouseButton.h"
 #include "Palette.h"
 #include "PreviewControls.h"
-#include "UndoHistory.h"
+#include "SliceViewPaint.h"
+#include "VoxelProject.h"
 
-#include <Voxel.h>
 #include <VoxelSection.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
-
-enum class MouseButton : uint8_t { Left, Right, Middle };
 
 // What the window must repaint after a command.
 enum class EditorChange : uint8_t {
     Views,   // the three slice views (images already rebuilt)
     Preview, // the 3-D preview
     Palette, // the palette panel
-    Controls // some entry of Controls changed
+    Controls // some control's state changed
 };
 
 // How many times each repaint was asked for since creation.
@@ -51,202 +56,214 @@ struct RepaintCounters {
     uint64_t Controls = 0;
 };
 
+// Cube Mode draws boxes and makes cubes of them; Edit Mode selects a cube
+// of the list and changes or deletes it.
+enum class EditorMode : uint8_t { Cube, Edit };
+
 inline constexpr char kUnnamedProject[] = "unnamed.svxl";
 inline constexpr char kProjectFilter[] = "Kvadrel File|*.svxl";
 inline constexpr char kVoxelFilter[] = "Voxel File|*.vxl";
 inline constexpr char kMotionFilter[] = "Motion File|*.hva";
-inline constexpr uint8_t kNormalsTiberianSun = 2;
-inline constexpr uint8_t kNormalsRedAlert2 = 4;
 
 class EditorCore {
-    // What the preview's controls read from the editor.
-    class PreviewHost : public IPreviewHost {
-    public:
-        explicit PreviewHost(EditorCore& core) : m_core(core) {}
-        bool IsEditable() const override { return m_core.IsEditable; }
-        TVoxelSection* SelectLastSection() override;
-        const TPalette& Palette() const override { return m_core.Palette; }
-
-    private:
-        EditorCore& m_core;
-    };
-    PreviewHost m_previewHost{*this};
-
 public:
-    // Runs FormCreate: the window does not call it again.
+    // Creates the start-up state: not editable, colour 16, no document.
     explicit EditorCore(EditorDialogs& dialogs);
     ~EditorCore();
     EditorCore(const EditorCore&) = delete;
     EditorCore& operator=(const EditorCore&) = delete;
 
-    // ---- State of the main window -------------------------------------------
-    std::string PaletteKey;
-    PaletteTable Palette{};
-    TVoxelSection* CurrentSection = nullptr;
-    std::unique_ptr<TVoxel> Voxel;
-    Ttempview Outlines;
-    int32_t ActiveColour = 0;
-    bool Dragging = false;
-    bool IsEditable = false;
-    int32_t Corner1X = 0, Corner1Y = 0, Corner1Z = 0;
-    int32_t Corner2X = 0, Corner2Y = 0, Corner2Z = 0;
-    int32_t BoxMinX = 0, BoxMinY = 0, BoxMinZ = 0;
-    int32_t BoxMaxX = 0, BoxMaxY = 0, BoxMaxZ = 0;
-    bool BoxDefined = false;
-    uint8_t GrabbedHandle = 0;
-    std::string FileName;
-    TSVXL Project;
-    int32_t SelectedCube = 0;
-
-    ControlState Controls;
-
-    // The 3-D preview's controls and its renderer (Preview.Voxel3DView). The
-    // angles, rotation flags and button states live there; SetIsEditable sets
-    // Preview.Enabled together with the enabled state in Controls.
-    TPreviewControls Preview{m_previewHost};
-
-    // ---- Start-up and editable state ----------------------------------------
-    // Creates the document and the start-up section; not editable, colour 16.
-    void FormCreate();
-    // Loads the palette beside the program (the window lays out its views
-    // first). The program's directory is the running executable's unless set.
-    void FormShow();
+    // ---- Start-up -------------------------------------------------------------
+    // The window is shown: loads the palette beside the program and paints the
+    // view panels in its background colour. The program's directory is the
+    // running executable's unless set.
+    void windowShown();
     void setProgramDirectory(const std::string& directory);
     std::string programDirectory() const;
-    void SetIsEditable(bool Value);
-    void ResetAfterLoad();
 
-    // ---- Project files, New, exports ----------------------------------------
-    void Open1Click();          // New
-    void Open2Click();          // Open
-    void Save1Click();          // Save
-    void SaveAs1Click();        // Save As
-    void iberianSunvxl1Click(); // export for Tiberian Sun (normals type 2)
-    void vxl1Click();           // export for Red Alert 2 (normals type 4)
-    void hva1Click();           // export of the motion file (*.hva)
-    // Loads a VXL file as the edited voxel.
-    void OpenVoxelFile(const std::string& Path);
-    // Exports to path with the normals type without asking for a file; the
-    // body of both export commands. Returns false when it failed (reported).
-    bool exportTo(const std::string& path, uint8_t normalsType);
-    // Writes the motion file for the document: one frame, every section at
-    // the identity transform. Returns false when it failed (reported).
-    bool exportMotionTo(const std::string& path);
-    // Open without the open dialog. Returns false when nothing was opened.
-    bool openProject(const std::string& path);
-    // Open of a project file's bytes, as read from path; the same checks
-    // and messages as openProject once the file has been read.
+    // ---- Project files ----------------------------------------------------------
+    void newProject();
+    // Asks for a project file and opens it.
+    void openProject();
+    // Open without the dialog; false when nothing was opened (reported).
+    bool openProjectFile(const std::string& path);
+    // Open of a project file's bytes, as read from path; the same checks and
+    // messages once the file has been read.
     bool openProjectBytes(const std::string& path, std::span<const uint8_t> bytes);
+    // Loads a VXL file as the edited document.
+    void openVoxelFile(const std::string& path);
+    void save();
+    void saveAs();
+    // Asks for a file and exports the model for the game.
+    void exportFor(Game game);
+    // The export without the dialog; false when it failed (reported).
+    bool exportTo(const std::string& path, Game game);
+    // Asks for a file and writes the motion file.
+    void exportMotionFile();
+    bool exportMotionTo(const std::string& path);
 
-    // ---- Cubes ---------------------------------------------------------------
-    void buildvxl();
-    void CreateCube1Click();
-    void EditCube1Click();
-    void SpeedButton2Click(); // Cube Mode (puts the button down)
-    void SpeedButton3Click(); // Edit Mode (puts the button down)
-    void SpeedButton6Click(); // Delete Cube
-    void ComboBox1Change();   // reads Controls.ComboBox1.ItemIndex
-    // The user picked entry index (0-based) of the cube list.
-    void selectCubeListEntry(int index);
-    // Edit > Undo and Edit > Redo: put back the cube list as it was before
-    // (after) the last change, rebuild, back to Cube Mode with no box.
-    void Undo1Click();
-    void Redo1Click();
-    const UndoHistory& undoHistory() const { return m_undo; }
-    // The user put "Draw" (true) or "Erase" (false) down.
-    void setDrawDown(bool draw);
+    // ---- Cubes and modes ---------------------------------------------------------
+    void createCubeFromBox();
+    void editSelectedCube();
+    void deleteSelectedCube();
+    // Cube Mode, with no box; also what pressing the Cube Mode button does.
+    void enterCubeMode();
+    // Edit Mode with the first cube selected; Cube Mode when there is none.
+    void enterEditMode();
+    // The user picked entry listIndex (0-based) of the cube list.
+    void selectCube(int listIndex);
+    // "Draw" (true) or "Erase" (false).
+    void setDrawing(bool draw);
+    // Put back the cube list as it was before (after) the last change,
+    // rebuild, back to Cube Mode with no box.
+    void undo();
+    void redo();
 
-    // ---- Box drawing and handle dragging (view index 0, 1, 2) ---------------
-    void View1MouseDown(MouseButton Button, int32_t X, int32_t Y);
-    void View2MouseDown(MouseButton Button, int32_t X, int32_t Y);
-    void View3MouseDown(MouseButton Button, int32_t X, int32_t Y);
-    void View1MouseMove(int32_t X, int32_t Y);
-    void View2MouseMove(int32_t X, int32_t Y);
-    void View3MouseMove(int32_t X, int32_t Y);
-    void View1MouseUp(MouseButton Button, int32_t X, int32_t Y);
-    void View2MouseUp(MouseButton Button, int32_t X, int32_t Y);
-    void View3MouseUp(MouseButton Button, int32_t X, int32_t Y);
-    // The same, by view index: what the window forwards.
-    void viewMouseDown(int view, MouseButton Button, int32_t X, int32_t Y);
-    void viewMouseMove(int view, int32_t X, int32_t Y);
-    void viewMouseUp(int view, MouseButton Button, int32_t X, int32_t Y);
+    // ---- The slice views' pointer (view index 0, 1, 2; pixels of the view) ----
+    void pointerPressed(int view, MouseButton button, int32_t x, int32_t y);
+    void pointerMoved(int view, int32_t x, int32_t y);
+    void pointerReleased(int view, MouseButton button, int32_t x, int32_t y);
+    void clearStatus();
 
-    void ViewMouseDown(int view, MouseButton Button, int32_t X, int32_t Y);
-    void ViewMouseMove(int view, int32_t X, int32_t Y);
-    void ViewMouseUp(int view, MouseButton Button, int32_t X, int32_t Y);
-    void ViewMouseDownSelect(int view, MouseButton Button, int32_t X, int32_t Y);
-    void ViewMouseMoveSelect(int view, int32_t X, int32_t Y);
-    void ViewMouseUpSelect(int view, MouseButton Button, int32_t X, int32_t Y);
-
-    // Pixel to voxel in view index view.
-    void TranslateClick(int view, int32_t PX, int32_t PY, int32_t& X, int32_t& Y, int32_t& Z) const;
-    void TranslateClick2(int view, int32_t PX, int32_t PY, int32_t& X, int32_t& Y,
-                         int32_t& Z) const;
-    void TranslateClick3(int view, int32_t PX, int32_t PY, int32_t& X, int32_t& Y,
-                         int32_t& Z) const;
-
-    void UpdateStatus(int32_t X, int32_t Y);
-    void ClearStatus();
-
-    // ---- Palette ---------------------------------------------------------------
+    // ---- Palette ------------------------------------------------------------------
     // Returns false when the file was refused or could not be read (reported).
-    bool LoadPaletteFromFile(const std::string& FileName);
-    void SetActiveColour(int32_t Index);
-    // A release of any button at (X, Y) over a palette panel of that size.
-    void cnvPaletteMouseUp(int32_t X, int32_t Y, int32_t panelWidth, int32_t panelHeight);
+    bool loadPaletteFile(const std::string& path);
+    void setActiveColour(int32_t index);
+    // A release of any button at (x, y) over a palette panel of that size.
+    void pickPaletteColour(int32_t x, int32_t y, int32_t panelWidth, int32_t panelHeight);
     // The colour a palette panel cell is painted with (grey while not editable).
     PaletteColour paletteCellColour(int index) const;
 
-    // ---- Repaints ---------------------------------------------------------------
+    // ---- Repaints -------------------------------------------------------------------
     // Rebuild the slice views' images (while editable) and ask for a repaint.
-    void RefreshViews();
-    void RefreshAll();
-    // The preview's side (forwarded to the preview's controls).
-    void Refresh3D();
-    void Refresh3DView();
-    void view3d_btn_resetx();
-    void view3d_btn_resety();
-
+    void refreshViews();
+    void refreshAll();
+    // The preview: repaint, and back to the start-up view.
+    void refreshPreview();
+    void resetPreview();
+    // Runs before each slice view is painted: while editable, the edited
+    // section's cursor goes to the last slice of every axis (where the next
+    // rebuild of a view starts); says what the paint is to do.
+    SliceViewPaint prepareViewPaint();
     void setChangeListener(std::function<void(EditorChange)> listener);
     const RepaintCounters& repaints() const { return m_repaints; }
 
+    // ---- Read-only state ------------------------------------------------------------
+    ControlState controls() const;
+    EditorMode mode() const { return m_mode; }
+    bool drawing() const { return m_drawing; }
+    int32_t activeColour() const { return m_activeColour; }
+    int32_t selectedCube() const { return m_selectedCube; }
+    const BoxTool& box() const { return m_box; }
+    const Ttempview& outlines() const { return m_box.outlines(); }
+    bool isEditable() const { return m_editable; }
+    const std::string& fileName() const { return m_fileName; }
+    const VoxelProject& project() const { return m_project; }
+    const TSVXL& cubes() const { return m_project.cubes(); }
+    const TVoxelSection& currentSection() const { return *m_currentSection; }
+    const PaletteTable& palette() const { return m_palette; }
+    const std::string& paletteKey() const { return m_paletteKey; }
+    // The preview's own controls (rotation, magnification, presets).
+    TPreviewControls& preview() { return m_preview; }
+    const TPreviewControls& preview() const { return m_preview; }
     EditorDialogs& dialogs() { return m_dialogs; }
 
+    // ---- Handlers by the names of the window's controls ---------------------------
+    void FormShow() { windowShown(); }
+    void Open1Click() { newProject(); }
+    void Open2Click() { openProject(); }
+    void Save1Click() { save(); }
+    void SaveAs1Click() { saveAs(); }
+    void iberianSunvxl1Click() { exportFor(Game::TiberianSun); }
+    void vxl1Click() { exportFor(Game::RedAlert2); }
+    void hva1Click() { exportMotionFile(); }
+    void Undo1Click() { undo(); }
+    void Redo1Click() { redo(); }
+    void CreateCube1Click() { createCubeFromBox(); }
+    void EditCube1Click() { editSelectedCube(); }
+    void SpeedButton2Click() { enterCubeMode(); }
+    void SpeedButton3Click() { enterEditMode(); }
+    void SpeedButton4Click() { setDrawing(true); }
+    void SpeedButton5Click() { setDrawing(false); }
+    void SpeedButton6Click() { deleteSelectedCube(); }
+    void ComboBox1Change(int itemIndex) { selectCube(itemIndex); }
+    void cnvPaletteMouseUp(int32_t x, int32_t y, int32_t w, int32_t h) { pickPaletteColour(x, y, w, h); }
+    void View1MouseDown(MouseButton b, int32_t x, int32_t y) { pointerPressed(0, b, x, y); }
+    void View2MouseDown(MouseButton b, int32_t x, int32_t y) { pointerPressed(1, b, x, y); }
+    void View3MouseDown(MouseButton b, int32_t x, int32_t y) { pointerPressed(2, b, x, y); }
+    void View1MouseMove(int32_t x, int32_t y) { pointerMoved(0, x, y); }
+    void View2MouseMove(int32_t x, int32_t y) { pointerMoved(1, x, y); }
+    void View3MouseMove(int32_t x, int32_t y) { pointerMoved(2, x, y); }
+    void View1MouseUp(MouseButton b, int32_t x, int32_t y) { pointerReleased(0, b, x, y); }
+    void View2MouseUp(MouseButton b, int32_t x, int32_t y) { pointerReleased(1, b, x, y); }
+    void View3MouseUp(MouseButton b, int32_t x, int32_t y) { pointerReleased(2, b, x, y); }
+
 private:
+    // What the preview's controls read from the editor.
+    class PreviewHost : public IPreviewHost {
+    public:
+        explicit PreviewHost(EditorCore& core) : m_core(core) {}
+        bool IsEditable() const override { return m_core.m_editable; }
+        TVoxelSection* SelectLastSection() override;
+        const TPalette& Palette() const override { return m_core.m_palette; }
+
+    private:
+        EditorCore& m_core;
+    };
+
+    // Runs a command; a failure stops it and is shown to the user.
+    void runCommand(const std::function<void()>& command);
     void notify(EditorChange change);
     void repaintPalette();
-    void loadPalette(const std::string& fileName);
-    void enterCubeModeState();
-    void emptyOutlines();
-    void setAllCursors(PointerShape shape);
-    void rebuildOutlines(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, int32_t Y2, int32_t Z2);
-    bool boxInsideGrid() const;
-    bool refuseBoxOutsideGrid();
+    void setEditable(bool editable);
+    void resetAfterLoad();
+    void loadPalette(const std::string& path);
+
+    // Cubes and modes.
+    void toCubeMode();
+    void showSelectedCube(int32_t index);
     bool cubeSelected() const;
-    void CreateNewVoxel();
-    void openVoxelFileBody(const std::string& Path);
-    void openProjectBody(const std::string& path, std::span<const uint8_t> bytes);
-    void exportCommand(uint8_t normalsType);
-    void writeProjectTo(const std::string& path);
-    void setTitleFromFileName();
+    TCube cubeFromBox() const;
+    bool refuseBoxOutsideGrid();
+    void restoreCubes();
+
+    // The pointer.
+    ViewCell cellAt(int view, int32_t x, int32_t y) const;
+    void applyBoxEffect(const BoxToolEffect& effect, int32_t x, int32_t y);
+    void updateStatus(int32_t x, int32_t y);
+
+    // Project files.
+    void loadVoxelFile(const std::string& path);
+    void createNewVoxel();
+    void openProjectContents(const std::string& path, std::span<const uint8_t> bytes);
     void pointAtFirstSection();
-    bool viewsReady(int view) const;
-    void viewPixelToCell(int view, int32_t PX, int32_t PY, int32_t& I, int32_t& J) const;
-    bool pointerInImage(int view, int32_t PX, int32_t PY) const;
-    bool insideGrid(int32_t x, int32_t y, int32_t z) const;
-    BoxRanges boxRangesFromCorners(int view) const;
-    BoxRanges boxRangesFromBox(int view) const;
-    void storeBoxRanges(int view, const BoxRanges& box);
-    void normaliseBoxFromCorners();
-    template <typename Command> void runCommand(Command&& command);
-    void recordCubeChange(const TSVXL& before);
-    void restoreCubes(TSVXL cubes);
-    void updateUndoControls();
 
     EditorDialogs& m_dialogs;
+    VoxelProject m_project;
     std::unique_ptr<TVoxelSection> m_startupSection;
+    TVoxelSection* m_currentSection = nullptr;
     std::string m_programDirectory;
+    std::string m_paletteKey;
+    PaletteTable m_palette{};
+
+    // The editor's own state.
+    EditorMode m_mode = EditorMode::Cube;
+    bool m_drawing = true;
+    int32_t m_activeColour = 0;
+    int32_t m_selectedCube = 0;
+    BoxTool m_box;
+    bool m_editable = false;
+    std::string m_fileName;
+
+    // Controls with a history of their own.
+    bool m_captionsLit = false;               // navy once editable, for good
+    std::optional<PaletteColour> m_panelColour; // set when the window is shown
+    PaletteColour m_swatch;                   // the active colour as last set
+    std::string m_swatchLabel = "-";
+    std::array<std::string, 2> m_status;
+
+    PreviewHost m_previewHost{*this};
+    TPreviewControls m_preview{m_previewHost};
     std::function<void(EditorChange)> m_listener;
     RepaintCounters m_repaints;
-    UndoHistory m_undo;
 };

@@ -11,7 +11,7 @@
 // Entries 0..255 are the voxel colours, entry 256 the background of empty
 // cells, panels and the preview; entries 257..549 are read and kept unused.
 
-// The colour type and table are the preview's (TRGB, TPalette); these names
+// The colour type and table are the model's (TRGB, TPalette); these names
 // are the editor's words for them.
 using PaletteColour = TRGB;
 using PaletteTable = TPalette;

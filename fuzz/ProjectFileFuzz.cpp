@@ -2,11 +2,12 @@
 // they opened, exported the way File > Export does, into memory. An opened
 // project must write back to the same bytes, its grid must be the cube
 // list rasterised, and the export must read back to that grid. A refused
-// file must leave the editor exactly as it was and say why.
+// file must be refused with the reason, as a typed error.
 
-#include "EditorCore.h"
-#include "HeadlessDialogs.h"
 #include "ProjectFile.h"
+#include "VoxelProject.h"
+
+#include <Errors.h>
 
 #include <Voxel.h>
 #include <VxlOutput.h>
@@ -67,40 +68,37 @@ bool largeGrid(const uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (largeGrid(data, size))
         return 0;
-    HeadlessDialogs dialogs;
-    EditorCore core(dialogs);
-    const bool opened = core.openProjectBytes("input.svxl", std::span<const uint8_t>(data, size));
-    if (!opened) {
-        if (dialogs.messageCount != 1)
-            mismatch("a refused project was not reported by exactly one box");
-        if (core.IsEditable || !core.FileName.empty() || core.Controls.Caption != "Kvadrel" ||
-            core.Project.Count != 0)
-            mismatch("a refused project changed the editor");
+    std::optional<VoxelProject> project;
+    try {
+        project.emplace(VoxelProject::fromProjectBytes(std::span<const uint8_t>(data, size),
+                                                       "input.svxl"));
+    } catch (const IoError& error) {
+        if (std::string(error.what()).rfind("Could not open the project \"input.svxl\": ", 0) != 0)
+            mismatch("a refused project did not say which file and why");
         return 0;
     }
-    if (dialogs.messageCount != 0 || !core.IsEditable)
-        mismatch("an opened project left the editor not editable or showed a box");
+    if (project->section() == nullptr || !project->loaded())
+        mismatch("an opened project has no loaded section");
 
-    const TVoxelSectionTailer& tailer = core.CurrentSection->Tailer;
+    const TVoxelSectionTailer& tailer = project->section()->Tailer;
     const int sx = tailer.XSize, sy = tailer.YSize, sz = tailer.ZSize;
-    const std::vector<uint8_t> written =
-        writeProjectFile(core.Project, uint8_t(sx), uint8_t(sy), uint8_t(sz));
+    const std::vector<uint8_t> written = project->projectBytes();
     if (written.size() > size || !std::equal(written.begin(), written.end(), data))
         mismatch("the opened project does not write back to its own bytes");
 
-    const std::vector<uint32_t> expected = rasterise(core.Project, sx, sy, sz);
-    if (core.CurrentSection->Data != expected)
+    const std::vector<uint32_t> expected = rasterise(project->cubes(), sx, sy, sz);
+    if (project->section()->Data != expected)
         mismatch("the grid is not the cube list rasterised");
 
     // The export's body, with the file in memory.
-    core.buildvxl();
-    core.Voxel->Sections.front()->Tailer.NormalsType = kNormalsRedAlert2;
-    MemoryOutput out;
-    core.Voxel->SaveToFile("export.vxl", out);
-    if (core.Voxel->DebugFailure)
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = project->exportBytes(Game::RedAlert2);
+    } catch (const std::exception&) {
         mismatch("exporting into memory failed");
+    }
     TVoxel exported;
-    exported.LoadFromBytes(out.bytes().data(), out.bytes().size(), "export.vxl");
+    exported.LoadFromBytes(bytes.data(), bytes.size(), "export.vxl");
     bool anyUsed = false;
     for (uint32_t cell : expected)
         anyUsed = anyUsed || (cell & 0x10000u);

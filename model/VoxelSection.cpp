@@ -77,6 +77,11 @@ TVoxelSection::TVoxelSection() = default;
 TVoxelSection::~TVoxelSection() = default;
 
 void TVoxelSection::Resize(int32_t X, int32_t Y, int32_t Z) {
+    resizeCells(X, Y, Z);
+    CreateViews();
+}
+
+void TVoxelSection::resizeCells(int32_t X, int32_t Y, int32_t Z) {
     X = clampSize(X);
     Y = clampSize(Y);
     Z = clampSize(Z);
@@ -121,7 +126,9 @@ void TVoxelSection::Resize(int32_t X, int32_t Y, int32_t Z) {
     Tailer.YSize = static_cast<uint8_t>(Y);
     Tailer.ZSize = static_cast<uint8_t>(Z);
     ResetTailer();
-    CreateViews();
+    for (auto& view : Views) {
+        view.reset();
+    }
 }
 
 void TVoxelSection::Clear() {

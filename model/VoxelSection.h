@@ -78,6 +78,9 @@ public:
     // Reallocates to X x Y x Z (each 1..255), keeping the overlap, then
     // stores the sizes, ResetTailer, CreateViews.
     void Resize(int32_t X, int32_t Y, int32_t Z);
+    // The same without views: the old ones are dropped and none are made
+    // (for work that never shows the section).
+    void resizeCells(int32_t X, int32_t Y, int32_t Z);
     // Every cell empty. The views keep their images.
     void Clear();
     // Throw RangeError outside the allocated grid; nothing is stored or read.

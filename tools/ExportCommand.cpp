@@ -1,7 +1,6 @@
 #include "Cli.h"
 #include "Commands.h"
 
-#include "EditorCore.h"
 #include "ProjectExport.h"
 
 // export [--game ts|ra2] [--hva OUT.hva] IN.svxl OUT.vxl: the bytes the editor
@@ -9,7 +8,7 @@
 // default), and with --hva the motion file the games load beside the model.
 int runExport(const std::vector<std::string>& arguments) {
     std::vector<std::string> files;
-    uint8_t normalsType = kNormalsRedAlert2;
+    Game target = Game::RedAlert2;
     std::string hvaPath;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--game") {
@@ -17,9 +16,9 @@ int runExport(const std::vector<std::string>& arguments) {
                 return usageError("export: --game needs ts or ra2");
             const std::string& game = arguments[++i];
             if (game == "ts")
-                normalsType = kNormalsTiberianSun;
+                target = Game::TiberianSun;
             else if (game == "ra2")
-                normalsType = kNormalsRedAlert2;
+                target = Game::RedAlert2;
             else
                 return usageError("export: unknown game \"" + game + "\" (ts or ra2)");
         } else if (arguments[i] == "--hva") {
@@ -32,7 +31,7 @@ int runExport(const std::vector<std::string>& arguments) {
     }
     if (!expectArguments(files, 2, "export"))
         return kExitUsage;
-    if (const auto failure = exportProjectFile(files[0], files[1], normalsType, hvaPath))
+    if (const auto failure = exportProjectFile(files[0], files[1], target, hvaPath))
         return reportFailure(*failure);
     return kExitOk;
 }

@@ -1,9 +1,13 @@
 #include "Cli.h"
 #include "Commands.h"
 
-#include "EditorCore.h"
-#include "HeadlessDialogs.h"
+#include "PaletteFile.h"
+#include "PreviewControls.h"
+#include "ProjectExport.h"
+#include "ProjectStorage.h"
 #include "SafeSave.h"
+
+#include <Errors.h>
 
 #include <QBuffer>
 #include <QByteArray>
@@ -113,6 +117,46 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& argument
     return std::nullopt;
 }
 
+// What the preview reads: an opened project, always shown.
+class RenderHost : public IPreviewHost {
+public:
+    RenderHost(VoxelProject& project, const TPalette& palette)
+        : m_project(project), m_palette(palette) {}
+    bool IsEditable() const override { return true; }
+    TVoxelSection* SelectLastSection() override {
+        TVoxel& document = m_project.document();
+        return document.Sections.empty() ? nullptr : document.Sections.back().get();
+    }
+    const TPalette& Palette() const override { return m_palette; }
+
+private:
+    VoxelProject& m_project;
+    const TPalette& m_palette;
+};
+
+// The palette file as the editor reads it at start-up; the text of the
+// failure otherwise.
+std::optional<std::string> readPalette(const std::string& path, TPalette& palette) {
+    const std::vector<uint8_t> bytes = readFilePrefix(path, kPaletteFileSize);
+    switch (readPaletteFile(bytes.data(), bytes.size(), palette)) {
+    case PaletteReadStatus::Ok:
+        return std::nullopt;
+    case PaletteReadStatus::InvalidKey:
+        return "Error: Invalid Palette Key";
+    case PaletteReadStatus::Truncated:
+        break;
+    }
+    return "The palette file \"" + path + "\" ends before its " +
+           std::to_string(kPaletteEntries) + " colours.";
+}
+
+// The program's own folder.
+std::string programDirectory() {
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return program.isEmpty() ? QDir::currentPath().toStdString()
+                             : QFileInfo(program).absolutePath().toStdString();
+}
+
 } // namespace
 
 // render [options] IN.svxl OUT.png: the picture the 3-D preview shows after
@@ -122,25 +166,30 @@ int runRender(const std::vector<std::string>& arguments) {
     if (const auto problem = parseOptions(arguments, options))
         return usageError(*problem);
 
-    HeadlessDialogs dialogs;
-    EditorCore core(dialogs);
-    const std::string palette =
-        options.palette.value_or(QDir(QString::fromStdString(core.programDirectory()))
-                                     .filePath(QStringLiteral("morkaii.vpal"))
+    const std::string palettePath =
+        options.palette.value_or(QDir(QString::fromStdString(programDirectory()))
+                                     .filePath(QString::fromLatin1(kPaletteFileName))
                                      .toStdString());
-    if (!QFileInfo(QString::fromStdString(palette)).isFile())
-        return reportFailure(palette, "palette file not found");
-    if (!core.LoadPaletteFromFile(palette) || dialogs.lastMessage)
-        return reportFailure(palette, dialogs.lastMessage.value_or("palette file not read"));
-
-    if (!core.openProject(options.input)) {
-        // The editor's message names the file already.
-        if (dialogs.lastMessage)
-            return reportFailure(*dialogs.lastMessage);
-        return reportFailure(options.input, "could not open the project");
+    if (!QFileInfo(QString::fromStdString(palettePath)).isFile())
+        return reportFailure(palettePath, "palette file not found");
+    TPalette palette{};
+    try {
+        if (const auto problem = readPalette(palettePath, palette))
+            return reportFailure(palettePath, *problem);
+    } catch (const IoError& error) {
+        return reportFailure(palettePath, failureReport(error));
     }
 
-    TPreviewControls& preview = core.Preview;
+    std::optional<VoxelProject> project;
+    try {
+        project.emplace(openProjectFile(options.input));
+    } catch (const std::exception& error) {
+        return reportFailure(failureReport(error));
+    }
+
+    RenderHost host(*project, palette);
+    TPreviewControls preview(host);
+    preview.Enabled = true;
     preview.AngleX = options.angles[0];
     preview.AngleY = options.angles[1];
     preview.AngleZ = options.angles[2];
@@ -148,9 +197,7 @@ int runRender(const std::vector<std::string>& arguments) {
     preview.Holefix1Checked = options.holeFix;
     preview.SetViewSize(options.width, options.height);
     const uint64_t before = preview.RepaintCount();
-    core.Refresh3D();
-    if (dialogs.lastMessage)
-        return reportFailure(options.input, *dialogs.lastMessage);
+    preview.Refresh3D();
     const PreviewImage& image = preview.Image();
     if (preview.RepaintCount() == before || image.Width != options.width ||
         image.Height != options.height)

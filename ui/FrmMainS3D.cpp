@@ -440,7 +440,7 @@ void TFrmMainS3D::buildViews() {
 
 void TFrmMainS3D::connectCommands() {
     EditorCore& core = *m_core;
-    TPreviewControls& preview = core.Preview;
+    TPreviewControls& preview = core.preview();
     auto on = [this](QAction* action, auto run) {
         connect(action, &QAction::triggered, this, [this, run] { command(run); });
     };
@@ -448,19 +448,19 @@ void TFrmMainS3D::connectCommands() {
         connect(button, &QToolButton::clicked, this, [this, run] { command(run); });
     };
 
-    on(Open1, [&core] { core.Open1Click(); });
-    on(Open2, [&core] { core.Open2Click(); });
-    on(Save1, [&core] { core.Save1Click(); });
-    on(SaveAs1, [&core] { core.SaveAs1Click(); });
-    on(iberianSunvxl1, [&core] { core.iberianSunvxl1Click(); });
-    on(vxl1, [&core] { core.vxl1Click(); });
-    on(hva1, [&core] { core.hva1Click(); });
-    on(Undo1, [&core] { core.Undo1Click(); });
-    on(Redo1, [&core] { core.Redo1Click(); });
+    on(Open1, [&core] { core.newProject(); });
+    on(Open2, [&core] { core.openProject(); });
+    on(Save1, [&core] { core.save(); });
+    on(SaveAs1, [&core] { core.saveAs(); });
+    on(iberianSunvxl1, [&core] { core.exportFor(Game::TiberianSun); });
+    on(vxl1, [&core] { core.exportFor(Game::RedAlert2); });
+    on(hva1, [&core] { core.exportMotionFile(); });
+    on(Undo1, [&core] { core.undo(); });
+    on(Redo1, [&core] { core.redo(); });
     connect(Exit1, &QAction::triggered, this, &QWidget::close);
     on(ResetView1, [&preview] { preview.ResetView1Click(); });
-    on(CreateCube1, [&core] { core.CreateCube1Click(); });
-    on(EditCube1, [&core] { core.EditCube1Click(); });
+    on(CreateCube1, [&core] { core.createCubeFromBox(); });
+    on(EditCube1, [&core] { core.editSelectedCube(); });
 
     const std::pair<QAction*, const char*> magnifiers[] = {
         {N1x, "N1x"}, {N2x1, "N2x1"}, {N3x1, "N3x1"}, {N4x1, "N4x1"}};
@@ -494,26 +494,26 @@ void TFrmMainS3D::connectCommands() {
     connect(&Timer1, &QTimer::timeout, this,
             [this, &preview] { command([&preview] { preview.Timer1Timer(); }); });
 
-    click(SpeedButton2, [&core] { core.SpeedButton2Click(); });
-    click(SpeedButton3, [&core] { core.SpeedButton3Click(); });
-    click(SpeedButton4, [&core] { core.setDrawDown(true); });
-    click(SpeedButton5, [&core] { core.setDrawDown(false); });
-    click(SpeedButton6, [&core] { core.SpeedButton6Click(); });
+    click(SpeedButton2, [&core] { core.enterCubeMode(); });
+    click(SpeedButton3, [&core] { core.enterEditMode(); });
+    click(SpeedButton4, [&core] { core.setDrawing(true); });
+    click(SpeedButton5, [&core] { core.setDrawing(false); });
+    click(SpeedButton6, [&core] { core.deleteSelectedCube(); });
     connect(ComboBox1, &QComboBox::activated, this, [this, &core](int index) {
-        command([&core, index] { core.selectCubeListEntry(index); });
+        command([&core, index] { core.selectCube(index); });
     });
 
     for (int view = 0; view < 3; ++view) {
         PaintBox* box = sliceView(view);
         box->onPaint = [this, view](QImage& target) { paintSliceView(view, target); };
         box->onMouseDown = [this, &core, view](MouseButton button, int x, int y) {
-            command([&core, view, button, x, y] { core.viewMouseDown(view, button, x, y); });
+            command([&core, view, button, x, y] { core.pointerPressed(view, button, x, y); });
         };
         box->onMouseMove = [this, &core, view](int x, int y) {
-            command([&core, view, x, y] { core.viewMouseMove(view, x, y); });
+            command([&core, view, x, y] { core.pointerMoved(view, x, y); });
         };
         box->onMouseUp = [this, &core, view](MouseButton button, int x, int y) {
-            command([&core, view, button, x, y] { core.viewMouseUp(view, button, x, y); });
+            command([&core, view, button, x, y] { core.pointerReleased(view, button, x, y); });
         };
     }
     View0->onPaint = [this](QImage& target) { paintPreview(target); };
@@ -522,12 +522,12 @@ void TFrmMainS3D::connectCommands() {
     cnvPalette->onMouseUp = [this, &core](MouseButton, int x, int y) {
         const int width = cnvPalette->width();
         const int height = cnvPalette->height();
-        command([&core, x, y, width, height] { core.cnvPaletteMouseUp(x, y, width, height); });
+        command([&core, x, y, width, height] { core.pickPaletteColour(x, y, width, height); });
     };
 
     for (QSplitter* s : {Splitter1, Splitter3, Splitter4}) {
         connect(s, &QSplitter::splitterMoved, this,
-                [this, &core] { command([&core] { core.RefreshAll(); }); });
+                [this, &core] { command([&core] { core.refreshAll(); }); });
     }
 }
 
@@ -549,19 +549,19 @@ void TFrmMainS3D::showEvent(QShowEvent* event) {
     }
     m_shown = true;
     resizeviews();
-    command([this] { m_core->FormShow(); });
+    command([this] { m_core->windowShown(); });
 }
 
 bool TFrmMainS3D::eventFilter(QObject* watched, QEvent* event) {
     if (watched == MainPanel && event->type() == QEvent::Resize && m_shown) {
         // FormResize
         resizeviews();
-        command([this] { m_core->RefreshAll(); });
+        command([this] { m_core->refreshAll(); });
     } else if (watched == PnlRot && event->type() == QEvent::MouseButtonRelease) {
-        command([this] { m_core->Preview.PnlRotClick(); });
+        command([this] { m_core->preview().PnlRotClick(); });
     } else if ((watched == spin3Djmp || watched->parent() == spin3Djmp) &&
                event->type() == QEvent::MouseButtonPress) {
-        command([this] { m_core->Preview.spin3DjmpClick(); });
+        command([this] { m_core->preview().spin3DjmpClick(); });
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -592,8 +592,8 @@ void TFrmMainS3D::placePanel6() {
 
 void TFrmMainS3D::syncWithCore() {
     const EditorCore& core = *m_core;
-    const ControlState& c = core.Controls;
-    const TPreviewControls& preview = core.Preview;
+    const ControlState c = core.controls();
+    const TPreviewControls& preview = core.preview();
 
     const QString title = QString::fromStdString(c.Caption);
     if (windowTitle() != title) {
@@ -706,11 +706,11 @@ void TFrmMainS3D::syncWithCore() {
     }
     // The panel follows the active colour and the editable state, whoever
     // changed them; the preview's empty area shows the left panel's colour.
-    if (core.ActiveColour != m_seenActiveColour || core.IsEditable != m_seenEditable) {
+    if (core.activeColour() != m_seenActiveColour || core.isEditable() != m_seenEditable) {
         cnvPalette->update();
         View0->update();
-        m_seenActiveColour = core.ActiveColour;
-        m_seenEditable = core.IsEditable;
+        m_seenActiveColour = core.activeColour();
+        m_seenEditable = core.isEditable();
     }
     if (leftColourChanged) {
         View0->update();
@@ -721,7 +721,7 @@ void TFrmMainS3D::syncWithCore() {
 void TFrmMainS3D::paintSliceView(int view, QImage& target) {
     const QColor face = palette().color(QPalette::Button);
     try {
-        switch (prepareSliceViewPaint(*m_core)) {
+        switch (m_core->prepareViewPaint()) {
         case SliceViewPaint::Blank:
             PaintBlankView(target, face);
             return;
@@ -730,7 +730,7 @@ void TFrmMainS3D::paintSliceView(int view, QImage& target) {
         case SliceViewPaint::Paint:
             break;
         }
-        const TVoxelSection& section = *m_core->CurrentSection;
+        const TVoxelSection& section = m_core->currentSection();
         const TVoxelView* sliceView = section.Views[static_cast<std::size_t>(view)].get();
         if (sliceView == nullptr) {
             PaintBlankView(target, face);
@@ -738,11 +738,11 @@ void TFrmMainS3D::paintSliceView(int view, QImage& target) {
         }
         ViewColours colours;
         for (std::size_t i = 0; i < colours.size(); ++i) {
-            const PaletteColour& entry = m_core->Palette[i];
+            const PaletteColour& entry = m_core->palette()[i];
             colours[i] = qRgb(entry.R, entry.G, entry.B);
         }
         PaintView(target, *sliceView, section.Viewport[static_cast<std::size_t>(view)],
-                  m_core->Outlines[view], colours, face, font());
+                  m_core->outlines()[view], colours, face, font());
     } catch (const std::exception& error) {
         const std::string text = error.what();
         QTimer::singleShot(0, this, [this, text] { reportError(text.c_str()); });
@@ -750,8 +750,8 @@ void TFrmMainS3D::paintSliceView(int view, QImage& target) {
 }
 
 void TFrmMainS3D::paintPreview(QImage& target) {
-    TPreviewControls& preview = m_core->Preview;
-    const PaletteColour background = m_core->Palette[kBackgroundEntry];
+    TPreviewControls& preview = m_core->preview();
+    const PaletteColour background = m_core->palette()[kBackgroundEntry];
     const QColor backgroundColour = toQColor(background);
     try {
         if (preview.RepaintCount() == m_seenPreviewRepaints) {
@@ -766,7 +766,7 @@ void TFrmMainS3D::paintPreview(QImage& target) {
     m_seenPreviewRepaints = preview.RepaintCount();
 
     target.fill(LeftViews->palette().color(QPalette::Window));
-    if (!m_core->IsEditable) {
+    if (!m_core->isEditable()) {
         return;
     }
     const PreviewImage& image = preview.Image();
@@ -788,7 +788,7 @@ void TFrmMainS3D::paintPreview(QImage& target) {
 }
 
 void TFrmMainS3D::paintPalette(QImage& target) {
-    PaintPalettePanel(target, m_core->Palette, m_core->ActiveColour, m_core->IsEditable);
+    PaintPalettePanel(target, m_core->palette(), m_core->activeColour(), m_core->isEditable());
 }
 
 void TFrmMainS3D::reportError(const char* text) {

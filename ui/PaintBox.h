@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EditorCore.h"
+#include "MouseButton.h"
 
 #include <QImage>
 #include <QWidget>

@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUTPUT\n", argv[0]);
         return 1;
     }
-    PaletteTable palette{};
-    for (int i = 0; i < kVoxelColours; ++i)
+    TPalette palette{};
+    for (int i = 0; i < 256; ++i)
         palette[static_cast<std::size_t>(i)] =
             TRGB{kTemplatePalette[i][0], kTemplatePalette[i][1], kTemplatePalette[i][2]};
     palette[kBackgroundEntry] = kBackground;

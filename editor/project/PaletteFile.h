@@ -11,7 +11,7 @@
 //
 // A valid file is at least 1903 bytes long; bytes after that are ignored.
 
-#include "Palette.h"
+#include "PaletteColours.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,7 +34,7 @@ enum class PaletteReadStatus {
 // Reads a palette file's bytes into palette, entry by entry, as the editor
 // does at start-up: a bad key leaves palette untouched, a short file keeps
 // the entries that were complete.
-PaletteReadStatus readPaletteFile(const uint8_t* data, std::size_t size, PaletteTable& palette);
+PaletteReadStatus readPaletteFile(const uint8_t* data, std::size_t size, TPalette& palette);
 
 // A palette file holding the given table under the key (1903 bytes).
-std::vector<uint8_t> writePaletteFile(const PaletteTable& palette);
+std::vector<uint8_t> writePaletteFile(const TPalette& palette);

@@ -56,3 +56,11 @@ std::vector<uint8_t> readFilePrefix(const std::string& path, std::size_t maxByte
         throw IoError(file.errorString().toStdString());
     return readUpTo(file, maxBytes);
 }
+
+std::vector<uint8_t> readProjectToOpen(const std::string& path) {
+    try {
+        return readProjectBytes(path);
+    } catch (const IoError& error) {
+        throw IoError("Could not open the project \"" + path + "\": " + error.what());
+    }
+}

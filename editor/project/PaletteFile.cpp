@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-PaletteReadStatus readPaletteFile(const uint8_t* data, std::size_t size, PaletteTable& palette) {
+PaletteReadStatus readPaletteFile(const uint8_t* data, std::size_t size, TPalette& palette) {
     if (size < kPaletteKeyFieldSize)
         return PaletteReadStatus::Truncated;
     if (data[0] != kPaletteKeyLength || std::memcmp(data + 1, kPaletteKey, kPaletteKeyLength) != 0)
@@ -11,12 +11,12 @@ PaletteReadStatus readPaletteFile(const uint8_t* data, std::size_t size, Palette
         const std::size_t offset = kPaletteEntriesOffset + 3 * entry;
         if (offset + 3 > size)
             return PaletteReadStatus::Truncated;
-        palette[entry] = PaletteColour{data[offset], data[offset + 1], data[offset + 2]};
+        palette[entry] = TRGB{data[offset], data[offset + 1], data[offset + 2]};
     }
     return PaletteReadStatus::Ok;
 }
 
-std::vector<uint8_t> writePaletteFile(const PaletteTable& palette) {
+std::vector<uint8_t> writePaletteFile(const TPalette& palette) {
     std::vector<uint8_t> bytes(kPaletteFileSize, 0);
     bytes[0] = static_cast<uint8_t>(kPaletteKeyLength);
     std::memcpy(bytes.data() + 1, kPaletteKey, kPaletteKeyLength);

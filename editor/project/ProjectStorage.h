@@ -15,3 +15,7 @@ std::vector<uint8_t> readProjectBytes(const std::string& path);
 
 // At most the first maxBytes bytes of the file.
 std::vector<uint8_t> readFilePrefix(const std::string& path, std::size_t maxBytes);
+
+// readProjectBytes for File > Open: the IoError's text is the message the
+// user is shown, "Could not open the project "<path>": <reason>".
+std::vector<uint8_t> readProjectToOpen(const std::string& path);

@@ -1,0 +1,222 @@
+// The editor's commands on cubes, modes and undo, and the slice views'
+// pointer, which drives the box tool.
+
+#include "EditorCore.h"
+
+namespace {
+
+std::string boxSizeText(int32_t width, int32_t height, int32_t depth) {
+    return "Width:" + std::to_string(width) + " Height:" + std::to_string(height) +
+           " Depth:" + std::to_string(depth);
+}
+
+} // namespace
+
+// ---- Modes ------------------------------------------------------------------------
+
+void EditorCore::toCubeMode() {
+    m_mode = EditorMode::Cube;
+    m_box.dropBox();
+    m_box.disarm();
+    m_selectedCube = 0;
+    setDrawing(true);
+    refreshViews();
+}
+
+void EditorCore::enterCubeMode() {
+    runCommand([&] {
+        if (m_editable)
+            toCubeMode();
+    });
+}
+
+void EditorCore::enterEditMode() {
+    runCommand([&] {
+        if (!m_editable)
+            return;
+        m_mode = EditorMode::Edit;
+        if (m_project.cubeCount() > 0) {
+            showSelectedCube(1);
+            return;
+        }
+        // Nothing to edit: back to Cube Mode, keeping draw or erase.
+        m_mode = EditorMode::Cube;
+        m_box.dropBox();
+        m_box.disarm();
+        m_selectedCube = 0;
+        refreshViews();
+    });
+}
+
+void EditorCore::selectCube(int listIndex) {
+    runCommand([&] {
+        // Only an entry of the list selects a cube; anything else keeps the selection.
+        if (!m_editable || m_mode != EditorMode::Edit || listIndex < 0 ||
+            listIndex >= m_project.cubeCount())
+            return;
+        showSelectedCube(listIndex + 1);
+    });
+}
+
+void EditorCore::showSelectedCube(int32_t index) {
+    m_selectedCube = index;
+    const TCube& cube = m_project.cube(index);
+    m_box.setBox(cube.X1, cube.Y1, cube.Z1, cube.X2, cube.Y2, cube.Z2);
+    setDrawing(cube.Draw != 0);
+    setActiveColour(cube.Colour);
+    refreshViews();
+    notify(EditorChange::Controls);
+}
+
+void EditorCore::setDrawing(bool draw) {
+    m_drawing = draw;
+    notify(EditorChange::Controls);
+}
+
+bool EditorCore::cubeSelected() const {
+    return m_mode == EditorMode::Edit && m_selectedCube >= 1 &&
+           m_selectedCube <= m_project.cubeCount();
+}
+
+// ---- Cubes ---------------------------------------------------------------------------
+
+TCube EditorCore::cubeFromBox() const {
+    const VoxelBox& box = m_box.box();
+    TCube cube;
+    cube.X1 = box.MinX, cube.Y1 = box.MinY, cube.Z1 = box.MinZ;
+    cube.X2 = box.MaxX, cube.Y2 = box.MaxY, cube.Z2 = box.MaxZ;
+    cube.Colour = static_cast<uint8_t>(m_activeColour & 0xFF);
+    cube.Draw = m_drawing ? 1 : 0;
+    return cube;
+}
+
+bool EditorCore::refuseBoxOutsideGrid() {
+    if (m_project.fits(cubeFromBox()))
+        return false;
+    MessageBoxRequest request;
+    request.Text = "The box reaches outside the " + std::to_string(m_project.sizeX()) + " x " +
+                   std::to_string(m_project.sizeY()) + " x " + std::to_string(m_project.sizeZ()) +
+                   " grid. Move it back inside before storing it as a cube.";
+    request.Caption = "Kvadrel";
+    request.Icon = MessageIcon::Warning;
+    m_dialogs.showMessageBox(request);
+    return true;
+}
+
+void EditorCore::createCubeFromBox() {
+    runCommand([&] {
+        if (!m_editable || m_mode != EditorMode::Cube || !m_box.started())
+            return;
+        if (refuseBoxOutsideGrid())
+            return;
+        m_project.addCube(cubeFromBox());
+        m_box.dropBox();
+        m_box.disarm();
+        m_box.resetPointers();
+        refreshAll();
+    });
+}
+
+void EditorCore::editSelectedCube() {
+    runCommand([&] {
+        if (!m_editable || !cubeSelected())
+            return;
+        if (refuseBoxOutsideGrid())
+            return;
+        m_project.replaceCube(m_selectedCube, cubeFromBox());
+        m_box.dropBox();
+        m_box.resetPointers();
+        showSelectedCube(m_selectedCube);
+        refreshAll();
+    });
+}
+
+void EditorCore::deleteSelectedCube() {
+    runCommand([&] {
+        if (!m_editable || !cubeSelected())
+            return;
+        m_project.removeCube(m_selectedCube);
+        refreshAll();
+    });
+    // The list is shown again from its first cube.
+    enterEditMode();
+}
+
+// ---- Undo ------------------------------------------------------------------------------
+
+void EditorCore::restoreCubes() {
+    m_box.endDrag();
+    toCubeMode();
+    m_box.resetPointers();
+    refreshAll();
+}
+
+void EditorCore::undo() {
+    runCommand([&] {
+        if (m_editable && m_project.undo())
+            restoreCubes();
+    });
+}
+
+void EditorCore::redo() {
+    runCommand([&] {
+        if (m_editable && m_project.redo())
+            restoreCubes();
+    });
+}
+
+// ---- The pointer over the slice views ---------------------------------------------------
+
+ViewCell EditorCore::cellAt(int view, int32_t x, int32_t y) const {
+    const TViewport& viewport = m_currentSection->Viewport[static_cast<std::size_t>(view)];
+    const int32_t zoom = viewport.Zoom > 0 ? viewport.Zoom : 1;
+    return ViewCell{(x - viewport.OffsetX) / zoom, (y - viewport.OffsetY) / zoom};
+}
+
+void EditorCore::applyBoxEffect(const BoxToolEffect& effect, int32_t x, int32_t y) {
+    if (effect.OutlinesChanged)
+        refreshViews();
+    if (effect.StatusChanged)
+        updateStatus(x, y);
+}
+
+void EditorCore::pointerPressed(int view, MouseButton button, int32_t x, int32_t y) {
+    if (view < 0 || view > 2)
+        return;
+    runCommand([&] {
+        if (m_editable)
+            applyBoxEffect(m_box.press(*m_currentSection, view, cellAt(view, x, y), button), x, y);
+    });
+}
+
+void EditorCore::pointerMoved(int view, int32_t x, int32_t y) {
+    if (view < 0 || view > 2)
+        return;
+    runCommand([&] {
+        if (m_editable)
+            applyBoxEffect(m_box.move(*m_currentSection, view, cellAt(view, x, y)), x, y);
+    });
+}
+
+void EditorCore::pointerReleased(int view, MouseButton, int32_t x, int32_t y) {
+    if (view < 0 || view > 2)
+        return;
+    runCommand([&] {
+        if (m_editable)
+            applyBoxEffect(m_box.release(*m_currentSection, view, cellAt(view, x, y)), x, y);
+    });
+}
+
+void EditorCore::updateStatus(int32_t x, int32_t y) {
+    const VoxelBox& box = m_box.box();
+    const bool point = box.MinX == box.MaxX && box.MinY == box.MaxY && box.MinZ == box.MaxZ;
+    m_status[0] = point ? std::string()
+                        : boxSizeText(box.MaxY - box.MinY + 1, box.MaxZ - box.MinZ + 1,
+                                      box.MaxX - box.MinX + 1);
+    m_status[1] = "X:" + std::to_string(x) + " Y:" + std::to_string(y);
+}
+
+void EditorCore::clearStatus() {
+    m_status[0].clear();
+    m_status[1].clear();
+}

@@ -1,0 +1,200 @@
+// The editor's file commands: New, Open, Save, Save As and the exports.
+
+#include "EditorCore.h"
+
+#include "ProjectStorage.h"
+#include "TempFile.h"
+
+#include <Errors.h>
+
+#include <QFileInfo>
+#include <QString>
+
+void EditorCore::pointAtFirstSection() {
+    TVoxelSection* first = m_project.section();
+    m_currentSection = first != nullptr ? first : m_startupSection.get();
+}
+
+// ---- Loading a VXL file and New ------------------------------------------------------
+
+void EditorCore::openVoxelFile(const std::string& path) {
+    runCommand([&] { loadVoxelFile(path); });
+}
+
+void EditorCore::loadVoxelFile(const std::string& path) {
+    m_fileName = path;
+    TVoxel& document = m_project.document();
+    document.LoadFromFile(path);
+    pointAtFirstSection();
+    if (document.DebugFailure)
+        throw VxlFailure(document.ErrorText);
+    if (document.IsLoaded())
+        setEditable(true);
+    resetPreview();
+    resetAfterLoad();
+    refreshViews();
+}
+
+void EditorCore::createNewVoxel() {
+    LoadTemplate([&](const std::string& path) { loadVoxelFile(path); });
+    m_fileName = kUnnamedProject;
+    m_currentSection->Clear();
+    const TVoxelSectionTailer& tailer = m_currentSection->Tailer;
+    const NewVoxelDialogResult answer =
+        m_dialogs.showNewVoxelDialog(tailer.XSize, tailer.YSize, tailer.ZSize);
+    const auto valid = [](int32_t size) { return size >= 1 && size <= 255; };
+    if (answer.Changed && valid(answer.SizeX) && valid(answer.SizeY) && valid(answer.SizeZ)) {
+        setEditable(false);
+        m_currentSection->Resize(answer.SizeX, answer.SizeY, answer.SizeZ);
+        setEditable(true);
+    }
+    m_preview.view3d_btn_resetx();
+    m_preview.view3d_btn_resety();
+    notify(EditorChange::Controls);
+    repaintPalette();
+    resetAfterLoad();
+    refreshAll();
+}
+
+void EditorCore::newProject() {
+    runCommand([&] {
+        m_box.reset();
+        clearStatus();
+        // Back to Cube Mode: the cube list is about to be emptied.
+        toCubeMode();
+        createNewVoxel();
+        m_project.setCubes(TSVXL{});
+        refreshAll();
+    });
+}
+
+// ---- Open ------------------------------------------------------------------------------
+
+void EditorCore::openProject() {
+    FileDialogRequest request;
+    request.Filter = kProjectFilter;
+    const std::optional<std::string> path = m_dialogs.chooseOpenFile(request);
+    if (path)
+        openProjectFile(*path);
+}
+
+bool EditorCore::openProjectFile(const std::string& path) {
+    bool opened = false;
+    runCommand([&] {
+        openProjectContents(path, readProjectToOpen(path));
+        opened = true;
+    });
+    return opened;
+}
+
+bool EditorCore::openProjectBytes(const std::string& path, std::span<const uint8_t> bytes) {
+    bool opened = false;
+    runCommand([&] {
+        openProjectContents(path, bytes);
+        opened = true;
+    });
+    return opened;
+}
+
+void EditorCore::openProjectContents(const std::string& path, std::span<const uint8_t> bytes) {
+    // Everything is read and checked before the current project changes.
+    ProjectFileContents contents = VoxelProject::readProject(bytes, path);
+    auto document = std::make_unique<TVoxel>();
+    LoadTemplate([&](const std::string& file) { document->LoadFromFile(file); });
+    if (document->DebugFailure)
+        throw VxlFailure(document->ErrorText);
+    if (!document->IsLoaded() || document->Sections.empty())
+        throw IoError("The built-in template could not be loaded");
+
+    setEditable(false);
+    m_fileName = path;
+    toCubeMode();
+    m_project.open(std::move(document), std::move(contents), SliceViews::Make);
+    pointAtFirstSection();
+    m_box.reset();
+    clearStatus();
+    if (m_project.document().IsLoaded())
+        setEditable(true);
+    resetPreview();
+    resetAfterLoad();
+    refreshViews();
+}
+
+// ---- Save ---------------------------------------------------------------------------------
+
+void EditorCore::save() {
+    bool saveAs = false;
+    runCommand([&] {
+        if (!m_editable || m_project.section() == nullptr)
+            return;
+        if (m_fileName == kUnnamedProject) {
+            saveAs = true;
+            return;
+        }
+        if (QFileInfo(QString::fromStdString(m_fileName)).isFile())
+            m_project.saveProject(m_fileName);
+    });
+    if (saveAs)
+        this->saveAs();
+}
+
+void EditorCore::saveAs() {
+    runCommand([&] {
+        if (!m_editable || m_project.section() == nullptr)
+            return;
+        FileDialogRequest request;
+        request.Filter = kProjectFilter;
+        request.DefaultSuffix = "svxl";
+        const std::optional<std::string> path = m_dialogs.chooseSaveFile(request);
+        if (!path)
+            return;
+        m_project.saveProject(*path);
+        m_fileName = *path;
+    });
+}
+
+// ---- Exports -------------------------------------------------------------------------------
+
+void EditorCore::exportFor(Game game) {
+    if (!m_editable)
+        return;
+    FileDialogRequest request;
+    request.Filter = kVoxelFilter;
+    request.DefaultSuffix = "vxl";
+    const std::optional<std::string> path = m_dialogs.chooseExportFile(request);
+    if (path)
+        exportTo(*path, game);
+}
+
+bool EditorCore::exportTo(const std::string& path, Game game) {
+    bool exported = false;
+    runCommand([&] {
+        if (!m_project.loaded())
+            throw IoError("There is no voxel to export");
+        m_project.build();
+        refreshAll();
+        m_project.writeVxl(path, game);
+        exported = true;
+    });
+    return exported;
+}
+
+void EditorCore::exportMotionFile() {
+    if (!m_editable)
+        return;
+    FileDialogRequest request;
+    request.Filter = kMotionFilter;
+    request.DefaultSuffix = "hva";
+    const std::optional<std::string> path = m_dialogs.chooseMotionFile(request);
+    if (path)
+        exportMotionTo(*path);
+}
+
+bool EditorCore::exportMotionTo(const std::string& path) {
+    bool exported = false;
+    runCommand([&] {
+        m_project.exportMotion(path);
+        exported = true;
+    });
+    return exported;
+}

@@ -1,0 +1,85 @@
+#include "Buildvxl.h"
+
+#include <VoxelSection.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct CubeRun {
+    int32_t minX, maxX, minY, maxY, minZ, maxZ;
+    uint32_t packed;
+};
+
+bool runInside(const CubeRun& run, const TVoxelSection& section) {
+    return run.minX >= 0 && run.maxX < section.gridX() && run.minY >= 0 &&
+           run.maxY < section.gridY() && run.minZ >= 0 && run.maxZ < section.gridZ();
+}
+
+// Cube after cube, cell by cell where a cube leaves the grid, so that
+// building stops at its first cell outside with the cells before it written.
+void buildCubeByCube(const std::vector<CubeRun>& runs, TVoxelSection& section) {
+    section.Clear();
+    for (const CubeRun& run : runs) {
+        const TUnpackedVoxel value = TVoxelSection::UnpackVoxel(run.packed);
+        const bool inside = runInside(run, section);
+        for (int32_t x = run.minX; x <= run.maxX; ++x)
+            for (int32_t y = run.minY; y <= run.maxY; ++y) {
+                if (inside) {
+                    section.fillColumn(x, y, run.minZ, run.maxZ, run.packed);
+                    continue;
+                }
+                for (int32_t z = run.minZ; z <= run.maxZ; ++z)
+                    section.SetVoxel(x, y, z, value);
+            }
+    }
+}
+
+// Every cube inside: column by column. A cell ends with the value of the
+// last cube in list order that covers it, whichever order the cells are
+// written in, so each (x, y) column is stored once from the z-runs of the
+// cubes that cover it, in list order.
+void buildColumnByColumn(const std::vector<CubeRun>& runs, TVoxelSection& section) {
+    std::vector<const CubeRun*> coverX;
+    std::vector<ColumnRun> column;
+    for (int32_t x = 0; x < section.gridX(); ++x) {
+        coverX.clear();
+        for (const CubeRun& run : runs)
+            if (run.minX <= x && x <= run.maxX)
+                coverX.push_back(&run);
+        for (int32_t y = 0; y < section.gridY(); ++y) {
+            column.clear();
+            for (const CubeRun* run : coverX)
+                if (run->minY <= y && y <= run->maxY)
+                    column.push_back(ColumnRun{run->minZ, run->maxZ, run->packed});
+            section.storeColumnRuns(x, y, column.data(), column.size());
+        }
+    }
+}
+
+} // namespace
+
+void buildvxl(const TSVXL& cubes, TVoxelSection& section) {
+    std::vector<CubeRun> runs;
+    runs.reserve(static_cast<std::size_t>(std::max(cubes.Count, 0)));
+    bool allInside = true;
+    for (int32_t i = 1; i <= cubes.Count; ++i) {
+        const TCube& cube = cubes.Cubes[static_cast<std::size_t>(i)];
+        TUnpackedVoxel value;
+        value.Colour = cube.Colour;
+        value.Used = cube.Draw;
+        const CubeRun run{std::min(cube.X1, cube.X2),     std::max(cube.X1, cube.X2),
+                          std::min(cube.Y1, cube.Y2),     std::max(cube.Y1, cube.Y2),
+                          std::min(cube.Z1, cube.Z2),     std::max(cube.Z1, cube.Z2),
+                          TVoxelSection::PackVoxel(value)};
+        allInside = allInside && runInside(run, section);
+        runs.push_back(run);
+    }
+    if (!allInside)
+        buildCubeByCube(runs, section);
+    else if (runs.empty())
+        section.Clear();
+    else
+        buildColumnByColumn(runs, section);
+}

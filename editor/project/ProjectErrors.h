@@ -1,0 +1,20 @@
+#pragma once
+
+// The typed failures of the project library. Each carries the text the
+// user is shown; the command that started the work reports it.
+
+#include <stdexcept>
+
+// The VXL reader or writer stopped on a failure the editor shows in its
+// "Debug:" box; what() is the reader's or writer's text.
+class VxlFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A cube (or the box it is made of) reaches outside the grid or has a
+// minimum above its maximum; nothing was changed.
+class CubeOutsideGrid : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};

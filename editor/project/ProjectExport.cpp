@@ -1,0 +1,51 @@
+#include "ProjectExport.h"
+
+#include "ProjectStorage.h"
+
+#include <Errors.h>
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+// Messages fit one line of a report.
+std::string oneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+// A report ends with a full stop, as the editor's error box does.
+std::string report(std::string text) {
+    if (text.empty() || text.back() != '.')
+        text += '.';
+    return oneLine(std::move(text));
+}
+
+} // namespace
+
+std::string failureReport(const std::exception& error) {
+    if (dynamic_cast<const VxlFailure*>(&error) != nullptr)
+        return oneLine(std::string("Debug: ") + error.what());
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+        return report("Out of memory");
+    return report(error.what());
+}
+
+VoxelProject openProjectFile(const std::string& path) {
+    return VoxelProject::fromProjectBytes(readProjectToOpen(path), path);
+}
+
+std::optional<std::string> exportProjectFile(const std::string& projectPath,
+                                             const std::string& vxlPath, Game game,
+                                             const std::string& hvaPath) {
+    try {
+        VoxelProject project = openProjectFile(projectPath);
+        project.writeVxl(vxlPath, game);
+        if (!hvaPath.empty())
+            project.exportMotion(hvaPath);
+    } catch (const std::exception& error) {
+        return failureReport(error);
+    }
+    return std::nullopt;
+}

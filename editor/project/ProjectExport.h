@@ -1,0 +1,29 @@
+#pragma once
+
+// Exporting a project file as a VXL file without a window: the project is
+// opened on the built-in template and exported as File > Open then
+// File > Export do, so the bytes are exactly those the editor writes.
+
+#include "VoxelProject.h"
+
+#include <exception>
+#include <optional>
+#include <string>
+
+// Returns nothing on success, or the message the editor would have shown
+// (on one line). The target is replaced only when every byte was written.
+// A non-empty hvaPath also writes the motion file there, after the VXL file
+// (as File > Export > Motion file does).
+std::optional<std::string> exportProjectFile(const std::string& projectPath,
+                                             const std::string& vxlPath, Game game,
+                                             const std::string& hvaPath = {});
+
+// Opens the project file at path on the built-in template, without slice
+// views. Throws IoError "Could not open the project "<path>": <cause>" (the
+// editor's message) when it cannot be read or is refused.
+VoxelProject openProjectFile(const std::string& path);
+
+// The message the editor shows for a failure of opening or exporting, on one
+// line: "Debug: <text>" for the VXL reader's and writer's failures, "Out of
+// memory." when memory ran out, otherwise the text with a closing full stop.
+std::string failureReport(const std::exception& error);

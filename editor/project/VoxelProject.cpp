@@ -1,0 +1,232 @@
+#include "VoxelProject.h"
+
+#include "Buildvxl.h"
+#include "HvaFile.h"
+#include "SafeSave.h"
+
+#include <Errors.h>
+#include <TemplateVxl.h>
+#include <VxlOutput.h>
+
+#include <QString>
+
+#include <algorithm>
+#include <array>
+
+uint8_t normalsTypeFor(Game game) {
+    return game == Game::TiberianSun ? kNormalsTiberianSun : kNormalsRedAlert2;
+}
+
+VoxelProject::VoxelProject() : m_document(std::make_unique<TVoxel>()) {}
+VoxelProject::~VoxelProject() = default;
+VoxelProject::VoxelProject(VoxelProject&&) noexcept = default;
+VoxelProject& VoxelProject::operator=(VoxelProject&&) noexcept = default;
+
+// ---- Reading and opening ------------------------------------------------------
+
+ProjectFileContents VoxelProject::readProject(std::span<const uint8_t> bytes,
+                                              const std::string& path) {
+    ProjectFileContents contents;
+    std::string problem;
+    if (!readProjectFile(bytes.data(), bytes.size(), contents, problem))
+        throw IoError("Could not open the project \"" + path + "\": " + problem);
+    return contents;
+}
+
+std::unique_ptr<TVoxel> VoxelProject::templateDocument() {
+    auto document = std::make_unique<TVoxel>();
+    const std::span<const uint8_t> bytes = templateVxl();
+    document->LoadFromBytes(bytes.data(), bytes.size(), "template.vxl");
+    if (document->DebugFailure)
+        throw VxlFailure(document->ErrorText);
+    if (!document->IsLoaded() || document->Sections.empty())
+        throw IoError("The built-in template could not be loaded");
+    return document;
+}
+
+VoxelProject VoxelProject::fromProjectBytes(std::span<const uint8_t> bytes,
+                                            const std::string& path) {
+    ProjectFileContents contents = readProject(bytes, path);
+    VoxelProject project;
+    project.open(templateDocument(), std::move(contents), SliceViews::Skip);
+    return project;
+}
+
+void VoxelProject::open(std::unique_ptr<TVoxel> document, ProjectFileContents contents,
+                        SliceViews views) {
+    if (!document || document->Sections.empty())
+        throw IoError("The built-in template could not be loaded");
+    TVoxelSection& first = *document->Sections.front();
+    first.Tailer.XSize = contents.XSize;
+    first.Tailer.YSize = contents.YSize;
+    first.Tailer.ZSize = contents.ZSize;
+    if (views == SliceViews::Make)
+        first.Resize(contents.XSize, contents.YSize, contents.ZSize);
+    else
+        first.resizeCells(contents.XSize, contents.YSize, contents.ZSize);
+    m_document = std::move(document);
+    m_cubes = std::move(contents.Project);
+    m_history.clear();
+    build();
+}
+
+// ---- The document -----------------------------------------------------------------
+
+TVoxelSection* VoxelProject::section() {
+    return m_document->Sections.empty() ? nullptr : m_document->Sections.front().get();
+}
+
+const TVoxelSection* VoxelProject::section() const {
+    return m_document->Sections.empty() ? nullptr : m_document->Sections.front().get();
+}
+
+int32_t VoxelProject::sizeX() const {
+    return section() ? section()->Tailer.XSize : 0;
+}
+int32_t VoxelProject::sizeY() const {
+    return section() ? section()->Tailer.YSize : 0;
+}
+int32_t VoxelProject::sizeZ() const {
+    return section() ? section()->Tailer.ZSize : 0;
+}
+
+// ---- The cube list ------------------------------------------------------------------
+
+const TCube& VoxelProject::cube(int32_t index) const {
+    return m_cubes.Cubes.at(static_cast<std::size_t>(index));
+}
+
+bool VoxelProject::fits(const TCube& cube) const {
+    return cube.X1 >= 0 && cube.Y1 >= 0 && cube.Z1 >= 0 && cube.X2 < sizeX() &&
+           cube.Y2 < sizeY() && cube.Z2 < sizeZ() && cube.X1 <= cube.X2 && cube.Y1 <= cube.Y2 &&
+           cube.Z1 <= cube.Z2;
+}
+
+namespace {
+
+CubeOutsideGrid outsideGrid(int32_t x, int32_t y, int32_t z) {
+    return CubeOutsideGrid("The box reaches outside the " + std::to_string(x) + " x " +
+                           std::to_string(y) + " x " + std::to_string(z) +
+                           " grid. Move it back inside before storing it as a cube.");
+}
+
+} // namespace
+
+void VoxelProject::change(const TSVXL& before) {
+    m_history.record(before, m_cubes);
+    build();
+}
+
+void VoxelProject::addCube(const TCube& cube) {
+    if (!fits(cube))
+        throw outsideGrid(sizeX(), sizeY(), sizeZ());
+    const TSVXL before = m_cubes;
+    m_cubes.Count += 1;
+    m_cubes.Cubes.resize(static_cast<std::size_t>(m_cubes.Count) + 1);
+    m_cubes.Cubes[static_cast<std::size_t>(m_cubes.Count)] = cube;
+    change(before);
+}
+
+void VoxelProject::replaceCube(int32_t index, const TCube& cube) {
+    if (index < 1 || index > m_cubes.Count)
+        throw std::out_of_range("No cube " + std::to_string(index));
+    if (!fits(cube))
+        throw outsideGrid(sizeX(), sizeY(), sizeZ());
+    const TSVXL before = m_cubes;
+    m_cubes.Cubes[static_cast<std::size_t>(index)] = cube;
+    change(before);
+}
+
+void VoxelProject::removeCube(int32_t index) {
+    if (index < 1 || index > m_cubes.Count)
+        throw std::out_of_range("No cube " + std::to_string(index));
+    const TSVXL before = m_cubes;
+    auto& cubes = m_cubes.Cubes;
+    cubes.erase(cubes.begin() + index);
+    m_cubes.Count -= 1;
+    change(before);
+}
+
+void VoxelProject::setCubes(TSVXL cubes) {
+    m_cubes = std::move(cubes);
+    build();
+}
+
+void VoxelProject::build() {
+    if (TVoxelSection* first = section())
+        buildvxl(m_cubes, *first);
+}
+
+// ---- Undo -----------------------------------------------------------------------------
+
+bool VoxelProject::undo() {
+    std::optional<TSVXL> cubes = m_history.undo(m_cubes);
+    if (!cubes)
+        return false;
+    // Every list in the history was built on this grid before, so it builds.
+    setCubes(std::move(*cubes));
+    return true;
+}
+
+bool VoxelProject::redo() {
+    std::optional<TSVXL> cubes = m_history.redo(m_cubes);
+    if (!cubes)
+        return false;
+    setCubes(std::move(*cubes));
+    return true;
+}
+
+// ---- Writing ----------------------------------------------------------------------------
+
+std::vector<uint8_t> VoxelProject::projectBytes() const {
+    return writeProjectFile(m_cubes, static_cast<uint8_t>(sizeX()), static_cast<uint8_t>(sizeY()),
+                            static_cast<uint8_t>(sizeZ()));
+}
+
+void VoxelProject::saveProject(const std::string& path) const {
+    safeSave(QString::fromStdString(path), projectBytes());
+}
+
+bool VoxelProject::loaded() const {
+    return !m_document->Sections.empty() && m_document->IsLoaded();
+}
+
+void VoxelProject::requireDocument() const {
+    if (!loaded())
+        throw IoError("There is no voxel to export");
+}
+
+std::vector<uint8_t> VoxelProject::exportBytes(Game game) {
+    requireDocument();
+    build();
+    m_document->Sections.front()->Tailer.NormalsType = normalsTypeFor(game);
+    MemoryOutput out;
+    m_document->SaveToFile("export.vxl", out);
+    if (m_document->DebugFailure)
+        throw VxlFailure(m_document->ErrorText);
+    return out.bytes();
+}
+
+void VoxelProject::exportVxl(const std::string& path, Game game) {
+    requireDocument();
+    build();
+    writeVxl(path, game);
+}
+
+void VoxelProject::writeVxl(const std::string& path, Game game) {
+    requireDocument();
+    m_document->Sections.front()->Tailer.NormalsType = normalsTypeFor(game);
+    if (!saveVoxelFile(*m_document, QString::fromStdString(path)))
+        throw VxlFailure(m_document->ErrorText);
+}
+
+void VoxelProject::exportMotion(const std::string& path) const {
+    requireDocument();
+    std::vector<std::array<char, kHvaNameSize>> names;
+    for (const auto& section : m_document->Sections) {
+        std::array<char, kHvaNameSize> name{};
+        std::copy(std::begin(section->Header.Name), std::end(section->Header.Name), name.begin());
+        names.push_back(name);
+    }
+    safeSave(QString::fromStdString(path), writeIdentityHva(hvaNameForPath(path), names));
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+// The project: the cube list, the grid it is built on and the VXL document
+// built from them, with the undo history of the list. The editor, the
+// command-line tool and the fuzzers all work through it.
+//
+// Invariants:
+// - Every cube of the list lies inside the grid of the first section, so
+//   building never fails; every change is checked before it is made.
+// - Each change of the list through addCube, replaceCube and removeCube is
+//   one undo step and rebuilds the grid; undo and redo rebuild it too.
+// - The document is not loaded and has no section until a template or a
+//   VXL file has been loaded into it.
+
+#include "Cube.h"
+#include "ProjectErrors.h"
+#include "ProjectFile.h"
+#include "UndoHistory.h"
+
+#include <Voxel.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+// The normals type a game reads from a section's tailer.
+enum class Game : uint8_t { TiberianSun, RedAlert2 };
+inline constexpr uint8_t kNormalsTiberianSun = 2;
+inline constexpr uint8_t kNormalsRedAlert2 = 4;
+uint8_t normalsTypeFor(Game game);
+
+// Whether the slice views of the section are made when the grid is sized
+// (the editor shows them; the command-line tool does not need them).
+enum class SliceViews : uint8_t { Make, Skip };
+
+class VoxelProject {
+public:
+    VoxelProject();
+    ~VoxelProject();
+    VoxelProject(VoxelProject&&) noexcept;
+    VoxelProject& operator=(VoxelProject&&) noexcept;
+
+    // ---- Reading and opening ------------------------------------------------
+    // Checks a project file's bytes as read from path. Throws IoError
+    // "Could not open the project "<path>": <cause>" when they are refused.
+    static ProjectFileContents readProject(std::span<const uint8_t> bytes, const std::string& path);
+    // The built-in template decoded from memory into a new document. Throws
+    // VxlFailure or IoError when it does not load.
+    static std::unique_ptr<TVoxel> templateDocument();
+    // A project of the bytes on the built-in template, built, with no slice
+    // views and no undo step. Throws as readProject does.
+    static VoxelProject fromProjectBytes(std::span<const uint8_t> bytes, const std::string& path);
+    // Makes document (loaded, with at least one section) the project's, sizes
+    // its first section to the contents' grid, takes the cube list and builds.
+    // The history is emptied. Throws IoError when the document has no section.
+    void open(std::unique_ptr<TVoxel> document, ProjectFileContents contents, SliceViews views);
+
+    // ---- The document -------------------------------------------------------
+    // The editor loads VXL files straight into it (New, Open of a VXL file);
+    // whoever changes the grid's size keeps the cube list inside it.
+    TVoxel& document() { return *m_document; }
+    const TVoxel& document() const { return *m_document; }
+    // A loaded document with at least one section: something to export.
+    bool loaded() const;
+    // The first section, which the cubes are built into; nullptr without one.
+    TVoxelSection* section();
+    const TVoxelSection* section() const;
+    int32_t sizeX() const;
+    int32_t sizeY() const;
+    int32_t sizeZ() const;
+
+    // ---- The cube list ------------------------------------------------------
+    const TSVXL& cubes() const { return m_cubes; }
+    int32_t cubeCount() const { return m_cubes.Count; }
+    // Cube index 1..cubeCount().
+    const TCube& cube(int32_t index) const;
+    // Whether the cube's corners lie inside the grid, minimum before maximum.
+    bool fits(const TCube& cube) const;
+    // Appends, replaces (index 1..cubeCount()) or removes a cube as one undo
+    // step, then builds. The first two throw CubeOutsideGrid (saying the grid's
+    // size) when the cube does not fit; nothing changes then.
+    void addCube(const TCube& cube);
+    void replaceCube(int32_t index, const TCube& cube);
+    void removeCube(int32_t index);
+    // Replaces the list without an undo step and builds (New).
+    void setCubes(TSVXL cubes);
+    // Rasterises the list into the first section.
+    void build();
+
+    // ---- Undo ---------------------------------------------------------------
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
+    // Puts back the list as it was before (after) the last change and builds.
+    // Returns false when there was no step.
+    bool undo();
+    bool redo();
+    void clearHistory() { m_history.clear(); }
+    const UndoHistory& history() const { return m_history; }
+
+    // ---- Writing ------------------------------------------------------------
+    // The project file's bytes, and their safe save to path (IoError).
+    std::vector<uint8_t> projectBytes() const;
+    void saveProject(const std::string& path) const;
+    // Builds, stamps the game's normals type on the first section and writes
+    // the document: into memory, or safely to path. Throws IoError when there
+    // is nothing to export or the file cannot be written, VxlFailure when the
+    // writer stops (the target is then untouched).
+    std::vector<uint8_t> exportBytes(Game game);
+    void exportVxl(const std::string& path, Game game);
+    // The same without building first: the grid as it stands.
+    void writeVxl(const std::string& path, Game game);
+    // The motion file: one frame, every section at the identity transform.
+    void exportMotion(const std::string& path) const;
+
+private:
+    void requireDocument() const;
+    void change(const TSVXL& before);
+
+    std::unique_ptr<TVoxel> m_document;
+    TSVXL m_cubes;
+    UndoHistory m_history;
+};
