@@ -14,11 +14,13 @@
 // 400 x 400 and paints the three views; its peak resident memory is printed.
 
 #include "BoxOutline.h"
+#include "Buildvxl.h"
 #include "EditorCore.h"
 #include "LiteralEditor.h"
 #include "LiteralRenderer.h"
 #include "LiteralViewPainting.h"
 #include "LiteralViewRefresh.h"
+#include "PaletteFile.h"
 #include "ProjectFile.h"
 #include "SafeSave.h"
 #include "SliceViewPaint.h"
@@ -134,9 +136,42 @@ struct Scene {
     std::string projectPath;
 };
 
+std::string benchFile(const std::string& name) {
+    return "/tmp/kvadrel-bench-" + std::to_string(getpid()) + "-" + name;
+}
+
+// A palette of distinct colours, loaded through a palette file.
 void fillPalette(EditorCore& core) {
-    for (std::size_t i = 0; i < core.Palette.size(); ++i)
-        core.Palette[i] = PaletteColour{uint8_t(i * 3), uint8_t(i * 5), uint8_t(255 - i)};
+    TPalette palette{};
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        palette[i] = PaletteColour{uint8_t(i * 3), uint8_t(i * 5), uint8_t(255 - i)};
+    const std::string path = benchFile("palette.vpal");
+    const std::vector<uint8_t> bytes = writePaletteFile(palette);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    core.loadPaletteFile(path);
+    std::remove(path.c_str());
+}
+
+// The editor's own grid, which the build benchmarks rebuild in place.
+TVoxelSection& sectionOf(EditorCore& core) {
+    return const_cast<TVoxelSection&>(core.currentSection());
+}
+
+// The pixel of in-plane cell (u, v) of a slice view after Open (zoom 4,
+// columns and rows flipped).
+std::pair<int, int> pixelOf(const EditorCore& core, int view, int u, int v) {
+    const TVoxelView& image = *core.currentSection().Views[std::size_t(view)];
+    return {(image.Width - 1 - u) * 4 + 1, (image.Height - 1 - v) * 4 + 1};
+}
+
+// A left drag in View3 from cell (u1, v1) to (u2, v2): a box across all of Z.
+void drawBox(EditorCore& core, int u1, int v1, int u2, int v2) {
+    const auto [x1, y1] = pixelOf(core, 2, u1, v1);
+    const auto [x2, y2] = pixelOf(core, 2, u2, v2);
+    core.pointerPressed(2, MouseButton::Left, x1, y1);
+    core.pointerMoved(2, x2, y2);
+    core.pointerReleased(2, MouseButton::Left, x2, y2);
 }
 
 void makeScene(Scene& scene, const SceneKey& key) {
@@ -144,15 +179,15 @@ void makeScene(Scene& scene, const SceneKey& key) {
     scene.core = std::make_unique<EditorCore>(scene.dialogs);
     EditorCore& core = *scene.core;
     fillPalette(core);
-    core.Preview.SetViewSize(kPreviewSize, kPreviewSize);
-    core.Open1Click();
-    for (const TCube& c : cubesOf(key.kind, key.size)) {
-        core.Project.Count += 1;
-        core.Project.Cubes.resize(std::size_t(core.Project.Count) + 1);
-        core.Project.Cubes.back() = c;
-    }
-    core.buildvxl();
-    core.RefreshAll();
+    core.preview().SetViewSize(kPreviewSize, kPreviewSize);
+    TSVXL list;
+    list.Cubes.assign(1, TCube{});
+    for (const TCube& c : cubesOf(key.kind, key.size))
+        list.Cubes.push_back(c);
+    list.Count = int32_t(list.Cubes.size()) - 1;
+    const uint8_t side = uint8_t(key.size);
+    core.openProjectBytes(benchFile(key.name + ".svxl"), writeProjectFile(list, side, side, side));
+    core.refreshAll();
 }
 
 Scene& scene(const SceneKey& key) {
@@ -163,7 +198,7 @@ Scene& scene(const SceneKey& key) {
         if (key.size > 128)
             for (auto& [name, other] : scenes)
                 if (other && other.get() != slot.get() && other->core &&
-                    other->core->CurrentSection->gridX() > 128)
+                    other->core->currentSection().gridX() > 128)
                     other.reset();
         slot = std::make_unique<Scene>();
         makeScene(*slot, key);
@@ -174,7 +209,7 @@ Scene& scene(const SceneKey& key) {
 ViewColours viewColours(const EditorCore& core) {
     ViewColours colours;
     for (std::size_t i = 0; i < colours.size(); ++i)
-        colours[i] = qRgb(core.Palette[i].R, core.Palette[i].G, core.Palette[i].B);
+        colours[i] = qRgb(core.palette()[i].R, core.palette()[i].G, core.palette()[i].B);
     return colours;
 }
 
@@ -188,11 +223,11 @@ QImage viewImage(const TVoxelView& view, int zoom) {
 void paintViewsProduction(EditorCore& core, std::array<QImage, 3>& images) {
     const ViewColours colours = viewColours(core);
     for (int view = 0; view < 3; ++view) {
-        if (prepareSliceViewPaint(core) != SliceViewPaint::Paint)
+        if (core.prepareViewPaint() != SliceViewPaint::Paint)
             continue;
-        const TVoxelSection& section = *core.CurrentSection;
+        const TVoxelSection& section = core.currentSection();
         PaintView(images[std::size_t(view)], *section.Views[std::size_t(view)],
-                  section.Viewport[std::size_t(view)], core.Outlines[view], colours, kFace,
+                  section.Viewport[std::size_t(view)], core.outlines()[view], colours, kFace,
                   QGuiApplication::font());
     }
 }
@@ -211,15 +246,15 @@ void literalRefreshViews(TVoxelSection& section) {
 
 void literalPaintViews(EditorCore& core, std::array<QImage, 3>& images) {
     const ViewColours colours = viewColours(core);
-    const TVoxelSection& section = *core.CurrentSection;
+    const TVoxelSection& section = core.currentSection();
     for (int view = 0; view < 3; ++view)
         literalPaintView(images[std::size_t(view)], *section.Views[std::size_t(view)],
-                         section.Viewport[std::size_t(view)], core.Outlines[view], colours, kFace,
+                         section.Viewport[std::size_t(view)], core.outlines()[view], colours, kFace,
                          QGuiApplication::font());
 }
 
 std::array<QImage, 3> viewImages(const EditorCore& core) {
-    const TVoxelSection& section = *core.CurrentSection;
+    const TVoxelSection& section = core.currentSection();
     return {viewImage(*section.Views[0], 4), viewImage(*section.Views[1], 4),
             viewImage(*section.Views[2], 4)};
 }
@@ -227,7 +262,7 @@ std::array<QImage, 3> viewImages(const EditorCore& core) {
 TPalette previewPalette(const EditorCore& core) {
     TPalette palette{};
     for (std::size_t i = 0; i < palette.size(); ++i)
-        palette[i] = TRGB{core.Palette[i].R, core.Palette[i].G, core.Palette[i].B};
+        palette[i] = TRGB{core.palette()[i].R, core.palette()[i].G, core.palette()[i].B};
     return palette;
 }
 
@@ -236,7 +271,7 @@ TPalette previewPalette(const EditorCore& core) {
 void buildProduction(benchmark::State& state, SceneKey key) {
     EditorCore& core = *scene(key).core;
     for (auto _ : state) {
-        core.buildvxl();
+        buildvxl(core.cubes(), sectionOf(core));
         benchmark::ClobberMemory();
     }
 }
@@ -244,7 +279,7 @@ void buildProduction(benchmark::State& state, SceneKey key) {
 void buildLiteral(benchmark::State& state, SceneKey key) {
     EditorCore& core = *scene(key).core;
     for (auto _ : state) {
-        literalBuildvxl(*core.CurrentSection, core.Project);
+        literalBuildvxl(sectionOf(core), core.cubes());
         benchmark::ClobberMemory();
     }
 }
@@ -264,7 +299,7 @@ void buildMemset(benchmark::State& state, SceneKey key) {
 void refreshProduction(benchmark::State& state, SceneKey key) {
     EditorCore& core = *scene(key).core;
     for (auto _ : state) {
-        core.RefreshViews();
+        core.refreshViews();
         benchmark::ClobberMemory();
     }
 }
@@ -272,17 +307,17 @@ void refreshProduction(benchmark::State& state, SceneKey key) {
 void refreshLiteral(benchmark::State& state, SceneKey key) {
     EditorCore& core = *scene(key).core;
     for (auto _ : state) {
-        literalRefreshViews(*core.CurrentSection);
+        literalRefreshViews(sectionOf(core));
         benchmark::ClobberMemory();
     }
-    core.RefreshViews();
+    core.refreshViews();
 }
 
 // ---- 3. Painting one view at zoom 4 with a 1016-cell outline ----------------
 
 template <bool Literal> void paintOne(benchmark::State& state, SceneKey key) {
     EditorCore& core = *scene(key).core;
-    const TVoxelSection& section = *core.CurrentSection;
+    const TVoxelSection& section = core.currentSection();
     const TVoxelView& view = *section.Views[2];
     TTView outline;
     const int last = key.size - 1;
@@ -305,18 +340,17 @@ template <bool Literal> void paintOne(benchmark::State& state, SceneKey key) {
 
 // A box whose far corner (handle 6) is being dragged in View3.
 void startDrag(EditorCore& core, int size) {
-    core.BoxDefined = true;
-    core.Dragging = true;
-    core.GrabbedHandle = 6;
-    core.BoxMinX = core.BoxMinY = core.BoxMinZ = size / 8;
-    core.BoxMaxX = core.BoxMaxY = core.BoxMaxZ = size - 1 - size / 8;
+    const int low = size / 8, high = size - 1 - size / 8;
+    drawBox(core, low, low, high, high);
+    const auto [x, y] = pixelOf(core, 2, high, high);
+    core.pointerPressed(2, MouseButton::Left, x, y);
+    if (core.box().grabbedHandle() != 6)
+        std::fprintf(stderr, "drag: handle %d grabbed\n", core.box().grabbedHandle());
 }
 
 void endDrag(EditorCore& core) {
-    core.Dragging = false;
-    core.BoxDefined = false;
-    for (int view = 0; view < 3; ++view)
-        core.Outlines[view].clear();
+    core.pointerReleased(2, MouseButton::Left, 1, 1);
+    core.enterCubeMode();
 }
 
 void dragProduction(benchmark::State& state, SceneKey key) {
@@ -327,7 +361,7 @@ void dragProduction(benchmark::State& state, SceneKey key) {
     for (auto _ : state) {
         // The pointer moves between two cells near the image's middle.
         const int pixel = (key.size / 2 + (step++ % 2)) * 4 + 1;
-        core.viewMouseMove(2, pixel, pixel);
+        core.pointerMoved(2, pixel, pixel);
         paintViewsProduction(core, images);
         benchmark::DoNotOptimize(images[2].constBits());
     }
@@ -338,23 +372,25 @@ void dragLiteral(benchmark::State& state, SceneKey key) {
     EditorCore& core = *scene(key).core;
     std::array<QImage, 3> images = viewImages(core);
     startDrag(core, key.size);
+    Ttempview outlines;
     for (auto _ : state) {
+        const VoxelBox& box = core.box().box();
         for (int view = 0; view < 3; ++view)
-            literalRectangle(core.BoxMinX, core.BoxMinY, core.BoxMinZ, core.BoxMaxX, core.BoxMaxY,
-                             core.BoxMaxZ, core.Outlines[view], view);
-        literalRefreshViews(*core.CurrentSection);
+            literalRectangle(box.MinX, box.MinY, box.MinZ, box.MaxX, box.MaxY, box.MaxZ,
+                             outlines[view], view);
+        literalRefreshViews(sectionOf(core));
         literalPaintViews(core, images);
         benchmark::DoNotOptimize(images[2].constBits());
     }
     endDrag(core);
-    core.RefreshViews();
+    core.refreshViews();
 }
 
 // ---- 5. Preview frame ---------------------------------------------------------
 
 template <class Renderer> void previewFrame(benchmark::State& state, SceneKey key, int size) {
     EditorCore& core = *scene(key).core;
-    const TVoxelSection& section = *core.CurrentSection;
+    const TVoxelSection& section = core.currentSection();
     const TPalette palette = previewPalette(core);
     auto renderer = std::make_unique<Renderer>();
     PreviewImage image;
@@ -368,18 +404,9 @@ template <class Renderer> void previewFrame(benchmark::State& state, SceneKey ke
 
 // ---- 6. Create Cube end to end -------------------------------------------------
 
-// The box of the new cube: a block through the middle of the grid.
+// The box of the new cube: a block through the middle of the grid, all of Z.
 void defineBox(EditorCore& core, int size) {
-    core.BoxDefined = true;
-    core.BoxMinX = size / 4, core.BoxMinY = size / 3, core.BoxMinZ = size / 5;
-    core.BoxMaxX = size - 1 - size / 5, core.BoxMaxY = size / 2, core.BoxMaxZ = size - 1;
-    core.Controls.CreateCube1.Visible = true;
-    core.Controls.CreateCube1.Enabled = true;
-}
-
-void dropLastCube(EditorCore& core) {
-    core.Project.Count -= 1;
-    core.Project.Cubes.resize(std::size_t(core.Project.Count) + 1);
+    drawBox(core, size / 4, size / 3, size - 1 - size / 5, size / 2);
 }
 
 void createCubeProduction(benchmark::State& state, SceneKey key) {
@@ -387,18 +414,16 @@ void createCubeProduction(benchmark::State& state, SceneKey key) {
     std::array<QImage, 3> images = viewImages(core);
     for (auto _ : state) {
         defineBox(core, key.size);
-        const int32_t before = core.Project.Count;
-        core.CreateCube1Click(); // store, buildvxl, RefreshAll (views and preview)
+        const int32_t before = core.cubes().Count;
+        core.createCubeFromBox(); // store, buildvxl, RefreshAll (views and preview)
         paintViewsProduction(core, images);
         benchmark::DoNotOptimize(images[2].constBits());
         state.PauseTiming();
-        if (core.Project.Count != before + 1)
+        if (core.cubes().Count != before + 1)
             state.SkipWithError("Create Cube stored nothing");
-        dropLastCube(core);
+        core.undo(); // the cube list as before, rebuilt
         state.ResumeTiming();
     }
-    core.buildvxl();
-    core.RefreshAll();
 }
 
 void createCubeLiteral(benchmark::State& state, SceneKey key) {
@@ -407,41 +432,35 @@ void createCubeLiteral(benchmark::State& state, SceneKey key) {
     const TPalette palette = previewPalette(core);
     for (auto _ : state) {
         defineBox(core, key.size);
-        TSVXL project = core.Project;
+        TSVXL project = core.cubes();
         project.Count += 1;
         project.Cubes.resize(std::size_t(project.Count) + 1);
-        project.Cubes.back() = cube(core.BoxMinX, core.BoxMinY, core.BoxMinZ, core.BoxMaxX,
-                                    core.BoxMaxY, core.BoxMaxZ, core.ActiveColour, true);
-        literalBuildvxl(*core.CurrentSection, project);
-        for (int view = 0; view < 3; ++view)
-            core.Outlines[view].clear();
-        literalRefreshViews(*core.CurrentSection);
+        project.Cubes.back() = cube(core.box().box().MinX, core.box().box().MinY, core.box().box().MinZ, core.box().box().MaxX,
+                                    core.box().box().MaxY, core.box().box().MaxZ, core.activeColour(), true);
+        literalBuildvxl(sectionOf(core), project);
+        literalRefreshViews(sectionOf(core));
         auto renderer = std::make_unique<LiteralVoxel3DView>();
         PreviewImage frame;
-        renderer->BuildPoints(*core.CurrentSection);
-        renderer->Render(frame, kPreviewSize, kPreviewSize, core.CurrentSection, 180, 90, 0,
+        renderer->BuildPoints(core.currentSection());
+        renderer->Render(frame, kPreviewSize, kPreviewSize, &core.currentSection(), 180, 90, 0,
                          palette, true);
         literalPaintViews(core, images);
         benchmark::DoNotOptimize(images[2].constBits());
     }
-    core.BoxDefined = false;
-    core.buildvxl();
-    core.RefreshAll();
+    core.enterCubeMode();
+    buildvxl(core.cubes(), sectionOf(core));
+    core.refreshAll();
 }
 
 // ---- 7. Export and Open -----------------------------------------------------------
-
-std::string benchFile(const std::string& name) {
-    return "/tmp/kvadrel-bench-" + std::to_string(getpid()) + "-" + name;
-}
 
 // What the export writes (SaveToFile through the safe-save output).
 void saveToFileProduction(benchmark::State& state, SceneKey key) {
     EditorCore& core = *scene(key).core;
     const std::string path = benchFile(key.name + ".vxl");
-    core.Voxel->Sections.front()->Tailer.NormalsType = 4;
+    const_cast<TVoxel&>(core.project().document()).Sections.front()->Tailer.NormalsType = 4;
     for (auto _ : state)
-        if (!saveVoxelFile(*core.Voxel, QString::fromStdString(path)))
+        if (!saveVoxelFile(const_cast<TVoxel&>(core.project().document()), QString::fromStdString(path)))
             state.SkipWithError("save failed");
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     state.counters["bytes"] = double(file.tellg());
@@ -452,7 +471,7 @@ void saveToFileProduction(benchmark::State& state, SceneKey key) {
 void plainWrite(benchmark::State& state, SceneKey key) {
     EditorCore& core = *scene(key).core;
     const std::string path = benchFile(key.name + ".raw");
-    saveVoxelFile(*core.Voxel, QString::fromStdString(path));
+    saveVoxelFile(const_cast<TVoxel&>(core.project().document()), QString::fromStdString(path));
     std::vector<uint8_t> bytes;
     {
         std::ifstream file(path, std::ios::binary);
@@ -474,7 +493,7 @@ void exportCommand(benchmark::State& state, SceneKey key) {
     EditorCore& core = *scene(key).core;
     const std::string path = benchFile(key.name + "-export.vxl");
     for (auto _ : state)
-        if (!core.exportTo(path, 4))
+        if (!core.exportTo(path, Game::RedAlert2))
             state.SkipWithError("export failed");
     std::remove(path.c_str());
 }
@@ -483,7 +502,7 @@ std::string projectFor(const SceneKey& key) {
     Scene& s = scene(key);
     if (s.projectPath.empty()) {
         s.projectPath = benchFile(key.name + ".svxl");
-        const auto bytes = writeProjectFile(s.core->Project, uint8_t(key.size), uint8_t(key.size),
+        const auto bytes = writeProjectFile(s.core->cubes(), uint8_t(key.size), uint8_t(key.size),
                                             uint8_t(key.size));
         std::ofstream(s.projectPath, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -496,9 +515,9 @@ void openProduction(benchmark::State& state, SceneKey key) {
     BenchDialogs dialogs;
     EditorCore core(dialogs);
     fillPalette(core);
-    core.Preview.SetViewSize(kPreviewSize, kPreviewSize);
+    core.preview().SetViewSize(kPreviewSize, kPreviewSize);
     for (auto _ : state)
-        if (!core.openProject(path))
+        if (!core.openProjectFile(path))
             state.SkipWithError("open failed");
 }
 
@@ -701,7 +720,7 @@ void reportEditorPeakMemory(int argc, char** argv) {
         BenchDialogs dialogs;
         auto core = std::make_unique<EditorCore>(dialogs);
         fillPalette(*core);
-        core->Preview.SetViewSize(kPreviewSize, kPreviewSize);
+        core->preview().SetViewSize(kPreviewSize, kPreviewSize);
         // S1 as a project file, opened as the user would.
         TSVXL project;
         project.Count = 1;
@@ -710,9 +729,9 @@ void reportEditorPeakMemory(int argc, char** argv) {
         const auto bytes = writeProjectFile(project, 255, 255, 255);
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        const bool opened = core->openProject(path);
+        const bool opened = core->openProjectFile(path);
         std::remove(path.c_str());
-        core->Refresh3D();
+        core->refreshPreview();
         std::array<QImage, 3> images = viewImages(*core);
         paintViewsProduction(*core, images);
         rusage usage{};
@@ -721,7 +740,7 @@ void reportEditorPeakMemory(int argc, char** argv) {
         const int n = std::snprintf(
             text, sizeof text, "%s: peak resident %.1f MB (%d used cells previewed)\n",
             opened ? "opened" : "NOT opened", double(usage.ru_maxrss) / 1024.0,
-            core->Preview.Voxel3DView.PointCount);
+            core->preview().Voxel3DView.PointCount);
         (void)!write(channel[1], text, std::size_t(n));
         _exit(0);
     }

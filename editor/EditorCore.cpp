@@ -265,11 +265,9 @@ ControlState EditorCore::controls() const {
     c.SpeedButton5 = {editable, !m_drawing};
     c.ComboBox1.Enabled = editable;
     c.ComboBox1.Visible = editMode;
-    if (editMode) {
-        for (int32_t n = 1; n <= m_project.cubeCount(); ++n)
-            c.ComboBox1.Items.push_back("Cube " + std::to_string(n));
-        c.ComboBox1.ItemIndex = m_selectedCube - 1;
-    }
+    for (int32_t n = 1; n <= m_project.cubeCount(); ++n)
+        c.ComboBox1.Items.push_back("Cube " + std::to_string(n));
+    c.ComboBox1.ItemIndex = m_selectedCube - 1;
     c.SpeedButton6 = {true, editMode};
 
     if (m_captionsLit)

@@ -223,7 +223,9 @@ private:
     void toCubeMode();
     void showSelectedCube(int32_t index);
     bool cubeSelected() const;
-    TCube cubeFromBox() const;
+    // cube with the box's corners, the active colour and draw or erase; the
+    // rest of cube (its reserved bytes) is kept.
+    TCube cubeFromBox(TCube cube) const;
     bool refuseBoxOutsideGrid();
     void restoreCubes();
 

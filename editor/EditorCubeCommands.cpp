@@ -80,9 +80,8 @@ bool EditorCore::cubeSelected() const {
 
 // ---- Cubes ---------------------------------------------------------------------------
 
-TCube EditorCore::cubeFromBox() const {
+TCube EditorCore::cubeFromBox(TCube cube) const {
     const VoxelBox& box = m_box.box();
-    TCube cube;
     cube.X1 = box.MinX, cube.Y1 = box.MinY, cube.Z1 = box.MinZ;
     cube.X2 = box.MaxX, cube.Y2 = box.MaxY, cube.Z2 = box.MaxZ;
     cube.Colour = static_cast<uint8_t>(m_activeColour & 0xFF);
@@ -91,7 +90,7 @@ TCube EditorCore::cubeFromBox() const {
 }
 
 bool EditorCore::refuseBoxOutsideGrid() {
-    if (m_project.fits(cubeFromBox()))
+    if (m_project.fits(cubeFromBox(TCube{})))
         return false;
     MessageBoxRequest request;
     request.Text = "The box reaches outside the " + std::to_string(m_project.sizeX()) + " x " +
@@ -109,7 +108,7 @@ void EditorCore::createCubeFromBox() {
             return;
         if (refuseBoxOutsideGrid())
             return;
-        m_project.addCube(cubeFromBox());
+        m_project.addCube(cubeFromBox(TCube{}));
         m_box.dropBox();
         m_box.disarm();
         m_box.resetPointers();
@@ -123,7 +122,7 @@ void EditorCore::editSelectedCube() {
             return;
         if (refuseBoxOutsideGrid())
             return;
-        m_project.replaceCube(m_selectedCube, cubeFromBox());
+        m_project.replaceCube(m_selectedCube, cubeFromBox(m_project.cube(m_selectedCube)));
         m_box.dropBox();
         m_box.resetPointers();
         showSelectedCube(m_selectedCube);

@@ -25,12 +25,12 @@ struct Snapshot {
     bool editable, save, export1, cubeList, editMode;
 
     explicit Snapshot(const EditorCore& core)
-        : fileName(core.FileName), caption(core.Controls.Caption), cubes(core.Project.Cubes),
-          grid(core.CurrentSection->Data), sizeX(core.CurrentSection->Tailer.XSize),
-          sizeY(core.CurrentSection->Tailer.YSize), sizeZ(core.CurrentSection->Tailer.ZSize),
-          editable(core.IsEditable), save(core.Controls.Save1.Enabled),
-          export1(core.Controls.Export1.Enabled), cubeList(core.Controls.ComboBox1.Enabled),
-          editMode(core.Controls.SpeedButton3.Down) {}
+        : fileName(core.fileName()), caption(core.controls().Caption), cubes(core.cubes().Cubes),
+          grid(core.currentSection().Data), sizeX(core.currentSection().Tailer.XSize),
+          sizeY(core.currentSection().Tailer.YSize), sizeZ(core.currentSection().Tailer.ZSize),
+          editable(core.isEditable()), save(core.controls().Save1.Enabled),
+          export1(core.controls().Export1.Enabled), cubeList(core.controls().ComboBox1.Enabled),
+          editMode(core.controls().SpeedButton3.Down) {}
 
     bool operator==(const Snapshot&) const = default;
 };
@@ -39,11 +39,11 @@ TEST(BadProjectFiles, eachOpensAsWhatItHoldsOrIsRefusedWithTheEditorUntouched) {
     EditorFixture editor;
     editor.newVoxel(4, 4, 4);
     dragCells(editor.core, 2, 0, 0, 2, 2);
-    editor.core.CreateCube1Click();
+    editor.core.createCubeFromBox();
     const std::string previous = editor.path("previous.svxl");
     editor.dialogs.saveAnswers.push_back(previous);
-    editor.core.SaveAs1Click();
-    editor.core.SpeedButton3Click(); // Edit Mode with the cube selected
+    editor.core.saveAs();
+    editor.core.enterEditMode(); // Edit Mode with the cube selected
     ASSERT_TRUE(editor.dialogs.messages.empty());
 
     for (const badproject::Case& c : badproject::cases()) {
@@ -63,18 +63,18 @@ TEST(BadProjectFiles, eachOpensAsWhatItHoldsOrIsRefusedWithTheEditorUntouched) {
         }
         ASSERT_TRUE(opened) << editor.dialogs.messages.back().Text;
         const badproject::Project& expected = *c.opens;
-        EXPECT_EQ(editor.core.FileName, file);
-        EXPECT_EQ(editor.core.Controls.Caption, "Kvadrel - " + file);
-        ASSERT_EQ(editor.core.Project.Count, static_cast<int32_t>(expected.cubes.size()));
+        EXPECT_EQ(editor.core.fileName(), file);
+        EXPECT_EQ(editor.core.controls().Caption, "Kvadrel - " + file);
+        ASSERT_EQ(editor.core.cubes().Count, static_cast<int32_t>(expected.cubes.size()));
         for (std::size_t i = 0; i < expected.cubes.size(); ++i)
-            EXPECT_EQ(editor.core.Project.Cubes[i + 1], toCube(expected.cubes[i])) << i;
-        EXPECT_EQ(editor.core.CurrentSection->Tailer.XSize, expected.x);
-        EXPECT_EQ(editor.core.CurrentSection->Tailer.YSize, expected.y);
-        EXPECT_EQ(editor.core.CurrentSection->Tailer.ZSize, expected.z);
-        EXPECT_TRUE(editor.core.IsEditable);
+            EXPECT_EQ(editor.core.cubes().Cubes[i + 1], toCube(expected.cubes[i])) << i;
+        EXPECT_EQ(editor.core.currentSection().Tailer.XSize, expected.x);
+        EXPECT_EQ(editor.core.currentSection().Tailer.YSize, expected.y);
+        EXPECT_EQ(editor.core.currentSection().Tailer.ZSize, expected.z);
+        EXPECT_TRUE(editor.core.isEditable());
         // Back to the previous project for the next case.
         ASSERT_TRUE(editor.open(previous));
-        editor.core.SpeedButton3Click();
+        editor.core.enterEditMode();
     }
 }
 

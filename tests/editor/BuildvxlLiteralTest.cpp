@@ -2,7 +2,9 @@
 // lists it leaves the same cells as SetVoxel cell by cell, keeps the
 // section's used masks exact, and stops where the cell-by-cell build stops.
 
-#include "FakeDialogs.h"
+#include "Buildvxl.h"
+
+#include <VoxelSection.h>
 
 #include <Errors.h>
 
@@ -52,24 +54,21 @@ TSVXL randomProject(std::mt19937& random, int sx, int sy, int sz, bool mayLeaveG
 
 } // namespace
 
-class BuildvxlLiteral : public ::testing::Test, public EditorFixture {};
-
-TEST_F(BuildvxlLiteral, sameCellsAsSetVoxelOneByOne) {
+TEST(Buildvxl, sameCellsAsSetVoxelOneByOne) {
     const uint32_t seed = 0xB11D;
     std::mt19937 random(seed);
     const int sizes[][3] = {{10, 10, 10}, {1, 1, 1}, {65, 3, 130}, {7, 255, 2}, {33, 20, 255}};
     for (const auto& size : sizes) {
-        newVoxel(size[0], size[1], size[2]);
-        TVoxelSection& grid = *core.CurrentSection;
-        ASSERT_EQ(grid.gridX(), size[0]);
+        TVoxelSection grid;
+        grid.resizeCells(size[0], size[1], size[2]);
         TVoxelSection reference;
         reference.Resize(size[0], size[1], size[2]);
         for (int round = 0; round < 8; ++round) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << " grid " << size[0] << "x"
                                             << size[1] << "x" << size[2] << " round " << round);
-            core.Project = randomProject(random, size[0], size[1], size[2], false);
-            core.buildvxl();
-            buildCellByCell(reference, core.Project);
+            const TSVXL cubes = randomProject(random, size[0], size[1], size[2], false);
+            buildvxl(cubes, grid);
+            buildCellByCell(reference, cubes);
             EXPECT_TRUE(grid.Data == reference.Data);
             EXPECT_TRUE(grid.usedMasksMatchCells());
         }
@@ -78,24 +77,24 @@ TEST_F(BuildvxlLiteral, sameCellsAsSetVoxelOneByOne) {
 
 // A cube reaching outside the grid: the cells before its first outside cell
 // are written, later cubes are not built, and the masks still agree.
-TEST_F(BuildvxlLiteral, stopsAtTheSameCellAsSetVoxelOneByOne) {
+TEST(Buildvxl, stopsAtTheSameCellAsSetVoxelOneByOne) {
     std::mt19937 random(0x0075);
-    newVoxel(20, 9, 70);
-    TVoxelSection& grid = *core.CurrentSection;
+    TVoxelSection grid;
+    grid.resizeCells(20, 9, 70);
     TVoxelSection reference;
     reference.Resize(20, 9, 70);
     int stopped = 0;
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
-        core.Project = randomProject(random, 20, 9, 70, true);
+        const TSVXL cubes = randomProject(random, 20, 9, 70, true);
         bool fastThrew = false, plainThrew = false;
         try {
-            core.buildvxl();
+            buildvxl(cubes, grid);
         } catch (const RangeError&) {
             fastThrew = true;
         }
         try {
-            buildCellByCell(reference, core.Project);
+            buildCellByCell(reference, cubes);
         } catch (const RangeError&) {
             plainThrew = true;
         }

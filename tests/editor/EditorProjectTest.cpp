@@ -36,44 +36,44 @@ TEST_F(EditorProject, newWithTheDialogCancelledGivesAnEmpty10Grid) {
     newVoxel();
     ASSERT_EQ(dialogs.newVoxelShownWith.size(), 1u);
     EXPECT_EQ(dialogs.newVoxelShownWith[0], (std::array<int32_t, 3>{10, 10, 10}));
-    EXPECT_EQ(core.FileName, "unnamed.svxl");
-    EXPECT_EQ(core.Controls.Caption, "Kvadrel - unnamed.svxl");
-    const TVoxelSection& s = *core.CurrentSection;
+    EXPECT_EQ(core.fileName(), "unnamed.svxl");
+    EXPECT_EQ(core.controls().Caption, "Kvadrel - unnamed.svxl");
+    const TVoxelSection& s = core.currentSection();
     EXPECT_EQ(s.Tailer.XSize, 10);
     EXPECT_TRUE(std::all_of(s.Data.begin(), s.Data.end(), [](uint32_t c) { return c == 0; }));
-    EXPECT_EQ(core.Project.Count, 0);
-    EXPECT_TRUE(core.Project.Cubes.empty());
-    EXPECT_EQ(core.CurrentSection, core.Voxel->Sections.front().get());
+    EXPECT_EQ(core.cubes().Count, 0);
+    EXPECT_TRUE(core.cubes().Cubes.empty());
+    EXPECT_EQ(&core.currentSection(), core.project().document().Sections.front().get());
     EXPECT_EQ(templateFilesLeft(), before); // the temporary file is gone
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(EditorProject, newWithAChangedSizeResizesTheGrid) {
     newVoxel(20, 3, 255);
-    const TVoxelSection& s = *core.CurrentSection;
+    const TVoxelSection& s = core.currentSection();
     EXPECT_EQ(s.Tailer.XSize, 20);
     EXPECT_EQ(s.Tailer.YSize, 3);
     EXPECT_EQ(s.Tailer.ZSize, 255);
     EXPECT_EQ(s.gridX(), 20);
     EXPECT_EQ(s.Views[2]->Width, 20);
-    EXPECT_TRUE(core.IsEditable);
+    EXPECT_TRUE(core.isEditable());
 }
 
 TEST_F(EditorProject, newThenSaveAsksForANameAndThenSavesInPlace) {
     newVoxel();
     const std::string file = path("first.svxl");
     dialogs.saveAnswers.push_back(file);
-    core.Save1Click();
+    core.save();
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].Filter, "Kvadrel File|*.svxl");
     EXPECT_EQ(dialogs.fileRequests[0].DefaultSuffix, "svxl");
-    EXPECT_EQ(core.FileName, file);
-    EXPECT_EQ(core.Controls.Caption, "Kvadrel - " + file);
+    EXPECT_EQ(core.fileName(), file);
+    EXPECT_EQ(core.controls().Caption, "Kvadrel - " + file);
     EXPECT_EQ(readBytes(file), (std::vector<uint8_t>{0, 0, 0, 0, 10, 10, 10}));
 
     dragCells(core, 2, 0, 0, 9, 9);
-    core.CreateCube1Click();
-    core.Save1Click(); // no dialog this time
+    core.createCubeFromBox();
+    core.save(); // no dialog this time
     EXPECT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(readBytes(file),
               (std::vector<uint8_t>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0,  0,  9, 0,
@@ -84,9 +84,9 @@ TEST_F(EditorProject, saveOfADeletedFileDoesNothing) {
     newVoxel();
     const std::string file = path("gone.svxl");
     dialogs.saveAnswers.push_back(file);
-    core.SaveAs1Click();
+    core.saveAs();
     QFile::remove(QString::fromStdString(file));
-    core.Save1Click();
+    core.save();
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(file)));
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.fileRequests.size(), 1u);
@@ -94,20 +94,20 @@ TEST_F(EditorProject, saveOfADeletedFileDoesNothing) {
 
 TEST_F(EditorProject, saveAndSaveAsDoNothingBeforeNew) {
     dialogs.saveAnswers.push_back(path("x.svxl"));
-    core.Save1Click();
-    core.SaveAs1Click();
+    core.save();
+    core.saveAs();
     EXPECT_TRUE(dialogs.fileRequests.empty());
 }
 
 TEST_F(EditorProject, saveAsCancelledOrFailingKeepsTheName) {
     newVoxel();
-    core.SaveAs1Click(); // cancelled
-    EXPECT_EQ(core.FileName, "unnamed.svxl");
+    core.saveAs(); // cancelled
+    EXPECT_EQ(core.fileName(), "unnamed.svxl");
     const std::string file = path("missing-folder/p.svxl");
     dialogs.saveAnswers.push_back(file);
-    core.SaveAs1Click();
-    EXPECT_EQ(core.FileName, "unnamed.svxl");
-    EXPECT_EQ(core.Controls.Caption, "Kvadrel - unnamed.svxl");
+    core.saveAs();
+    EXPECT_EQ(core.fileName(), "unnamed.svxl");
+    EXPECT_EQ(core.controls().Caption, "Kvadrel - unnamed.svxl");
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].Caption, "Kvadrel");
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(file)));
@@ -119,15 +119,14 @@ TEST_F(EditorProject, openGivesTheSameCubesSizeAndGrid) {
                                       TCube{1, 1, 1, 1, 1, 1, 77, 1, {0, 0}}};
     const std::string file = path("three.svxl");
     writeBytes(file, projectBytes(cubes, 7, 5, 12));
-    core.SetIsEditable(false);
     ASSERT_TRUE(open(file));
-    EXPECT_TRUE(core.IsEditable);
-    EXPECT_EQ(core.FileName, file);
-    EXPECT_EQ(core.Controls.Caption, "Kvadrel - " + file);
-    ASSERT_EQ(core.Project.Count, 3);
+    EXPECT_TRUE(core.isEditable());
+    EXPECT_EQ(core.fileName(), file);
+    EXPECT_EQ(core.controls().Caption, "Kvadrel - " + file);
+    ASSERT_EQ(core.cubes().Count, 3);
     for (int i = 1; i <= 3; ++i)
-        EXPECT_EQ(core.Project.Cubes[i], cubes[i - 1]);
-    const TVoxelSection& s = *core.CurrentSection;
+        EXPECT_EQ(core.cubes().Cubes[i], cubes[i - 1]);
+    const TVoxelSection& s = core.currentSection();
     EXPECT_EQ(s.gridX(), 7);
     EXPECT_EQ(s.gridZ(), 12);
     EXPECT_EQ(s.GetVoxel(1, 1, 1).Colour, 77);
@@ -138,15 +137,15 @@ TEST_F(EditorProject, openGivesTheSameCubesSizeAndGrid) {
 
     // Saved again, the file is the same bytes.
     dialogs.saveAnswers.push_back(path("again.svxl"));
-    core.SaveAs1Click();
+    core.saveAs();
     EXPECT_EQ(readBytes(path("again.svxl")), readBytes(file));
 }
 
 TEST_F(EditorProject, openCancelledChangesNothing) {
     newVoxel();
-    core.Open2Click();
-    EXPECT_EQ(core.FileName, "unnamed.svxl");
-    EXPECT_TRUE(core.IsEditable);
+    core.openProject();
+    EXPECT_EQ(core.fileName(), "unnamed.svxl");
+    EXPECT_TRUE(core.isEditable());
 }
 
 TEST_F(EditorProject, badProjectFilesLeaveTheCurrentProjectUntouched) {
@@ -174,9 +173,9 @@ TEST_F(EditorProject, badProjectFilesLeaveTheCurrentProjectUntouched) {
     };
     newVoxel();
     dragCells(core, 2, 1, 1, 3, 3);
-    core.CreateCube1Click();
-    const std::vector<TCube> before = core.Project.Cubes;
-    const std::vector<uint32_t> grid = core.CurrentSection->Data;
+    core.createCubeFromBox();
+    const std::vector<TCube> before = core.cubes().Cubes;
+    const std::vector<uint32_t> grid = core.currentSection().Data;
     for (const Case& c : cases) {
         const std::string file = path(std::string(c.name) + ".svxl");
         writeBytes(file, c.bytes);
@@ -184,41 +183,41 @@ TEST_F(EditorProject, badProjectFilesLeaveTheCurrentProjectUntouched) {
         EXPECT_FALSE(open(file)) << c.name;
         ASSERT_EQ(dialogs.messages.size(), 1u) << c.name;
         EXPECT_NE(dialogs.messages[0].Text.find(file), std::string::npos) << c.name;
-        EXPECT_EQ(core.FileName, "unnamed.svxl") << c.name;
-        EXPECT_EQ(core.Controls.Caption, "Kvadrel - unnamed.svxl") << c.name;
-        EXPECT_TRUE(core.IsEditable) << c.name;
-        EXPECT_TRUE(core.Controls.Save1.Enabled) << c.name;
-        EXPECT_EQ(core.Project.Cubes, before) << c.name;
-        EXPECT_EQ(core.CurrentSection->Data, grid) << c.name;
+        EXPECT_EQ(core.fileName(), "unnamed.svxl") << c.name;
+        EXPECT_EQ(core.controls().Caption, "Kvadrel - unnamed.svxl") << c.name;
+        EXPECT_TRUE(core.isEditable()) << c.name;
+        EXPECT_TRUE(core.controls().Save1.Enabled) << c.name;
+        EXPECT_EQ(core.cubes().Cubes, before) << c.name;
+        EXPECT_EQ(core.currentSection().Data, grid) << c.name;
     }
     // A name that does not exist is reported with the system's reason.
     dialogs.messages.clear();
     EXPECT_FALSE(open(path("nowhere.svxl")));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_NE(dialogs.messages[0].Text.find("nowhere.svxl"), std::string::npos);
-    EXPECT_EQ(core.FileName, "unnamed.svxl");
+    EXPECT_EQ(core.fileName(), "unnamed.svxl");
 }
 
 TEST_F(EditorProject, exportAfterNewCarriesTheTemplateValues) {
     newVoxel();
     const std::string ts = path("ts.vxl");
     dialogs.exportAnswers.push_back(ts);
-    core.iberianSunvxl1Click();
+    core.exportFor(Game::TiberianSun);
     EXPECT_EQ(dialogs.fileRequests.back().Filter, "Voxel File|*.vxl");
     EXPECT_EQ(dialogs.fileRequests.back().DefaultSuffix, "vxl");
     const auto empty = [](int, int, int) { return -1; };
     EXPECT_EQ(readBytes(ts), reference::encode(10, 10, 10, 2, reference::templateTailer(), empty));
 
     dragCells(core, 2, 2, 3, 4, 3);
-    core.CreateCube1Click();
+    core.createCubeFromBox();
     const std::string ra2 = path("ra2.vxl");
     dialogs.exportAnswers.push_back(ra2);
-    core.vxl1Click();
+    core.exportFor(Game::RedAlert2);
     EXPECT_EQ(readBytes(ra2),
               reference::encode(10, 10, 10, 4, reference::templateTailer(), [](int x, int y, int) {
                   return x >= 2 && x <= 4 && y == 3 ? 16 : -1;
               }));
-    EXPECT_EQ(core.FileName, "unnamed.svxl");
+    EXPECT_EQ(core.fileName(), "unnamed.svxl");
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -235,27 +234,27 @@ TEST_F(EditorProject, exportAfterOpenHasTheResetTailer) {
     };
     const std::string ts = path("two-ts.vxl");
     dialogs.exportAnswers.push_back(ts);
-    core.iberianSunvxl1Click();
+    core.exportFor(Game::TiberianSun);
     EXPECT_EQ(readBytes(ts),
               reference::encode(3, 4, 6, 2, reference::resetTailer(3, 4, 6), colourAt));
     const std::string ra2 = path("two-ra2.vxl");
     dialogs.exportAnswers.push_back(ra2);
-    core.vxl1Click();
+    core.exportFor(Game::RedAlert2);
     EXPECT_EQ(readBytes(ra2),
               reference::encode(3, 4, 6, 4, reference::resetTailer(3, 4, 6), colourAt));
-    EXPECT_EQ(core.FileName, file);
+    EXPECT_EQ(core.fileName(), file);
 }
 
 TEST_F(EditorProject, exportAsksForAFileOnlyWhileEditable) {
     dialogs.exportAnswers.push_back(path("early.vxl"));
-    core.vxl1Click();
-    core.iberianSunvxl1Click();
+    core.exportFor(Game::RedAlert2);
+    core.exportFor(Game::TiberianSun);
     EXPECT_TRUE(dialogs.fileRequests.empty());
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("early.vxl"))));
     newVoxel();
-    core.vxl1Click(); // takes the answer still waiting
+    core.exportFor(Game::RedAlert2); // takes the answer still waiting
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path("early.vxl"))));
-    core.vxl1Click(); // cancelled: nothing happens
+    core.exportFor(Game::RedAlert2); // cancelled: nothing happens
     EXPECT_EQ(dialogs.fileRequests.size(), 2u);
 }
 
@@ -263,7 +262,7 @@ TEST_F(EditorProject, failedExportLeavesTheOldFileAndReportsWhy) {
     newVoxel();
     const std::string file = path("missing-folder/out.vxl");
     dialogs.exportAnswers.push_back(file);
-    core.vxl1Click();
+    core.exportFor(Game::RedAlert2);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].Caption, "Kvadrel");
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(file)));

@@ -11,29 +11,30 @@ using Grid = std::vector<uint32_t>;
 class EditorUndo : public ::testing::Test, public EditorFixture {
 protected:
     void SetUp() override { newVoxel(); }
-    Grid grid() const { return core.CurrentSection->Data; }
+    Grid grid() const { return core.currentSection().Data; }
     // A box over X x1..x2, Y y1..y2 (all of Z) drawn in View3, made a cube.
     void createCube(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         dragCells(core, 2, x1, y1, x2, y2);
-        core.CreateCube1Click();
+        core.createCubeFromBox();
     }
     // Edit Mode, cube number entry + 1 gets box minimum X minX, the colour
     // picked at panel point (px, py) and Draw or Erase.
     void editCube(int entry, int32_t minX, int32_t px, int32_t py, bool draw) {
-        core.SpeedButton3Click();
-        core.selectCubeListEntry(entry);
-        core.BoxMinX = minX; // as a handle drag would
-        core.setDrawDown(draw);
-        core.cnvPaletteMouseUp(px, py, 158, 153);
-        core.EditCube1Click();
+        core.enterEditMode();
+        core.selectCube(entry);
+        // The face X = minimum dragged in View2 (X, Z), where boxes span all of Z.
+        dragHandle(core, 1, core.box().box().MinX, 5, minX, 5);
+        core.setDrawing(draw);
+        core.pickPaletteColour(px, py, 158, 153);
+        core.editSelectedCube();
     }
     void deleteCube(int entry) {
-        core.SpeedButton3Click();
-        core.selectCubeListEntry(entry);
-        core.SpeedButton6Click();
+        core.enterEditMode();
+        core.selectCube(entry);
+        core.deleteSelectedCube();
     }
-    bool undoEnabled() const { return core.Controls.Undo1.Enabled; }
-    bool redoEnabled() const { return core.Controls.Redo1.Enabled; }
+    bool undoEnabled() const { return core.controls().Undo1.Enabled; }
+    bool redoEnabled() const { return core.controls().Redo1.Enabled; }
 };
 
 TEST_F(EditorUndo, undoAndRedoWalkThroughEveryIntermediateGrid) {
@@ -41,13 +42,13 @@ TEST_F(EditorUndo, undoAndRedoWalkThroughEveryIntermediateGrid) {
     std::vector<int32_t> counts{0};
     const auto step = [&] {
         grids.push_back(grid());
-        counts.push_back(core.Project.Count);
+        counts.push_back(core.cubes().Count);
     };
     createCube(0, 0, 4, 4);
     step();
     createCube(3, 3, 8, 6);
     step();
-    core.setDrawDown(false);
+    core.setDrawing(false);
     createCube(1, 1, 2, 9); // an erase cube
     step();
     editCube(0, 2, 25, 2, true); // cube 1 moves and takes colour 32
@@ -56,7 +57,7 @@ TEST_F(EditorUndo, undoAndRedoWalkThroughEveryIntermediateGrid) {
     step();
     deleteCube(1);
     step();
-    core.SpeedButton2Click(); // back to Cube Mode: no change of the list
+    core.enterCubeMode(); // back to Cube Mode: no change of the list
     createCube(9, 9, 9, 9);
     step();
     for (std::size_t i = 1; i < grids.size(); ++i)
@@ -64,20 +65,20 @@ TEST_F(EditorUndo, undoAndRedoWalkThroughEveryIntermediateGrid) {
 
     for (std::size_t i = grids.size() - 1; i > 0; --i) {
         ASSERT_TRUE(undoEnabled());
-        core.Undo1Click();
+        core.undo();
         EXPECT_EQ(grid(), grids[i - 1]) << "undo to step " << i - 1;
-        EXPECT_EQ(core.Project.Count, counts[i - 1]);
+        EXPECT_EQ(core.cubes().Count, counts[i - 1]);
         EXPECT_TRUE(redoEnabled());
     }
     EXPECT_FALSE(undoEnabled());
-    core.Undo1Click(); // nothing left: changes nothing
+    core.undo(); // nothing left: changes nothing
     EXPECT_EQ(grid(), grids.front());
 
     for (std::size_t i = 1; i < grids.size(); ++i) {
         ASSERT_TRUE(redoEnabled());
-        core.Redo1Click();
+        core.redo();
         EXPECT_EQ(grid(), grids[i]) << "redo to step " << i;
-        EXPECT_EQ(core.Project.Count, counts[i]);
+        EXPECT_EQ(core.cubes().Count, counts[i]);
     }
     EXPECT_FALSE(redoEnabled());
     EXPECT_TRUE(undoEnabled());
@@ -86,97 +87,99 @@ TEST_F(EditorUndo, undoAndRedoWalkThroughEveryIntermediateGrid) {
 TEST_F(EditorUndo, aCommandAfterUndoDropsTheRedoBranch) {
     createCube(0, 0, 1, 1);
     createCube(2, 2, 3, 3);
-    core.Undo1Click();
+    core.undo();
     ASSERT_TRUE(redoEnabled());
     createCube(5, 5, 6, 6);
     EXPECT_FALSE(redoEnabled());
-    core.Redo1Click();
-    ASSERT_EQ(core.Project.Count, 2);
-    EXPECT_EQ(core.Project.Cubes[2].X1, 5);
-    core.Undo1Click();
-    core.Undo1Click();
-    EXPECT_EQ(core.Project.Count, 0);
+    core.redo();
+    ASSERT_EQ(core.cubes().Count, 2);
+    EXPECT_EQ(core.cubes().Cubes[2].X1, 5);
+    core.undo();
+    core.undo();
+    EXPECT_EQ(core.cubes().Count, 0);
     EXPECT_FALSE(undoEnabled());
 }
 
 TEST_F(EditorUndo, undoReturnsToCubeModeWithNoBoxAndRepaints) {
     createCube(0, 0, 4, 4);
     createCube(5, 5, 6, 6);
-    core.SpeedButton3Click();
-    core.selectCubeListEntry(1);
-    ASSERT_TRUE(core.BoxDefined);
+    core.enterEditMode();
+    core.selectCube(1);
+    ASSERT_TRUE(core.box().defined());
     const RepaintCounters before = core.repaints();
-    core.Undo1Click();
-    EXPECT_EQ(core.Project.Count, 1);
-    EXPECT_FALSE(core.BoxDefined);
-    EXPECT_TRUE(core.Controls.SpeedButton2.Down);
-    EXPECT_FALSE(core.Controls.SpeedButton3.Down);
-    EXPECT_FALSE(core.Controls.ComboBox1.Visible);
-    EXPECT_FALSE(core.Controls.SpeedButton6.Visible);
-    EXPECT_TRUE(core.Controls.CreateCube1.Visible);
-    EXPECT_FALSE(core.Controls.CreateCube1.Enabled);
-    EXPECT_FALSE(core.Controls.EditCube1.Visible);
+    core.undo();
+    EXPECT_EQ(core.cubes().Count, 1);
+    EXPECT_FALSE(core.box().defined());
+    EXPECT_TRUE(core.controls().SpeedButton2.Down);
+    EXPECT_FALSE(core.controls().SpeedButton3.Down);
+    EXPECT_FALSE(core.controls().ComboBox1.Visible);
+    EXPECT_FALSE(core.controls().SpeedButton6.Visible);
+    EXPECT_TRUE(core.controls().CreateCube1.Visible);
+    EXPECT_FALSE(core.controls().CreateCube1.Enabled);
+    EXPECT_FALSE(core.controls().EditCube1.Visible);
     for (int view = 0; view < 3; ++view)
-        EXPECT_EQ(core.Outlines[view].Count, 0);
+        EXPECT_EQ(core.outlines()[view].Count, 0);
     EXPECT_GT(core.repaints().Views, before.Views);
     EXPECT_GT(core.repaints().Preview, before.Preview);
     // Edit Mode lists the restored cubes.
-    core.SpeedButton3Click();
-    EXPECT_EQ(core.Controls.ComboBox1.Items, std::vector<std::string>{"Cube 1"});
+    core.enterEditMode();
+    EXPECT_EQ(core.controls().ComboBox1.Items, std::vector<std::string>{"Cube 1"});
 }
 
 TEST_F(EditorUndo, onlyCommandsThatChangeTheListRecord) {
     EXPECT_FALSE(undoEnabled());
     EXPECT_FALSE(redoEnabled());
-    core.CreateCube1Click(); // disabled: no box drawn
+    core.createCubeFromBox(); // disabled: no box drawn
     EXPECT_FALSE(undoEnabled());
 
     createCube(0, 0, 4, 4);
-    core.Undo1Click();
+    core.undo();
     ASSERT_FALSE(undoEnabled());
-    core.Redo1Click();
-    core.Undo1Click();
-    core.Redo1Click(); // one cube, one step to undo
+    core.redo();
+    core.undo();
+    core.redo(); // one cube, one step to undo
     // Edit Cube that stores the cube as it was changes nothing.
-    core.SpeedButton3Click();
-    core.selectCubeListEntry(0);
-    core.EditCube1Click();
-    core.Undo1Click();
-    EXPECT_EQ(core.Project.Count, 0);
+    core.enterEditMode();
+    core.selectCube(0);
+    core.editSelectedCube();
+    core.undo();
+    EXPECT_EQ(core.cubes().Count, 0);
     EXPECT_FALSE(undoEnabled());
 
     // A box pushed outside the grid is refused with a message: no step.
-    core.Redo1Click();
-    core.SpeedButton3Click();
-    core.selectCubeListEntry(0);
-    core.BoxMaxX = 10;
+    core.redo();
+    core.enterEditMode();
+    core.selectCube(0);
+    // The middle handle in View2 re-centres the 5-wide box on X 8: X 6..10.
+    dragHandle(core, 1, 2, 4, 8, 4);
+    ASSERT_EQ(core.box().box().MaxX, 10);
     const std::size_t messages = dialogs.messages.size();
-    core.EditCube1Click();
+    core.editSelectedCube();
     EXPECT_EQ(dialogs.messages.size(), messages + 1);
-    core.Undo1Click();
-    EXPECT_EQ(core.Project.Count, 0);
+    core.undo();
+    EXPECT_EQ(core.cubes().Count, 0);
     EXPECT_FALSE(undoEnabled());
 }
 
 TEST_F(EditorUndo, newAndOpenClearTheHistory) {
     createCube(0, 0, 4, 4);
     createCube(1, 1, 2, 2);
-    core.Undo1Click();
+    core.undo();
     ASSERT_TRUE(undoEnabled() && redoEnabled());
     newVoxel();
     EXPECT_FALSE(undoEnabled());
     EXPECT_FALSE(redoEnabled());
-    core.Undo1Click();
-    EXPECT_EQ(core.Project.Count, 0);
+    core.undo();
+    EXPECT_EQ(core.cubes().Count, 0);
 
     createCube(0, 0, 4, 4);
     dialogs.saveAnswers.push_back(path("one.svxl"));
-    core.SaveAs1Click();
+    core.saveAs();
     createCube(1, 1, 2, 2);
     ASSERT_TRUE(open(path("one.svxl")));
     EXPECT_FALSE(undoEnabled());
-    core.Undo1Click();
-    EXPECT_EQ(core.Project.Count, 1);
+    core.undo();
+    EXPECT_EQ(core.cubes().Count, 1);
 
     // A project that cannot be read leaves the current one and its history.
     createCube(1, 1, 2, 2);
@@ -187,12 +190,12 @@ TEST_F(EditorUndo, newAndOpenClearTheHistory) {
 TEST_F(EditorUndo, undoIsDisabledWhileNotEditable) {
     FakeDialogs freshDialogs;
     EditorCore fresh(freshDialogs);
-    EXPECT_FALSE(fresh.Controls.Undo1.Enabled);
-    EXPECT_FALSE(fresh.Controls.Redo1.Enabled);
-    fresh.Undo1Click();
-    fresh.Redo1Click();
-    EXPECT_EQ(fresh.Project.Count, 0);
-    EXPECT_FALSE(fresh.IsEditable);
+    EXPECT_FALSE(fresh.controls().Undo1.Enabled);
+    EXPECT_FALSE(fresh.controls().Redo1.Enabled);
+    fresh.undo();
+    fresh.redo();
+    EXPECT_EQ(fresh.cubes().Count, 0);
+    EXPECT_FALSE(fresh.isEditable());
 }
 
 } // namespace

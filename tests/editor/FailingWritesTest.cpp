@@ -118,28 +118,28 @@ struct EditedProject : EditorFixture {
     EditedProject() {
         newVoxel(6, 5, 4);
         dragCells(core, 2, 1, 1, 3, 2);
-        core.CreateCube1Click();
+        core.createCubeFromBox();
         projectPath = path("work.svxl");
         dialogs.saveAnswers.push_back(projectPath);
-        core.SaveAs1Click();
+        core.saveAs();
     }
 
     void run(Command command, const std::string& target) {
         switch (command) {
         case Command::Save:
-            core.Save1Click();
+            core.save();
             break;
         case Command::SaveAs:
             dialogs.saveAnswers.push_back(target);
-            core.SaveAs1Click();
+            core.saveAs();
             break;
         case Command::ExportTiberianSun:
             dialogs.exportAnswers.push_back(target);
-            core.iberianSunvxl1Click();
+            core.exportFor(Game::TiberianSun);
             break;
         case Command::ExportRedAlert2:
             dialogs.exportAnswers.push_back(target);
-            core.vxl1Click();
+            core.exportFor(Game::RedAlert2);
             break;
         }
     }
@@ -156,15 +156,15 @@ void expectRefusedWrite(Command command, const std::string& folder, const std::s
     if (command == Command::Save) {
         // Save writes to the project's own name: make that the target.
         editor.dialogs.saveAnswers.push_back(target);
-        editor.core.SaveAs1Click();
+        editor.core.saveAs();
         ASSERT_TRUE(editor.dialogs.messages.empty());
     }
     const std::vector<uint8_t> old = contentOf(target);
     spoil(editor);
     const QStringList before = entriesOf(folder);
-    const std::string fileName = editor.core.FileName;
-    const std::string caption = editor.core.Controls.Caption;
-    const std::vector<TCube> cubes = editor.core.Project.Cubes;
+    const std::string fileName = editor.core.fileName();
+    const std::string caption = editor.core.controls().Caption;
+    const std::vector<TCube> cubes = editor.core.cubes().Cubes;
     editor.dialogs.messages.clear();
 
     editor.run(command, target);
@@ -176,19 +176,19 @@ void expectRefusedWrite(Command command, const std::string& folder, const std::s
     })) << text;
     EXPECT_EQ(contentOf(target), old);
     EXPECT_EQ(entriesOf(folder), before); // no temporary file left
-    EXPECT_EQ(editor.core.FileName, fileName);
-    EXPECT_EQ(editor.core.Controls.Caption, caption);
-    EXPECT_EQ(editor.core.Project.Cubes, cubes);
-    EXPECT_TRUE(editor.core.IsEditable);
-    EXPECT_TRUE(editor.core.Controls.Save1.Enabled);
-    EXPECT_TRUE(editor.core.Controls.Export1.Enabled);
+    EXPECT_EQ(editor.core.fileName(), fileName);
+    EXPECT_EQ(editor.core.controls().Caption, caption);
+    EXPECT_EQ(editor.core.cubes().Cubes, cubes);
+    EXPECT_TRUE(editor.core.isEditable());
+    EXPECT_TRUE(editor.core.controls().Save1.Enabled);
+    EXPECT_TRUE(editor.core.controls().Export1.Enabled);
     // Still editable: another cube goes in, and Save As elsewhere works.
     dragCells(editor.core, 2, 0, 0, 1, 1);
-    editor.core.CreateCube1Click();
-    EXPECT_EQ(editor.core.Project.Count, static_cast<int32_t>(cubes.size()));
+    editor.core.createCubeFromBox();
+    EXPECT_EQ(editor.core.cubes().Count, static_cast<int32_t>(cubes.size()));
     const std::string elsewhere = editor.path("rescued.svxl");
     editor.dialogs.saveAnswers.push_back(elsewhere);
-    editor.core.SaveAs1Click();
+    editor.core.saveAs();
     EXPECT_EQ(readBytes(elsewhere).size(), 7u + 28u * cubes.size());
     EXPECT_EQ(editor.dialogs.messages.size(), 1u);
 }

@@ -3,6 +3,7 @@
 // Scripted answers for the editor's dialogs, and a record of every box shown.
 
 #include "EditorCore.h"
+#include "ProjectFile.h"
 #include "EditorDialogs.h"
 
 #include <VoxelView.h>
@@ -78,12 +79,21 @@ struct EditorFixture {
     void newVoxel(int32_t x = 10, int32_t y = 10, int32_t z = 10) {
         const bool changed = x != 10 || y != 10 || z != 10;
         dialogs.newVoxelAnswers.push_back(NewVoxelDialogResult{changed, x, y, z});
-        core.Open1Click();
+        core.newProject();
+    }
+    // Opens a project of these cubes on a grid of that size, from its bytes.
+    bool openCubes(const std::vector<TCube>& cubes, uint8_t x = 10, uint8_t y = 10,
+                   uint8_t z = 10) {
+        TSVXL list;
+        list.Count = static_cast<int32_t>(cubes.size());
+        list.Cubes.assign(1, TCube{});
+        list.Cubes.insert(list.Cubes.end(), cubes.begin(), cubes.end());
+        return core.openProjectBytes(path("cubes.svxl"), writeProjectFile(list, x, y, z));
     }
     bool open(const std::string& file) {
         dialogs.openAnswers.push_back(file);
         const std::size_t before = dialogs.messages.size();
-        core.Open2Click();
+        core.openProject();
         return dialogs.messages.size() == before;
     }
 };
@@ -103,7 +113,7 @@ inline void writeBytes(const std::string& path, const std::vector<uint8_t>& byte
 // Open: zoom 4, no offsets, every view with its columns flipped (view numbers
 // 1, 3, 5) and rows showing V upwards.
 inline std::pair<int32_t, int32_t> pixelOf(const EditorCore& core, int view, int32_t U, int32_t V) {
-    const TVoxelView& image = *core.CurrentSection->Views[static_cast<std::size_t>(view)];
+    const TVoxelView& image = *core.currentSection().Views[static_cast<std::size_t>(view)];
     const int32_t column = image.Width - 1 - U;
     const int32_t row = image.Height - 1 - V;
     return {column * 4 + 1, row * 4 + 2};
@@ -113,7 +123,13 @@ inline std::pair<int32_t, int32_t> pixelOf(const EditorCore& core, int view, int
 inline void dragCells(EditorCore& core, int view, int32_t u1, int32_t v1, int32_t u2, int32_t v2) {
     const auto [x1, y1] = pixelOf(core, view, u1, v1);
     const auto [x2, y2] = pixelOf(core, view, u2, v2);
-    core.viewMouseDown(view, MouseButton::Left, x1, y1);
-    core.viewMouseMove(view, x2, y2);
-    core.viewMouseUp(view, MouseButton::Left, x2, y2);
+    core.pointerPressed(view, MouseButton::Left, x1, y1);
+    core.pointerMoved(view, x2, y2);
+    core.pointerReleased(view, MouseButton::Left, x2, y2);
+}
+
+// A left-button drag of the box's handle at cell (u1, v1) to cell (u2, v2).
+inline void dragHandle(EditorCore& core, int view, int32_t u1, int32_t v1, int32_t u2,
+                       int32_t v2) {
+    dragCells(core, view, u1, v1, u2, v2);
 }

@@ -88,20 +88,20 @@ class MotionExport : public ::testing::Test, public EditorFixture {};
 TEST_F(MotionExport, menuCommandWritesTheFileForTheDocument) {
     newVoxel(20, 30, 40);
     dialogs.exportAnswers.push_back(path("htnk.hva"));
-    core.hva1Click();
+    core.exportMotionFile();
     ASSERT_TRUE(dialogs.messages.empty());
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].Filter, "Motion File|*.hva");
     EXPECT_EQ(dialogs.fileRequests[0].DefaultSuffix, "hva");
     EXPECT_EQ(readBytes(path("htnk.hva")), referenceHva("htnk", {"DUMMY01"}));
-    EXPECT_EQ(core.FileName, "unnamed.svxl"); // like the other exports
+    EXPECT_EQ(core.fileName(), "unnamed.svxl"); // like the other exports
 }
 
 TEST_F(MotionExport, cancelAndNotEditableWriteNothing) {
-    core.hva1Click(); // not editable: no dialog
+    core.exportMotionFile(); // not editable: no dialog
     EXPECT_TRUE(dialogs.fileRequests.empty());
     newVoxel();
-    core.hva1Click(); // cancelled
+    core.exportMotionFile(); // cancelled
     EXPECT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }

@@ -6,26 +6,31 @@
 
 TEST(SliceViewPaint, blankWhileNotEditableWithoutTouchingTheCursor) {
     EditorFixture editor;
-    EXPECT_EQ(prepareSliceViewPaint(editor.core), SliceViewPaint::Blank);
-    EXPECT_EQ(editor.core.CurrentSection->CursorX, 0);
+    EXPECT_EQ(editor.core.prepareViewPaint(), SliceViewPaint::Blank);
+    EXPECT_EQ(editor.core.currentSection().CursorX, 0);
 }
 
 TEST(SliceViewPaint, movesTheCursorToTheLastSliceOfEveryAxisBeforePainting) {
     EditorFixture editor;
     editor.newVoxel(4, 6, 8);
-    TVoxelSection& section = *editor.core.CurrentSection;
+    // The cursor wherever the section's own code left it.
+    auto& section = const_cast<TVoxelSection&>(editor.core.currentSection());
     section.SetX(1);
     section.SetY(2);
     section.SetZ(0);
-    EXPECT_EQ(prepareSliceViewPaint(editor.core), SliceViewPaint::Paint);
+    EXPECT_EQ(editor.core.prepareViewPaint(), SliceViewPaint::Paint);
     EXPECT_EQ(section.CursorX, 3);
     EXPECT_EQ(section.CursorY, 5);
     EXPECT_EQ(section.CursorZ, 7);
 }
 
-TEST(SliceViewPaint, keepsTheBoxWhenTheDocumentIsNotLoaded) {
+TEST(SliceViewPaint, keepsTheBoxWhenTheDocumentDidNotLoad) {
     EditorFixture editor;
     editor.newVoxel();
-    editor.core.Voxel->Loaded = false;
-    EXPECT_EQ(prepareSliceViewPaint(editor.core), SliceViewPaint::Keep);
+    const std::string file = editor.path("broken.vxl");
+    writeBytes(file, std::vector<uint8_t>(40, 0x41));
+    editor.core.openVoxelFile(file);
+    ASSERT_FALSE(editor.core.project().document().IsLoaded());
+    ASSERT_TRUE(editor.core.isEditable());
+    EXPECT_EQ(editor.core.prepareViewPaint(), SliceViewPaint::Keep);
 }

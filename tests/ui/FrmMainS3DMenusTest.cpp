@@ -91,18 +91,18 @@ TEST_F(MainWindowMenus, undoAndRedoFollowTheCubeList) {
     newVoxel();
     EXPECT_FALSE(window->Undo1->isEnabled());
     createCube();
-    ASSERT_EQ(window->core().Project.Count, 1);
+    ASSERT_EQ(window->core().cubes().Count, 1);
     EXPECT_TRUE(window->Undo1->isEnabled());
     EXPECT_FALSE(window->Redo1->isEnabled());
 
     window->Undo1->trigger();
-    EXPECT_EQ(window->core().Project.Count, 0);
+    EXPECT_EQ(window->core().cubes().Count, 0);
     EXPECT_FALSE(window->Undo1->isEnabled());
     EXPECT_TRUE(window->Redo1->isEnabled());
     EXPECT_TRUE(window->SpeedButton2->isChecked());
 
     window->Redo1->trigger();
-    EXPECT_EQ(window->core().Project.Count, 1);
+    EXPECT_EQ(window->core().cubes().Count, 1);
     EXPECT_TRUE(window->Undo1->isEnabled());
     EXPECT_FALSE(window->Redo1->isEnabled());
 }
@@ -114,12 +114,12 @@ TEST_F(MainWindowMenus, keyboardShortcutsUndoAndRedo) {
     if (!QTest::qWaitForWindowActive(window.get()))
         GTEST_SKIP() << "the platform does not activate windows";
     QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+Z")));
-    EXPECT_EQ(window->core().Project.Count, 0);
+    EXPECT_EQ(window->core().cubes().Count, 0);
     QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
-    EXPECT_EQ(window->core().Project.Count, 1);
+    EXPECT_EQ(window->core().cubes().Count, 1);
     QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+Z")));
     QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+Y")));
-    EXPECT_EQ(window->core().Project.Count, 1);
+    EXPECT_EQ(window->core().cubes().Count, 1);
 }
 
 TEST(MainWindowMotionFile, ownDialogAddsTheHvaSuffix) {

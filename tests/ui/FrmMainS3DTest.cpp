@@ -72,7 +72,7 @@ protected:
 
     EditorCore& core() { return window->core(); }
     QRgb paletteRgb(int index) {
-        const PaletteColour c = core().Palette[static_cast<std::size_t>(index)];
+        const PaletteColour c = core().palette()[static_cast<std::size_t>(index)];
         return qRgb(c.R, c.G, c.B);
     }
     // File > New, keeping the template's 10 x 10 x 10.
@@ -183,7 +183,7 @@ TEST_F(MainWindowTest, dragInEachViewThenCreateCubeColoursAllViewsAndPreview) {
         newVoxel();
         EXPECT_EQ(countPixels(grabbed(window->View0), cubeColour), 0);
         createCube(window->sliceView(dragged), fromCell, toCell);
-        EXPECT_EQ(core().Project.Count, 1);
+        EXPECT_EQ(core().cubes().Count, 1);
 
         // Every view is mirrored on U (view numbers 1, 3, 5): column c is
         // U = 9 - c, row r is V = 9 - r. The box spans the dragged view's depth.
@@ -217,7 +217,7 @@ TEST_F(MainWindowTest, editModeSelectsAndDeleteRemovesCubesThroughTheButtons) {
     const int panelHeight = window->cnvPalette->height();
     pickPalette(3 * panelWidth / 16, panelHeight / 64); // entry 32
     createCube(window->View3, {5, 5}, {8, 8});
-    ASSERT_EQ(core().Project.Count, 2);
+    ASSERT_EQ(core().cubes().Count, 2);
 
     QTest::mouseClick(window->SpeedButton3, Qt::LeftButton);
     EXPECT_TRUE(window->SpeedButton3->isChecked());
@@ -233,19 +233,19 @@ TEST_F(MainWindowTest, editModeSelectsAndDeleteRemovesCubesThroughTheButtons) {
 
     window->ComboBox1->setFocus();
     QTest::keyClick(window->ComboBox1, Qt::Key_Down);
-    EXPECT_EQ(core().SelectedCube, 2);
+    EXPECT_EQ(core().selectedCube(), 2);
     EXPECT_EQ(window->lblActiveColour->text(), "32 (0x020)");
     // The selected cube's outline: red border at its top-left image cell.
     EXPECT_EQ(grabbed(window->View3).pixel(5 * kZoom, 5 * kZoom), qRgb(255, 0, 0));
 
     QTest::mouseClick(window->SpeedButton6, Qt::LeftButton);
     ASSERT_EQ(window->ComboBox1->count(), 1);
-    EXPECT_EQ(core().Project.Count, 1);
+    EXPECT_EQ(core().cubes().Count, 1);
     EXPECT_EQ(grabbed(window->View3).pixel(cellCentre(6, 6)), paletteRgb(256));
     EXPECT_EQ(grabbed(window->View1).pixel(cellCentre(1, 1)), paletteRgb(16));
 
     QTest::mouseClick(window->SpeedButton6, Qt::LeftButton);
-    EXPECT_EQ(core().Project.Count, 0);
+    EXPECT_EQ(core().cubes().Count, 0);
     EXPECT_FALSE(shown(window->ComboBox1));
     EXPECT_FALSE(shown(window->SpeedButton6));
     EXPECT_FALSE(window->EditCube1->isVisible());
@@ -260,7 +260,7 @@ TEST_F(MainWindowTest, paletteClicksPickEntriesOnlyWhileEditable) {
     const int h = window->cnvPalette->height();
     ASSERT_GE(h, 64);
     pickPalette(w / 16, 3 * h / 64);
-    EXPECT_EQ(core().ActiveColour, 16); // not editable yet
+    EXPECT_EQ(core().activeColour(), 16); // not editable yet
 
     newVoxel();
     struct Pick {
@@ -275,7 +275,7 @@ TEST_F(MainWindowTest, paletteClicksPickEntriesOnlyWhileEditable) {
     };
     for (const Pick& pick : picks) {
         pickPalette(pick.at.x(), pick.at.y());
-        EXPECT_EQ(core().ActiveColour, pick.entry);
+        EXPECT_EQ(core().activeColour(), pick.entry);
         EXPECT_EQ(window->lblActiveColour->text(), pick.label);
         EXPECT_EQ(window->pnlActiveColour->palette().color(QPalette::Window).rgb(),
                   paletteRgb(pick.entry));
@@ -289,20 +289,20 @@ TEST_F(MainWindowTest, presetFromPreviewMenuStopsRotationAndTurnsThePicture) {
 
     QTest::mouseClick(window->btn3DRotateX, Qt::LeftButton); // continuous after New
     EXPECT_TRUE(window->btn3DRotateX->isChecked());
-    EXPECT_TRUE(core().Preview.RotatingX);
+    EXPECT_TRUE(core().preview().RotatingX);
 
     window->Left2->trigger();
-    EXPECT_EQ(core().Preview.AngleX, 180);
-    EXPECT_EQ(core().Preview.AngleY, 0);
-    EXPECT_EQ(core().Preview.AngleZ, 0);
-    EXPECT_FALSE(core().Preview.RotatingX);
+    EXPECT_EQ(core().preview().AngleX, 180);
+    EXPECT_EQ(core().preview().AngleY, 0);
+    EXPECT_EQ(core().preview().AngleZ, 0);
+    EXPECT_FALSE(core().preview().RotatingX);
     EXPECT_FALSE(window->btn3DRotateX->isChecked());
     EXPECT_EQ(window->SpeedButton1->text(), "R");
     EXPECT_NE(grabbed(window->View0), front);
 
     window->Holefix1->trigger();
     EXPECT_FALSE(window->Holefix1->isChecked());
-    EXPECT_FALSE(core().Preview.Holefix1Checked);
+    EXPECT_FALSE(core().preview().Holefix1Checked);
 }
 
 TEST_F(MainWindowTest, viewColumnsFollowTheLayoutArithmetic) {
@@ -340,8 +340,8 @@ TEST(MainWindowErrors, anEscapingErrorIsReportedAndTheProgramGoesOn) {
         dialog->btnOK->click();
     });
     window.Open1->trigger();
-    EXPECT_EQ(window.core().CurrentSection->Tailer.XSize, 20);
-    EXPECT_EQ(window.core().CurrentSection->Tailer.YSize, 10);
+    EXPECT_EQ(window.core().currentSection().Tailer.XSize, 20);
+    EXPECT_EQ(window.core().currentSection().Tailer.YSize, 10);
     EXPECT_EQ(window.windowTitle(), "Kvadrel - unnamed.svxl");
 }
 

@@ -62,7 +62,7 @@ public:
     // Pixel of in-plane cell (U, V) in slice view index view: columns are
     // mirrored, rows show V upwards (the state after every load).
     QPoint cellPoint(int view, int u, int v) {
-        const TVoxelView& image = *m_window.core().CurrentSection->Views[view];
+        const TVoxelView& image = *m_window.core().currentSection().Views[view];
         return {(image.Width - 1 - u) * kZoom + kZoom / 2,
                 (image.Height - 1 - v) * kZoom + kZoom / 2};
     }
@@ -148,56 +148,56 @@ TEST(GuideScreenshots, takeThePicturesOfTheUserGuide) {
                                     dialog->frameGeometry().adjusted(-2, -2, 2, 2));
                         dialog->btnOK->click();
                     });
-    ASSERT_TRUE(core.IsEditable);
-    ASSERT_EQ(core.CurrentSection->Tailer.XSize, kGrid);
+    ASSERT_TRUE(core.isEditable());
+    ASSERT_EQ(core.currentSection().Tailer.XSize, kGrid);
     shots.shoot("after-new.png");
 
     // 2. A box drawn in the top view, then "Create Cube" from its pop-up menu.
     shots.pickColour(52);
     shots.drag(2, {4, 6}, {35, 11});
-    ASSERT_TRUE(core.BoxDefined);
+    ASSERT_TRUE(core.box().defined());
     shots.shoot("box-drawn.png");
     const QPoint menuAt = window.View3->mapToGlobal(shots.cellPoint(2, 20, 8));
     window.PopupMenu1->popup(menuAt);
     shots.shoot("create-cube-menu.png");
     window.PopupMenu1->hide();
     window.CreateCube1->trigger();
-    ASSERT_EQ(core.Project.Count, 1);
+    ASSERT_EQ(core.cubes().Count, 1);
     shots.shoot("cube-created.png");
 
     // 3. Reshaping with the handles: the top edge of the next box in the side
     //    view, caught halfway through the drag.
     shots.drag(2, {4, 28}, {35, 33});
     shots.drag(0, {30, kGrid - 1}, {30, 5});
-    ASSERT_EQ(core.BoxMaxZ, 5);
+    ASSERT_EQ(core.box().box().MaxZ, 5);
     shots.drag(0, {30, 5}, {30, 20}, false); // the top edge, held
     shots.shoot("handle-drag.png");
     shots.mouse(window.View1, QEvent::MouseButtonRelease, shots.cellPoint(0, 30, 5), Qt::LeftButton,
                 Qt::NoButton);
-    ASSERT_EQ(core.BoxMaxZ, 5);
+    ASSERT_EQ(core.box().box().MaxZ, 5);
     window.CreateCube1->trigger();
     // The first track kept the whole height: Edit Mode lowers it below.
-    ASSERT_EQ(core.Project.Count, 2);
+    ASSERT_EQ(core.cubes().Count, 2);
 
     // 4. The rest of the model: hull, turret, gun.
     shots.cube(170, 6, 10, 4, 33, 29, 12);
     shots.cube(173, 12, 14, 13, 25, 25, 19);
     shots.cube(44, 26, 19, 15, 38, 20, 16);
-    ASSERT_EQ(core.Project.Count, 5);
+    ASSERT_EQ(core.cubes().Count, 5);
 
     // 5. Edit Mode: the first cube (the first track, full height) selected,
     //    its top edge pulled down, "Edit Cube" from the pop-up menu.
     window.SpeedButton3->click();
     ASSERT_TRUE(window.ComboBox1->isVisible());
-    ASSERT_EQ(core.SelectedCube, 1);
-    ASSERT_EQ(core.BoxMaxZ, kGrid - 1);
+    ASSERT_EQ(core.selectedCube(), 1);
+    ASSERT_EQ(core.box().box().MaxZ, kGrid - 1);
     shots.drag(0, {8, kGrid - 1}, {8, 5});
-    ASSERT_EQ(core.BoxMaxZ, 5);
+    ASSERT_EQ(core.box().box().MaxZ, 5);
     window.PopupMenu1->popup(window.View1->mapToGlobal(shots.cellPoint(0, 20, 8)));
     shots.shoot("edit-mode.png");
     window.PopupMenu1->hide();
     window.EditCube1->trigger();
-    ASSERT_EQ(core.Project.Cubes[1].Z2, 5);
+    ASSERT_EQ(core.cubes().Cubes[1].Z2, 5);
     window.SpeedButton2->click();
 
     // 6. Undo and redo in the Edit menu.
@@ -209,10 +209,10 @@ TEST(GuideScreenshots, takeThePicturesOfTheUserGuide) {
     // 7. The preview: its presets in the pop-up menu, the magnifying buttons.
     window.Cameo1->trigger();
     window.SpeedButton14->click();
-    ASSERT_TRUE(core.Preview.Panel6Visible);
+    ASSERT_TRUE(core.preview().Panel6Visible);
     shots.shoot("preview-controls.png");
     window.SpeedButton17->click(); // 4x
-    ASSERT_FALSE(core.Preview.Panel6Visible);
+    ASSERT_FALSE(core.preview().Panel6Visible);
     window.popup3dview->popup(window.View0->mapToGlobal(QPoint(300, 150)));
     shots.settle();
     QMenu* viewMenu = window.popup3dview->findChild<QMenu*>(QStringLiteral("MenuItem1"));
@@ -236,7 +236,7 @@ TEST(GuideScreenshots, takeThePicturesOfTheUserGuide) {
             shots.shoot("save-dialog.png", dialog->frameGeometry().adjusted(-2, -2, 2, 2));
             static_cast<QDialog*>(dialog)->accept();
         });
-    ASSERT_EQ(core.FileName, (project + QStringLiteral(".svxl")).toStdString());
+    ASSERT_EQ(core.fileName(), (project + QStringLiteral(".svxl")).toStdString());
 
     // 9. File > Export: the two games and the motion file.
     window.menuBar()->setActiveAction(window.File1->menuAction());

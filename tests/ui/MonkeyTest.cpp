@@ -170,25 +170,25 @@ public:
     std::string broken() {
         EditorCore& core = m_window.core();
         std::ostringstream why;
-        if (!core.Dragging && core.BoxDefined &&
-            (core.BoxMinX > core.BoxMaxX || core.BoxMinY > core.BoxMaxY ||
-             core.BoxMinZ > core.BoxMaxZ))
+        if (!core.box().dragging() && core.box().defined() &&
+            (core.box().box().MinX > core.box().box().MaxX || core.box().box().MinY > core.box().box().MaxY ||
+             core.box().box().MinZ > core.box().box().MaxZ))
             why << "box not normalised; ";
-        const bool editMode = core.Controls.SpeedButton3.Down;
-        if (core.SelectedCube < 0 || core.SelectedCube > core.Project.Count ||
-            (editMode && core.SelectedCube < 1) || (!editMode && core.SelectedCube != 0))
-            why << "SelectedCube " << core.SelectedCube << " of " << core.Project.Count << "; ";
-        const std::size_t cubeSlots = core.Project.Cubes.size();
-        if (core.Project.Count < 0 || (cubeSlots != std::size_t(core.Project.Count) + 1 &&
-                                       !(core.Project.Count == 0 && cubeSlots == 0)))
-            why << "cube array of " << core.Project.Cubes.size() << " for Count "
-                << core.Project.Count << "; ";
-        if (core.IsEditable) {
-            const TVoxelSectionTailer& t = core.CurrentSection->Tailer;
-            if (core.CurrentSection->Data != rasterise(core.Project, t.XSize, t.YSize, t.ZSize))
+        const bool editMode = core.controls().SpeedButton3.Down;
+        if (core.selectedCube() < 0 || core.selectedCube() > core.cubes().Count ||
+            (editMode && core.selectedCube() < 1) || (!editMode && core.selectedCube() != 0))
+            why << "SelectedCube " << core.selectedCube() << " of " << core.cubes().Count << "; ";
+        const std::size_t cubeSlots = core.cubes().Cubes.size();
+        if (core.cubes().Count < 0 || (cubeSlots != std::size_t(core.cubes().Count) + 1 &&
+                                       !(core.cubes().Count == 0 && cubeSlots == 0)))
+            why << "cube array of " << core.cubes().Cubes.size() << " for Count "
+                << core.cubes().Count << "; ";
+        if (core.isEditable()) {
+            const TVoxelSectionTailer& t = core.currentSection().Tailer;
+            if (core.currentSection().Data != rasterise(core.cubes(), t.XSize, t.YSize, t.ZSize))
                 why << "grid differs from the cube list; ";
         }
-        const bool editable = core.IsEditable;
+        const bool editable = core.isEditable();
         for (QWidget* w : std::initializer_list<QWidget*>{
                  m_window.SpeedButton1, m_window.SpeedButton14, m_window.btn3DRotateX,
                  m_window.btn3DRotateY, m_window.btn3DRotateX2, m_window.btn3DRotateY2,
@@ -263,7 +263,7 @@ private:
             return {static_cast<int>(pick(3 * w + 1)) - w, static_cast<int>(pick(3 * h + 1)) - h};
         case 1:
         case 2: {
-            const TVoxelSectionTailer& t = core().CurrentSection->Tailer;
+            const TVoxelSectionTailer& t = core().currentSection().Tailer;
             const int cells = 4 * std::max({int(t.XSize), int(t.YSize), int(t.ZSize), 1}) + 2;
             return {static_cast<int>(pick(cells)), static_cast<int>(pick(cells))};
         }
@@ -305,7 +305,7 @@ private:
     void timerTick(std::ostringstream& what) {
         what << "timer tick";
         if (m_window.Timer1.isActive()) {
-            TPreviewControls& preview = core().Preview;
+            TPreviewControls& preview = core().preview();
             m_window.command([&preview] { preview.Timer1Timer(); });
         }
     }
@@ -365,8 +365,8 @@ TEST(Monkey, randomUserActionsKeepTheEditorSound) {
     int32_t mostCubes = 0;
     for (uint64_t step = 0; step < steps; ++step) {
         history.push_back(monkey.act());
-        editableSteps += monkey.core().IsEditable ? 1 : 0;
-        mostCubes = std::max(mostCubes, monkey.core().Project.Count);
+        editableSteps += monkey.core().isEditable() ? 1 : 0;
+        mostCubes = std::max(mostCubes, monkey.core().cubes().Count);
         if (history.size() > 12)
             history.pop_front();
         const std::string why = monkey.broken();
