@@ -73,7 +73,8 @@ TEST(Building, cornersInEitherOrderAndEqualCorners) {
 }
 
 TEST(Building, everyBuiltVoxelHasNormalZero) {
-    for (uint32_t cell : built({cube(0, 0, 0, 9, 9, 9, 200)})->Data)
+    const auto grid = built({cube(0, 0, 0, 9, 9, 9, 200)});
+    for (uint32_t cell : grid->Data)
         ASSERT_EQ(cell, 0x1C800u); // used, colour 200, normal 0
 }
 
