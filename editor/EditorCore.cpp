@@ -852,10 +852,10 @@ void EditorCore::OpenVoxelFile(const std::string& Path) {
 void EditorCore::openVoxelFileBody(const std::string& Path) {
     FileName = Path;
     setTitleFromFileName();
-    Voxel->LoadFromFile(Path);
+    const VxlResult loaded = Voxel->LoadFromFile(Path);
     pointAtFirstSection();
-    if (Voxel->DebugFailure)
-        throw DebugFailure(Voxel->ErrorText);
+    if (loaded.DebugFailure)
+        throw DebugFailure(loaded.ErrorText);
     if (Voxel->IsLoaded())
         SetIsEditable(true);
     Refresh3DView();
@@ -941,9 +941,10 @@ void EditorCore::openProjectBody(const std::string& path, std::span<const uint8_
     if (!readProjectFile(bytes.data(), bytes.size(), contents, problem))
         throw IoError("Could not open the project \"" + path + "\": " + problem);
     auto document = std::make_unique<TVoxel>();
-    LoadTemplate([&](const std::string& file) { document->LoadFromFile(file); });
-    if (document->DebugFailure)
-        throw DebugFailure(document->ErrorText);
+    VxlResult loaded;
+    LoadTemplate([&](const std::string& file) { loaded = document->LoadFromFile(file); });
+    if (loaded.DebugFailure)
+        throw DebugFailure(loaded.ErrorText);
     if (!document->IsLoaded() || document->Sections.empty())
         throw IoError("The built-in template could not be loaded");
 
@@ -1037,8 +1038,8 @@ bool EditorCore::exportTo(const std::string& path, uint8_t normalsType) {
         buildvxl();
         RefreshAll();
         Voxel->Sections.front()->Tailer.NormalsType = normalsType;
-        if (!saveVoxelFile(*Voxel, QString::fromStdString(path)))
-            throw DebugFailure(Voxel->ErrorText);
+        if (const VxlResult saved = saveVoxelFile(*Voxel, QString::fromStdString(path)); !saved)
+            throw DebugFailure(saved.ErrorText);
         exported = true;
     });
     return exported;

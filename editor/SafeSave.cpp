@@ -73,18 +73,18 @@ void safeSave(const QString& path, std::span<const uint8_t> bytes) {
     out.commit();
 }
 
-bool saveVoxelFile(TVoxel& voxel, const QString& path) {
+VxlResult saveVoxelFile(TVoxel& voxel, const QString& path) {
     if (!voxel.IsLoaded()) {
-        return false;
+        return VxlResult{kVxlNotLoaded, {}, false};
     }
     SafeSaveOutput out(path);
-    voxel.SaveToFile(path.toStdString(), out);
-    if (voxel.DebugFailure) {
+    VxlResult result = voxel.SaveToFile(path.toStdString(), out);
+    if (!result) {
         // The writer's own message, then why the medium took fewer bytes.
-        voxel.ErrorText += ": " + out.writeError().toStdString();
+        result.ErrorText += ": " + out.writeError().toStdString();
         out.cancel();
-        return false;
+        return result;
     }
     out.commit();
-    return true;
+    return result;
 }

@@ -96,11 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     core.buildvxl();
     core.Voxel->Sections.front()->Tailer.NormalsType = kNormalsRedAlert2;
     MemoryOutput out;
-    core.Voxel->SaveToFile("export.vxl", out);
-    if (core.Voxel->DebugFailure)
+    if (!core.Voxel->SaveToFile("export.vxl", out))
         mismatch("exporting into memory failed");
     TVoxel exported;
-    exported.LoadFromBytes(out.bytes().data(), out.bytes().size(), "export.vxl");
+    (void)exported.LoadFromBytes(out.bytes().data(), out.bytes().size(), "export.vxl");
     bool anyUsed = false;
     for (uint32_t cell : expected)
         anyUsed = anyUsed || (cell & 0x10000u);

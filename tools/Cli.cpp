@@ -33,20 +33,21 @@ bool expectArguments(const std::vector<std::string>& arguments, std::size_t coun
 }
 
 int loadVoxelFile(TVoxel& voxel, const std::string& file) {
+    VxlResult loaded;
     try {
-        voxel.LoadFromFile(file);
+        loaded = voxel.LoadFromFile(file);
     } catch (const IoError& error) {
         return reportFailure(error.what());
     } catch (const std::bad_alloc&) {
         return reportFailure(file, "Not enough memory to load the file");
     }
-    if (voxel.IsLoaded()) {
+    if (loaded) {
         return kExitOk;
     }
-    if (!voxel.DebugFailure) {
+    if (!loaded.DebugFailure) {
         // Only a short file header fails without a message of its own.
         return reportFailure(file,
                              "Could not read Voxel Header: the file is shorter than 802 bytes");
     }
-    return reportFailure(file, voxel.ErrorText);
+    return reportFailure(file, loaded.ErrorText);
 }

@@ -151,7 +151,7 @@ TEST_F(KvadrelCli, dumpMatchesIndependentDecode) {
         SCOPED_TRACE(round);
         TVoxel voxel;
         const auto bytes = templateVxl();
-        voxel.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl");
+        ASSERT_TRUE(voxel.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl"));
         ASSERT_TRUE(voxel.Loaded);
         TVoxelSection& section = *voxel.Sections[0];
         const int sx = 1 + static_cast<int>(random() % 12);
@@ -168,8 +168,8 @@ TEST_F(KvadrelCli, dumpMatchesIndependentDecode) {
                               static_cast<uint8_t>(random()), static_cast<uint8_t>(random() % 2)});
         }
         MemoryOutput out;
-        voxel.SaveToFile("random.vxl", out);
-        ASSERT_EQ(voxel.ErrorCode, 0);
+        const VxlResult saved = voxel.SaveToFile("random.vxl", out);
+        ASSERT_EQ(saved.ErrorCode, 0);
         const fs::path path = file("random.vxl");
         writeFile(path, out.bytes());
         const CliRun dump = run({"dump", path.string()});
