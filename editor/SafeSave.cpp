@@ -27,7 +27,8 @@ std::size_t SafeSaveOutput::write(const uint8_t* data, std::size_t size) {
         const qint64 written = m_file.write(reinterpret_cast<const char*>(data + done),
                                             static_cast<qint64>(size - done));
         if (written <= 0) {
-            m_writeError = m_file.errorString();
+            if (m_file.error() != QFileDevice::NoError)
+                m_writeError = m_file.errorString();
             break;
         }
         done += static_cast<std::size_t>(written);
@@ -78,7 +79,14 @@ VxlResult saveVoxelFile(TVoxel& voxel, const QString& path) {
         return VxlResult{kVxlNotLoaded, {}, false};
     }
     SafeSaveOutput out(path);
-    VxlResult result = voxel.SaveToFile(path.toStdString(), out);
+    VxlResult result;
+    try {
+        result = voxel.SaveToFile(path.toStdString(), out);
+    } catch (const ShortWriteError& error) {
+        const QString reason = out.writeError();
+        out.cancel();
+        throw IoError(std::string(error.what()) + ": " + reason.toStdString());
+    }
     if (!result) {
         // The writer's own message, then why the medium took fewer bytes.
         result.ErrorText += ": " + out.writeError().toStdString();

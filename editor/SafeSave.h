@@ -51,5 +51,6 @@ void safeSave(const QString& path, std::span<const uint8_t> bytes);
 // the system's reason appended; a document that is not loaded writes nothing
 // and gives kVxlNotLoaded without touching the target. The file is replaced
 // only when the result is ok. Throws IoError when the file cannot be created,
-// written or put in place.
+// written or put in place; a short write inside the span data is one of
+// those, its text the writer's with ": " and the system's reason appended.
 VxlResult saveVoxelFile(TVoxel& voxel, const QString& path);

@@ -30,7 +30,7 @@ class VxlOutput;
 //
 // Saving: a short write gives ErrorCode 2 and the writer's text (also for the
 // final rewrite of the file header) and stops; a short write inside a section's
-// span data throws IoError.
+// span data throws ShortWriteError.
 class TVoxel {
 public:
     TVoxel();
