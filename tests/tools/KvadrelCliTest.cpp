@@ -138,9 +138,9 @@ TEST_F(KvadrelCli, infoShowsCountersAndSections) {
     ASSERT_EQ(run({"template", path.string()}).status, 0);
     const CliRun info = run({"info", path.string()});
     ASSERT_EQ(info.status, 0);
-    for (const char* line :
-         {"sections 1\n", "body size 814\n", "remap 16 31\n", "section 0 DUMMY01\n",
-          "  size 10x10x10\n", "  normals 4\n", "  max bounds 10 10 10\n", "  used cells 4\n"}) {
+    for (const char* line : {"sections 1\n", "body size 814\n", "remap 16 31\n",
+                             "section 0 DUMMY01\n", "  size 10x10x10\n", "  normals 4\n",
+                             "  max bounds 10 10 10\n", "  used cells 4\n", "\n4 voxels\n"}) {
         EXPECT_NE(info.out.find(line), std::string::npos) << line;
     }
 }
