@@ -2,6 +2,7 @@
 
 #include "HvaFile.h"
 #include "PaletteFile.h"
+#include "PaletteLocation.h"
 #include "ProjectFile.h"
 #include "ProjectStorage.h"
 #include "SafeSave.h"
@@ -124,10 +125,8 @@ std::string EditorCore::programDirectory() const {
 
 void EditorCore::FormShow() {
     runCommand([&] {
-        const QString path = QDir(QString::fromStdString(programDirectory()))
-                                 .filePath(QString::fromLatin1(kPaletteFileName));
-        if (QFileInfo(path).isFile()) {
-            loadPalette(path.toStdString());
+        if (const std::optional<std::string> path = findPaletteFile(programDirectory())) {
+            loadPalette(*path);
         } else {
             MessageBoxRequest request;
             request.Text = "morkaii.vpal Not found";

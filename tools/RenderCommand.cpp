@@ -3,11 +3,11 @@
 
 #include "EditorCore.h"
 #include "HeadlessDialogs.h"
+#include "PaletteLocation.h"
 #include "SafeSave.h"
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QString>
@@ -124,10 +124,15 @@ int runRender(const std::vector<std::string>& arguments) {
 
     HeadlessDialogs dialogs;
     EditorCore core(dialogs);
-    const std::string palette =
-        options.palette.value_or(QDir(QString::fromStdString(core.programDirectory()))
-                                     .filePath(QStringLiteral("morkaii.vpal"))
-                                     .toStdString());
+    // Without --palette, the editor's palette: beside the program, then in
+    // the installed data folder.
+    if (!options.palette)
+        options.palette = findPaletteFile(core.programDirectory());
+    if (!options.palette) {
+        const std::vector<std::string> places = paletteFileCandidates(core.programDirectory());
+        return reportFailure(places.front(), "palette file not found (nor " + places.back() + ")");
+    }
+    const std::string palette = *options.palette;
     if (!QFileInfo(QString::fromStdString(palette)).isFile())
         return reportFailure(palette, "palette file not found");
     if (!core.LoadPaletteFromFile(palette) || dialogs.lastMessage)
