@@ -18,8 +18,9 @@ constexpr std::size_t kSpanChunkSize = 256 * 1024;
 // one by one, so a short one is an input/output error.
 void writeAll(VxlOutput& out, const uint8_t* data, std::size_t size, int sectionNumber) {
     if (out.write(data, size) != size) {
-        throw ShortWriteError("Could not write Voxel Section Body #" + std::to_string(sectionNumber) +
-                      ": the medium took fewer bytes than given");
+        throw ShortWriteError("Could not write Voxel Section Body #" +
+                              std::to_string(sectionNumber) +
+                              ": the medium took fewer bytes than given");
     }
 }
 
