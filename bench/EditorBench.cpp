@@ -471,7 +471,8 @@ void saveToFileProduction(benchmark::State& state, SceneKey key) {
 void plainWrite(benchmark::State& state, SceneKey key) {
     EditorCore& core = *scene(key).core;
     const std::string path = benchFile(key.name + ".raw");
-    saveVoxelFile(const_cast<TVoxel&>(core.project().document()), QString::fromStdString(path));
+    if (!saveVoxelFile(const_cast<TVoxel&>(core.project().document()), QString::fromStdString(path)))
+        state.SkipWithError("save failed");
     std::vector<uint8_t> bytes;
     {
         std::ifstream file(path, std::ios::binary);

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -78,7 +79,8 @@ const TVoxelSection& scene(int which) {
         data = std::make_unique<SceneData>();
         if (which == kTemplate) {
             const auto bytes = templateVxl();
-            data->document.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl");
+            if (!data->document.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl"))
+                throw std::runtime_error("the built-in template does not load");
             data->section = data->document.Sections.at(0).get();
         } else {
             data->own = std::make_unique<TVoxelSection>();

@@ -1,6 +1,7 @@
 #include "EditorCore.h"
 
 #include "PaletteFile.h"
+#include "PaletteLocation.h"
 #include "ProjectStorage.h"
 
 #include <Errors.h>
@@ -96,10 +97,8 @@ std::string EditorCore::programDirectory() const {
 
 void EditorCore::windowShown() {
     runCommand([&] {
-        const QString path = QDir(QString::fromStdString(programDirectory()))
-                                 .filePath(QString::fromLatin1(kPaletteFileName));
-        if (QFileInfo(path).isFile()) {
-            loadPalette(path.toStdString());
+        if (const std::optional<std::string> path = findPaletteFile(programDirectory())) {
+            loadPalette(*path);
         } else {
             MessageBoxRequest request;
             request.Text = "morkaii.vpal Not found";

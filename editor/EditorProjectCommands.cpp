@@ -24,10 +24,10 @@ void EditorCore::openVoxelFile(const std::string& path) {
 void EditorCore::loadVoxelFile(const std::string& path) {
     m_fileName = path;
     TVoxel& document = m_project.document();
-    document.LoadFromFile(path);
+    const VxlResult loaded = document.LoadFromFile(path);
     pointAtFirstSection();
-    if (document.DebugFailure)
-        throw VxlFailure(document.ErrorText);
+    if (loaded.DebugFailure)
+        throw VxlFailure(loaded.ErrorText);
     if (document.IsLoaded())
         setEditable(true);
     resetPreview();
@@ -100,9 +100,10 @@ void EditorCore::openProjectContents(const std::string& path, std::span<const ui
     // Everything is read and checked before the current project changes.
     ProjectFileContents contents = VoxelProject::readProject(bytes, path);
     auto document = std::make_unique<TVoxel>();
-    LoadTemplate([&](const std::string& file) { document->LoadFromFile(file); });
-    if (document->DebugFailure)
-        throw VxlFailure(document->ErrorText);
+    VxlResult loaded;
+    LoadTemplate([&](const std::string& file) { loaded = document->LoadFromFile(file); });
+    if (loaded.DebugFailure)
+        throw VxlFailure(loaded.ErrorText);
     if (!document->IsLoaded() || document->Sections.empty())
         throw IoError("The built-in template could not be loaded");
 

@@ -41,17 +41,16 @@ bool sameUsedCells(const TVoxelSection& a, const TVoxelSection& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     TVoxel voxel;
-    voxel.LoadFromBytes(data, size, "input.vxl");
-    if (!voxel.IsLoaded())
+    if (!voxel.LoadFromBytes(data, size, "input.vxl"))
         return 0;
 
     MemoryOutput first;
-    voxel.SaveToFile("first.vxl", first);
-    if (voxel.DebugFailure)
+    if (!voxel.SaveToFile("first.vxl", first))
         mismatch("writing into memory failed");
 
     TVoxel again;
-    again.LoadFromBytes(first.bytes().data(), first.bytes().size(), "first.vxl");
+    const VxlResult readBack =
+        again.LoadFromBytes(first.bytes().data(), first.bytes().size(), "first.vxl");
     // The writer stores no empty column, so a section without a used cell
     // reads back as "no column used" (code 6); every section before it must
     // have come back unchanged.
@@ -63,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             break;
         }
     if (firstEmpty < sections) {
-        if (again.IsLoaded() || again.ErrorCode != kVxlBadSpan)
+        if (readBack || readBack.ErrorCode != kVxlBadSpan)
             mismatch("a section without used cells did not fail to read back");
         if (again.Sections.size() != sections)
             mismatch("section count changed");
@@ -77,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         return 0;
 
     MemoryOutput second;
-    again.SaveToFile("second.vxl", second);
+    if (!again.SaveToFile("second.vxl", second))
+        mismatch("writing the read-back document into memory failed");
     if (second.bytes() != first.bytes())
         mismatch("writing the read-back document gives other bytes");
     return 0;

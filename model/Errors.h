@@ -16,3 +16,12 @@ class IoError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A write the output took only part of, where the writer does not stop with
+// a result of its own (inside a VXL section's span data). The text names what
+// was being written; the output that refused the bytes knows why, so its
+// owner adds the reason.
+class ShortWriteError : public IoError {
+public:
+    using IoError::IoError;
+};

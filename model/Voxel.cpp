@@ -56,26 +56,22 @@ std::string sectionTailerMessage(int64_t number) {
 TVoxel::TVoxel() = default;
 TVoxel::~TVoxel() = default;
 
-void TVoxel::LoadFromFile(const std::string& fileName) {
-    ErrorCode = kVxlOk;
+VxlResult TVoxel::LoadFromFile(const std::string& fileName) {
     Loaded = false;
-    DebugFailure = false;
     FileName = fileName;
     const std::vector<uint8_t> bytes = readWholeFile(fileName);
-    LoadFromBytes(bytes.data(), bytes.size(), fileName);
+    return LoadFromBytes(bytes.data(), bytes.size(), fileName);
 }
 
-void TVoxel::LoadFromBytes(const uint8_t* data, std::size_t size, const std::string& fileName) {
-    ErrorCode = kVxlOk;
+VxlResult TVoxel::LoadFromBytes(const uint8_t* data, std::size_t size,
+                                const std::string& fileName) {
     Loaded = false;
-    DebugFailure = false;
     FileName = fileName;
     const std::span<const uint8_t> file(data, size);
 
     if (size < kVoxelHeaderSize) {
         // A short file header is answered quietly: no message, sections kept.
-        ErrorCode = kVxlShortRead;
-        return;
+        return VxlResult{kVxlShortRead, {}, false};
     }
     readVoxelHeader(data, Header);
 
@@ -105,19 +101,14 @@ void TVoxel::LoadFromBytes(const uint8_t* data, std::size_t size, const std::str
         TVoxelSection& section = *Sections[static_cast<std::size_t>(n - 1)];
         const uint8_t result = LoadBody(section, file, headerPos, bodyStart, tailerPos, budget);
         if (result == kVxlSpanPastTop) {
-            ErrorCode = kVxlBadSpan;
-            ErrorText = "Err";
-            DebugFailure = true;
-            return;
+            return VxlResult::debugFailure(kVxlBadSpan, "Err");
         }
-        ErrorCode = result;
         if (result != kVxlOk) {
-            ErrorText = sectionTailerMessage(n);
-            DebugFailure = true;
-            return;
+            return VxlResult::debugFailure(result, sectionTailerMessage(n));
         }
         headerPos += static_cast<int64_t>(kSectionHeaderSize);
         tailerPos += static_cast<int64_t>(kSectionTailerSize);
     }
     Loaded = true;
+    return {};
 }

@@ -2,6 +2,7 @@
 
 #include "VoxelRecords.h"
 #include "VoxelSection.h"
+#include "VxlResult.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,22 +12,12 @@
 
 class VxlOutput;
 
-// Load results left in ErrorCode (and returned by the section decoder).
-enum : uint8_t {
-    kVxlOk = 0,
-    kVxlShortRead = 1,     // a read came up short
-    kVxlWriteFailed = 2,   // the writer could not write every byte
-    kVxlEmptySpanData = 3, // the span data's extent is below 1
-    kVxlCountMismatch = 5, // a span's closing count differs from its opening count
-    kVxlBadSpan = 6,       // any other decoding failure
-};
-
 // A VXL document: the file header and the sections, in file order.
 //
-// Failures never end the program. A load or save that fails leaves ErrorCode
-// and ErrorText as described, and sets DebugFailure when the failure is one
-// the user is shown as a "Debug:" box (every failure but a short file header);
-// the running operation stops where it failed.
+// Failures never end the program. A load or save returns a VxlResult whose
+// ErrorCode and ErrorText are as described, with DebugFailure set when the
+// failure is one the user is shown as a "Debug:" box (every failure but a
+// short file header); the running operation stops where it failed.
 //
 // Loading: a section that fails gives ErrorCode 1, 3, 5 or 6 and ErrorText
 // "Could not read Voxel Section Tailer[n]" (n counted from 1); a span running
@@ -39,7 +30,7 @@ enum : uint8_t {
 //
 // Saving: a short write gives ErrorCode 2 and the writer's text (also for the
 // final rewrite of the file header) and stops; a short write inside a section's
-// span data throws IoError.
+// span data throws ShortWriteError.
 class TVoxel {
 public:
     TVoxel();
@@ -48,22 +39,20 @@ public:
     TVoxel& operator=(const TVoxel&) = delete;
 
     bool Loaded = false;
-    uint8_t ErrorCode = 0;
-    std::string ErrorText;
     std::string FileName;
     TVoxelHeader Header;
     std::vector<std::unique_ptr<TVoxelSection>> Sections;
-    bool DebugFailure = false;
 
     // Reads the file and decodes it. Throws IoError (with the system's reason)
     // when the file cannot be opened or read; the document then keeps its
-    // sections, with ErrorCode 0, Loaded false and FileName set.
-    void LoadFromFile(const std::string& fileName);
+    // sections, with Loaded false and FileName set.
+    VxlResult LoadFromFile(const std::string& fileName);
     // Decodes the bytes as the content of a file of that name.
-    void LoadFromBytes(const uint8_t* data, std::size_t size, const std::string& fileName);
+    VxlResult LoadFromBytes(const uint8_t* data, std::size_t size, const std::string& fileName);
     bool IsLoaded() const { return Loaded; }
 
-    // Writes the document through out; does nothing while not Loaded.
-    // Sets FileName. Throws IoError when out fails other than by a short write.
-    void SaveToFile(const std::string& fileName, VxlOutput& out);
+    // Writes the document through out and sets FileName. While not Loaded it
+    // writes nothing, changes nothing and gives kVxlNotLoaded. Throws IoError
+    // when out fails other than by a short write.
+    VxlResult SaveToFile(const std::string& fileName, VxlOutput& out);
 };

@@ -18,8 +18,9 @@ constexpr std::size_t kSpanChunkSize = 256 * 1024;
 // one by one, so a short one is an input/output error.
 void writeAll(VxlOutput& out, const uint8_t* data, std::size_t size, int sectionNumber) {
     if (out.write(data, size) != size) {
-        throw IoError("Could not write Voxel Section Body #" + std::to_string(sectionNumber) +
-                      ": the medium took fewer bytes than given");
+        throw ShortWriteError("Could not write Voxel Section Body #" +
+                              std::to_string(sectionNumber) +
+                              ": the medium took fewer bytes than given");
     }
 }
 
@@ -132,19 +133,15 @@ void SaveBody(TVoxelSection& section, VxlOutput& out, int sectionNumber) {
     }
 }
 
-void TVoxel::SaveToFile(const std::string& fileName, VxlOutput& out) {
+VxlResult TVoxel::SaveToFile(const std::string& fileName, VxlOutput& out) {
     if (!Loaded) {
-        return;
+        return VxlResult{kVxlNotLoaded, {}, false};
     }
-    ErrorCode = kVxlOk;
-    DebugFailure = false;
     FileName = fileName;
 
     // Every failure the writer counts stops the save with code 2 and its text.
-    auto fail = [this](std::string text) {
-        ErrorCode = kVxlWriteFailed;
-        ErrorText = std::move(text);
-        DebugFailure = true;
+    auto fail = [](std::string text) {
+        return VxlResult::debugFailure(kVxlWriteFailed, std::move(text));
     };
 
     // The header claims NumSections; only sections that exist can be written.
@@ -152,15 +149,13 @@ void TVoxel::SaveToFile(const std::string& fileName, VxlOutput& out) {
         Header.NumSections > 0 ? static_cast<std::size_t>(Header.NumSections) : 0, Sections.size());
 
     if (!writeZeros(out, kVoxelHeaderSize)) {
-        fail("Could not write Voxel Header (pass 2)");
-        return;
+        return fail("Could not write Voxel Header (pass 2)");
     }
     std::array<uint8_t, kSectionTailerSize> record{};
     for (std::size_t n = 1; n <= count; ++n) {
         writeSectionHeader(Sections[n - 1]->Header, record.data());
         if (out.write(record.data(), kSectionHeaderSize) != kSectionHeaderSize) {
-            fail("Could not write Voxel Section Header #" + std::to_string(n) + "(pass 2)");
-            return;
+            return fail("Could not write Voxel Section Header #" + std::to_string(n) + "(pass 2)");
         }
     }
     const uint64_t bodyStart = out.position();
@@ -169,8 +164,7 @@ void TVoxel::SaveToFile(const std::string& fileName, VxlOutput& out) {
         const std::size_t tables = 8 * static_cast<std::size_t>(section.Tailer.XSize) *
                                    static_cast<std::size_t>(section.Tailer.YSize);
         if (!writeZeros(out, tables)) {
-            fail("Could not write Voxel Section Body #" + std::to_string(n) + " (pass 1)");
-            return;
+            return fail("Could not write Voxel Section Body #" + std::to_string(n) + " (pass 1)");
         }
         SaveBody(section, out, static_cast<int>(n));
     }
@@ -183,8 +177,7 @@ void TVoxel::SaveToFile(const std::string& fileName, VxlOutput& out) {
         tailer.SpanDataOfs -= base;
         writeSectionTailer(tailer, record.data());
         if (out.write(record.data(), kSectionTailerSize) != kSectionTailerSize) {
-            fail("Could not write Voxel Section Tailer #" + std::to_string(i) + "(pass 2)");
-            return;
+            return fail("Could not write Voxel Section Tailer #" + std::to_string(i) + "(pass 2)");
         }
     }
     out.seek(0);
@@ -192,7 +185,7 @@ void TVoxel::SaveToFile(const std::string& fileName, VxlOutput& out) {
     std::array<uint8_t, kVoxelHeaderSize> header{};
     writeVoxelHeader(Header, header.data());
     if (out.write(header.data(), header.size()) != header.size()) {
-        fail("Could not write Voxel Header (pass 2)");
-        return;
+        return fail("Could not write Voxel Header (pass 2)");
     }
+    return {};
 }

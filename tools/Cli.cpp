@@ -1,10 +1,15 @@
 #include "Cli.h"
 
+#include "EmptyVxlModel.h"
 #include "Errors.h"
 #include "Voxel.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <new>
+#include <optional>
 
 int reportFailure(const std::string& file, const std::string& message) {
     std::fprintf(stderr, "kvadrel-cli: %s: %s\n", file.c_str(), message.c_str());
@@ -32,21 +37,75 @@ bool expectArguments(const std::vector<std::string>& arguments, std::size_t coun
     return false;
 }
 
-int loadVoxelFile(TVoxel& voxel, const std::string& file) {
+namespace {
+
+// Why a file did not load, as the one line reported for it.
+struct LoadFailure {
+    bool refusedByReader = false; // the bytes were read, the reader refused them
+    bool namesFile = false;       // the message already names the file
+    std::string message;
+};
+
+std::optional<LoadFailure> loadFailure(TVoxel& voxel, const std::string& file) {
+    VxlResult loaded;
     try {
-        voxel.LoadFromFile(file);
+        loaded = voxel.LoadFromFile(file);
     } catch (const IoError& error) {
-        return reportFailure(error.what());
+        return LoadFailure{false, true, error.what()};
     } catch (const std::bad_alloc&) {
-        return reportFailure(file, "Not enough memory to load the file");
+        return LoadFailure{false, false, "Not enough memory to load the file"};
     }
-    if (voxel.IsLoaded()) {
+    if (loaded) {
+        return std::nullopt;
+    }
+    if (!loaded.DebugFailure) {
+        // Only a short file header fails without a message of its own.
+        return LoadFailure{false, false,
+                           "Could not read Voxel Header: the file is shorter than 802 bytes"};
+    }
+    return LoadFailure{true, false, loaded.ErrorText};
+}
+
+int report(const LoadFailure& failure, const std::string& file) {
+    return failure.namesFile ? reportFailure(failure.message)
+                             : reportFailure(file, failure.message);
+}
+
+std::optional<EmptyVxlModel> readAsEmptyModel(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return readEmptyVxlModel(bytes);
+}
+
+} // namespace
+
+int loadVoxelFile(TVoxel& voxel, const std::string& file) {
+    const std::optional<LoadFailure> failure = loadFailure(voxel, file);
+    return failure ? report(*failure, file) : kExitOk;
+}
+
+int describeVoxelFile(TVoxel& voxel, const std::string& file) {
+    const std::optional<LoadFailure> failure = loadFailure(voxel, file);
+    if (!failure) {
         return kExitOk;
     }
-    if (!voxel.DebugFailure) {
-        // Only a short file header fails without a message of its own.
-        return reportFailure(file,
-                             "Could not read Voxel Header: the file is shorter than 802 bytes");
+    std::optional<EmptyVxlModel> empty;
+    if (failure->refusedByReader) {
+        empty = readAsEmptyModel(file);
     }
-    return reportFailure(file, voxel.ErrorText);
+    if (!empty) {
+        return report(*failure, file);
+    }
+    voxel.Header = empty->Header;
+    voxel.Sections.clear();
+    for (std::size_t n = 0; n < empty->Tailers.size(); ++n) {
+        auto section = std::make_unique<TVoxelSection>();
+        section->Header = empty->SectionHeaders[n];
+        section->Tailer = empty->Tailers[n];
+        voxel.Sections.push_back(std::move(section));
+    }
+    return kExitOk;
 }

@@ -37,6 +37,12 @@ bool expectArguments(const std::vector<std::string>& arguments, std::size_t coun
 // Loads the file into voxel. Returns kExitOk, or reports why it failed and
 // returns kExitFailure.
 int loadVoxelFile(TVoxel& voxel, const std::string& file);
+// As loadVoxelFile, but an exported empty model (EmptyVxlModel.h), which the
+// reader refuses, is taken for what it is: voxel then holds its file header
+// and one section per tailer with that section's header and tailer and no
+// cells, and stays not Loaded. Any other file the reader refuses is reported
+// with the reader's message. For the commands that only describe a file.
+int describeVoxelFile(TVoxel& voxel, const std::string& file);
 
 // Prints the usage: one line per subcommand.
 void printUsage(std::FILE* stream);

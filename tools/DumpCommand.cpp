@@ -46,13 +46,14 @@ private:
 } // namespace
 
 // For each section a line "section N NAME XxYxZ normals T", then one line
-// "x y z colour normal" per used cell, in ascending x, then y, then z.
+// "x y z colour normal" per used cell, in ascending x, then y, then z. An
+// exported empty model gives its section lines and no cell line.
 int runDump(const std::vector<std::string>& arguments) {
     if (!expectArguments(arguments, 1, "dump")) {
         return kExitUsage;
     }
     TVoxel voxel;
-    if (const int status = loadVoxelFile(voxel, arguments[0]); status != kExitOk) {
+    if (const int status = describeVoxelFile(voxel, arguments[0]); status != kExitOk) {
         return status;
     }
     LineWriter out;

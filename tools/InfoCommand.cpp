@@ -18,13 +18,14 @@ std::string triple(const float values[3]) {
 } // namespace
 
 // Prints the file header's counters and, per section, its name, sizes,
-// normals type, scale, bounds and number of used cells.
+// normals type, scale, bounds and number of used cells, then the file's total
+// of used cells ("N voxels"). An exported empty model is described too.
 int runInfo(const std::vector<std::string>& arguments) {
     if (!expectArguments(arguments, 1, "info")) {
         return kExitUsage;
     }
     TVoxel voxel;
-    if (const int status = loadVoxelFile(voxel, arguments[0]); status != kExitOk) {
+    if (const int status = describeVoxelFile(voxel, arguments[0]); status != kExitOk) {
         return status;
     }
     const TVoxelHeader& header = voxel.Header;
@@ -32,6 +33,7 @@ int runInfo(const std::vector<std::string>& arguments) {
     std::printf("palettes %d\nsections %d\ntailers %d\nbody size %d\nremap %u %u\n",
                 header.NumPalettes, header.NumSections, header.NumTailers, header.BodySize,
                 header.RemapStart, header.RemapEnd);
+    std::size_t total = 0;
     for (std::size_t n = 0; n < voxel.Sections.size(); ++n) {
         const TVoxelSection& section = *voxel.Sections[n];
         const TVoxelSectionTailer& tailer = section.Tailer;
@@ -39,6 +41,7 @@ int runInfo(const std::vector<std::string>& arguments) {
         for (uint32_t cell : section.Data) {
             used += (cell & kUsedBit) != 0 ? 1 : 0;
         }
+        total += used;
         std::printf("section %zu %s\n", n, sectionNameText(section.Header).c_str());
         std::printf("  size %ux%ux%u\n", tailer.XSize, tailer.YSize, tailer.ZSize);
         std::printf("  normals %u\n", tailer.NormalsType);
@@ -47,5 +50,6 @@ int runInfo(const std::vector<std::string>& arguments) {
         std::printf("  max bounds %s\n", triple(tailer.MaxBounds).c_str());
         std::printf("  used cells %zu\n", used);
     }
+    std::printf("%zu voxels\n", total);
     return kExitOk;
 }

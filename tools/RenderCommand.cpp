@@ -5,6 +5,7 @@
 #include "PreviewControls.h"
 #include "ProjectExport.h"
 #include "ProjectStorage.h"
+#include "PaletteLocation.h"
 #include "SafeSave.h"
 
 #include <Errors.h>
@@ -166,10 +167,15 @@ int runRender(const std::vector<std::string>& arguments) {
     if (const auto problem = parseOptions(arguments, options))
         return usageError(*problem);
 
-    const std::string palettePath =
-        options.palette.value_or(QDir(QString::fromStdString(programDirectory()))
-                                     .filePath(QString::fromLatin1(kPaletteFileName))
-                                     .toStdString());
+    // Without --palette, the editor's palette: beside the program, then in
+    // the installed data folder.
+    if (!options.palette)
+        options.palette = findPaletteFile(programDirectory());
+    if (!options.palette) {
+        const std::vector<std::string> places = paletteFileCandidates(programDirectory());
+        return reportFailure(places.front(), "palette file not found (nor " + places.back() + ")");
+    }
+    const std::string palettePath = *options.palette;
     if (!QFileInfo(QString::fromStdString(palettePath)).isFile())
         return reportFailure(palettePath, "palette file not found");
     TPalette palette{};

@@ -15,8 +15,8 @@ int runResave(const std::vector<std::string>& arguments) {
         return status;
     }
     const QString target = QString::fromLocal8Bit(arguments[1].c_str());
-    if (!saveVoxelFile(voxel, target)) {
-        return reportFailure(arguments[1], voxel.ErrorText);
+    if (const VxlResult saved = saveVoxelFile(voxel, target); !saved) {
+        return reportFailure(arguments[1], saved.ErrorText);
     }
     return kExitOk;
 }

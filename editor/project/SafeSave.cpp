@@ -27,7 +27,8 @@ std::size_t SafeSaveOutput::write(const uint8_t* data, std::size_t size) {
         const qint64 written = m_file.write(reinterpret_cast<const char*>(data + done),
                                             static_cast<qint64>(size - done));
         if (written <= 0) {
-            m_writeError = m_file.errorString();
+            if (m_file.error() != QFileDevice::NoError)
+                m_writeError = m_file.errorString();
             break;
         }
         done += static_cast<std::size_t>(written);
@@ -73,18 +74,25 @@ void safeSave(const QString& path, std::span<const uint8_t> bytes) {
     out.commit();
 }
 
-bool saveVoxelFile(TVoxel& voxel, const QString& path) {
+VxlResult saveVoxelFile(TVoxel& voxel, const QString& path) {
     if (!voxel.IsLoaded()) {
-        return false;
+        return VxlResult{kVxlNotLoaded, {}, false};
     }
     SafeSaveOutput out(path);
-    voxel.SaveToFile(path.toStdString(), out);
-    if (voxel.DebugFailure) {
-        // The writer's own message, then why the medium took fewer bytes.
-        voxel.ErrorText += ": " + out.writeError().toStdString();
+    VxlResult result;
+    try {
+        result = voxel.SaveToFile(path.toStdString(), out);
+    } catch (const ShortWriteError& error) {
+        const QString reason = out.writeError();
         out.cancel();
-        return false;
+        throw IoError(std::string(error.what()) + ": " + reason.toStdString());
+    }
+    if (!result) {
+        // The writer's own message, then why the medium took fewer bytes.
+        result.ErrorText += ": " + out.writeError().toStdString();
+        out.cancel();
+        return result;
     }
     out.commit();
-    return true;
+    return result;
 }

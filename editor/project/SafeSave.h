@@ -5,6 +5,7 @@
 // that fails for any reason leaves the old file as it was, byte for byte.
 
 #include "VxlOutput.h"
+#include "VxlResult.h"
 
 #include <QSaveFile>
 #include <QString>
@@ -44,11 +45,12 @@ private:
 // Writes bytes as the whole content of path. Throws IoError on failure.
 void safeSave(const QString& path, std::span<const uint8_t> bytes);
 
-// Writes the document with TVoxel::SaveToFile, safely. When the writer stops
-// on a short write (ErrorCode and ErrorText set, DebugFailure true) the target
-// is left untouched, ErrorText gets ": " and the system's reason appended,
-// and the function returns false; a document that is not
-// loaded writes nothing and returns false without touching the target.
-// Returns true when the file was replaced. Throws IoError when the file
-// cannot be created, written or put in place.
-bool saveVoxelFile(TVoxel& voxel, const QString& path);
+// Writes the document with TVoxel::SaveToFile, safely, and gives the writer's
+// result. When the writer stops on a short write (ErrorCode 2, DebugFailure
+// set) the target is left untouched and the result's ErrorText has ": " and
+// the system's reason appended; a document that is not loaded writes nothing
+// and gives kVxlNotLoaded without touching the target. The file is replaced
+// only when the result is ok. Throws IoError when the file cannot be created,
+// written or put in place; a short write inside the span data is one of
+// those, its text the writer's with ": " and the system's reason appended.
+VxlResult saveVoxelFile(TVoxel& voxel, const QString& path);

@@ -36,9 +36,9 @@ ProjectFileContents VoxelProject::readProject(std::span<const uint8_t> bytes,
 std::unique_ptr<TVoxel> VoxelProject::templateDocument() {
     auto document = std::make_unique<TVoxel>();
     const std::span<const uint8_t> bytes = templateVxl();
-    document->LoadFromBytes(bytes.data(), bytes.size(), "template.vxl");
-    if (document->DebugFailure)
-        throw VxlFailure(document->ErrorText);
+    const VxlResult loaded = document->LoadFromBytes(bytes.data(), bytes.size(), "template.vxl");
+    if (loaded.DebugFailure)
+        throw VxlFailure(loaded.ErrorText);
     if (!document->IsLoaded() || document->Sections.empty())
         throw IoError("The built-in template could not be loaded");
     return document;
@@ -201,9 +201,8 @@ std::vector<uint8_t> VoxelProject::exportBytes(Game game) {
     build();
     m_document->Sections.front()->Tailer.NormalsType = normalsTypeFor(game);
     MemoryOutput out;
-    m_document->SaveToFile("export.vxl", out);
-    if (m_document->DebugFailure)
-        throw VxlFailure(m_document->ErrorText);
+    if (const VxlResult saved = m_document->SaveToFile("export.vxl", out); saved.DebugFailure)
+        throw VxlFailure(saved.ErrorText);
     return out.bytes();
 }
 
@@ -216,8 +215,8 @@ void VoxelProject::exportVxl(const std::string& path, Game game) {
 void VoxelProject::writeVxl(const std::string& path, Game game) {
     requireDocument();
     m_document->Sections.front()->Tailer.NormalsType = normalsTypeFor(game);
-    if (!saveVoxelFile(*m_document, QString::fromStdString(path)))
-        throw VxlFailure(m_document->ErrorText);
+    if (const VxlResult saved = saveVoxelFile(*m_document, QString::fromStdString(path)); !saved)
+        throw VxlFailure(saved.ErrorText);
 }
 
 void VoxelProject::exportMotion(const std::string& path) const {

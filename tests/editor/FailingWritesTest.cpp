@@ -4,7 +4,9 @@
 // byte, leave no temporary file behind and keep the editor as it was.
 //
 // Read-only and full file systems are small tmpfs mounts, which needs root
-// (as in CI); elsewhere those cases are skipped with a message.
+// (as in CI); elsewhere those cases are skipped with a message. Writes cut
+// short at a chosen byte need no root: the command runs in a child process
+// whose files may not grow past that byte.
 
 #include "FakeDialogs.h"
 
@@ -15,10 +17,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -246,6 +251,223 @@ TEST(FailingWrites, targetThatIsAFolderIsReported) {
         EXPECT_TRUE(QFileInfo(QString::fromStdString(target)).isDir());
         EXPECT_EQ(readBytes(target + "/inside"), kOldContent);
     }
+}
+
+// ---- Writes cut short at a chosen byte -----------------------------------------------------
+
+// Runs command in a child process whose files may not grow past limit bytes.
+// SIGXFSZ is ignored there, so the write that would cross the limit takes
+// what fits and the next one fails with EFBIG ("File too large"), as writes
+// on a disk that fills up do. Returns the text the command gives, or why the
+// child could not give one.
+std::string inChildWithFileSizeLimit(rlim_t limit, const std::function<std::string()>& command) {
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return std::string("pipe: ") + std::strerror(errno);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return std::string("fork: ") + std::strerror(errno);
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string report;
+        rlimit size{};
+        if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::getrlimit(RLIMIT_FSIZE, &size) != 0) {
+            report = "child: cannot ignore SIGXFSZ or read the file-size limit";
+        } else {
+            size.rlim_cur = limit;
+            if (::setrlimit(RLIMIT_FSIZE, &size) != 0) {
+                report = std::string("child: setrlimit: ") + std::strerror(errno);
+            } else {
+                try {
+                    report = command();
+                } catch (const std::exception& error) {
+                    report = std::string("child: uncaught exception: ") + error.what();
+                }
+            }
+        }
+        std::size_t sent = 0;
+        while (sent < report.size()) {
+            const ssize_t n = ::write(channel[1], report.data() + sent, report.size() - sent);
+            if (n <= 0)
+                break;
+            sent += static_cast<std::size_t>(n);
+        }
+        ::_exit(0); // no destructors: the parent owns the folders
+    }
+    ::close(channel[1]);
+    std::string report;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(channel[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        report.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        report += "\nchild: ended abnormally";
+    return report;
+}
+
+// Every box the editor showed from the first one on, then its file name, title
+// and whether it is editable.
+std::string boxesAndState(const EditedProject& editor, std::size_t firstBox) {
+    std::string text;
+    for (std::size_t i = firstBox; i < editor.dialogs.messages.size(); ++i)
+        text += "box [" + editor.dialogs.messages[i].Caption + "] " +
+                editor.dialogs.messages[i].Text + "\n";
+    return text + "file " + editor.core.fileName() + "\ntitle " + editor.core.controls().Caption +
+           "\neditable " + (editor.core.isEditable() ? "yes" : "no");
+}
+
+// Runs command in a child limited to limit bytes per file, and checks that it
+// showed exactly the box expected (caption, then text) and kept the editor as
+// it was, that target still holds its old bytes and that the folder holds
+// what it held before.
+void expectCutShort(EditedProject& editor, Command command, const std::string& target, rlim_t limit,
+                    const std::string& expectedBox) {
+    const std::vector<uint8_t> old = contentOf(target);
+    ASSERT_FALSE(old.empty());
+    const std::string folder = editor.folder.path().toStdString();
+    const QStringList before = entriesOf(folder);
+    const std::size_t firstBox = editor.dialogs.messages.size();
+    const std::string expected = "box " + expectedBox + "\n" + boxesAndState(editor, firstBox);
+
+    const std::string report = inChildWithFileSizeLimit(limit, [&] {
+        editor.run(command, target);
+        return boxesAndState(editor, firstBox);
+    });
+
+    EXPECT_EQ(report, expected);
+    EXPECT_EQ(contentOf(target), old);
+    EXPECT_EQ(entriesOf(folder), before); // no temporary file left
+}
+
+std::string debugBox(const std::string& message) {
+    return "[Error] Debug:\n" + message + ": " + std::strerror(EFBIG);
+}
+
+std::string errorReport(const std::string& message) {
+    return "[Kvadrel] " + message + ": " + std::strerror(EFBIG) + ".";
+}
+
+// The project file of one cube that fills a grid of the given sizes, byte by
+// byte as the format lays it out.
+std::vector<uint8_t> fullGridProject(uint8_t x, uint8_t y, uint8_t z) {
+    std::vector<uint8_t> bytes;
+    const auto put32 = [&bytes](int32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i)));
+    };
+    put32(1);
+    for (int32_t corner : {0, 0, 0, x - 1, y - 1, z - 1})
+        put32(corner);
+    bytes.insert(bytes.end(), {5, 1, 0, 0, x, y, z});
+    return bytes;
+}
+
+TEST(FailingWrites, exportCutShortAtAnyByteGivesTheSystemsReasonAndKeepsTheOldFile) {
+    // 64 x 64 columns of 255 used cells: each column is one span of
+    // 2 + 2 x 255 + 1 bytes, so the span data (2 MB) goes out in many blocks.
+    constexpr uint64_t kColumns = 64 * 64;
+    constexpr uint64_t kTables = 830;                   // file header 802, one section header 28
+    constexpr uint64_t kSpans = kTables + 8 * kColumns; // two tables of 4 bytes per column
+    constexpr uint64_t kTailer = kSpans + kColumns * (2 + 2 * 255 + 1);
+    constexpr uint64_t kSize = kTailer + 92;
+    EditedProject editor;
+    const std::string project = editor.path("large.svxl");
+    writeBytes(project, fullGridProject(64, 64, 255));
+    ASSERT_TRUE(editor.open(project));
+    const std::string target = editor.path(targetNameFor(Command::ExportRedAlert2));
+
+    struct Case {
+        const char* where;
+        Command command;
+        rlim_t limit;
+        std::string box;
+    };
+    const std::string header = debugBox("Could not write Voxel Header (pass 2)");
+    const std::string spanData = errorReport(
+        "Could not write Voxel Section Body #1: the medium took fewer bytes than given");
+    const std::vector<Case> cases = {
+        {"no byte", Command::ExportRedAlert2, 0, header},
+        {"file header", Command::ExportTiberianSun, 401, header},
+        {"section header", Command::ExportRedAlert2, 802 + 13,
+         debugBox("Could not write Voxel Section Header #1(pass 2)")},
+        {"tables", Command::ExportRedAlert2, kTables + 4 * kColumns,
+         debugBox("Could not write Voxel Section Body #1 (pass 1)")},
+        {"first byte of span data", Command::ExportTiberianSun, kSpans, spanData},
+        {"first block of span data", Command::ExportRedAlert2, kSpans + 1000, spanData},
+        {"middle of the span data", Command::ExportRedAlert2, kSpans + (kTailer - kSpans) / 2,
+         spanData},
+        {"last byte of span data", Command::ExportTiberianSun, kTailer - 1, spanData},
+        {"tailer", Command::ExportRedAlert2, kTailer + 45,
+         debugBox("Could not write Voxel Section Tailer #0(pass 2)")},
+        {"last byte", Command::ExportRedAlert2, kSize - 1,
+         debugBox("Could not write Voxel Section Tailer #0(pass 2)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.where << ", limit " << c.limit);
+        writeBytes(target, kOldContent);
+        expectCutShort(editor, c.command, target, c.limit, c.box);
+    }
+
+    // With room for every byte the same export goes through: the sizes above
+    // are the file's.
+    const std::string report = inChildWithFileSizeLimit(kSize, [&] {
+        editor.run(Command::ExportRedAlert2, target);
+        return std::to_string(editor.dialogs.messages.size()) + " " +
+               std::to_string(contentOf(target).size());
+    });
+    EXPECT_EQ(report, std::to_string(editor.dialogs.messages.size()) + " " + std::to_string(kSize));
+}
+
+TEST(FailingWrites, projectAndMotionFileCutShortGiveTheSystemsReason) {
+    EditedProject editor; // one cube: the project file is 7 + 28 bytes
+    const std::string saved = editor.path("saved.svxl");
+    editor.dialogs.saveAnswers.push_back(saved);
+    editor.core.saveAs();
+    ASSERT_EQ(readBytes(saved).size(), 35u);
+    const std::string other = editor.path(targetNameFor(Command::SaveAs));
+    const std::string motion = editor.path("old.hva");
+    writeBytes(other, kOldContent);
+    writeBytes(motion, kOldContent);
+    const auto refused = [](const std::string& path) {
+        return "[Kvadrel] Could not save \"" + path + "\". " + std::strerror(EFBIG) + ".";
+    };
+    for (rlim_t limit : {rlim_t{0}, rlim_t{4}, rlim_t{34}}) {
+        SCOPED_TRACE(testing::Message() << "limit " << limit);
+        {
+            SCOPED_TRACE("Save");
+            editor.dialogs.saveAnswers.push_back(saved);
+            editor.core.saveAs(); // Save writes to the project's own name
+            expectCutShort(editor, Command::Save, saved, limit, refused(saved));
+        }
+        {
+            SCOPED_TRACE("Save As");
+            expectCutShort(editor, Command::SaveAs, other, limit, refused(other));
+        }
+    }
+    // The motion file of one section: 24 + 16 + 48 bytes.
+    for (rlim_t limit : {rlim_t{0}, rlim_t{30}, rlim_t{87}}) {
+        SCOPED_TRACE(testing::Message() << "motion file, limit " << limit);
+        const std::size_t firstBox = editor.dialogs.messages.size();
+        const std::string report = inChildWithFileSizeLimit(limit, [&] {
+            editor.dialogs.exportAnswers.push_back(motion);
+            editor.core.exportMotionFile();
+            return boxesAndState(editor, firstBox);
+        });
+        EXPECT_EQ(report, "box " + refused(motion) + "\n" + boxesAndState(editor, firstBox));
+        EXPECT_EQ(contentOf(motion), kOldContent);
+    }
+    EXPECT_EQ(entriesOf(editor.folder.path().toStdString()),
+              (QStringList{"old.hva", "old.svxl", "saved.svxl", "work.svxl"}));
 }
 
 } // namespace

@@ -62,10 +62,12 @@ TEST(SafeSave, voxelFileIsWrittenThroughTheVxlWriter) {
     QTemporaryDir dir;
     const QString path = dir.filePath("template.vxl");
     TVoxel voxel;
-    EXPECT_FALSE(saveVoxelFile(voxel, path)); // not loaded: nothing is created
+    const VxlResult unloaded = saveVoxelFile(voxel, path); // nothing is created
+    EXPECT_EQ(unloaded.ErrorCode, kVxlNotLoaded);
+    EXPECT_FALSE(unloaded.DebugFailure);
     EXPECT_FALSE(QFile::exists(path));
     const auto bytes = templateVxl();
-    voxel.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl");
+    ASSERT_TRUE(voxel.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl"));
     ASSERT_TRUE(saveVoxelFile(voxel, path));
     EXPECT_EQ(contentOf(path), QByteArray(reinterpret_cast<const char*>(bytes.data()),
                                           static_cast<int>(bytes.size())));

@@ -176,16 +176,17 @@ TEST(VoxelViewMasks, decodedGridMatchesRayByRay) {
     std::mt19937 random(0xDEC0);
     TVoxel voxel;
     const auto bytes = templateVxl();
-    voxel.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl");
+    ASSERT_TRUE(voxel.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl"));
     TVoxelSection& section = *voxel.Sections[0];
     section.Resize(40, 129, 66);
     section.Clear();
     fillRandom(section, random, 15);
     MemoryOutput out;
-    voxel.SaveToFile("masks.vxl", out);
-    ASSERT_EQ(voxel.ErrorCode, 0) << voxel.ErrorText;
+    const VxlResult saved = voxel.SaveToFile("masks.vxl", out);
+    ASSERT_EQ(saved.ErrorCode, 0) << saved.ErrorText;
     TVoxel back;
-    back.LoadFromBytes(out.bytes().data(), out.bytes().size(), "masks.vxl");
-    ASSERT_TRUE(back.Loaded) << back.ErrorText;
+    const VxlResult loaded =
+        back.LoadFromBytes(out.bytes().data(), out.bytes().size(), "masks.vxl");
+    ASSERT_TRUE(back.Loaded) << loaded.ErrorText;
     expectViewsMatchLiteral(*back.Sections[0], random);
 }

@@ -18,8 +18,8 @@ using vxltest::RawSection;
 
 namespace {
 
-void load(TVoxel& voxel, const std::vector<uint8_t>& bytes) {
-    voxel.LoadFromBytes(bytes.data(), bytes.size(), "test.vxl");
+VxlResult load(TVoxel& voxel, const std::vector<uint8_t>& bytes) {
+    return voxel.LoadFromBytes(bytes.data(), bytes.size(), "test.vxl");
 }
 
 int usedCells(const TVoxelSection& section) {
@@ -35,10 +35,12 @@ int usedCells(const TVoxelSection& section) {
 TEST(VxlReader, decodesTemplateWorkedExample) {
     TVoxel voxel;
     const auto bytes = templateVxl();
-    voxel.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl");
+    const VxlResult result = voxel.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl");
     ASSERT_TRUE(voxel.IsLoaded());
-    EXPECT_EQ(voxel.ErrorCode, 0);
-    EXPECT_FALSE(voxel.DebugFailure);
+    EXPECT_TRUE(result.ok());
+    EXPECT_EQ(result.ErrorCode, 0);
+    EXPECT_EQ(result.ErrorText, "");
+    EXPECT_FALSE(result.DebugFailure);
     EXPECT_EQ(std::string(voxel.Header.Magic), "Voxel Animation");
     EXPECT_EQ(voxel.Header.NumPalettes, 1);
     EXPECT_EQ(voxel.Header.NumSections, 1);
@@ -87,8 +89,8 @@ TEST(VxlReader, decodesClosingSpanAndRunToTop) {
     section.starts = {0, 8};
     section.ends = {7, 14};
     TVoxel voxel;
-    load(voxel, buildVxl({section}));
-    ASSERT_TRUE(voxel.Loaded) << voxel.ErrorText;
+    const VxlResult result = load(voxel, buildVxl({section}));
+    ASSERT_TRUE(voxel.Loaded) << result.ErrorText;
     const TVoxelSection& s = *voxel.Sections[0];
     EXPECT_EQ(usedCells(s), 3);
     EXPECT_EQ(s.GetVoxel(0, 0, 1).Colour, 9);
@@ -99,14 +101,14 @@ TEST(VxlReader, decodesClosingSpanAndRunToTop) {
 
 TEST(VxlReader, firstSpanSkippingPastTopLeavesColumnEmpty) {
     TVoxel voxel;
-    load(voxel, buildVxl({oneColumn(4, {4, 7, 1, 2, 3})}));
+    ASSERT_TRUE(load(voxel, buildVxl({oneColumn(4, {4, 7, 1, 2, 3})})));
     ASSERT_TRUE(voxel.Loaded);
     EXPECT_EQ(usedCells(*voxel.Sections[0]), 0);
 }
 
 TEST(VxlReader, zeroSectionsLoad) {
     TVoxel voxel;
-    load(voxel, buildVxl({}));
+    EXPECT_TRUE(load(voxel, buildVxl({})));
     EXPECT_TRUE(voxel.Loaded);
     EXPECT_TRUE(voxel.Sections.empty());
 }
@@ -193,11 +195,12 @@ TEST(VxlReader, reportsEachFailureWithItsCodeAndText) {
     for (const ReadFailure& c : readFailures()) {
         SCOPED_TRACE(c.what);
         TVoxel voxel;
-        load(voxel, c.file);
+        const VxlResult result = load(voxel, c.file);
         EXPECT_FALSE(voxel.Loaded);
-        EXPECT_EQ(voxel.ErrorCode, c.code);
-        EXPECT_EQ(voxel.ErrorText, c.text);
-        EXPECT_TRUE(voxel.DebugFailure);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.ErrorCode, c.code);
+        EXPECT_EQ(result.ErrorText, c.text);
+        EXPECT_TRUE(result.DebugFailure);
         // The failing section has no cells left.
         ASSERT_FALSE(voxel.Sections.empty());
         bool someEmpty = false;
@@ -211,14 +214,13 @@ TEST(VxlReader, reportsEachFailureWithItsCodeAndText) {
 TEST(VxlReader, shortHeaderIsQuietAndKeepsSections) {
     TVoxel voxel;
     const auto bytes = templateVxl();
-    voxel.LoadFromBytes(bytes.data(), bytes.size(), "t.vxl");
-    ASSERT_TRUE(voxel.Loaded);
-    voxel.ErrorText = "earlier";
-    voxel.LoadFromBytes(bytes.data(), 801, "short.vxl");
+    ASSERT_TRUE(voxel.LoadFromBytes(bytes.data(), bytes.size(), "t.vxl"));
+    const VxlResult result = voxel.LoadFromBytes(bytes.data(), 801, "short.vxl");
     EXPECT_FALSE(voxel.Loaded);
-    EXPECT_EQ(voxel.ErrorCode, 1);
-    EXPECT_FALSE(voxel.DebugFailure);
-    EXPECT_EQ(voxel.ErrorText, "earlier");
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.ErrorCode, 1);
+    EXPECT_FALSE(result.DebugFailure);
+    EXPECT_EQ(result.ErrorText, "");
     EXPECT_EQ(voxel.FileName, "short.vxl");
     EXPECT_EQ(voxel.Sections.size(), 1u);
 }
@@ -230,8 +232,8 @@ TEST(VxlReader, lowestStartAboveZeroDecodesWhenBufferSuffices) {
     section.starts = {2};
     section.ends = {11};
     TVoxel voxel;
-    load(voxel, buildVxl({section}));
-    ASSERT_TRUE(voxel.Loaded) << int(voxel.ErrorCode);
+    const VxlResult result = load(voxel, buildVxl({section}));
+    ASSERT_TRUE(voxel.Loaded) << int(result.ErrorCode);
     EXPECT_EQ(voxel.Sections[0]->GetVoxel(0, 0, 0).Colour, 7);
     EXPECT_EQ(usedCells(*voxel.Sections[0]), 1);
 
@@ -240,9 +242,9 @@ TEST(VxlReader, lowestStartAboveZeroDecodesWhenBufferSuffices) {
     tight.starts = {2};
     tight.ends = {9};
     tight.spans = {9, 9, 1, 1, 7, 7, 1, 2, 0, 0};
-    load(voxel, buildVxl({tight}));
+    const VxlResult tightResult = load(voxel, buildVxl({tight}));
     EXPECT_FALSE(voxel.Loaded);
-    EXPECT_EQ(voxel.ErrorCode, 6);
+    EXPECT_EQ(tightResult.ErrorCode, 6);
 }
 
 TEST(VxlReader, carriesHeaderFieldsByteForByte) {
@@ -252,7 +254,7 @@ TEST(VxlReader, carriesHeaderFieldsByteForByte) {
     bytes[32] = 200; // remap range
     bytes[33] = 201;
     TVoxel voxel;
-    load(voxel, bytes);
+    ASSERT_TRUE(load(voxel, bytes));
     ASSERT_TRUE(voxel.Loaded);
     EXPECT_EQ(voxel.Header.Magic[0], 'X');
     EXPECT_EQ(voxel.Header.NumTailers, 77);
@@ -282,26 +284,29 @@ TEST(VxlReader, arbitraryBytesNeverReadOutside) {
             bytes.resize(next() % bytes.size());
         }
         TVoxel voxel;
-        load(voxel, bytes);
+        const VxlResult result = load(voxel, bytes);
+        EXPECT_EQ(voxel.Loaded, result.ok());
         if (voxel.Loaded) {
-            EXPECT_EQ(voxel.ErrorCode, 0);
+            EXPECT_EQ(result.ErrorCode, 0);
+            EXPECT_FALSE(result.DebugFailure);
         } else {
-            EXPECT_NE(voxel.ErrorCode, 0);
+            EXPECT_NE(result.ErrorCode, 0);
+            // Only a short file header fails quietly, and only it has no text.
+            EXPECT_EQ(result.DebugFailure, bytes.size() >= 802);
+            EXPECT_EQ(result.ErrorText.empty(), !result.DebugFailure);
         }
     }
 }
 
 TEST(VxlReader, missingFileThrowsIoErrorNamingIt) {
     TVoxel voxel;
-    voxel.ErrorCode = 5;
     const std::string name = "/nonexistent/dir/missing.vxl";
     try {
-        voxel.LoadFromFile(name);
+        (void)voxel.LoadFromFile(name);
         FAIL() << "no error";
     } catch (const IoError& error) {
         EXPECT_NE(std::string(error.what()).find(name), std::string::npos);
     }
-    EXPECT_EQ(voxel.ErrorCode, 0);
     EXPECT_FALSE(voxel.Loaded);
     EXPECT_EQ(voxel.FileName, name);
 }
@@ -315,8 +320,9 @@ TEST(VxlReader, loadsTemplateFromFile) {
                   static_cast<std::streamsize>(bytes.size()));
     }
     TVoxel voxel;
-    voxel.LoadFromFile(path.string());
+    const VxlResult result = voxel.LoadFromFile(path.string());
     std::filesystem::remove(path);
+    EXPECT_TRUE(result);
     EXPECT_TRUE(voxel.Loaded);
     EXPECT_EQ(voxel.FileName, path.string());
     EXPECT_EQ(usedCells(*voxel.Sections[0]), 4);
@@ -358,9 +364,9 @@ TEST(VxlReader, sectionsSharingOneTableCannotOutgrowTheFile) {
     }
 
     TVoxel voxel;
-    load(voxel, file);
+    const VxlResult result = load(voxel, file);
     EXPECT_FALSE(voxel.Loaded);
-    EXPECT_EQ(voxel.ErrorCode, 6);
+    EXPECT_EQ(result.ErrorCode, 6);
     uint64_t held = 0;
     for (const auto& section : voxel.Sections) {
         held += section->Data.size() + section->usedMasks().size() * sizeof(ColumnMask) / 4;

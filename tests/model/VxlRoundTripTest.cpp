@@ -36,7 +36,7 @@ TEST(VxlRoundTrip, savedGridsLoadBackToTheSameUsedCells) {
 
         TVoxel voxel;
         const auto bytes = templateVxl();
-        voxel.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl");
+        ASSERT_TRUE(voxel.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl"));
         TVoxelSection& section = *voxel.Sections[0];
         section.Resize(shape[0], shape[1], shape[2]);
         section.Clear();
@@ -52,11 +52,12 @@ TEST(VxlRoundTrip, savedGridsLoadBackToTheSameUsedCells) {
         section.Data[random() % section.Data.size()] |= kUsedBit;
 
         MemoryOutput out;
-        voxel.SaveToFile("round.vxl", out);
-        ASSERT_EQ(voxel.ErrorCode, 0) << voxel.ErrorText;
+        const VxlResult saved = voxel.SaveToFile("round.vxl", out);
+        ASSERT_EQ(saved.ErrorCode, 0) << saved.ErrorText;
         TVoxel back;
-        back.LoadFromBytes(out.bytes().data(), out.bytes().size(), "round.vxl");
-        ASSERT_TRUE(back.Loaded) << int(back.ErrorCode) << " " << back.ErrorText;
+        const VxlResult read =
+            back.LoadFromBytes(out.bytes().data(), out.bytes().size(), "round.vxl");
+        ASSERT_TRUE(back.Loaded) << int(read.ErrorCode) << " " << read.ErrorText;
         const TVoxelSection& loaded = *back.Sections[0];
         ASSERT_EQ(loaded.Data.size(), section.Data.size());
         std::size_t mismatches = 0;

@@ -68,9 +68,8 @@ inline std::vector<uint8_t> buildVxl(const std::vector<RawSection>& sections,
         dataOfs.push_back(static_cast<int32_t>(bodies.size()));
         bodies.insert(bodies.end(), s.spans.begin(), s.spans.end());
     }
-    std::vector<uint8_t> file;
     const std::string magic = "Voxel Animation";
-    file.insert(file.end(), magic.begin(), magic.end());
+    std::vector<uint8_t> file(magic.begin(), magic.end());
     file.push_back(0);
     const auto count = static_cast<int32_t>(sections.size());
     putInt32(file, 1);

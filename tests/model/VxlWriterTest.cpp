@@ -15,14 +15,16 @@ namespace {
 
 void loadTemplate(TVoxel& voxel) {
     const auto bytes = templateVxl();
-    voxel.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl");
+    ASSERT_TRUE(voxel.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl"));
     ASSERT_TRUE(voxel.Loaded);
 }
 
 std::vector<uint8_t> save(TVoxel& voxel) {
     MemoryOutput out;
-    voxel.SaveToFile("out.vxl", out);
-    EXPECT_EQ(voxel.ErrorCode, 0) << voxel.ErrorText;
+    const VxlResult result = voxel.SaveToFile("out.vxl", out);
+    EXPECT_EQ(result.ErrorCode, 0) << result.ErrorText;
+    EXPECT_EQ(result.ErrorText, "");
+    EXPECT_FALSE(result.DebugFailure);
     return out.bytes();
 }
 
@@ -100,8 +102,8 @@ TEST(VxlWriter, erasedCellsAndEmptySectionWriteNoSpans) {
     }
     // Such a file has no used column, which the reader answers with 6.
     TVoxel back;
-    back.LoadFromBytes(file.data(), file.size(), "empty.vxl");
-    EXPECT_EQ(back.ErrorCode, 6);
+    const VxlResult result = back.LoadFromBytes(file.data(), file.size(), "empty.vxl");
+    EXPECT_EQ(result.ErrorCode, 6);
 }
 
 TEST(VxlWriter, tableEntriesFollowColumnOrder) {
@@ -130,7 +132,9 @@ TEST(VxlWriter, tableEntriesFollowColumnOrder) {
 TEST(VxlWriter, unloadedDocumentWritesNothing) {
     TVoxel voxel;
     MemoryOutput out;
-    voxel.SaveToFile("never.vxl", out);
+    const VxlResult result = voxel.SaveToFile("never.vxl", out);
+    EXPECT_EQ(result.ErrorCode, kVxlNotLoaded);
+    EXPECT_FALSE(result.DebugFailure);
     EXPECT_TRUE(out.bytes().empty());
     EXPECT_TRUE(voxel.FileName.empty());
 }
@@ -162,8 +166,8 @@ TEST(VxlWriter, shortWritesStopWithTheirMessages) {
     two[28] = static_cast<uint8_t>((2 * body) & 0xFF);
     two[29] = static_cast<uint8_t>((2 * body) >> 8);
     TVoxel doc;
-    doc.LoadFromBytes(two.data(), two.size(), "two.vxl");
-    ASSERT_TRUE(doc.Loaded) << doc.ErrorText;
+    const VxlResult loaded = doc.LoadFromBytes(two.data(), two.size(), "two.vxl");
+    ASSERT_TRUE(doc.Loaded) << loaded.ErrorText;
     ASSERT_EQ(save(doc), two);
 
     struct Case {
@@ -183,10 +187,11 @@ TEST(VxlWriter, shortWritesStopWithTheirMessages) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         MemoryOutput out(c.capacity);
-        doc.SaveToFile("full.vxl", out);
-        EXPECT_EQ(doc.ErrorCode, 2);
-        EXPECT_EQ(doc.ErrorText, c.text);
-        EXPECT_TRUE(doc.DebugFailure);
+        const VxlResult result = doc.SaveToFile("full.vxl", out);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.ErrorCode, 2);
+        EXPECT_EQ(result.ErrorText, c.text);
+        EXPECT_TRUE(result.DebugFailure);
         // The header stays zero: the save stopped before it was filled in.
         EXPECT_TRUE(
             std::all_of(out.bytes().begin(),
@@ -195,10 +200,9 @@ TEST(VxlWriter, shortWritesStopWithTheirMessages) {
     }
     // A short write inside the span data is an input/output error.
     MemoryOutput spans(bodyStart + 800 + 5);
-    EXPECT_THROW(doc.SaveToFile("full.vxl", spans), IoError);
-    // A full save afterwards succeeds and clears the failure.
+    EXPECT_THROW((void)doc.SaveToFile("full.vxl", spans), IoError);
+    // A full save afterwards succeeds (save() checks its result).
     EXPECT_EQ(save(doc), two);
-    EXPECT_FALSE(doc.DebugFailure);
 }
 
 namespace {
@@ -225,10 +229,10 @@ TEST(VxlWriter, shortHeaderRewriteIsReportedAsAFailure) {
     TVoxel voxel;
     loadTemplate(voxel);
     RefusesHeaderRewrite out;
-    voxel.SaveToFile("late.vxl", out);
-    EXPECT_EQ(voxel.ErrorText, "Could not write Voxel Header (pass 2)");
-    EXPECT_TRUE(voxel.DebugFailure);
-    EXPECT_EQ(voxel.ErrorCode, 2);
+    const VxlResult result = voxel.SaveToFile("late.vxl", out);
+    EXPECT_EQ(result.ErrorText, "Could not write Voxel Header (pass 2)");
+    EXPECT_TRUE(result.DebugFailure);
+    EXPECT_EQ(result.ErrorCode, 2);
     EXPECT_EQ(out.bytes().size(), 1736u);
     EXPECT_EQ(out.bytes()[28], 0); // BodySize never reached the file
 }

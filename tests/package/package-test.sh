@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the Debian package of the build folder $1, unpacks it into a scratch
-# root and runs kvadrel-cli from there. Every problem found is printed; the
-# exit status is 1 when there was one.
+# root and runs kvadrel-cli from there; installs the build folder with
+# `cmake --install` into a scratch prefix and runs it from there too. Every
+# problem found is printed; the exit status is 1 when there was one.
 set -eu
 
 build=$(cd "$1" && pwd)
@@ -37,14 +38,22 @@ done
 
 root="$scratch/root"
 dpkg -x "$deb" "$root"
-for file in usr/bin/kvadrel usr/bin/kvadrel-cli usr/bin/morkaii.vpal \
+for file in usr/bin/kvadrel usr/bin/kvadrel-cli usr/share/kvadrel/morkaii.vpal \
     usr/share/applications/kvadrel.desktop \
     usr/share/icons/hicolor/scalable/apps/kvadrel.svg; do
     [ -f "$root/$file" ] || fail "missing /$file"
 done
-if [ "$(wc -c <"$root/usr/bin/morkaii.vpal")" -ne "$(wc -c <"$build/bin/morkaii.vpal")" ]; then
-    fail "morkaii.vpal differs in size from the built one"
+# The palette is data: in share/kvadrel/, byte for byte the built one, and
+# nothing but programs in bin/.
+if ! cmp -s "$root/usr/share/kvadrel/morkaii.vpal" "$build/bin/morkaii.vpal"; then
+    fail "/usr/share/kvadrel/morkaii.vpal differs from the built one"
 fi
+for file in "$root"/usr/bin/*; do
+    case "$(basename "$file")" in
+    kvadrel | kvadrel-cli) ;;
+    *) fail "unexpected file in /usr/bin: $(basename "$file")" ;;
+    esac
+done
 
 # No search path of the installed programs may lead into the build folder.
 for program in kvadrel kvadrel-cli; do
@@ -65,6 +74,40 @@ elif [ "$(wc -c <"$scratch/template.vxl")" -ne 1736 ]; then
     fail "the template is $(wc -c <"$scratch/template.vxl") bytes, not 1736"
 elif [ "$(head -c 15 "$scratch/template.vxl")" != "Voxel Animation" ]; then
     fail "the template does not start with \"Voxel Animation\""
+fi
+
+# The programs find the installed palette from their own folder: render
+# without --palette from the unpacked root (a prefix other than /usr), and
+# from a `cmake --install` into another scratch prefix. A project of one
+# cube of colour 16 in a 4 x 3 x 2 grid, written field by field.
+project="$scratch/one.svxl"
+printf '\001\000\000\000' >"$project"
+printf '\000\000\000\000\000\000\000\000\000\000\000\000' >>"$project"
+printf '\003\000\000\000\002\000\000\000\001\000\000\000' >>"$project"
+printf '\020\001\000\000\004\003\002' >>"$project"
+renders() { # PROGRAM LABEL
+    if ! "$1" render --size 64x48 "$project" "$scratch/$2.png" 2>"$scratch/$2.err"; then
+        fail "$2: kvadrel-cli render without --palette failed: $(cat "$scratch/$2.err")"
+    elif [ "$(head -c 4 "$scratch/$2.png" | od -An -c | tr -d ' ')" != "211PNG" ]; then
+        fail "$2: kvadrel-cli render did not write a PNG file"
+    fi
+}
+renders "$cli" package
+prefix="$scratch/prefix"
+if ! cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
+    cat "$scratch/install.log" >&2
+    fail "cmake --install failed"
+else
+    [ -f "$prefix/share/kvadrel/morkaii.vpal" ] || fail "cmake --install: no share/kvadrel/morkaii.vpal"
+    [ ! -e "$prefix/bin/morkaii.vpal" ] || fail "cmake --install put morkaii.vpal into bin/"
+    renders "$prefix/bin/kvadrel-cli" install
+fi
+# Without any palette the same command says where it looked.
+rm "$root/usr/share/kvadrel/morkaii.vpal"
+if "$cli" render "$project" "$scratch/none.png" 2>"$scratch/none.err"; then
+    fail "kvadrel-cli render succeeded without a palette file"
+elif ! grep -q "share/kvadrel/morkaii.vpal" "$scratch/none.err"; then
+    fail "kvadrel-cli render without a palette does not name the data folder: $(cat "$scratch/none.err")"
 fi
 
 if command -v desktop-file-validate >/dev/null 2>&1; then

@@ -138,9 +138,9 @@ TEST_F(KvadrelCli, infoShowsCountersAndSections) {
     ASSERT_EQ(run({"template", path.string()}).status, 0);
     const CliRun info = run({"info", path.string()});
     ASSERT_EQ(info.status, 0);
-    for (const char* line :
-         {"sections 1\n", "body size 814\n", "remap 16 31\n", "section 0 DUMMY01\n",
-          "  size 10x10x10\n", "  normals 4\n", "  max bounds 10 10 10\n", "  used cells 4\n"}) {
+    for (const char* line : {"sections 1\n", "body size 814\n", "remap 16 31\n",
+                             "section 0 DUMMY01\n", "  size 10x10x10\n", "  normals 4\n",
+                             "  max bounds 10 10 10\n", "  used cells 4\n", "\n4 voxels\n"}) {
         EXPECT_NE(info.out.find(line), std::string::npos) << line;
     }
 }
@@ -151,7 +151,7 @@ TEST_F(KvadrelCli, dumpMatchesIndependentDecode) {
         SCOPED_TRACE(round);
         TVoxel voxel;
         const auto bytes = templateVxl();
-        voxel.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl");
+        ASSERT_TRUE(voxel.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl"));
         ASSERT_TRUE(voxel.Loaded);
         TVoxelSection& section = *voxel.Sections[0];
         const int sx = 1 + static_cast<int>(random() % 12);
@@ -168,8 +168,8 @@ TEST_F(KvadrelCli, dumpMatchesIndependentDecode) {
                               static_cast<uint8_t>(random()), static_cast<uint8_t>(random() % 2)});
         }
         MemoryOutput out;
-        voxel.SaveToFile("random.vxl", out);
-        ASSERT_EQ(voxel.ErrorCode, 0);
+        const VxlResult saved = voxel.SaveToFile("random.vxl", out);
+        ASSERT_EQ(saved.ErrorCode, 0);
         const fs::path path = file("random.vxl");
         writeFile(path, out.bytes());
         const CliRun dump = run({"dump", path.string()});
