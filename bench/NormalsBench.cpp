@@ -4,7 +4,7 @@
 // ratios in a closing table, and the memory computing takes above the grid.
 //
 //   kvadrel-bench-normals --benchmark_repetitions=5
-//   kvadrel-bench-normals --accuracy-only
+//   kvadrel-bench-normals --accuracy   (the accuracy table only)
 //
 // Scenes: B255, a 255^3 grid whose every cell is used (one draw cube over
 // the whole grid); S255, a ball of radius 127 centred in a 255^3 grid.
@@ -336,16 +336,16 @@ void reportMemory() {
 int main(int argc, char** argv) {
     bool accuracyOnly = false;
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--accuracy-only") == 0) {
+        if (std::strcmp(argv[i], "--accuracy") == 0) {
             accuracyOnly = true;
             std::memmove(argv + i, argv + i + 1, sizeof(char*) * std::size_t(argc - i));
             --argc;
             --i;
         }
-    printAccuracy();
-    std::fflush(stdout);
-    if (accuracyOnly)
+    if (accuracyOnly) {
+        printAccuracy();
         return 0;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);

@@ -4,6 +4,7 @@
 #include "VoxelSection.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <exception>
 #include <stdexcept>
@@ -29,10 +30,10 @@
 
 namespace {
 
-struct Prefix {
-    int32_t count = 0; // used cells below
-    int32_t zSum = 0;  // sum of their z
-};
+// A column's prefix table: 2 * prefixLength values, first the counts of
+// used cells below each entry's z, then the sums of their z. Both fit
+// 16 bits: at most 255 cells, z-sum at most 0 + 1 + ... + 254 = 32385.
+using PrefixValue = int16_t;
 
 // One column offset of the ball: the ball holds cells (dx, dy, -w..w).
 struct DiscColumn {
@@ -84,6 +85,26 @@ ColumnMask shiftUp(const ColumnMask& m, int s) {
     return out;
 }
 
+ColumnMask invert(const ColumnMask& m) {
+    return {~m[0], ~m[1], ~m[2], ~m[3]};
+}
+
+// The lowest z >= from whose bit is set, or 256.
+int nextSet(const ColumnMask& m, int from) {
+    if (from >= 256) {
+        return 256;
+    }
+    int i = from >> 6;
+    uint64_t bits = m[i] & (~uint64_t{0} << (from & 63));
+    while (bits == 0) {
+        if (++i == 4) {
+            return 256;
+        }
+        bits = m[i];
+    }
+    return 64 * i + std::countr_zero(bits);
+}
+
 bool isZero(const ColumnMask& m) {
     return (m[0] | m[1] | m[2] | m[3]) == 0;
 }
@@ -95,8 +116,8 @@ struct Shared {
     std::size_t prefixLength = 0; // z from -radius - 1 to sizeZ + radius
     const std::vector<ColumnMask>* masks = nullptr;
     ColumnMask fullMask{};
-    std::vector<Prefix> fullPrefix;
-    std::vector<Prefix> emptyPrefix;
+    std::vector<PrefixValue> fullPrefix;
+    std::vector<PrefixValue> emptyPrefix;
     std::vector<DiscColumn> disc;
     int ballCells = 0;
     const NormalQuantizer* quantizer = nullptr;
@@ -105,17 +126,32 @@ struct Shared {
 };
 
 // Entry i of a column's prefix table covers the cells z < i - radius - 1.
-void fillPrefix(Prefix* prefix, const ColumnMask& m, const Shared& s) {
-    const int offset = s.radius + 1;
+// Filled a run of equal bits at a time.
+void fillPrefix(PrefixValue* prefix, const ColumnMask& m, const Shared& s) {
+    const auto offset = static_cast<std::size_t>(s.radius + 1);
+    PrefixValue* const zSums = prefix + s.prefixLength;
+    std::fill_n(prefix, offset + 1, PrefixValue{0});
+    std::fill_n(zSums, offset + 1, PrefixValue{0});
     int32_t count = 0, zSum = 0;
-    for (std::size_t i = 0; i < s.prefixLength; ++i) {
-        prefix[i] = {count, zSum};
-        const int z = static_cast<int>(i) - offset; // the cell entry i + 1 adds
-        if (z >= 0 && z < s.sizeZ && ((m[z >> 6] >> (z & 63)) & 1) != 0) {
+    int z = 0;
+    const ColumnMask empty = invert(m);
+    while (z < s.sizeZ) {
+        const int runEnd = std::min(nextSet(empty, z), s.sizeZ);
+        for (; z < runEnd; ++z) { // used cells: entry offset + z + 1 adds z
             ++count;
             zSum += z;
+            prefix[offset + static_cast<std::size_t>(z) + 1] = static_cast<PrefixValue>(count);
+            zSums[offset + static_cast<std::size_t>(z) + 1] = static_cast<PrefixValue>(zSum);
         }
+        const int gapEnd = std::min(nextSet(m, z), s.sizeZ);
+        const auto first = offset + static_cast<std::size_t>(z) + 1;
+        std::fill_n(prefix + first, gapEnd - z, static_cast<PrefixValue>(count));
+        std::fill_n(zSums + first, gapEnd - z, static_cast<PrefixValue>(zSum));
+        z = gapEnd;
     }
+    const std::size_t done = offset + static_cast<std::size_t>(s.sizeZ) + 1;
+    std::fill(prefix + done, prefix + s.prefixLength, static_cast<PrefixValue>(count));
+    std::fill(zSums + done, zSums + s.prefixLength, static_cast<PrefixValue>(zSum));
 }
 
 class SlabWorker {
@@ -124,11 +160,13 @@ public:
         : s(shared), m_planes(static_cast<std::size_t>(2 * shared.radius + 1)) {
         const auto columns = static_cast<std::size_t>(s.sizeY + 2 * s.radius);
         for (Plane& plane : m_planes) {
-            plane.own.resize(static_cast<std::size_t>(s.sizeY) * s.prefixLength);
+            plane.own.resize(static_cast<std::size_t>(s.sizeY) * 2 * s.prefixLength);
             plane.columns.resize(columns);
             plane.eroded.resize(columns * static_cast<std::size_t>(s.radius + 1));
         }
         m_columns.resize(s.disc.size());
+        m_erodedAt.resize(s.disc.size());
+        m_columnsAt.resize(s.disc.size());
     }
 
     void run(int x0, int x1) {
@@ -137,6 +175,16 @@ public:
         }
         for (int x = x0; x < x1; ++x) {
             buildPlane(x + s.radius);
+            // Where each disc column's tables start for column y = 0.
+            const auto erodedCount = static_cast<std::size_t>(s.radius + 1);
+            for (std::size_t k = 0; k < s.disc.size(); ++k) {
+                const DiscColumn& d = s.disc[k];
+                Plane& plane = planeOf(x + d.dx);
+                const auto slot = static_cast<std::size_t>(d.dy + s.radius);
+                m_erodedAt[k] = plane.eroded.data() + slot * erodedCount +
+                                static_cast<std::size_t>(d.w);
+                m_columnsAt[k] = plane.columns.data() + slot;
+            }
             for (int y = 0; y < s.sizeY; ++y) {
                 doColumn(x, y);
             }
@@ -145,8 +193,8 @@ public:
 
 private:
     struct Plane {
-        std::vector<Prefix> own;            // prefix tables of this plane's mixed columns
-        std::vector<const Prefix*> columns; // per y + radius: its prefix table
+        std::vector<PrefixValue> own;             // prefix tables of this plane's mixed columns
+        std::vector<const PrefixValue*> columns;  // per y + radius: its prefix table
         std::vector<ColumnMask> eroded;     // per y + radius and w: cells whose z-run of w is used
     };
 
@@ -173,7 +221,8 @@ private:
             if (m == s.fullMask) {
                 plane.columns[slot] = s.fullPrefix.data();
             } else {
-                Prefix* own = plane.own.data() + static_cast<std::size_t>(y) * s.prefixLength;
+                PrefixValue* own =
+                    plane.own.data() + static_cast<std::size_t>(y) * 2 * s.prefixLength;
                 fillPrefix(own, m, s);
                 plane.columns[slot] = own;
             }
@@ -198,11 +247,8 @@ private:
         // Cells whose whole ball is used.
         ColumnMask deep = used;
         const auto erodedCount = static_cast<std::size_t>(s.radius + 1);
-        for (const DiscColumn& d : s.disc) {
-            const ColumnMask& e =
-                planeOf(x + d.dx)
-                    .eroded[static_cast<std::size_t>(y + d.dy + s.radius) * erodedCount +
-                            static_cast<std::size_t>(d.w)];
+        for (const ColumnMask* erodedAt : m_erodedAt) {
+            const ColumnMask& e = erodedAt[static_cast<std::size_t>(y) * erodedCount];
             for (int i = 0; i < 4; ++i) {
                 deep[i] &= e[i];
             }
@@ -217,61 +263,98 @@ private:
         const uint32_t up = s.upIndex;
         bool anyLeft = false;
         for (int i = 0; i < 4; ++i) {
-            uint64_t bits = deep[i];
-            uint32_t* const word = column + 64 * i;
-            if (bits == ~uint64_t{0}) {
-                for (int k = 0; k < 64; ++k) {
-                    word[k] = (word[k] & ~0xFFu) | up;
-                }
-            } else {
-                for (; bits != 0; bits &= bits - 1) {
-                    uint32_t& cell = word[std::countr_zero(bits)];
-                    cell = (cell & ~0xFFu) | up;
-                }
-            }
             anyLeft = anyLeft || (used[i] & ~deep[i]) != 0;
+        }
+        for (int z = nextSet(deep, 0); z < s.sizeZ; z = nextSet(deep, z)) {
+            const int end = std::min(nextSet(invert(deep), z), s.sizeZ);
+            for (; z < end; ++z) {
+                column[z] = (column[z] & ~0xFFu) | up;
+            }
         }
         if (!anyLeft) {
             return;
         }
         for (std::size_t k = 0; k < s.disc.size(); ++k) {
-            const DiscColumn& d = s.disc[k];
-            m_columns[k] = planeOf(x + d.dx).columns[static_cast<std::size_t>(y + d.dy + s.radius)];
+            m_columns[k] = m_columnsAt[k][y];
         }
+        ColumnMask todo{};
         for (int i = 0; i < 4; ++i) {
-            for (uint64_t bits = used[i] & ~deep[i]; bits != 0; bits &= bits - 1) {
-                const int z = 64 * i + std::countr_zero(bits);
-                uint32_t& cell = column[z];
-                cell = (cell & ~0xFFu) | estimate(z);
-            }
+            todo[i] = used[i] & ~deep[i];
+        }
+        for (int z = nextSet(todo, 0); z < s.sizeZ; z = nextSet(todo, z)) {
+            const int end = std::min(nextSet(invert(todo), z), s.sizeZ);
+            estimateRun(z, end, column);
+            z = end;
         }
     }
 
-    // The index for cell z of the current column, from its ball's used cells.
-    uint8_t estimate(int z) const {
-        int32_t count = 0, sumX = 0, sumY = 0, sumZ = 0;
-        const int base = z + s.radius + 1; // entry base covers the cells below z
+    // Estimates cells z0..z1 - 1 of the current column (all used, none deep)
+    // and stores their indices. The ball sums of all of them are gathered
+    // one disc column at a time, which reads each prefix table in order.
+    void estimateRun(int z0, int z1, uint32_t* column) {
+        const int n = z1 - z0;
+        std::fill_n(m_count.begin(), n, 0);
+        std::fill_n(m_sumX.begin(), n, 0);
+        std::fill_n(m_sumY.begin(), n, 0);
+        std::fill_n(m_sumZ.begin(), n, 0);
+        // Entry z + radius + 1 of a prefix table covers the cells below z.
+        const int base = z0 + s.radius + 1;
+        const std::size_t length = s.prefixLength;
         for (std::size_t k = 0; k < s.disc.size(); ++k) {
             const DiscColumn& d = s.disc[k];
-            const Prefix* p = m_columns[k];
-            const Prefix& hi = p[base + d.w + 1];
-            const Prefix& lo = p[base - d.w];
-            const int32_t c = hi.count - lo.count;
-            count += c;
-            sumX += d.dx * c;
-            sumY += d.dy * c;
-            sumZ += hi.zSum - lo.zSum;
+            const PrefixValue* const hiCount = m_columns[k] + base + d.w + 1;
+            const PrefixValue* const loCount = m_columns[k] + base - d.w;
+            const PrefixValue* const hiSum = hiCount + length;
+            const PrefixValue* const loSum = loCount + length;
+            const int32_t dx = d.dx, dy = d.dy;
+            for (int i = 0; i < n; ++i) {
+                const int32_t c = hiCount[i] - loCount[i];
+                m_count[i] += c;
+                m_sumX[i] += dx * c;
+                m_sumY[i] += dy * c;
+                m_sumZ[i] += hiSum[i] - loSum[i];
+            }
         }
-        sumZ -= z * count;
-        if (count == s.ballCells || (sumX == 0 && sumY == 0 && sumZ == 0)) {
-            return static_cast<uint8_t>(s.upIndex);
+        for (int i = 0; i < n; ++i) {
+            const int z = z0 + i;
+            const int32_t count = m_count[i], sumX = m_sumX[i], sumY = m_sumY[i];
+            const int32_t sumZ = m_sumZ[i] - z * count;
+            uint8_t index = s.upIndex;
+            if (count != s.ballCells && (sumX != 0 || sumY != 0 || sumZ != 0)) {
+                index = nearest(sumX, sumY, sumZ);
+            }
+            column[z] = (column[z] & ~0xFFu) | index;
         }
-        return s.quantizer->nearest(-sumX, -sumY, -sumZ);
     }
+
+    // The quantizer's answer for minus the sums, remembered for the sums
+    // seen last in each slot: flat faces give the same sums again and again.
+    uint8_t nearest(int32_t sumX, int32_t sumY, int32_t sumZ) {
+        const uint32_t hash = static_cast<uint32_t>(sumX) * 73856093u ^
+                              static_cast<uint32_t>(sumY) * 19349663u ^
+                              static_cast<uint32_t>(sumZ) * 83492791u;
+        Remembered& slot = m_remembered[(hash >> 7) % m_remembered.size()];
+        if (!slot.valid || slot.sumX != sumX || slot.sumY != sumY || slot.sumZ != sumZ) {
+            slot = {sumX, sumY, sumZ, s.quantizer->nearest(-sumX, -sumY, -sumZ), true};
+        }
+        return slot.index;
+    }
+
+    struct Remembered {
+        int32_t sumX = 0, sumY = 0, sumZ = 0;
+        uint8_t index = 0;
+        bool valid = false;
+    };
 
     const Shared& s;
     std::vector<Plane> m_planes;
-    std::vector<const Prefix*> m_columns; // per disc column: the prefix table it reads
+    std::array<Remembered, 1024> m_remembered{};
+    std::vector<const PrefixValue*> m_columns; // per disc column: the prefix table it reads
+    std::vector<const ColumnMask*> m_erodedAt;          // per disc column, at y = 0
+    std::vector<const PrefixValue* const*> m_columnsAt; // per disc column, at y = 0
+    // Per cell of the current run: the used count of its ball and the sums
+    // of the offsets to the used cells.
+    std::array<int32_t, 256> m_count{}, m_sumX{}, m_sumY{}, m_sumZ{};
 };
 
 } // namespace
@@ -307,9 +390,9 @@ void computeNormals(TVoxelSection& section, std::span<const NormalVector> table,
     for (int z = 0; z < s.sizeZ; ++z) {
         s.fullMask[z >> 6] |= uint64_t{1} << (z & 63);
     }
-    s.fullPrefix.resize(s.prefixLength);
+    s.fullPrefix.resize(2 * s.prefixLength);
     fillPrefix(s.fullPrefix.data(), s.fullMask, s);
-    s.emptyPrefix.resize(s.prefixLength);
+    s.emptyPrefix.resize(2 * s.prefixLength);
     s.disc = discOf(radius);
     for (const DiscColumn& d : s.disc) {
         s.ballCells += 2 * d.w + 1;
