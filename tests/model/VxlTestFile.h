@@ -69,6 +69,7 @@ inline std::vector<uint8_t> buildVxl(const std::vector<RawSection>& sections,
         bodies.insert(bodies.end(), s.spans.begin(), s.spans.end());
     }
     std::vector<uint8_t> file;
+    file.reserve(802 + 28 * sections.size() + bodies.size() + 92 * sections.size());
     const std::string magic = "Voxel Animation";
     file.insert(file.end(), magic.begin(), magic.end());
     file.push_back(0);
