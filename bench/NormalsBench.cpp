@@ -54,10 +54,26 @@ std::vector<Shape> accuracyShapes() {
         {"sphere r20", {48, 48, 48}, [](TVoxelSection& s) { return sphere(s, 20.0); }},
         {"sphere r40", {88, 88, 88}, [](TVoxelSection& s) { return sphere(s, 40.0); }},
         {"cylinder r20", {48, 48, 40}, [](TVoxelSection& s) { return cylinder(s, 20.0, 3, 8); }},
-        {"slope 1,0,1", {48, 48, 48}, [](TVoxelSection& s) { return slope(s, {1, 0, 1}, 8); }},
-        {"slope 1,2,3", {48, 48, 48}, [](TVoxelSection& s) { return slope(s, {1, 2, 3}, 8); }},
-        {"slope 0,1,4", {48, 48, 48}, [](TVoxelSection& s) { return slope(s, {0, 1, 4}, 8); }},
-        {"slope 3,-1,1", {48, 48, 48}, [](TVoxelSection& s) { return slope(s, {3, -1, 1}, 8); }},
+        {"slope 1,0,1",
+         {48, 48, 48},
+         [](TVoxelSection& s) {
+             return slope(s, {1, 0, 1}, 8);
+         }},
+        {"slope 1,2,3",
+         {48, 48, 48},
+         [](TVoxelSection& s) {
+             return slope(s, {1, 2, 3}, 8);
+         }},
+        {"slope 0,1,4",
+         {48, 48, 48},
+         [](TVoxelSection& s) {
+             return slope(s, {0, 1, 4}, 8);
+         }},
+        {"slope 3,-1,1",
+         {48, 48, 48},
+         [](TVoxelSection& s) {
+             return slope(s, {3, -1, 1}, 8);
+         }},
     };
 }
 
@@ -114,8 +130,9 @@ void printAccuracy() {
                 for (const auto& c : cells) {
                     const LiteralNormalSum sum = literalNormalSum(section, c.x, c.y, c.z, radius);
                     const NormalVector v{float(sum.sum[0]), float(sum.sum[1]), float(sum.sum[2])};
-                    raw += sum.sum == std::array<int, 3>{} ? 90.0
-                                                           : normalshapes::angleDegrees(c.normal, v);
+                    raw += sum.sum == std::array<int, 3>{}
+                               ? 90.0
+                               : normalshapes::angleDegrees(c.normal, v);
                 }
                 raw /= double(cells.size());
                 std::printf("%-5s %-14s %6d %8zu %8.2f %8.2f %8.2f %7.2f\n", game,
@@ -251,8 +268,8 @@ void registerAll() {
                              [name](benchmark::State& s) { normalsProduction(s, name, 0); });
         row.onePass = add("Normals/OneThread/" + name,
                           [name](benchmark::State& s) { normalsProduction(s, name, 1); });
-        row.save = add("Export/SaveToFile/" + name,
-                       [name](benchmark::State& s) { exportSave(s, name); });
+        row.save =
+            add("Export/SaveToFile/" + name, [name](benchmark::State& s) { exportSave(s, name); });
         row.literal = add(
             "Normals/Literal/" + name, [name](benchmark::State& s) { normalsLiteral(s, name); },
             true);
@@ -287,8 +304,8 @@ public:
         std::printf("\nMedians in ms. normals: computeNormals (all hardware threads, one thread); "
                     "export: SaveToFile through the safe save, and the editor's whole export "
                     "command; literal: the plain reference computation.\n");
-        std::printf("%-6s %10s %10s %10s %10s %10s %14s %14s %14s\n", "scene", "normals", "1 thread",
-                    "save", "command", "literal", "normals/save", "normals/cmd",
+        std::printf("%-6s %10s %10s %10s %10s %10s %14s %14s %14s\n", "scene", "normals",
+                    "1 thread", "save", "command", "literal", "normals/save", "normals/cmd",
                     "literal/normals");
         for (const Row& row : g_rows) {
             const double p = time(row.production), one = time(row.onePass), s = time(row.save),

@@ -181,8 +181,8 @@ public:
                 const DiscColumn& d = s.disc[k];
                 Plane& plane = planeOf(x + d.dx);
                 const auto slot = static_cast<std::size_t>(d.dy + s.radius);
-                m_erodedAt[k] = plane.eroded.data() + slot * erodedCount +
-                                static_cast<std::size_t>(d.w);
+                m_erodedAt[k] =
+                    plane.eroded.data() + slot * erodedCount + static_cast<std::size_t>(d.w);
                 m_columnsAt[k] = plane.columns.data() + slot;
             }
             for (int y = 0; y < s.sizeY; ++y) {
@@ -193,9 +193,9 @@ public:
 
 private:
     struct Plane {
-        std::vector<PrefixValue> own;             // prefix tables of this plane's mixed columns
-        std::vector<const PrefixValue*> columns;  // per y + radius: its prefix table
-        std::vector<ColumnMask> eroded;     // per y + radius and w: cells whose z-run of w is used
+        std::vector<PrefixValue> own;            // prefix tables of this plane's mixed columns
+        std::vector<const PrefixValue*> columns; // per y + radius: its prefix table
+        std::vector<ColumnMask> eroded; // per y + radius and w: cells whose z-run of w is used
     };
 
     Plane& planeOf(int x) {
@@ -350,7 +350,7 @@ private:
     std::vector<Plane> m_planes;
     std::array<Remembered, 1024> m_remembered{};
     std::vector<const PrefixValue*> m_columns; // per disc column: the prefix table it reads
-    std::vector<const ColumnMask*> m_erodedAt;          // per disc column, at y = 0
+    std::vector<const ColumnMask*> m_erodedAt; // per disc column, at y = 0
     std::vector<const PrefixValue* const*> m_columnsAt; // per disc column, at y = 0
     // Per cell of the current run: the used count of its ball and the sums
     // of the offsets to the used cells.

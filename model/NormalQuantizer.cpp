@@ -90,16 +90,16 @@ NormalQuantizer::NormalQuantizer(std::span<const NormalVector> table) : m_table(
         for (int i = 0; i < kFaceCells; ++i) {
             for (int j = 0; j < kFaceCells; ++j) {
                 const auto edge = [](int k) { return -1.0 + 2.0 * k / kFaceCells; };
-                const auto centre =
-                    faceDirection(face, 0.5 * (edge(i) + edge(i + 1)), 0.5 * (edge(j) + edge(j + 1)));
+                const auto centre = faceDirection(face, 0.5 * (edge(i) + edge(i + 1)),
+                                                  0.5 * (edge(j) + edge(j + 1)));
                 // Over a cell (convex on the face) the angle from the centre
                 // is largest at a corner; chord is the longest distance
                 // between the centre and a unit direction in the cell.
                 double chord = 0.0;
                 for (int corner = 0; corner < 4; ++corner) {
                     const auto c = faceDirection(face, edge(i + corner % 2), edge(j + corner / 2));
-                    chord = std::max(chord, std::hypot(c[0] - centre[0], c[1] - centre[1],
-                                                       c[2] - centre[2]));
+                    chord = std::max(
+                        chord, std::hypot(c[0] - centre[0], c[1] - centre[1], c[2] - centre[2]));
                 }
                 // For a unit u in the cell, |u.t - centre.t| <= chord * |t|;
                 // the entry closest to u is therefore within twice that of

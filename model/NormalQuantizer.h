@@ -36,7 +36,7 @@ public:
 
 private:
     std::span<const NormalVector> m_table;
-    std::vector<uint32_t> m_first; // per cube-map cell, its first candidate in m_candidates
+    std::vector<uint32_t> m_first;     // per cube-map cell, its first candidate in m_candidates
     std::vector<uint8_t> m_candidates; // entry indices, ascending within a cell
 };
 

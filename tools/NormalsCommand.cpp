@@ -67,8 +67,8 @@ int runNormals(const std::vector<std::string>& arguments) {
             }
             if (used == 0 || used != text.size() || value < kMinNormalRadius ||
                 value > kMaxNormalRadius)
-                return usageError("normals: the radius must be a number from " + range + ", not \"" +
-                                  text + "\"");
+                return usageError("normals: the radius must be a number from " + range +
+                                  ", not \"" + text + "\"");
             radius = value;
         } else {
             files.push_back(arguments[i]);

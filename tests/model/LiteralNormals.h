@@ -21,5 +21,4 @@ struct LiteralNormalSum {
 LiteralNormalSum literalNormalSum(const TVoxelSection& section, int x, int y, int z, int radius);
 
 // Rewrites the normal byte of every used cell.
-void literalComputeNormals(TVoxelSection& section, std::span<const NormalVector> table,
-                           int radius);
+void literalComputeNormals(TVoxelSection& section, std::span<const NormalVector> table, int radius);

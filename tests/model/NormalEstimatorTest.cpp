@@ -28,7 +28,8 @@ void randomBlobs(TVoxelSection& section, uint32_t seed) {
             cells[i] = random() & ~kUsedBit; // erased, with leftovers
     const auto pick = [&random](int size) { return static_cast<int>(random() % size); };
     for (int n = 0; n < 12; ++n) {
-        const int x0 = pick(section.gridX()), y0 = pick(section.gridY()), z0 = pick(section.gridZ());
+        const int x0 = pick(section.gridX()), y0 = pick(section.gridY()),
+                  z0 = pick(section.gridZ());
         const int x1 = std::min(section.gridX() - 1, x0 + pick(12));
         const int y1 = std::min(section.gridY() - 1, y0 + pick(12));
         const int z1 = std::min(section.gridZ() - 1, z0 + pick(12));
@@ -56,9 +57,8 @@ struct GridCase {
 // the 64-cell words of the used masks, every radius and both tables; no
 // byte but the normal byte of a used cell changes.
 TEST(NormalEstimator, equalsThePlainComputation) {
-    const GridCase grids[] = {{1, 1, 1, 1},   {3, 1, 7, 2},    {20, 17, 63, 3},
-                              {9, 30, 64, 4}, {13, 11, 65, 5}, {6, 5, 255, 6},
-                              {40, 2, 128, 7}};
+    const GridCase grids[] = {{1, 1, 1, 1},    {3, 1, 7, 2},   {20, 17, 63, 3}, {9, 30, 64, 4},
+                              {13, 11, 65, 5}, {6, 5, 255, 6}, {40, 2, 128, 7}};
     for (const GridCase& g : grids) {
         TVoxelSection base;
         base.Resize(g.x, g.y, g.z);

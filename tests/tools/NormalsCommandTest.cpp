@@ -32,7 +32,8 @@ std::vector<uint8_t> readBytes(const fs::path& path) {
 
 void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 // The normals the plain computation gives the grid's used cells.
@@ -148,8 +149,8 @@ TEST_F(NormalsCommand, refusesATypeWithoutTableUnlessAGameIsGiven) {
 
 TEST_F(NormalsCommand, badOptionsAreUsageErrors) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--radius", "1"},  {"--radius", "9"}, {"--radius", "abc"}, {"--radius", "3x"},
-        {"--radius"},       {"--game", "td"},  {"--game"}};
+        {"--radius", "1"}, {"--radius", "9"}, {"--radius", "abc"}, {"--radius", "3x"},
+        {"--radius"},      {"--game", "td"},  {"--game"}};
     std::vector<std::vector<NormalByte>> normals;
     writeBytes(path("in.vxl"), vxltest::buildCanonicalVxl(m_specs, normals));
     for (const auto& options : cases) {
@@ -165,8 +166,8 @@ TEST_F(NormalsCommand, badOptionsAreUsageErrors) {
 
 TEST_F(NormalsCommand, unreadableInputIsAFailure) {
     writeBytes(path("in.vxl"), {1, 2, 3});
-    const CliRun run = runKvadrelCli(
-        {"normals", path("in.vxl").string(), path("out.vxl").string()}, m_scratch.path());
+    const CliRun run = runKvadrelCli({"normals", path("in.vxl").string(), path("out.vxl").string()},
+                                     m_scratch.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_FALSE(fs::exists(path("out.vxl")));
 }
