@@ -7,7 +7,8 @@
 //   kvadrel-bench-normals --accuracy   (the accuracy table only)
 //
 // Scenes: B255, a 255^3 grid whose every cell is used (one draw cube over
-// the whole grid); S255, a ball of radius 127 centred in a 255^3 grid.
+// the whole grid); S255, a ball of radius 127 centred in a 255^3 grid (one
+// cube per column in the editor's project).
 // Normals use the Red Alert 2 table (the larger one) and its default radius.
 
 #include "EditorCore.h"
@@ -226,20 +227,42 @@ public:
 };
 
 // The editor's whole export command (buildvxl, RefreshAll, the save) of a
-// project with one cube over the 255^3 grid.
-void exportCommand(benchmark::State& state) {
+// project after New at 255^3: for B255 one cube over the grid; for S255 one
+// cube per column of the ball, spanning the column's cells of the ball.
+void exportCommand(benchmark::State& state, const std::string& name) {
     NoDialogs dialogs;
     EditorCore core(dialogs);
     core.Open1Click(); // New, 255^3
-    TCube c;
-    c.X1 = c.Y1 = c.Z1 = 0;
-    c.X2 = c.Y2 = c.Z2 = 254;
-    c.Colour = 40;
-    c.Draw = 1;
-    core.Project.Count += 1;
-    core.Project.Cubes.resize(std::size_t(core.Project.Count) + 1);
-    core.Project.Cubes.back() = c;
-    const std::string path = benchFile("B255-export.vxl");
+    const auto addCube = [&core](int x1, int y1, int z1, int x2, int y2, int z2) {
+        TCube c;
+        c.X1 = x1, c.Y1 = y1, c.Z1 = z1, c.X2 = x2, c.Y2 = y2, c.Z2 = z2;
+        c.Colour = 40;
+        c.Draw = 1;
+        core.Project.Count += 1;
+        core.Project.Cubes.resize(std::size_t(core.Project.Count) + 1);
+        core.Project.Cubes.back() = c;
+    };
+    if (name == "B255") {
+        addCube(0, 0, 0, 254, 254, 254);
+    } else {
+        // The cells whose centre lies in the ball, as normalshapes::sphere.
+        const double centre = 127.5, radius = 127.0;
+        for (int x = 0; x < 255; ++x)
+            for (int y = 0; y < 255; ++y) {
+                const double dx = x + 0.5 - centre, dy = y + 0.5 - centre;
+                int z0 = -1, z1 = -1;
+                for (int z = 0; z < 255; ++z) {
+                    const double dz = z + 0.5 - centre;
+                    if (dx * dx + dy * dy + dz * dz <= radius * radius) {
+                        z0 = z0 < 0 ? z : z0;
+                        z1 = z;
+                    }
+                }
+                if (z0 >= 0)
+                    addCube(x, y, z0, x, y, z1);
+            }
+    }
+    const std::string path = benchFile(name + "-export.vxl");
     for (auto _ : state)
         if (!core.exportTo(path, kBenchType))
             state.SkipWithError("export failed");
@@ -273,8 +296,8 @@ void registerAll() {
         row.literal = add(
             "Normals/Literal/" + name, [name](benchmark::State& s) { normalsLiteral(s, name); },
             true);
-        if (name == std::string("B255"))
-            row.command = add("Export/Command/" + name, exportCommand);
+        row.command = add("Export/Command/" + name,
+                          [name](benchmark::State& s) { exportCommand(s, name); });
         g_rows.push_back(row);
     }
 }
