@@ -113,7 +113,7 @@ bool isZero(const ColumnMask& m) {
 struct Shared {
     int sizeX = 0, sizeY = 0, sizeZ = 0;
     int radius = 0;
-    std::size_t prefixLength = 0; // z from -radius - 1 to sizeZ + radius
+    std::size_t prefixLength = 0; // entries of a prefix table, see fillPrefix
     const std::vector<ColumnMask>* masks = nullptr;
     ColumnMask fullMask{};
     std::vector<PrefixValue> fullPrefix;
@@ -157,7 +157,8 @@ void fillPrefix(PrefixValue* prefix, const ColumnMask& m, const Shared& s) {
 class SlabWorker {
 public:
     explicit SlabWorker(const Shared& shared)
-        : s(shared), m_planes(static_cast<std::size_t>(2 * shared.radius + 1)) {
+        : m_shared(shared), m_planes(static_cast<std::size_t>(2 * shared.radius + 1)) {
+        const Shared& s = m_shared;
         const auto columns = static_cast<std::size_t>(s.sizeY + 2 * s.radius);
         for (Plane& plane : m_planes) {
             plane.own.resize(static_cast<std::size_t>(s.sizeY) * 2 * s.prefixLength);
@@ -170,6 +171,7 @@ public:
     }
 
     void run(int x0, int x1) {
+        const Shared& s = m_shared;
         for (int x = x0 - s.radius; x < x0 + s.radius; ++x) {
             buildPlane(x);
         }
@@ -199,10 +201,12 @@ private:
     };
 
     Plane& planeOf(int x) {
+        const Shared& s = m_shared;
         return m_planes[static_cast<std::size_t>(x + s.radius) % m_planes.size()];
     }
 
     void buildPlane(int x) {
+        const Shared& s = m_shared;
         Plane& plane = planeOf(x);
         const auto erodedCount = static_cast<std::size_t>(s.radius + 1);
         std::fill(plane.columns.begin(), plane.columns.end(), s.emptyPrefix.data());
@@ -238,6 +242,7 @@ private:
     }
 
     void doColumn(int x, int y) {
+        const Shared& s = m_shared;
         const ColumnMask& used =
             (*s.masks)[static_cast<std::size_t>(x) * static_cast<std::size_t>(s.sizeY) +
                        static_cast<std::size_t>(y)];
@@ -292,6 +297,7 @@ private:
     // and stores their indices. The ball sums of all of them are gathered
     // one disc column at a time, which reads each prefix table in order.
     void estimateRun(int z0, int z1, uint32_t* column) {
+        const Shared& s = m_shared;
         const int n = z1 - z0;
         std::fill_n(m_count.begin(), n, 0);
         std::fill_n(m_sumX.begin(), n, 0);
@@ -330,6 +336,7 @@ private:
     // The quantizer's answer for minus the sums, remembered for the sums
     // seen last in each slot: flat faces give the same sums again and again.
     uint8_t nearest(int32_t sumX, int32_t sumY, int32_t sumZ) {
+        const Shared& s = m_shared;
         const uint32_t hash = static_cast<uint32_t>(sumX) * 73856093u ^
                               static_cast<uint32_t>(sumY) * 19349663u ^
                               static_cast<uint32_t>(sumZ) * 83492791u;
@@ -346,7 +353,7 @@ private:
         bool valid = false;
     };
 
-    const Shared& s;
+    const Shared& m_shared;
     std::vector<Plane> m_planes;
     std::array<Remembered, 1024> m_remembered{};
     std::vector<const PrefixValue*> m_columns; // per disc column: the prefix table it reads
@@ -410,6 +417,7 @@ void computeNormals(TVoxelSection& section, std::span<const NormalVector> table,
     }
     std::vector<std::exception_ptr> failures(static_cast<std::size_t>(count));
     std::vector<std::thread> pool;
+    pool.reserve(static_cast<std::size_t>(count)); // no reallocation once threads run
     for (int t = 0; t < count; ++t) {
         const auto work = [&, t] {
             try {
