@@ -408,7 +408,12 @@ void computeNormals(TVoxelSection& section, std::span<const NormalVector> table,
     s.upIndex = upNormalIndex(table);
     s.cells = section.Data.data();
 
-    int count = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
+    // Each thread keeps about 2 MB of tables at 255 cells; by default at
+    // most kMaxDefaultThreads of them, so memory stays bounded on big machines.
+    constexpr int kMaxDefaultThreads = 16;
+    int count = threads > 0 ? threads
+                            : std::min(kMaxDefaultThreads,
+                                       static_cast<int>(std::thread::hardware_concurrency()));
     count = std::clamp(count, 1, s.sizeX);
     const auto slabStart = [&](int t) { return s.sizeX * t / count; };
     if (count == 1) {

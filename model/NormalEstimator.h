@@ -44,8 +44,9 @@ int defaultNormalRadius(uint8_t normalsType);
 uint8_t upNormalIndex(std::span<const NormalVector> table);
 
 // Rewrites the normal byte of every used cell of the section as described
-// above. threads 0 uses the machine's hardware threads; the grid is split
-// into slabs of x, each thread writing only its own cells. Throws
+// above. threads 0 uses the machine's hardware threads, at most 16; the
+// grid is split into slabs of x (at most one per x), each thread writing
+// only its own cells. Throws
 // std::invalid_argument for a radius outside kMinNormalRadius..
 // kMaxNormalRadius or a table of 0 or more than 256 entries, before any cell
 // changes; std::bad_alloc when its working memory (a few MB per thread) is
