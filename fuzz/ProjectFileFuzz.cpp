@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (!exported.IsLoaded() || exported.Sections.size() != 1)
         mismatch("the export does not read back");
     const TVoxelSection& back = *exported.Sections.front();
-    if (back.Tailer.NormalsType != kNormalsRedAlert2 || back.Data.size() != expected.size())
+    if (back.Tailer.NormalsType != kNormalsTypeRedAlert2 || back.Data.size() != expected.size())
         mismatch("the export's section differs");
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const bool used = expected[i] & 0x10000u;

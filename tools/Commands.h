@@ -11,3 +11,4 @@ int runResave(const std::vector<std::string>& arguments);
 int runTemplate(const std::vector<std::string>& arguments);
 int runExport(const std::vector<std::string>& arguments);
 int runRender(const std::vector<std::string>& arguments);
+int runNormals(const std::vector<std::string>& arguments);

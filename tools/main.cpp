@@ -26,6 +26,8 @@ const CliCommand kCommands[] = {
      "write the project's 3-D preview as PNG; OPTIONS: --size WxH (400x400), --angles "
      "AX,AY,AZ (180,90,0), --magnify 1|2|3|4 (2), --no-holefix, --palette FILE.vpal",
      runRender},
+    {"normals", "[--game ts|ra2] [--radius N] IN.vxl OUT.vxl",
+     "recompute the normals of every section from its shape", runNormals},
 };
 
 } // namespace

@@ -14,7 +14,7 @@
 #include <array>
 
 uint8_t normalsTypeFor(Game game) {
-    return game == Game::TiberianSun ? kNormalsTiberianSun : kNormalsRedAlert2;
+    return game == Game::TiberianSun ? kNormalsTypeTiberianSun : kNormalsTypeRedAlert2;
 }
 
 VoxelProject::VoxelProject() : m_document(std::make_unique<TVoxel>()) {}

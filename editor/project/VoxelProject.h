@@ -17,6 +17,7 @@
 #include "ProjectFile.h"
 #include "UndoHistory.h"
 
+#include <NormalTables.h>
 #include <Voxel.h>
 
 #include <cstdint>
@@ -27,8 +28,6 @@
 
 // The normals type a game reads from a section's tailer.
 enum class Game : uint8_t { TiberianSun, RedAlert2 };
-inline constexpr uint8_t kNormalsTiberianSun = 2;
-inline constexpr uint8_t kNormalsRedAlert2 = 4;
 uint8_t normalsTypeFor(Game game);
 
 // Whether the slice views of the section are made when the grid is sized

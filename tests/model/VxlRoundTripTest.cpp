@@ -1,6 +1,7 @@
 #include "Voxel.h"
 #include "VxlOutput.h"
 
+#include "CanonicalSections.h"
 #include "TemplateVxl.h"
 
 #include <gtest/gtest.h>
@@ -70,4 +71,31 @@ TEST(VxlRoundTrip, savedGridsLoadBackToTheSameUsedCells) {
         EXPECT_EQ(mismatches, 0u);
     }
     EXPECT_GT(cellsTested, 500'000u);
+}
+
+// A file of several sections that the program did not write, in the games'
+// own span layout, loads and saves to the same bytes: nothing in the file is
+// recomputed differently, so a command that changes only normals changes
+// only normal bytes.
+TEST(VxlRoundTrip, multiSectionFileInTheGamesLayoutSavesToTheSameBytes) {
+    const std::vector<vxltest::SectionSpec> specs = {
+        {vxltest::randomGrid(12, 7, 30, 1), "BODY", 4},
+        {vxltest::randomGrid(1, 1, 1, 2), "DOT", 2},
+        {vxltest::randomGrid(20, 33, 9, 3), "TURRET_LONGNAME", 4},
+        {vxltest::randomGrid(5, 64, 255, 4), "BARREL", 2}};
+    std::vector<std::vector<vxltest::NormalByte>> normals;
+    const std::vector<uint8_t> bytes = vxltest::buildCanonicalVxl(specs, normals);
+    TVoxel voxel;
+    const VxlResult loaded = voxel.LoadFromBytes(bytes.data(), bytes.size(), "foreign.vxl");
+    ASSERT_TRUE(voxel.Loaded) << loaded.ErrorText;
+    ASSERT_EQ(voxel.Sections.size(), specs.size());
+    MemoryOutput out;
+    const VxlResult saved = voxel.SaveToFile("again.vxl", out);
+    ASSERT_EQ(saved.ErrorCode, 0) << saved.ErrorText;
+    ASSERT_EQ(out.bytes().size(), bytes.size());
+    std::size_t firstDifference = bytes.size();
+    for (std::size_t i = 0; i < bytes.size() && firstDifference == bytes.size(); ++i)
+        if (out.bytes()[i] != bytes[i])
+            firstDifference = i;
+    EXPECT_EQ(firstDifference, bytes.size()) << "first differing byte";
 }

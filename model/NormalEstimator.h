@@ -1,0 +1,54 @@
+#pragma once
+
+// Computes the normals of a section's used cells from the shape of the model.
+//
+// For a used cell c, the other cells c + d closer than the radius r (|d| < r,
+// a ball of whole cells: at r = 2 the 26 neighbours, at r = 3 the 92 cells
+// with |d|^2 <= 8) that are empty pull its normal their way: the estimate is
+// the sum of the offsets d to every empty cell of the ball. Cells outside the
+// grid count as empty, as do cells whose used bit is clear. The estimate is
+// the first moment of the empty part of the ball, so on a flat face it points
+// straight out of the face, and on a curved surface it follows the surface
+// averaged over the ball. The cell's normal byte becomes
+// the index of the table entry closest in angle (nearestNormalIndex).
+//
+// Two cases have no direction: a cell with no empty cell within the radius
+// (deep inside the model) and a cell whose empty neighbours cancel out (an
+// isolated cell, a wall one cell thick). Both get upNormalIndex(table): the
+// entry closest to straight up, +z.
+//
+// Only the normal byte (bits 0..7) of used cells changes; colour, extra
+// bits, used bits and empty cells stay as they were. The result is a
+// function of the used bits alone: the same bytes on every run and with any
+// number of threads.
+
+#include "NormalTables.h"
+
+#include <cstdint>
+#include <span>
+
+class TVoxelSection;
+
+// Radius bounds accepted by computeNormals.
+inline constexpr int kMinNormalRadius = 2;
+inline constexpr int kMaxNormalRadius = 8;
+
+// The radius that suits each game's table best on shapes with known normals
+// (docs/normals.md): 3 for Tiberian Sun (type 2), Red Alert 2 (type 4) and
+// any other type. At 3 a cell of a flat face two cells from its edges sees
+// only that face; larger radii follow curves more closely but bend faces
+// near their edges.
+int defaultNormalRadius(uint8_t normalsType);
+
+// The index for cells without a direction: the entry closest to (0, 0, 1).
+uint8_t upNormalIndex(std::span<const NormalVector> table);
+
+// Rewrites the normal byte of every used cell of the section as described
+// above. threads 0 uses the machine's hardware threads, at most 16; the grid
+// is split into slabs of x (at most one per x), each thread writing only its
+// own cells. Throws std::invalid_argument for a radius outside
+// kMinNormalRadius..kMaxNormalRadius or a table of 0 or more than 256
+// entries, before any cell changes; std::bad_alloc when its working memory (a
+// few MB per thread) is not there, with the cells partly rewritten.
+void computeNormals(TVoxelSection& section, std::span<const NormalVector> table, int radius,
+                    int threads = 0);
