@@ -217,13 +217,13 @@ void EditorCore::refreshAll() {
 }
 
 void EditorCore::refreshPreview() {
-    m_preview.Refresh3D();
+    m_preview.repaint();
     if (m_editable)
         notify(EditorChange::Preview);
 }
 
 void EditorCore::resetPreview() {
-    m_preview.Refresh3DView();
+    m_preview.resetView();
     if (m_editable)
         notify(EditorChange::Preview);
 }

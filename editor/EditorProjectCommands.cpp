@@ -48,8 +48,8 @@ void EditorCore::createNewVoxel() {
         m_currentSection->Resize(answer.SizeX, answer.SizeY, answer.SizeZ);
         setEditable(true);
     }
-    m_preview.view3d_btn_resetx();
-    m_preview.view3d_btn_resety();
+    m_preview.releaseUpDownButtons();
+    m_preview.releaseLeftRightButtons();
     notify(EditorChange::Controls);
     repaintPalette();
     resetAfterLoad();

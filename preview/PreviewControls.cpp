@@ -37,7 +37,7 @@ void TPreviewControls::SetViewSize(int32_t Width, int32_t Height) {
     m_viewHeight = Height;
 }
 
-void TPreviewControls::Refresh3D() {
+void TPreviewControls::repaint() {
     if (!m_host.IsEditable())
         return;
     TVoxelSection* section = m_host.SelectLastSection();
@@ -49,7 +49,7 @@ void TPreviewControls::Refresh3D() {
     ++m_repaintCount;
 }
 
-void TPreviewControls::Refresh3DView() {
+void TPreviewControls::resetView() {
     AutoRotate = true;
     SpeedButton1Caption = "R";
     RotatingX = false;
@@ -57,48 +57,36 @@ void TPreviewControls::Refresh3DView() {
     AngleX = 180;
     AngleY = 90;
     AngleZ = 0;
-    Refresh3D();
+    repaint();
 }
 
-void TPreviewControls::view3d_btn_resetx() {
+void TPreviewControls::releaseUpDownButtons() {
     btn3DRotateXDown = false;
     btn3DRotateX2Down = false;
 }
 
-void TPreviewControls::view3d_btn_resety() {
+void TPreviewControls::releaseLeftRightButtons() {
     btn3DRotateYDown = false;
     btn3DRotateY2Down = false;
 }
 
-void TPreviewControls::View0Paint() {
-    Refresh3D();
-}
-
-void TPreviewControls::ResetView1Click() {
-    Refresh3DView();
-}
-
-void TPreviewControls::Holefix1Click() {
+void TPreviewControls::toggleHoleFix() {
     Holefix1Checked = !Holefix1Checked;
-    Refresh3D();
+    repaint();
 }
 
-void TPreviewControls::SpeedButton14Click() {
+void TPreviewControls::toggleMagnifierPanel() {
     Panel6Visible = !Panel6Visible;
 }
 
-void TPreviewControls::PnlRotClick() {
+void TPreviewControls::hideMagnifierPanel() {
     Panel6Visible = false;
 }
 
-void TPreviewControls::spin3DjmpClick() {
+void TPreviewControls::toggleRotateMode() {
     Panel6Visible = false;
-}
-
-void TPreviewControls::SpeedButton1Click() {
-    Panel6Visible = false;
-    view3d_btn_resetx();
-    view3d_btn_resety();
+    releaseUpDownButtons();
+    releaseLeftRightButtons();
     AutoRotate = !AutoRotate;
     if (AutoRotate) {
         SpeedButton1Caption = "R";
@@ -144,26 +132,26 @@ void TPreviewControls::rotateButton(bool& Rotating, uint8_t& Dir, uint8_t Code, 
     PartnerDown = false;
     Angle = addStep(Angle, SingleStep);
     wrapAbove360(Angle);
-    Refresh3D();
+    repaint();
 }
 
-void TPreviewControls::btn3DRotateXClick() {
+void TPreviewControls::rotateDown() {
     rotateButton(RotatingX, DirX, 1, btn3DRotateXDown, btn3DRotateX2Down, AngleX, -RotateStep());
 }
 
-void TPreviewControls::btn3DRotateX2Click() {
+void TPreviewControls::rotateUp() {
     rotateButton(RotatingX, DirX, 2, btn3DRotateX2Down, btn3DRotateXDown, AngleX, RotateStep());
 }
 
-void TPreviewControls::btn3DRotateY2Click() {
+void TPreviewControls::rotateLeft() {
     rotateButton(RotatingY, DirY, 2, btn3DRotateY2Down, btn3DRotateYDown, AngleY, -RotateStep());
 }
 
-void TPreviewControls::btn3DRotateYClick() {
+void TPreviewControls::rotateRight() {
     rotateButton(RotatingY, DirY, 1, btn3DRotateYDown, btn3DRotateY2Down, AngleY, RotateStep());
 }
 
-void TPreviewControls::Timer1Timer() {
+void TPreviewControls::tick() {
     if (!AutoRotate)
         return;
     const int32_t step = RotateStep();
@@ -176,26 +164,16 @@ void TPreviewControls::Timer1Timer() {
         wrapAbove360(AngleY);
     }
     if (RotatingX || RotatingY)
-        Refresh3D();
+        repaint();
 }
 
 void TPreviewControls::setMagnification(double Value) {
     Voxel3DView.Magnification = Value;
-    Refresh3D();
+    repaint();
     Panel6Visible = false;
 }
 
-void TPreviewControls::SpeedButton15Click() {
-    setMagnification(1);
-}
-void TPreviewControls::SpeedButton16Click() {
-    setMagnification(2);
-}
-void TPreviewControls::SpeedButton17Click() {
-    setMagnification(4);
-}
-
-void TPreviewControls::N1xClick(const std::string& itemName) {
+void TPreviewControls::magnifyByItemName(const std::string& itemName) {
     if (itemName.size() < 2 || itemName[1] < '1' || itemName[1] > '9')
         return;
     setMagnification(itemName[1] - '0');
@@ -205,37 +183,37 @@ void TPreviewControls::preset(int32_t X, int32_t Y, int32_t Z) {
     AngleX = X;
     AngleY = Y;
     AngleZ = Z;
-    Refresh3D();
+    repaint();
     RotatingX = false;
     RotatingY = false;
-    view3d_btn_resetx();
-    view3d_btn_resety();
+    releaseUpDownButtons();
+    releaseLeftRightButtons();
 }
 
-void TPreviewControls::Front3Click() {
+void TPreviewControls::showFront() {
     preset(180, 90, 0);
 }
-void TPreviewControls::Front22Click() {
+void TPreviewControls::showFrontAngled() {
     preset(158, 90, 0);
 }
-void TPreviewControls::Back2Click() {
+void TPreviewControls::showBack() {
     preset(180, -90, 0);
 }
-void TPreviewControls::Right2Click() {
+void TPreviewControls::showRight() {
     preset(180, -180, 0);
 }
-void TPreviewControls::Left2Click() {
+void TPreviewControls::showLeft() {
     preset(180, 0, 0);
 }
-void TPreviewControls::op2Click() {
+void TPreviewControls::showTop() {
     preset(270, 270, 0);
 }
-void TPreviewControls::Bottom2Click() {
+void TPreviewControls::showBottom() {
     preset(270, 90, 0);
 }
-void TPreviewControls::Cameo1Click() {
+void TPreviewControls::showCameo() {
     preset(160, 70, 0);
 }
-void TPreviewControls::Cameo22Click() {
+void TPreviewControls::showCameoHigh() {
     preset(168, 54, 0);
 }

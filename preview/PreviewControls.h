@@ -24,11 +24,12 @@ public:
 // The main window's side of the 3-D preview, without widgets: the rotation
 // state, the rotate, magnification, preset and "Hole fix" controls, and the
 // picture of View0. The window mirrors the public state into its widgets,
-// forwards their events to the handlers below (named after the controls),
+// forwards their events to the commands below (each also findable under its
+// control's name at the end of the class),
 // sets the size of View0, and shows Image whenever RepaintCount has changed.
 //
 // The enabled state of SpeedButton1, SpeedButton14, the four rotate buttons,
-// spin3Djmp and Timer1 is kept in Enabled; the editor's SetIsEditable sets it.
+// spin3Djmp and Timer1 is kept in Enabled; the editor sets it with its editable state.
 // The window runs Timer1 (100 ms) exactly while Enabled is true.
 class TPreviewControls {
 public:
@@ -85,47 +86,77 @@ public:
 
     // Repaints the preview from the host's last section; nothing while not
     // editable or without a section.
-    void Refresh3D();
+    void repaint();
     // Continuous mode ("R"), nothing rotating, angles 180, 90, 0; repaints.
     // The pressed state of the rotate buttons is left as it is.
-    void Refresh3DView();
-    void view3d_btn_resetx();
-    void view3d_btn_resety();
+    void resetView();
+    // The rotate buttons of one axis pop up.
+    void releaseUpDownButtons();
+    void releaseLeftRightButtons();
 
-    void View0Paint();
-    void ResetView1Click();
-    void Holefix1Click();
-    void SpeedButton14Click();
-    void PnlRotClick();
-    void spin3DjmpClick();
-    void SpeedButton1Click();
-    void btn3DRotateXClick();
-    void btn3DRotateX2Click();
-    void btn3DRotateY2Click();
-    void btn3DRotateYClick();
-    void Timer1Timer();
-    void SpeedButton15Click();
-    void SpeedButton16Click();
-    void SpeedButton17Click();
+    void toggleHoleFix();
+    // The magnification panel (Panel6) opens or closes; a click elsewhere on
+    // the rotation controls closes it.
+    void toggleMagnifierPanel();
+    void hideMagnifierPanel();
+    // Continuous rotation ("R") or one step a click ("N").
+    void toggleRotateMode();
+    void rotateDown();
+    void rotateUp();
+    void rotateLeft();
+    void rotateRight();
+    // Timer1's 100 ms: one step of every continuous rotation.
+    void tick();
+    void setMagnification(double Value);
     // The menu items "N1x", "N2x1", "N3x1", "N4x1": the second character of
     // the item's name is the magnification. Another name changes nothing.
-    void N1xClick(const std::string& itemName);
+    void magnifyByItemName(const std::string& itemName);
 
     // The nine preset views.
-    void Front3Click();
-    void Front22Click();
-    void Back2Click();
-    void Right2Click();
-    void Left2Click();
-    void op2Click();
-    void Bottom2Click();
-    void Cameo1Click();
-    void Cameo22Click();
+    void showFront();
+    void showFrontAngled();
+    void showBack();
+    void showRight();
+    void showLeft();
+    void showTop();
+    void showBottom();
+    void showCameo();
+    void showCameoHigh();
+
+    // ---- Handlers by the names of the window's controls ---------------------
+    void Refresh3D() { repaint(); }
+    void Refresh3DView() { resetView(); }
+    void view3d_btn_resetx() { releaseUpDownButtons(); }
+    void view3d_btn_resety() { releaseLeftRightButtons(); }
+    void View0Paint() { repaint(); }
+    void ResetView1Click() { resetView(); }
+    void Holefix1Click() { toggleHoleFix(); }
+    void SpeedButton14Click() { toggleMagnifierPanel(); }
+    void PnlRotClick() { hideMagnifierPanel(); }
+    void spin3DjmpClick() { hideMagnifierPanel(); }
+    void SpeedButton1Click() { toggleRotateMode(); }
+    void btn3DRotateXClick() { rotateDown(); }
+    void btn3DRotateX2Click() { rotateUp(); }
+    void btn3DRotateY2Click() { rotateLeft(); }
+    void btn3DRotateYClick() { rotateRight(); }
+    void Timer1Timer() { tick(); }
+    void SpeedButton15Click() { setMagnification(1); }
+    void SpeedButton16Click() { setMagnification(2); }
+    void SpeedButton17Click() { setMagnification(4); }
+    void N1xClick(const std::string& itemName) { magnifyByItemName(itemName); }
+    void Front3Click() { showFront(); }
+    void Front22Click() { showFrontAngled(); }
+    void Back2Click() { showBack(); }
+    void Right2Click() { showRight(); }
+    void Left2Click() { showLeft(); }
+    void op2Click() { showTop(); }
+    void Bottom2Click() { showBottom(); }
+    void Cameo1Click() { showCameo(); }
+    void Cameo22Click() { showCameoHigh(); }
 
 private:
     void rotateButton(bool& Rotating, uint8_t& Dir, uint8_t Code, bool& ThisDown, bool& PartnerDown,
                       int32_t& Angle, int32_t SingleStep);
-    void setMagnification(double Value);
     void preset(int32_t X, int32_t Y, int32_t Z);
 
     IPreviewHost& m_host;

@@ -203,7 +203,7 @@ int runRender(const std::vector<std::string>& arguments) {
     preview.Holefix1Checked = options.holeFix;
     preview.SetViewSize(options.width, options.height);
     const uint64_t before = preview.RepaintCount();
-    preview.Refresh3D();
+    preview.repaint();
     const PreviewImage& image = preview.Image();
     if (preview.RepaintCount() == before || image.Width != options.width ||
         image.Height != options.height)

@@ -458,7 +458,7 @@ void TFrmMainS3D::connectCommands() {
     on(Undo1, [&core] { core.undo(); });
     on(Redo1, [&core] { core.redo(); });
     connect(Exit1, &QAction::triggered, this, &QWidget::close);
-    on(ResetView1, [&preview] { preview.ResetView1Click(); });
+    on(ResetView1, [&preview] { preview.resetView(); });
     on(CreateCube1, [&core] { core.createCubeFromBox(); });
     on(EditCube1, [&core] { core.editSelectedCube(); });
 
@@ -466,33 +466,33 @@ void TFrmMainS3D::connectCommands() {
         {N1x, "N1x"}, {N2x1, "N2x1"}, {N3x1, "N3x1"}, {N4x1, "N4x1"}};
     for (const auto& [action, name] : magnifiers) {
         const std::string itemName = name;
-        on(action, [&preview, itemName] { preview.N1xClick(itemName); });
+        on(action, [&preview, itemName] { preview.magnifyByItemName(itemName); });
     }
-    on(Front3, [&preview] { preview.Front3Click(); });
-    on(Front22, [&preview] { preview.Front22Click(); });
-    on(Back2, [&preview] { preview.Back2Click(); });
-    on(Right2, [&preview] { preview.Right2Click(); });
-    on(Left2, [&preview] { preview.Left2Click(); });
-    on(op2, [&preview] { preview.op2Click(); });
-    on(Bottom2, [&preview] { preview.Bottom2Click(); });
-    on(Cameo1, [&preview] { preview.Cameo1Click(); });
-    on(Cameo22, [&preview] { preview.Cameo22Click(); });
-    on(Holefix1, [&preview] { preview.Holefix1Click(); });
+    on(Front3, [&preview] { preview.showFront(); });
+    on(Front22, [&preview] { preview.showFrontAngled(); });
+    on(Back2, [&preview] { preview.showBack(); });
+    on(Right2, [&preview] { preview.showRight(); });
+    on(Left2, [&preview] { preview.showLeft(); });
+    on(op2, [&preview] { preview.showTop(); });
+    on(Bottom2, [&preview] { preview.showBottom(); });
+    on(Cameo1, [&preview] { preview.showCameo(); });
+    on(Cameo22, [&preview] { preview.showCameoHigh(); });
+    on(Holefix1, [&preview] { preview.toggleHoleFix(); });
 
-    click(SpeedButton1, [&preview] { preview.SpeedButton1Click(); });
-    click(SpeedButton14, [&preview] { preview.SpeedButton14Click(); });
-    click(btn3DRotateX, [&preview] { preview.btn3DRotateXClick(); });
-    click(btn3DRotateX2, [&preview] { preview.btn3DRotateX2Click(); });
-    click(btn3DRotateY2, [&preview] { preview.btn3DRotateY2Click(); });
-    click(btn3DRotateY, [&preview] { preview.btn3DRotateYClick(); });
-    click(SpeedButton15, [&preview] { preview.SpeedButton15Click(); });
-    click(SpeedButton16, [&preview] { preview.SpeedButton16Click(); });
-    click(SpeedButton17, [&preview] { preview.SpeedButton17Click(); });
+    click(SpeedButton1, [&preview] { preview.toggleRotateMode(); });
+    click(SpeedButton14, [&preview] { preview.toggleMagnifierPanel(); });
+    click(btn3DRotateX, [&preview] { preview.rotateDown(); });
+    click(btn3DRotateX2, [&preview] { preview.rotateUp(); });
+    click(btn3DRotateY2, [&preview] { preview.rotateLeft(); });
+    click(btn3DRotateY, [&preview] { preview.rotateRight(); });
+    click(SpeedButton15, [&preview] { preview.setMagnification(1); });
+    click(SpeedButton16, [&preview] { preview.setMagnification(2); });
+    click(SpeedButton17, [&preview] { preview.setMagnification(4); });
     connect(spin3Djmp, &QSpinBox::textChanged, this, [this, &preview](const QString& text) {
         command([&preview, text] { preview.SetSpin3DjmpText(text.toStdString()); });
     });
     connect(&Timer1, &QTimer::timeout, this,
-            [this, &preview] { command([&preview] { preview.Timer1Timer(); }); });
+            [this, &preview] { command([&preview] { preview.tick(); }); });
 
     click(SpeedButton2, [&core] { core.enterCubeMode(); });
     click(SpeedButton3, [&core] { core.enterEditMode(); });
@@ -558,10 +558,10 @@ bool TFrmMainS3D::eventFilter(QObject* watched, QEvent* event) {
         resizeviews();
         command([this] { m_core->refreshAll(); });
     } else if (watched == PnlRot && event->type() == QEvent::MouseButtonRelease) {
-        command([this] { m_core->preview().PnlRotClick(); });
+        command([this] { m_core->preview().hideMagnifierPanel(); });
     } else if ((watched == spin3Djmp || watched->parent() == spin3Djmp) &&
                event->type() == QEvent::MouseButtonPress) {
-        command([this] { m_core->preview().spin3DjmpClick(); });
+        command([this] { m_core->preview().hideMagnifierPanel(); });
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -757,7 +757,7 @@ void TFrmMainS3D::paintPreview(QImage& target) {
         if (preview.RepaintCount() == m_seenPreviewRepaints) {
             // An expose: View0Paint renders again at the current size.
             preview.SetViewSize(target.width(), target.height());
-            preview.View0Paint();
+            preview.repaint();
         }
     } catch (const std::exception& error) {
         const std::string text = error.what();

@@ -56,7 +56,15 @@ public:
     // Sizes the view panels for the main panel's current size.
     void resizeviews();
 
-    // ---- Components -----------------------------------------------------------
+    // The paint box of slice view index 0..2.
+    PaintBox* sliceView(int view) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // ---- Components (found by tests through their object names) ---------------
     QFrame* MainPanel = nullptr;
     QWidget* ToolPanel = nullptr;
     QSplitter* Splitter2 = nullptr; // tool panel | view columns
@@ -100,7 +108,7 @@ public:
     PaintBox* View3 = nullptr;
     QLabel* StatusPanel0 = nullptr;
     QLabel* StatusPanel1 = nullptr;
-    QTimer Timer1;
+    QTimer Timer1{this};
 
     // Main menu.
     QMenu* File1 = nullptr;
@@ -139,14 +147,6 @@ public:
     QAction* Cameo22 = nullptr;
     QAction* Holefix1 = nullptr;
 
-    // The paint box of slice view index 0..2.
-    PaintBox* sliceView(int view) const;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void buildMenus();
     void buildToolPanel();
     void buildViews();

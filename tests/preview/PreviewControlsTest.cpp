@@ -36,7 +36,7 @@ protected:
     }
 
     // The state every new or opened document starts in.
-    void load() { controls.Refresh3DView(); }
+    void load() { controls.resetView(); }
 
     FakeHost host;
     TPreviewControls controls{host};
@@ -58,13 +58,13 @@ TEST_F(PreviewControlsTest, startsZeroedWithHoleFixAndStepTen) {
 
 TEST_F(PreviewControlsTest, refreshDrawsOnlyWhileEditableWithASection) {
     host.editable = false;
-    controls.Refresh3D();
+    controls.repaint();
     EXPECT_EQ(controls.RepaintCount(), 0u);
     EXPECT_EQ(controls.Image().Width, 0);
 
     host.editable = true;
     host.section.reset();
-    controls.Refresh3D();
+    controls.repaint();
     EXPECT_EQ(controls.RepaintCount(), 0u);
 
     host.section = std::make_unique<TVoxelSection>();
@@ -81,7 +81,7 @@ TEST_F(PreviewControlsTest, refreshDrawsOnlyWhileEditableWithASection) {
 }
 
 TEST_F(PreviewControlsTest, resetViewStartsContinuousModeAtFront) {
-    controls.SpeedButton1Click(); // "N"
+    controls.toggleRotateMode(); // "N"
     controls.btn3DRotateXDown = true;
     load();
     EXPECT_TRUE(controls.AutoRotate);
@@ -92,25 +92,25 @@ TEST_F(PreviewControlsTest, resetViewStartsContinuousModeAtFront) {
     EXPECT_EQ(controls.AngleY, 90);
     EXPECT_EQ(controls.AngleZ, 0);
     EXPECT_TRUE(controls.btn3DRotateXDown); // pressed states are left alone
-    controls.ResetView1Click();
+    controls.resetView();
     EXPECT_EQ(controls.RepaintCount(), 2u);
 }
 
 TEST_F(PreviewControlsTest, timerAdvancesContinuousRotation) {
     load();
-    controls.btn3DRotateXClick(); // "Rotate Down"
+    controls.rotateDown(); // "Rotate Down"
     EXPECT_TRUE(controls.RotatingX);
     EXPECT_TRUE(controls.btn3DRotateXDown);
     const uint64_t before = controls.RepaintCount();
     for (int i = 0; i < 3; ++i)
-        controls.Timer1Timer();
+        controls.tick();
     EXPECT_EQ(controls.AngleX, 150);
     EXPECT_EQ(controls.RepaintCount(), before + 3);
 
     // Both axes turn on one tick with one repaint; Y right adds, wraps above 360.
     controls.AngleY = 355;
-    controls.btn3DRotateYClick();
-    controls.Timer1Timer();
+    controls.rotateRight();
+    controls.tick();
     EXPECT_EQ(controls.AngleX, 140);
     EXPECT_EQ(controls.AngleY, 5);
     EXPECT_EQ(controls.RepaintCount(), before + 4);
@@ -119,61 +119,61 @@ TEST_F(PreviewControlsTest, timerAdvancesContinuousRotation) {
 TEST_F(PreviewControlsTest, timerDoesNothingWhenIdleOrInStepMode) {
     load();
     const uint64_t before = controls.RepaintCount();
-    controls.Timer1Timer();
+    controls.tick();
     EXPECT_EQ(controls.RepaintCount(), before);
-    controls.btn3DRotateX2Click();
+    controls.rotateUp();
     controls.AutoRotate = false; // as if switched without stopping
-    controls.Timer1Timer();
+    controls.tick();
     EXPECT_EQ(controls.AngleX, 180);
 }
 
 TEST_F(PreviewControlsTest, rotateButtonsFollowTheStateTable) {
     load();
-    controls.btn3DRotateXClick();  // down starts
-    controls.btn3DRotateX2Click(); // up reverses without stopping
+    controls.rotateDown();  // down starts
+    controls.rotateUp(); // up reverses without stopping
     EXPECT_TRUE(controls.RotatingX);
     EXPECT_EQ(controls.DirX, 2);
     EXPECT_TRUE(controls.btn3DRotateX2Down);
     EXPECT_FALSE(controls.btn3DRotateXDown);
-    controls.Timer1Timer();
+    controls.tick();
     EXPECT_EQ(controls.AngleX, 190);
-    controls.btn3DRotateX2Click(); // same direction stops
+    controls.rotateUp(); // same direction stops
     EXPECT_FALSE(controls.RotatingX);
     EXPECT_EQ(controls.DirX, 2);
     EXPECT_FALSE(controls.btn3DRotateX2Down);
     EXPECT_FALSE(controls.btn3DRotateXDown);
-    controls.btn3DRotateXClick(); // not rotating: starts in its own direction
+    controls.rotateDown(); // not rotating: starts in its own direction
     EXPECT_TRUE(controls.RotatingX);
     EXPECT_EQ(controls.DirX, 1);
 
-    controls.btn3DRotateY2Click(); // left
+    controls.rotateLeft(); // left
     EXPECT_TRUE(controls.RotatingY);
     EXPECT_EQ(controls.DirY, 2);
     EXPECT_TRUE(controls.btn3DRotateY2Down);
-    controls.btn3DRotateYClick(); // right reverses
+    controls.rotateRight(); // right reverses
     EXPECT_EQ(controls.DirY, 1);
     EXPECT_TRUE(controls.btn3DRotateYDown);
     EXPECT_FALSE(controls.btn3DRotateY2Down);
-    controls.Timer1Timer();
+    controls.tick();
     EXPECT_EQ(controls.AngleY, 100);
 }
 
 TEST_F(PreviewControlsTest, singleStepModeTurnsAndRepaints) {
     load();
-    controls.SpeedButton1Click();
+    controls.toggleRotateMode();
     EXPECT_EQ(controls.SpeedButton1Caption, "N");
     controls.AngleY = 355;
     uint64_t before = controls.RepaintCount();
-    controls.btn3DRotateYClick();
+    controls.rotateRight();
     EXPECT_EQ(controls.AngleY, 5);
     EXPECT_EQ(controls.RepaintCount(), before + 1);
-    controls.btn3DRotateY2Click();
+    controls.rotateLeft();
     EXPECT_EQ(controls.AngleY, -5); // never raised from below 0
-    controls.btn3DRotateY2Click();
+    controls.rotateLeft();
     EXPECT_EQ(controls.AngleY, -15);
-    controls.btn3DRotateX2Click();
+    controls.rotateUp();
     EXPECT_EQ(controls.AngleX, 190);
-    controls.btn3DRotateXClick();
+    controls.rotateDown();
     EXPECT_EQ(controls.AngleX, 180);
     EXPECT_FALSE(controls.RotatingX);
     EXPECT_FALSE(controls.RotatingY);
@@ -183,10 +183,10 @@ TEST_F(PreviewControlsTest, singleStepModeTurnsAndRepaints) {
 
 TEST_F(PreviewControlsTest, modeButtonStopsBothRotationsAndRestartsNothing) {
     load();
-    controls.btn3DRotateXClick();
-    controls.btn3DRotateYClick();
-    controls.SpeedButton14Click();
-    controls.SpeedButton1Click();
+    controls.rotateDown();
+    controls.rotateRight();
+    controls.toggleMagnifierPanel();
+    controls.toggleRotateMode();
     EXPECT_FALSE(controls.AutoRotate);
     EXPECT_FALSE(controls.RotatingX);
     EXPECT_FALSE(controls.RotatingY);
@@ -194,7 +194,7 @@ TEST_F(PreviewControlsTest, modeButtonStopsBothRotationsAndRestartsNothing) {
     EXPECT_FALSE(controls.btn3DRotateYDown);
     EXPECT_FALSE(controls.Panel6Visible);
     const uint64_t before = controls.RepaintCount();
-    controls.SpeedButton1Click();
+    controls.toggleRotateMode();
     EXPECT_TRUE(controls.AutoRotate);
     EXPECT_EQ(controls.SpeedButton1Caption, "R");
     EXPECT_FALSE(controls.RotatingX);
@@ -217,11 +217,11 @@ TEST_F(PreviewControlsTest, presetsSetAnglesAndStopRotation) {
     };
     load();
     for (const Preset& preset : presets) {
-        controls.btn3DRotateXClick();
-        controls.btn3DRotateYClick();
-        controls.Timer1Timer();
+        controls.rotateDown();
+        controls.rotateRight();
+        controls.tick();
         controls.AngleZ = 5;
-        controls.SpeedButton14Click();
+        controls.toggleMagnifierPanel();
         const uint64_t before = controls.RepaintCount();
         (controls.*preset.handler)();
         EXPECT_EQ(controls.AngleX, preset.x);
@@ -234,7 +234,7 @@ TEST_F(PreviewControlsTest, presetsSetAnglesAndStopRotation) {
         EXPECT_TRUE(controls.AutoRotate);
         EXPECT_TRUE(controls.Panel6Visible); // left as it was
         EXPECT_EQ(controls.RepaintCount(), before + 1);
-        controls.SpeedButton14Click();
+        controls.toggleMagnifierPanel();
     }
 }
 
@@ -245,15 +245,15 @@ TEST_F(PreviewControlsTest, magnificationControlsSetCaptionAndHidePanel) {
         const char* caption;
     };
     const Case cases[] = {
-        {[&] { controls.N1xClick("N3x1"); }, "3x"},
-        {[&] { controls.SpeedButton15Click(); }, "1x"},
-        {[&] { controls.SpeedButton17Click(); }, "4x"},
-        {[&] { controls.N1xClick("N1x"); }, "1x"},
-        {[&] { controls.SpeedButton16Click(); }, "2x"},
-        {[&] { controls.N1xClick("N4x1"); }, "4x"},
+        {[&] { controls.magnifyByItemName("N3x1"); }, "3x"},
+        {[&] { controls.setMagnification(1); }, "1x"},
+        {[&] { controls.setMagnification(4); }, "4x"},
+        {[&] { controls.magnifyByItemName("N1x"); }, "1x"},
+        {[&] { controls.setMagnification(2); }, "2x"},
+        {[&] { controls.magnifyByItemName("N4x1"); }, "4x"},
     };
     for (const Case& c : cases) {
-        controls.SpeedButton14Click();
+        controls.toggleMagnifierPanel();
         ASSERT_TRUE(controls.Panel6Visible);
         const uint64_t before = controls.RepaintCount();
         c.click();
@@ -261,7 +261,7 @@ TEST_F(PreviewControlsTest, magnificationControlsSetCaptionAndHidePanel) {
         EXPECT_FALSE(controls.Panel6Visible);
         EXPECT_EQ(controls.RepaintCount(), before + 1);
     }
-    controls.N1xClick("Nax"); // not a digit: nothing changes
+    controls.magnifyByItemName("Nax"); // not a digit: nothing changes
     EXPECT_EQ(controls.Caption(), "4x");
     // Magnification outlives a reset.
     load();
@@ -272,24 +272,24 @@ TEST_F(PreviewControlsTest, holeFixTogglesAndRepaints) {
     load();
     // With "Hole fix" the voxel's block has a neighbour on its left.
     EXPECT_EQ(controls.Image().rgb(24, 11), (TRGB{200, 100, 50}));
-    controls.Holefix1Click();
+    controls.toggleHoleFix();
     EXPECT_FALSE(controls.Holefix1Checked);
     EXPECT_EQ(controls.Image().rgb(24, 11), (TRGB{1, 2, 3}));
-    controls.Holefix1Click();
+    controls.toggleHoleFix();
     EXPECT_TRUE(controls.Holefix1Checked);
     EXPECT_EQ(controls.RepaintCount(), 3u);
 }
 
 TEST_F(PreviewControlsTest, panelSixShowsAndHides) {
-    controls.SpeedButton14Click();
+    controls.toggleMagnifierPanel();
     EXPECT_TRUE(controls.Panel6Visible);
-    controls.SpeedButton14Click();
+    controls.toggleMagnifierPanel();
     EXPECT_FALSE(controls.Panel6Visible);
     for (auto hide :
          {&TPreviewControls::PnlRotClick, &TPreviewControls::spin3DjmpClick,
           &TPreviewControls::btn3DRotateXClick, &TPreviewControls::btn3DRotateYClick,
           &TPreviewControls::SpeedButton1Click, &TPreviewControls::SpeedButton15Click}) {
-        controls.SpeedButton14Click();
+        controls.toggleMagnifierPanel();
         (controls.*hide)();
         EXPECT_FALSE(controls.Panel6Visible);
     }
@@ -305,16 +305,16 @@ TEST_F(PreviewControlsTest, stepReadsWholeNumbersOnly) {
     }
     controls.SetSpin3DjmpText("x");
     load();
-    controls.SpeedButton1Click();
-    controls.btn3DRotateX2Click();
+    controls.toggleRotateMode();
+    controls.rotateUp();
     EXPECT_EQ(controls.AngleX, 181);
 }
 
 TEST_F(PreviewControlsTest, angleKeepsDecreasingWithoutOverflow) {
     load();
-    controls.SpeedButton1Click();
+    controls.toggleRotateMode();
     controls.AngleY = INT32_MIN + 3;
-    controls.btn3DRotateY2Click();
+    controls.rotateLeft();
     // The same rotation, moved by whole turns instead of wrapping around.
     EXPECT_LT(controls.AngleY, 0);
     EXPECT_EQ((int64_t(INT32_MIN) + 3 - 10 - controls.AngleY) % 360, 0);

@@ -1,6 +1,7 @@
 // The window's Edit menu, the motion file export and the menu shortcuts.
 
 #include "FrmMainS3D.h"
+#include "WindowParts.h"
 
 #include "FrmNew.h"
 #include "ModalAnswer.h"
@@ -46,27 +47,27 @@ protected:
 
     void newVoxel() {
         dialogs.newVoxelAnswers.push_back({});
-        window->Open1->trigger();
+        findPart<QAction>(*window, "Open1")->trigger();
     }
     // A drag over image cells (1, 1) .. (3, 3) of View3, then "Create Cube".
     void createCube() {
         const QPoint from(6, 6), to(14, 14);
-        sendMouse(window->View3, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-        sendMouse(window->View3, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-        sendMouse(window->View3, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-        window->CreateCube1->trigger();
+        sendMouse(findPart<PaintBox>(*window, "View3"), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(findPart<PaintBox>(*window, "View3"), QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        sendMouse(findPart<PaintBox>(*window, "View3"), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        findPart<QAction>(*window, "CreateCube1")->trigger();
     }
 };
 
 TEST_F(MainWindowMenus, fileAndEditItemsCarryTheirShortcuts) {
     const std::pair<QAction*, QList<QKeySequence>> expected[] = {
-        {window->Open1, {QKeySequence(QStringLiteral("Ctrl+N"))}},
-        {window->Open2, {QKeySequence(QStringLiteral("Ctrl+O"))}},
-        {window->Save1, {QKeySequence(QStringLiteral("Ctrl+S"))}},
-        {window->SaveAs1, {QKeySequence(QStringLiteral("Ctrl+Shift+S"))}},
-        {window->Exit1, {QKeySequence(QStringLiteral("Ctrl+Q"))}},
-        {window->Undo1, {QKeySequence(QStringLiteral("Ctrl+Z"))}},
-        {window->Redo1,
+        {findPart<QAction>(*window, "Open1"), {QKeySequence(QStringLiteral("Ctrl+N"))}},
+        {findPart<QAction>(*window, "Open2"), {QKeySequence(QStringLiteral("Ctrl+O"))}},
+        {findPart<QAction>(*window, "Save1"), {QKeySequence(QStringLiteral("Ctrl+S"))}},
+        {findPart<QAction>(*window, "SaveAs1"), {QKeySequence(QStringLiteral("Ctrl+Shift+S"))}},
+        {findPart<QAction>(*window, "Exit1"), {QKeySequence(QStringLiteral("Ctrl+Q"))}},
+        {findPart<QAction>(*window, "Undo1"), {QKeySequence(QStringLiteral("Ctrl+Z"))}},
+        {findPart<QAction>(*window, "Redo1"),
          {QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}},
     };
     for (const auto& [action, keys] : expected) {
@@ -76,35 +77,35 @@ TEST_F(MainWindowMenus, fileAndEditItemsCarryTheirShortcuts) {
     // "Edit" follows "File" in the menu bar; the hidden "Views" comes after.
     const QList<QAction*> bar = window->menuBar()->actions();
     ASSERT_GE(bar.size(), 2);
-    EXPECT_EQ(bar[0], window->File1->menuAction());
-    EXPECT_EQ(bar[1], window->Edit1->menuAction());
-    EXPECT_EQ(window->Edit1->title(), "Edit");
-    EXPECT_EQ(window->Undo1->text(), "Undo");
-    EXPECT_EQ(window->Redo1->text(), "Redo");
-    EXPECT_TRUE(window->Export1->actions().contains(window->hva1));
-    EXPECT_EQ(window->hva1->text(), "Motion file (*.hva)");
+    EXPECT_EQ(bar[0], findPart<QMenu>(*window, "File1")->menuAction());
+    EXPECT_EQ(bar[1], findPart<QMenu>(*window, "Edit1")->menuAction());
+    EXPECT_EQ(findPart<QMenu>(*window, "Edit1")->title(), "Edit");
+    EXPECT_EQ(findPart<QAction>(*window, "Undo1")->text(), "Undo");
+    EXPECT_EQ(findPart<QAction>(*window, "Redo1")->text(), "Redo");
+    EXPECT_TRUE(findPart<QMenu>(*window, "Export1")->actions().contains(findPart<QAction>(*window, "hva1")));
+    EXPECT_EQ(findPart<QAction>(*window, "hva1")->text(), "Motion file (*.hva)");
 }
 
 TEST_F(MainWindowMenus, undoAndRedoFollowTheCubeList) {
-    EXPECT_FALSE(window->Undo1->isEnabled());
-    EXPECT_FALSE(window->Redo1->isEnabled());
+    EXPECT_FALSE(findPart<QAction>(*window, "Undo1")->isEnabled());
+    EXPECT_FALSE(findPart<QAction>(*window, "Redo1")->isEnabled());
     newVoxel();
-    EXPECT_FALSE(window->Undo1->isEnabled());
+    EXPECT_FALSE(findPart<QAction>(*window, "Undo1")->isEnabled());
     createCube();
     ASSERT_EQ(window->core().cubes().Count, 1);
-    EXPECT_TRUE(window->Undo1->isEnabled());
-    EXPECT_FALSE(window->Redo1->isEnabled());
+    EXPECT_TRUE(findPart<QAction>(*window, "Undo1")->isEnabled());
+    EXPECT_FALSE(findPart<QAction>(*window, "Redo1")->isEnabled());
 
-    window->Undo1->trigger();
+    findPart<QAction>(*window, "Undo1")->trigger();
     EXPECT_EQ(window->core().cubes().Count, 0);
-    EXPECT_FALSE(window->Undo1->isEnabled());
-    EXPECT_TRUE(window->Redo1->isEnabled());
-    EXPECT_TRUE(window->SpeedButton2->isChecked());
+    EXPECT_FALSE(findPart<QAction>(*window, "Undo1")->isEnabled());
+    EXPECT_TRUE(findPart<QAction>(*window, "Redo1")->isEnabled());
+    EXPECT_TRUE(findPart<QToolButton>(*window, "SpeedButton2")->isChecked());
 
-    window->Redo1->trigger();
+    findPart<QAction>(*window, "Redo1")->trigger();
     EXPECT_EQ(window->core().cubes().Count, 1);
-    EXPECT_TRUE(window->Undo1->isEnabled());
-    EXPECT_FALSE(window->Redo1->isEnabled());
+    EXPECT_TRUE(findPart<QAction>(*window, "Undo1")->isEnabled());
+    EXPECT_FALSE(findPart<QAction>(*window, "Redo1")->isEnabled());
 }
 
 TEST_F(MainWindowMenus, keyboardShortcutsUndoAndRedo) {
@@ -127,15 +128,15 @@ TEST(MainWindowMotionFile, ownDialogAddsTheHvaSuffix) {
     ASSERT_TRUE(folder.isValid());
     TFrmMainS3D window;
     window.show();
-    EXPECT_FALSE(window.Export1->menuAction()->isEnabled());
+    EXPECT_FALSE(findPart<QMenu>(window, "Export1")->menuAction()->isEnabled());
     answerNextModal([](QWidget* modal) {
         if (auto* dialog = qobject_cast<TFrmNew*>(modal))
             dialog->btnOK->click();
         else
             modal->close();
     });
-    window.Open1->trigger();
-    ASSERT_TRUE(window.Export1->menuAction()->isEnabled());
+    findPart<QAction>(window, "Open1")->trigger();
+    ASSERT_TRUE(findPart<QMenu>(window, "Export1")->menuAction()->isEnabled());
 
     QString filter;
     QString dialogName;
@@ -151,7 +152,7 @@ TEST(MainWindowMotionFile, ownDialogAddsTheHvaSuffix) {
         dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(typed);
         static_cast<QDialog*>(dialog)->accept();
     });
-    window.hva1->trigger();
+    findPart<QAction>(window, "hva1")->trigger();
     EXPECT_EQ(filter, "Motion File (*.hva)");
     EXPECT_EQ(dialogName, "MotionDialog");
     const QFileInfo written(folder.filePath(QStringLiteral("htnk.hva")));

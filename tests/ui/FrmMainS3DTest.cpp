@@ -1,4 +1,5 @@
 #include "FrmMainS3D.h"
+#include "WindowParts.h"
 
 #include "FrmNew.h"
 #include "ModalAnswer.h"
@@ -78,7 +79,7 @@ protected:
     // File > New, keeping the template's 10 x 10 x 10.
     void newVoxel() {
         dialogs.newVoxelAnswers.push_back({});
-        window->Open1->trigger();
+        findPart<QAction>(*window, "Open1")->trigger();
     }
     // A left-button drag from one image cell to another, then "Create Cube".
     void drag(QWidget* box, QPoint fromCell, QPoint toCell) {
@@ -91,11 +92,11 @@ protected:
     }
     void createCube(QWidget* box, QPoint fromCell, QPoint toCell) {
         drag(box, fromCell, toCell);
-        ASSERT_TRUE(window->CreateCube1->isEnabled());
-        window->CreateCube1->trigger();
+        ASSERT_TRUE(findPart<QAction>(*window, "CreateCube1")->isEnabled());
+        findPart<QAction>(*window, "CreateCube1")->trigger();
     }
     void pickPalette(int x, int y) {
-        sendMouse(window->cnvPalette, QEvent::MouseButtonRelease, QPoint(x, y), Qt::LeftButton,
+        sendMouse(findPart<PaintBox>(*window, "cnvPalette"), QEvent::MouseButtonRelease, QPoint(x, y), Qt::LeftButton,
                   Qt::NoButton);
     }
     bool shown(QWidget* widget) { return widget->isVisibleTo(window.get()); }
@@ -116,60 +117,60 @@ int countPixels(const QImage& image, QRgb colour) {
 TEST_F(MainWindowTest, startsNotEditableWithToolsDisabled) {
     EXPECT_EQ(window->windowTitle(), "Kvadrel");
     EXPECT_TRUE(dialogs.messages.empty()); // the palette file lies beside the program
-    for (QAction* action : {window->Save1, window->SaveAs1, window->Export1->menuAction()}) {
+    for (QAction* action : {findPart<QAction>(*window, "Save1"), findPart<QAction>(*window, "SaveAs1"), findPart<QMenu>(*window, "Export1")->menuAction()}) {
         EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
     }
     for (QWidget* tool : std::initializer_list<QWidget*>{
-             window->SpeedButton1, window->SpeedButton14, window->btn3DRotateX,
-             window->btn3DRotateX2, window->btn3DRotateY2, window->btn3DRotateY, window->spin3Djmp,
-             window->SpeedButton2, window->SpeedButton3, window->SpeedButton4, window->SpeedButton5,
-             window->ComboBox1}) {
+             findPart<QToolButton>(*window, "SpeedButton1"), findPart<QToolButton>(*window, "SpeedButton14"), findPart<QToolButton>(*window, "btn3DRotateX"),
+             findPart<QToolButton>(*window, "btn3DRotateX2"), findPart<QToolButton>(*window, "btn3DRotateY2"), findPart<QToolButton>(*window, "btn3DRotateY"), findPart<QSpinBox>(*window, "spin3Djmp"),
+             findPart<QToolButton>(*window, "SpeedButton2"), findPart<QToolButton>(*window, "SpeedButton3"), findPart<QToolButton>(*window, "SpeedButton4"), findPart<QToolButton>(*window, "SpeedButton5"),
+             findPart<QComboBox>(*window, "ComboBox1")}) {
         EXPECT_FALSE(tool->isEnabled()) << tool->objectName().toStdString();
     }
-    EXPECT_TRUE(window->Open1->isEnabled());
-    EXPECT_TRUE(window->Open2->isEnabled());
-    EXPECT_FALSE(window->Views1->menuAction()->isVisible());
-    EXPECT_TRUE(window->CreateCube1->isVisible());
-    EXPECT_FALSE(window->CreateCube1->isEnabled());
-    EXPECT_FALSE(window->EditCube1->isVisible());
-    EXPECT_FALSE(shown(window->ComboBox1));
-    EXPECT_FALSE(shown(window->SpeedButton6));
-    EXPECT_FALSE(shown(window->Panel6));
-    EXPECT_TRUE(window->SpeedButton2->isChecked());
-    EXPECT_TRUE(window->SpeedButton4->isChecked());
-    EXPECT_TRUE(window->Holefix1->isChecked());
-    EXPECT_FALSE(window->Timer1.isActive());
-    EXPECT_EQ(window->StatusPanel0->width(), 200);
-    EXPECT_EQ(window->lblActiveColour->text(), "16 (0x010)");
-    EXPECT_EQ(window->spin3Djmp->value(), 10);
+    EXPECT_TRUE(findPart<QAction>(*window, "Open1")->isEnabled());
+    EXPECT_TRUE(findPart<QAction>(*window, "Open2")->isEnabled());
+    EXPECT_FALSE(findPart<QMenu>(*window, "Views1")->menuAction()->isVisible());
+    EXPECT_TRUE(findPart<QAction>(*window, "CreateCube1")->isVisible());
+    EXPECT_FALSE(findPart<QAction>(*window, "CreateCube1")->isEnabled());
+    EXPECT_FALSE(findPart<QAction>(*window, "EditCube1")->isVisible());
+    EXPECT_FALSE(shown(findPart<QComboBox>(*window, "ComboBox1")));
+    EXPECT_FALSE(shown(findPart<QToolButton>(*window, "SpeedButton6")));
+    EXPECT_FALSE(shown(findPart<QFrame>(*window, "Panel6")));
+    EXPECT_TRUE(findPart<QToolButton>(*window, "SpeedButton2")->isChecked());
+    EXPECT_TRUE(findPart<QToolButton>(*window, "SpeedButton4")->isChecked());
+    EXPECT_TRUE(findPart<QAction>(*window, "Holefix1")->isChecked());
+    EXPECT_FALSE(findPart<QTimer>(*window, "Timer1")->isActive());
+    EXPECT_EQ(findPart<QLabel>(*window, "StatusPanel0")->width(), 200);
+    EXPECT_EQ(findPart<QLabel>(*window, "lblActiveColour")->text(), "16 (0x010)");
+    EXPECT_EQ(findPart<QSpinBox>(*window, "spin3Djmp")->value(), 10);
 
     // Slice views are blank in the button face until a voxel exists.
-    const QImage view = grabbed(window->View1);
+    const QImage view = grabbed(findPart<PaintBox>(*window, "View1"));
     const QRgb face = window->palette().color(QPalette::Button).rgb();
     EXPECT_EQ(countPixels(view, face), view.width() * view.height());
 }
 
 TEST_F(MainWindowTest, newEnablesToolsAndTurnsCaptionLabelsNavyAndYellow) {
-    const QColor shadow = window->lbltools->palette().color(QPalette::Window);
+    const QColor shadow = findPart<QLabel>(*window, "lbltools")->palette().color(QPalette::Window);
     newVoxel();
     EXPECT_EQ(window->windowTitle(), "Kvadrel - unnamed.svxl");
-    for (QAction* action : {window->Save1, window->SaveAs1, window->Export1->menuAction()}) {
+    for (QAction* action : {findPart<QAction>(*window, "Save1"), findPart<QAction>(*window, "SaveAs1"), findPart<QMenu>(*window, "Export1")->menuAction()}) {
         EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
     }
     for (QWidget* tool : std::initializer_list<QWidget*>{
-             window->SpeedButton1, window->btn3DRotateX, window->btn3DRotateY, window->spin3Djmp,
-             window->SpeedButton2, window->SpeedButton3, window->SpeedButton4,
-             window->SpeedButton5}) {
+             findPart<QToolButton>(*window, "SpeedButton1"), findPart<QToolButton>(*window, "btn3DRotateX"), findPart<QToolButton>(*window, "btn3DRotateY"), findPart<QSpinBox>(*window, "spin3Djmp"),
+             findPart<QToolButton>(*window, "SpeedButton2"), findPart<QToolButton>(*window, "SpeedButton3"), findPart<QToolButton>(*window, "SpeedButton4"),
+             findPart<QToolButton>(*window, "SpeedButton5")}) {
         EXPECT_TRUE(tool->isEnabled()) << tool->objectName().toStdString();
     }
-    EXPECT_TRUE(window->Timer1.isActive());
+    EXPECT_TRUE(findPart<QTimer>(*window, "Timer1")->isActive());
     EXPECT_NE(shadow, QColor(0, 0, 128));
-    for (QLabel* label : {window->lblrot, window->lbltools, window->lblPalette}) {
+    for (QLabel* label : {findPart<QLabel>(*window, "lblrot"), findPart<QLabel>(*window, "lbltools"), findPart<QLabel>(*window, "lblPalette")}) {
         EXPECT_EQ(label->palette().color(QPalette::Window), QColor(0, 0, 128));
         EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 255, 0));
     }
     // The empty 10 x 10 image in the palette's background colour.
-    EXPECT_EQ(grabbed(window->View3).pixel(cellCentre(5, 5)), paletteRgb(256));
+    EXPECT_EQ(grabbed(findPart<PaintBox>(*window, "View3")).pixel(cellCentre(5, 5)), paletteRgb(256));
 }
 
 TEST_F(MainWindowTest, dragInEachViewThenCreateCubeColoursAllViewsAndPreview) {
@@ -181,7 +182,7 @@ TEST_F(MainWindowTest, dragInEachViewThenCreateCubeColoursAllViewsAndPreview) {
     for (int dragged = 0; dragged < 3; ++dragged) {
         SCOPED_TRACE(dragged);
         newVoxel();
-        EXPECT_EQ(countPixels(grabbed(window->View0), cubeColour), 0);
+        EXPECT_EQ(countPixels(grabbed(findPart<PaintBox>(*window, "View0")), cubeColour), 0);
         createCube(window->sliceView(dragged), fromCell, toCell);
         EXPECT_EQ(core().cubes().Count, 1);
 
@@ -206,58 +207,58 @@ TEST_F(MainWindowTest, dragInEachViewThenCreateCubeColoursAllViewsAndPreview) {
                 }
             }
         }
-        EXPECT_GT(countPixels(grabbed(window->View0), cubeColour), 0);
+        EXPECT_GT(countPixels(grabbed(findPart<PaintBox>(*window, "View0")), cubeColour), 0);
     }
 }
 
 TEST_F(MainWindowTest, editModeSelectsAndDeleteRemovesCubesThroughTheButtons) {
     newVoxel();
-    createCube(window->View1, {0, 0}, {2, 2}); // colour 16
-    const int panelWidth = window->cnvPalette->width();
-    const int panelHeight = window->cnvPalette->height();
+    createCube(findPart<PaintBox>(*window, "View1"), {0, 0}, {2, 2}); // colour 16
+    const int panelWidth = findPart<PaintBox>(*window, "cnvPalette")->width();
+    const int panelHeight = findPart<PaintBox>(*window, "cnvPalette")->height();
     pickPalette(3 * panelWidth / 16, panelHeight / 64); // entry 32
-    createCube(window->View3, {5, 5}, {8, 8});
+    createCube(findPart<PaintBox>(*window, "View3"), {5, 5}, {8, 8});
     ASSERT_EQ(core().cubes().Count, 2);
 
-    QTest::mouseClick(window->SpeedButton3, Qt::LeftButton);
-    EXPECT_TRUE(window->SpeedButton3->isChecked());
-    EXPECT_FALSE(window->SpeedButton2->isChecked());
-    ASSERT_TRUE(shown(window->ComboBox1));
-    ASSERT_EQ(window->ComboBox1->count(), 2);
-    EXPECT_EQ(window->ComboBox1->itemText(0), "Cube 1");
-    EXPECT_EQ(window->ComboBox1->itemText(1), "Cube 2");
-    EXPECT_TRUE(shown(window->SpeedButton6));
-    EXPECT_TRUE(window->EditCube1->isVisible());
-    EXPECT_FALSE(window->CreateCube1->isVisible());
-    EXPECT_EQ(window->lblActiveColour->text(), "16 (0x010)");
+    QTest::mouseClick(findPart<QToolButton>(*window, "SpeedButton3"), Qt::LeftButton);
+    EXPECT_TRUE(findPart<QToolButton>(*window, "SpeedButton3")->isChecked());
+    EXPECT_FALSE(findPart<QToolButton>(*window, "SpeedButton2")->isChecked());
+    ASSERT_TRUE(shown(findPart<QComboBox>(*window, "ComboBox1")));
+    ASSERT_EQ(findPart<QComboBox>(*window, "ComboBox1")->count(), 2);
+    EXPECT_EQ(findPart<QComboBox>(*window, "ComboBox1")->itemText(0), "Cube 1");
+    EXPECT_EQ(findPart<QComboBox>(*window, "ComboBox1")->itemText(1), "Cube 2");
+    EXPECT_TRUE(shown(findPart<QToolButton>(*window, "SpeedButton6")));
+    EXPECT_TRUE(findPart<QAction>(*window, "EditCube1")->isVisible());
+    EXPECT_FALSE(findPart<QAction>(*window, "CreateCube1")->isVisible());
+    EXPECT_EQ(findPart<QLabel>(*window, "lblActiveColour")->text(), "16 (0x010)");
 
-    window->ComboBox1->setFocus();
-    QTest::keyClick(window->ComboBox1, Qt::Key_Down);
+    findPart<QComboBox>(*window, "ComboBox1")->setFocus();
+    QTest::keyClick(findPart<QComboBox>(*window, "ComboBox1"), Qt::Key_Down);
     EXPECT_EQ(core().selectedCube(), 2);
-    EXPECT_EQ(window->lblActiveColour->text(), "32 (0x020)");
+    EXPECT_EQ(findPart<QLabel>(*window, "lblActiveColour")->text(), "32 (0x020)");
     // The selected cube's outline: red border at its top-left image cell.
-    EXPECT_EQ(grabbed(window->View3).pixel(5 * kZoom, 5 * kZoom), qRgb(255, 0, 0));
+    EXPECT_EQ(grabbed(findPart<PaintBox>(*window, "View3")).pixel(5 * kZoom, 5 * kZoom), qRgb(255, 0, 0));
 
-    QTest::mouseClick(window->SpeedButton6, Qt::LeftButton);
-    ASSERT_EQ(window->ComboBox1->count(), 1);
+    QTest::mouseClick(findPart<QToolButton>(*window, "SpeedButton6"), Qt::LeftButton);
+    ASSERT_EQ(findPart<QComboBox>(*window, "ComboBox1")->count(), 1);
     EXPECT_EQ(core().cubes().Count, 1);
-    EXPECT_EQ(grabbed(window->View3).pixel(cellCentre(6, 6)), paletteRgb(256));
-    EXPECT_EQ(grabbed(window->View1).pixel(cellCentre(1, 1)), paletteRgb(16));
+    EXPECT_EQ(grabbed(findPart<PaintBox>(*window, "View3")).pixel(cellCentre(6, 6)), paletteRgb(256));
+    EXPECT_EQ(grabbed(findPart<PaintBox>(*window, "View1")).pixel(cellCentre(1, 1)), paletteRgb(16));
 
-    QTest::mouseClick(window->SpeedButton6, Qt::LeftButton);
+    QTest::mouseClick(findPart<QToolButton>(*window, "SpeedButton6"), Qt::LeftButton);
     EXPECT_EQ(core().cubes().Count, 0);
-    EXPECT_FALSE(shown(window->ComboBox1));
-    EXPECT_FALSE(shown(window->SpeedButton6));
-    EXPECT_FALSE(window->EditCube1->isVisible());
-    EXPECT_TRUE(window->CreateCube1->isVisible());
-    EXPECT_FALSE(window->CreateCube1->isEnabled());
-    EXPECT_TRUE(window->SpeedButton2->isChecked());
-    EXPECT_EQ(grabbed(window->View1).pixel(cellCentre(1, 1)), paletteRgb(256));
+    EXPECT_FALSE(shown(findPart<QComboBox>(*window, "ComboBox1")));
+    EXPECT_FALSE(shown(findPart<QToolButton>(*window, "SpeedButton6")));
+    EXPECT_FALSE(findPart<QAction>(*window, "EditCube1")->isVisible());
+    EXPECT_TRUE(findPart<QAction>(*window, "CreateCube1")->isVisible());
+    EXPECT_FALSE(findPart<QAction>(*window, "CreateCube1")->isEnabled());
+    EXPECT_TRUE(findPart<QToolButton>(*window, "SpeedButton2")->isChecked());
+    EXPECT_EQ(grabbed(findPart<PaintBox>(*window, "View1")).pixel(cellCentre(1, 1)), paletteRgb(256));
 }
 
 TEST_F(MainWindowTest, paletteClicksPickEntriesOnlyWhileEditable) {
-    const int w = window->cnvPalette->width();
-    const int h = window->cnvPalette->height();
+    const int w = findPart<PaintBox>(*window, "cnvPalette")->width();
+    const int h = findPart<PaintBox>(*window, "cnvPalette")->height();
     ASSERT_GE(h, 64);
     pickPalette(w / 16, 3 * h / 64);
     EXPECT_EQ(core().activeColour(), 16); // not editable yet
@@ -276,45 +277,45 @@ TEST_F(MainWindowTest, paletteClicksPickEntriesOnlyWhileEditable) {
     for (const Pick& pick : picks) {
         pickPalette(pick.at.x(), pick.at.y());
         EXPECT_EQ(core().activeColour(), pick.entry);
-        EXPECT_EQ(window->lblActiveColour->text(), pick.label);
-        EXPECT_EQ(window->pnlActiveColour->palette().color(QPalette::Window).rgb(),
+        EXPECT_EQ(findPart<QLabel>(*window, "lblActiveColour")->text(), pick.label);
+        EXPECT_EQ(findPart<QFrame>(*window, "pnlActiveColour")->palette().color(QPalette::Window).rgb(),
                   paletteRgb(pick.entry));
     }
 }
 
 TEST_F(MainWindowTest, presetFromPreviewMenuStopsRotationAndTurnsThePicture) {
     newVoxel();
-    createCube(window->View1, {0, 0}, {3, 1});
-    const QImage front = grabbed(window->View0);
+    createCube(findPart<PaintBox>(*window, "View1"), {0, 0}, {3, 1});
+    const QImage front = grabbed(findPart<PaintBox>(*window, "View0"));
 
-    QTest::mouseClick(window->btn3DRotateX, Qt::LeftButton); // continuous after New
-    EXPECT_TRUE(window->btn3DRotateX->isChecked());
+    QTest::mouseClick(findPart<QToolButton>(*window, "btn3DRotateX"), Qt::LeftButton); // continuous after New
+    EXPECT_TRUE(findPart<QToolButton>(*window, "btn3DRotateX")->isChecked());
     EXPECT_TRUE(core().preview().RotatingX);
 
-    window->Left2->trigger();
+    findPart<QAction>(*window, "Left2")->trigger();
     EXPECT_EQ(core().preview().AngleX, 180);
     EXPECT_EQ(core().preview().AngleY, 0);
     EXPECT_EQ(core().preview().AngleZ, 0);
     EXPECT_FALSE(core().preview().RotatingX);
-    EXPECT_FALSE(window->btn3DRotateX->isChecked());
-    EXPECT_EQ(window->SpeedButton1->text(), "R");
-    EXPECT_NE(grabbed(window->View0), front);
+    EXPECT_FALSE(findPart<QToolButton>(*window, "btn3DRotateX")->isChecked());
+    EXPECT_EQ(findPart<QToolButton>(*window, "SpeedButton1")->text(), "R");
+    EXPECT_NE(grabbed(findPart<PaintBox>(*window, "View0")), front);
 
-    window->Holefix1->trigger();
-    EXPECT_FALSE(window->Holefix1->isChecked());
+    findPart<QAction>(*window, "Holefix1")->trigger();
+    EXPECT_FALSE(findPart<QAction>(*window, "Holefix1")->isChecked());
     EXPECT_FALSE(core().preview().Holefix1Checked);
 }
 
 TEST_F(MainWindowTest, viewColumnsFollowTheLayoutArithmetic) {
     // Make the main panel 688 wide and its inside 413 high, as in the design.
-    const QSize panel = window->MainPanel->size();
+    const QSize panel = findPart<QFrame>(*window, "MainPanel")->size();
     window->resize(window->size() + QSize(688, 415) - panel);
     QCoreApplication::processEvents();
-    ASSERT_EQ(window->MainPanel->size(), QSize(688, 415));
-    ASSERT_EQ(window->ToolPanel->width(), 160);
-    EXPECT_EQ(window->LeftViews->width(), 262);
-    EXPECT_EQ(window->View0->height(), 205);
-    EXPECT_EQ(window->View1->height(), 205);
+    ASSERT_EQ(findPart<QFrame>(*window, "MainPanel")->size(), QSize(688, 415));
+    ASSERT_EQ(findPart<QWidget>(*window, "ToolPanel")->width(), 160);
+    EXPECT_EQ(findPart<QFrame>(*window, "LeftViews")->width(), 262);
+    EXPECT_EQ(findPart<PaintBox>(*window, "View0")->height(), 205);
+    EXPECT_EQ(findPart<PaintBox>(*window, "View1")->height(), 205);
 }
 
 TEST(MainWindowErrors, anEscapingErrorIsReportedAndTheProgramGoesOn) {
@@ -339,7 +340,7 @@ TEST(MainWindowErrors, anEscapingErrorIsReportedAndTheProgramGoesOn) {
         dialog->txtNewX->setText(QStringLiteral("20"));
         dialog->btnOK->click();
     });
-    window.Open1->trigger();
+    findPart<QAction>(window, "Open1")->trigger();
     EXPECT_EQ(window.core().currentSection().Tailer.XSize, 20);
     EXPECT_EQ(window.core().currentSection().Tailer.YSize, 10);
     EXPECT_EQ(window.windowTitle(), "Kvadrel - unnamed.svxl");
@@ -376,19 +377,19 @@ TEST(MainWindowFileDialogs, namesTypedWithoutExtensionGetTheDialogsSuffix) {
         }
         dialog->btnOK->click();
     });
-    window.Open1->trigger();
-    ASSERT_TRUE(window.Save1->isEnabled());
+    findPart<QAction>(window, "Open1")->trigger();
+    ASSERT_TRUE(findPart<QAction>(window, "Save1")->isEnabled());
 
     QString filter;
     answerFileDialog(folder.filePath(QStringLiteral("castle")), &filter);
-    window.SaveAs1->trigger();
+    findPart<QAction>(window, "SaveAs1")->trigger();
     EXPECT_EQ(filter, "Kvadrel File (*.svxl)");
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("castle.svxl"))));
     EXPECT_EQ(window.windowTitle().toStdString(),
               "Kvadrel - " + folder.filePath(QStringLiteral("castle.svxl")).toStdString());
 
     answerFileDialog(folder.filePath(QStringLiteral("castle-ts")), &filter);
-    window.iberianSunvxl1->trigger();
+    findPart<QAction>(window, "iberianSunvxl1")->trigger();
     EXPECT_EQ(filter, "Voxel File (*.vxl)");
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("castle-ts.vxl"))));
 }

@@ -7,6 +7,7 @@
 // checked against the state it is meant to show before it is saved.
 
 #include "FrmMainS3D.h"
+#include "WindowParts.h"
 
 #include "FrmNew.h"
 #include "PaintBox.h"
@@ -84,7 +85,7 @@ public:
             mouse(box, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     }
     void pickColour(int index) {
-        PaintBox* panel = m_window.cnvPalette;
+        PaintBox* panel = findPart<PaintBox>(m_window, "cnvPalette");
         const int x = (index / 32 * 2 + 1) * panel->width() / 16;
         const int y = ((index % 32) * 2 + 1) * panel->height() / 64;
         mouse(panel, QEvent::MouseButtonRelease, QPoint(x, y), Qt::LeftButton, Qt::NoButton);
@@ -97,7 +98,7 @@ public:
         const int midY = (y1 + y2) / 2;
         drag(0, {midY, kGrid - 1}, {midY, z2});
         drag(0, {midY, 0}, {midY, z1});
-        m_window.CreateCube1->trigger();
+        findPart<QAction>(m_window, "CreateCube1")->trigger();
     }
     // Runs action while a timer answers the modal dialog it opens.
     void withModal(const std::function<void()>& action,
@@ -138,7 +139,7 @@ TEST(GuideScreenshots, takeThePicturesOfTheUserGuide) {
 
     // 1. Start: nothing loaded, then File > New with its dialog.
     shots.shoot("start.png");
-    shots.withModal([&] { window.Open1->trigger(); },
+    shots.withModal([&] { findPart<QAction>(window, "Open1")->trigger(); },
                     [&](QWidget* modal) {
                         auto* dialog = qobject_cast<TFrmNew*>(modal);
                         ASSERT_NE(dialog, nullptr);
@@ -157,11 +158,11 @@ TEST(GuideScreenshots, takeThePicturesOfTheUserGuide) {
     shots.drag(2, {4, 6}, {35, 11});
     ASSERT_TRUE(core.box().defined());
     shots.shoot("box-drawn.png");
-    const QPoint menuAt = window.View3->mapToGlobal(shots.cellPoint(2, 20, 8));
-    window.PopupMenu1->popup(menuAt);
+    const QPoint menuAt = findPart<PaintBox>(window, "View3")->mapToGlobal(shots.cellPoint(2, 20, 8));
+    findPart<QMenu>(window, "PopupMenu1")->popup(menuAt);
     shots.shoot("create-cube-menu.png");
-    window.PopupMenu1->hide();
-    window.CreateCube1->trigger();
+    findPart<QMenu>(window, "PopupMenu1")->hide();
+    findPart<QAction>(window, "CreateCube1")->trigger();
     ASSERT_EQ(core.cubes().Count, 1);
     shots.shoot("cube-created.png");
 
@@ -172,10 +173,10 @@ TEST(GuideScreenshots, takeThePicturesOfTheUserGuide) {
     ASSERT_EQ(core.box().box().MaxZ, 5);
     shots.drag(0, {30, 5}, {30, 20}, false); // the top edge, held
     shots.shoot("handle-drag.png");
-    shots.mouse(window.View1, QEvent::MouseButtonRelease, shots.cellPoint(0, 30, 5), Qt::LeftButton,
+    shots.mouse(findPart<PaintBox>(window, "View1"), QEvent::MouseButtonRelease, shots.cellPoint(0, 30, 5), Qt::LeftButton,
                 Qt::NoButton);
     ASSERT_EQ(core.box().box().MaxZ, 5);
-    window.CreateCube1->trigger();
+    findPart<QAction>(window, "CreateCube1")->trigger();
     // The first track kept the whole height: Edit Mode lowers it below.
     ASSERT_EQ(core.cubes().Count, 2);
 
@@ -187,47 +188,47 @@ TEST(GuideScreenshots, takeThePicturesOfTheUserGuide) {
 
     // 5. Edit Mode: the first cube (the first track, full height) selected,
     //    its top edge pulled down, "Edit Cube" from the pop-up menu.
-    window.SpeedButton3->click();
-    ASSERT_TRUE(window.ComboBox1->isVisible());
+    findPart<QToolButton>(window, "SpeedButton3")->click();
+    ASSERT_TRUE(findPart<QComboBox>(window, "ComboBox1")->isVisible());
     ASSERT_EQ(core.selectedCube(), 1);
     ASSERT_EQ(core.box().box().MaxZ, kGrid - 1);
     shots.drag(0, {8, kGrid - 1}, {8, 5});
     ASSERT_EQ(core.box().box().MaxZ, 5);
-    window.PopupMenu1->popup(window.View1->mapToGlobal(shots.cellPoint(0, 20, 8)));
+    findPart<QMenu>(window, "PopupMenu1")->popup(findPart<PaintBox>(window, "View1")->mapToGlobal(shots.cellPoint(0, 20, 8)));
     shots.shoot("edit-mode.png");
-    window.PopupMenu1->hide();
-    window.EditCube1->trigger();
+    findPart<QMenu>(window, "PopupMenu1")->hide();
+    findPart<QAction>(window, "EditCube1")->trigger();
     ASSERT_EQ(core.cubes().Cubes[1].Z2, 5);
-    window.SpeedButton2->click();
+    findPart<QToolButton>(window, "SpeedButton2")->click();
 
     // 6. Undo and redo in the Edit menu.
-    window.menuBar()->setActiveAction(window.Edit1->menuAction());
+    window.menuBar()->setActiveAction(findPart<QMenu>(window, "Edit1")->menuAction());
     shots.shoot("edit-menu.png");
-    window.Edit1->hide();
+    findPart<QMenu>(window, "Edit1")->hide();
     window.menuBar()->setActiveAction(nullptr);
 
     // 7. The preview: its presets in the pop-up menu, the magnifying buttons.
-    window.Cameo1->trigger();
-    window.SpeedButton14->click();
+    findPart<QAction>(window, "Cameo1")->trigger();
+    findPart<QToolButton>(window, "SpeedButton14")->click();
     ASSERT_TRUE(core.preview().Panel6Visible);
     shots.shoot("preview-controls.png");
-    window.SpeedButton17->click(); // 4x
+    findPart<QToolButton>(window, "SpeedButton17")->click(); // 4x
     ASSERT_FALSE(core.preview().Panel6Visible);
-    window.popup3dview->popup(window.View0->mapToGlobal(QPoint(300, 150)));
+    findPart<QMenu>(window, "popup3dview")->popup(findPart<PaintBox>(window, "View0")->mapToGlobal(QPoint(300, 150)));
     shots.settle();
-    QMenu* viewMenu = window.popup3dview->findChild<QMenu*>(QStringLiteral("MenuItem1"));
+    QMenu* viewMenu = findPart<QMenu>(window, "popup3dview")->findChild<QMenu*>(QStringLiteral("MenuItem1"));
     ASSERT_NE(viewMenu, nullptr);
-    window.popup3dview->setActiveAction(viewMenu->menuAction());
-    viewMenu->popup(window.popup3dview->geometry().topRight() +
-                    QPoint(0, window.popup3dview->actionGeometry(viewMenu->menuAction()).y()));
+    findPart<QMenu>(window, "popup3dview")->setActiveAction(viewMenu->menuAction());
+    viewMenu->popup(findPart<QMenu>(window, "popup3dview")->geometry().topRight() +
+                    QPoint(0, findPart<QMenu>(window, "popup3dview")->actionGeometry(viewMenu->menuAction()).y()));
     shots.shoot("preview-menu.png");
     viewMenu->hide();
-    window.popup3dview->hide();
+    findPart<QMenu>(window, "popup3dview")->hide();
 
     // 8. Save As with its dialog.
     const QString project = QDir(files.path()).filePath(QStringLiteral("tank"));
     shots.withModal(
-        [&] { window.SaveAs1->trigger(); },
+        [&] { findPart<QAction>(window, "SaveAs1")->trigger(); },
         [&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
@@ -239,20 +240,20 @@ TEST(GuideScreenshots, takeThePicturesOfTheUserGuide) {
     ASSERT_EQ(core.fileName(), (project + QStringLiteral(".svxl")).toStdString());
 
     // 9. File > Export: the two games and the motion file.
-    window.menuBar()->setActiveAction(window.File1->menuAction());
+    window.menuBar()->setActiveAction(findPart<QMenu>(window, "File1")->menuAction());
     shots.settle();
-    window.File1->setActiveAction(window.Export1->menuAction());
-    window.Export1->popup(
-        window.File1->geometry().topRight() +
-        QPoint(0, window.File1->actionGeometry(window.Export1->menuAction()).y()));
-    window.Export1->setActiveAction(window.hva1);
+    findPart<QMenu>(window, "File1")->setActiveAction(findPart<QMenu>(window, "Export1")->menuAction());
+    findPart<QMenu>(window, "Export1")->popup(
+        findPart<QMenu>(window, "File1")->geometry().topRight() +
+        QPoint(0, findPart<QMenu>(window, "File1")->actionGeometry(findPart<QMenu>(window, "Export1")->menuAction()).y()));
+    findPart<QMenu>(window, "Export1")->setActiveAction(findPart<QAction>(window, "hva1"));
     shots.shoot("export-menu.png");
-    window.Export1->hide();
-    window.File1->hide();
+    findPart<QMenu>(window, "Export1")->hide();
+    findPart<QMenu>(window, "File1")->hide();
     window.menuBar()->setActiveAction(nullptr);
     shots.settle();
-    for (QAction* exportItem : {window.iberianSunvxl1, window.hva1}) {
-        const bool motion = exportItem == window.hva1;
+    for (QAction* exportItem : {findPart<QAction>(window, "iberianSunvxl1"), findPart<QAction>(window, "hva1")}) {
+        const bool motion = exportItem == findPart<QAction>(window, "hva1");
         shots.withModal([&] { exportItem->trigger(); },
                         [&](QWidget* modal) {
                             auto* dialog = qobject_cast<QFileDialog*>(modal);

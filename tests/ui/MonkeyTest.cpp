@@ -8,6 +8,7 @@
 // failure prints the seed, the step and the actions that led to it.
 
 #include "FrmMainS3D.h"
+#include "WindowParts.h"
 #include "PaintBox.h"
 
 #include <QAction>
@@ -190,17 +191,17 @@ public:
         }
         const bool editable = core.isEditable();
         for (QWidget* w : std::initializer_list<QWidget*>{
-                 m_window.SpeedButton1, m_window.SpeedButton14, m_window.btn3DRotateX,
-                 m_window.btn3DRotateY, m_window.btn3DRotateX2, m_window.btn3DRotateY2,
-                 m_window.spin3Djmp, m_window.SpeedButton2, m_window.SpeedButton3,
-                 m_window.SpeedButton4, m_window.SpeedButton5, m_window.ComboBox1})
+                 findPart<QToolButton>(m_window, "SpeedButton1"), findPart<QToolButton>(m_window, "SpeedButton14"), findPart<QToolButton>(m_window, "btn3DRotateX"),
+                 findPart<QToolButton>(m_window, "btn3DRotateY"), findPart<QToolButton>(m_window, "btn3DRotateX2"), findPart<QToolButton>(m_window, "btn3DRotateY2"),
+                 findPart<QSpinBox>(m_window, "spin3Djmp"), findPart<QToolButton>(m_window, "SpeedButton2"), findPart<QToolButton>(m_window, "SpeedButton3"),
+                 findPart<QToolButton>(m_window, "SpeedButton4"), findPart<QToolButton>(m_window, "SpeedButton5"), findPart<QComboBox>(m_window, "ComboBox1")})
             if (w->isEnabled() != editable)
                 why << w->objectName().toStdString() << " enabled " << w->isEnabled() << "; ";
-        for (QAction* a : {m_window.Save1, m_window.SaveAs1, m_window.Export1->menuAction()})
+        for (QAction* a : {findPart<QAction>(m_window, "Save1"), findPart<QAction>(m_window, "SaveAs1"), findPart<QMenu>(m_window, "Export1")->menuAction()})
             if (a->isEnabled() != editable)
                 why << a->text().toStdString() << " enabled " << a->isEnabled() << "; ";
-        if (m_window.Timer1.isActive() != editable)
-            why << "Timer1 active " << m_window.Timer1.isActive() << "; ";
+        if (findPart<QTimer>(m_window, "Timer1")->isActive() != editable)
+            why << "Timer1 active " << findPart<QTimer>(m_window, "Timer1")->isActive() << "; ";
         if (!m_dialogs.debugMessages.empty())
             why << "debug box: " << m_dialogs.debugMessages.back() << "; ";
         for (const std::string& report : m_dialogs.errorReports)
@@ -218,14 +219,14 @@ private:
     void menuCommand(std::ostringstream& what) {
         // Storing cubes is what the editing builds up to; New and Open,
         // which throw the work away, come less often.
-        QAction* actions[] = {m_window.Open1,       m_window.Open2,          m_window.Save1,
-                              m_window.SaveAs1,     m_window.iberianSunvxl1, m_window.vxl1,
-                              m_window.Undo1,       m_window.Redo1,          m_window.CreateCube1,
-                              m_window.CreateCube1, m_window.CreateCube1,    m_window.CreateCube1,
-                              m_window.CreateCube1, m_window.EditCube1,      m_window.EditCube1,
-                              m_window.EditCube1,   m_window.ResetView1,     m_window.N1x,
-                              m_window.N2x1,        m_window.N4x1,           m_window.Front3,
-                              m_window.Cameo1,      m_window.Holefix1,       m_window.Undo1};
+        QAction* actions[] = {findPart<QAction>(m_window, "Open1"),       findPart<QAction>(m_window, "Open2"),          findPart<QAction>(m_window, "Save1"),
+                              findPart<QAction>(m_window, "SaveAs1"),     findPart<QAction>(m_window, "iberianSunvxl1"), findPart<QAction>(m_window, "vxl1"),
+                              findPart<QAction>(m_window, "Undo1"),       findPart<QAction>(m_window, "Redo1"),          findPart<QAction>(m_window, "CreateCube1"),
+                              findPart<QAction>(m_window, "CreateCube1"), findPart<QAction>(m_window, "CreateCube1"),    findPart<QAction>(m_window, "CreateCube1"),
+                              findPart<QAction>(m_window, "CreateCube1"), findPart<QAction>(m_window, "EditCube1"),      findPart<QAction>(m_window, "EditCube1"),
+                              findPart<QAction>(m_window, "EditCube1"),   findPart<QAction>(m_window, "ResetView1"),     findPart<QAction>(m_window, "N1x"),
+                              findPart<QAction>(m_window, "N2x1"),        findPart<QAction>(m_window, "N4x1"),           findPart<QAction>(m_window, "Front3"),
+                              findPart<QAction>(m_window, "Cameo1"),      findPart<QAction>(m_window, "Holefix1"),       findPart<QAction>(m_window, "Undo1")};
         QAction* action = actions[pick(std::size(actions))];
         what << "menu " << action->objectName().toStdString();
         action->trigger(); // a disabled item does nothing, as for the user
@@ -233,11 +234,11 @@ private:
 
     void toolButton(std::ostringstream& what) {
         QToolButton* buttons[] = {
-            m_window.SpeedButton1,  m_window.SpeedButton14, m_window.btn3DRotateX,
-            m_window.btn3DRotateX2, m_window.btn3DRotateY,  m_window.btn3DRotateY2,
-            m_window.SpeedButton2,  m_window.SpeedButton3,  m_window.SpeedButton4,
-            m_window.SpeedButton5,  m_window.SpeedButton6,  m_window.SpeedButton15,
-            m_window.SpeedButton16, m_window.SpeedButton17};
+            findPart<QToolButton>(m_window, "SpeedButton1"),  findPart<QToolButton>(m_window, "SpeedButton14"), findPart<QToolButton>(m_window, "btn3DRotateX"),
+            findPart<QToolButton>(m_window, "btn3DRotateX2"), findPart<QToolButton>(m_window, "btn3DRotateY"),  findPart<QToolButton>(m_window, "btn3DRotateY2"),
+            findPart<QToolButton>(m_window, "SpeedButton2"),  findPart<QToolButton>(m_window, "SpeedButton3"),  findPart<QToolButton>(m_window, "SpeedButton4"),
+            findPart<QToolButton>(m_window, "SpeedButton5"),  findPart<QToolButton>(m_window, "SpeedButton6"),  findPart<QToolButton>(m_window, "SpeedButton15"),
+            findPart<QToolButton>(m_window, "SpeedButton16"), findPart<QToolButton>(m_window, "SpeedButton17")};
         QToolButton* button = buttons[pick(std::size(buttons))];
         what << "button " << button->objectName().toStdString();
         if (button->isEnabled() && button->isVisible())
@@ -245,7 +246,7 @@ private:
     }
 
     void cubeListChoice(std::ostringstream& what) {
-        QComboBox* list = m_window.ComboBox1;
+        QComboBox* list = findPart<QComboBox>(m_window, "ComboBox1");
         const int index = static_cast<int>(pick(static_cast<uint64_t>(list->count()) + 1));
         what << "cube list entry " << index << " of " << list->count();
         if (!list->isEnabled() || !list->isVisible() || index >= list->count())
@@ -286,7 +287,7 @@ private:
     }
 
     void paletteClick(std::ostringstream& what) {
-        PaintBox* panel = m_window.cnvPalette;
+        PaintBox* panel = findPart<PaintBox>(m_window, "cnvPalette");
         const Qt::MouseButton button = anyButton();
         const QPoint down = anywhere(panel), up = anywhere(panel);
         what << "palette " << button << " (" << up.x() << "," << up.y() << ")";
@@ -295,7 +296,7 @@ private:
     }
 
     void previewControl(std::ostringstream& what) {
-        QSpinBox* spin = m_window.spin3Djmp;
+        QSpinBox* spin = findPart<QSpinBox>(m_window, "spin3Djmp");
         const int value = 1 + static_cast<int>(pick(99));
         what << "rotate step " << value;
         if (spin->isEnabled())
@@ -304,17 +305,17 @@ private:
 
     void timerTick(std::ostringstream& what) {
         what << "timer tick";
-        if (m_window.Timer1.isActive()) {
+        if (findPart<QTimer>(m_window, "Timer1")->isActive()) {
             TPreviewControls& preview = core().preview();
-            m_window.command([&preview] { preview.Timer1Timer(); });
+            m_window.command([&preview] { preview.tick(); });
         }
     }
 
     // Press, a few moves with the button held (some outside), release; or a
     // lone move with no button.
     void gesture(std::ostringstream& what) {
-        PaintBox* views[] = {m_window.View0, m_window.View1, m_window.View2, m_window.View3,
-                             m_window.View1, m_window.View2, m_window.View3};
+        PaintBox* views[] = {findPart<PaintBox>(m_window, "View0"), findPart<PaintBox>(m_window, "View1"), findPart<PaintBox>(m_window, "View2"), findPart<PaintBox>(m_window, "View3"),
+                             findPart<PaintBox>(m_window, "View1"), findPart<PaintBox>(m_window, "View2"), findPart<PaintBox>(m_window, "View3")};
         PaintBox* view = views[pick(std::size(views))];
         what << view->objectName().toStdString();
         if (pick(6) == 0) {
