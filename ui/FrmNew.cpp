@@ -12,7 +12,7 @@ namespace {
 constexpr int kClientWidth = 216;
 constexpr int kClientHeight = 140;
 
-// Three labelled edits of one group, at the places the dialog has always had.
+// Three labelled edits of one group, at the dialog's fixed places.
 void fillGroup(QGroupBox* group, QLineEdit* edits[3], bool readOnly) {
     static const char* const letters[] = {"x", "y", "z"};
     for (int axis = 0; axis < 3; ++axis) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(Palette, greyAndHighlightFollowTheWorkedExamples) {
+TEST(Palette, greyAndHighlightShadesOfKnownColours) {
     EXPECT_EQ(GreyColour({255, 0, 0}), (TRGB{76, 76, 76}));
     EXPECT_EQ(GreyColour({0, 255, 0}), (TRGB{149, 149, 149}));
     EXPECT_EQ(GreyColour({0, 0, 255}), (TRGB{28, 28, 28}));

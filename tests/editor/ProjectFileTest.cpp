@@ -13,7 +13,7 @@ TEST(ProjectFile, emptyProjectIsSevenBytes) {
 const std::vector<uint8_t> kOneCube = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,    0, 0, 0, 0,  0,  9, 0,
                                        0, 0, 9, 0, 0, 0, 9, 0, 0, 0, 0x10, 1, 0, 0, 10, 10, 10};
 
-TEST(ProjectFile, oneCubeMatchesTheWorkedExample) {
+TEST(ProjectFile, oneCubeIsCountRecordAndSizesByteForByte) {
     TSVXL project;
     project.Count = 1;
     project.Cubes.resize(2);

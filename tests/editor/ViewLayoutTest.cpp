@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(ViewLayout, splitsTheDesignWindowAsTheWorkedExample) {
+TEST(ViewLayout, splitsTheStartWindowIntoItsFourViews) {
     // 688-pixel main panel, 160-pixel tool panel, 413-pixel view panels.
     const ViewLayout layout = resizeviews(688, 160, 413, 413);
     EXPECT_EQ(layout.leftViewsWidth, 262);

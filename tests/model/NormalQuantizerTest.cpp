@@ -7,7 +7,7 @@
 namespace {
 
 TEST(NormalQuantizer, nearestIsTheLargestDotProductTiesToTheLowerIndex) {
-    // Worked example: (1,1,0) is equally close to entries 1 and 2; 0 is worse.
+    // A tie: (1,1,0) is equally close to entries 1 and 2; 0 is worse.
     const NormalVector table[] = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
     EXPECT_EQ(nearestNormalIndex(table, 1, 1, 0), 1);
     EXPECT_EQ(nearestNormalIndex(table, 0, 5, 1), 2);

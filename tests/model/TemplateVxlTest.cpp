@@ -22,7 +22,7 @@ float getFloat(const std::vector<uint8_t>& bytes, std::size_t offset) {
 
 } // namespace
 
-TEST(TemplateVxl, layoutMatchesTheTemplateTable) {
+TEST(TemplateVxl, recordsSitAtTheirOffsetsWithTheirValues) {
     const auto file = templateBytes();
     ASSERT_EQ(file.size(), 1736u);
     EXPECT_EQ(std::memcmp(file.data(), "Voxel Animation\0", 16), 0);

@@ -32,7 +32,7 @@ int usedCells(const TVoxelSection& section) {
 
 } // namespace
 
-TEST(VxlReader, decodesTemplateWorkedExample) {
+TEST(VxlReader, decodesTheTemplatesFourVoxelsAndRecords) {
     TVoxel voxel;
     const auto bytes = templateVxl();
     const VxlResult result = voxel.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl");

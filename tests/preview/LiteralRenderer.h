@@ -37,7 +37,7 @@ public:
     bool PointsBuilt = false;
     // The valid points are the first PointCount entries.
     std::vector<T3DPoint> Points;
-    // The list's capacity as the original policy keeps it: 5000 at every
+    // The list's capacity as the literal policy keeps it: 5000 at every
     // build, 100 more whenever an append fills it. (Storage itself grows
     // geometrically; the number is kept for comparison only.)
     int32_t Capacity = 0;

@@ -127,7 +127,7 @@ TEST_F(PreviewControlsTest, timerDoesNothingWhenIdleOrInStepMode) {
     EXPECT_EQ(controls.AngleX, 180);
 }
 
-TEST_F(PreviewControlsTest, rotateButtonsFollowTheStateTable) {
+TEST_F(PreviewControlsTest, rotateButtonsStartStopAndReverseTheRotation) {
     load();
     controls.rotateDown();  // down starts
     controls.rotateUp(); // up reverses without stopping

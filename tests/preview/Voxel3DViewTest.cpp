@@ -63,7 +63,7 @@ struct RotatePairCase {
 
 } // namespace
 
-TEST(RotatePair, matchesWorkedExamples) {
+TEST(RotatePair, turnsAxisPointsByTheGivenAngles) {
     const RotatePairCase cases[] = {
         {3, 4, 0, 4, 3},
         {-3, 4, 0, 4, 3},
@@ -101,10 +101,10 @@ TEST(DegreeFunctions, workInDegrees) {
     EXPECT_NEAR(double(ArcSinDeg(-0.5)), -30.0, 1e-13);
 }
 
-// The worked rotations, checked on the point list of the literal renderer and
+// Rotations of known points, checked on the point list of the literal renderer and
 // on where the production renderer puts a single voxel (magnification 1, no
 // "Hole fix": one pixel at the centre plus the rotated X and Y).
-TEST(RotatePoints, matchesWorkedExamples) {
+TEST(RotatePoints, turnsKnownPointsToTheirComputedPlaces) {
     struct Case {
         int ax, ay, az;
         int x, y, z;
