@@ -1,0 +1,109 @@
+// The project library on its own: opening project bytes without slice views,
+// checked changes of the cube list as undo steps, and exports that equal the
+// editor's.
+
+#include "FakeDialogs.h"
+#include "ProjectFile.h"
+#include "VoxelProject.h"
+
+#include <Errors.h>
+#include <VoxelView.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TCube cube(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2, uint8_t colour,
+           uint8_t draw = 1) {
+    return TCube{x1, y1, z1, x2, y2, z2, colour, draw, {0, 0}};
+}
+
+std::vector<uint8_t> projectOf(const std::vector<TCube>& cubes, uint8_t x, uint8_t y, uint8_t z) {
+    TSVXL list;
+    list.Count = static_cast<int32_t>(cubes.size());
+    list.Cubes.assign(1, TCube{});
+    list.Cubes.insert(list.Cubes.end(), cubes.begin(), cubes.end());
+    return writeProjectFile(list, x, y, z);
+}
+
+int usedCells(const TVoxelSection& section) {
+    int used = 0;
+    for (uint32_t cell : section.Data)
+        used += (cell & kUsedBit) != 0;
+    return used;
+}
+
+TEST(VoxelProject, opensProjectBytesBuiltWithoutSliceViews) {
+    const auto bytes = projectOf({cube(0, 0, 0, 3, 1, 0, 20)}, 7, 5, 12);
+    const VoxelProject project = VoxelProject::fromProjectBytes(bytes, "p.svxl");
+    ASSERT_NE(project.section(), nullptr);
+    EXPECT_EQ(project.sizeX(), 7);
+    EXPECT_EQ(project.sizeY(), 5);
+    EXPECT_EQ(project.sizeZ(), 12);
+    EXPECT_EQ(usedCells(*project.section()), 8);
+    for (const auto& view : project.section()->Views)
+        EXPECT_EQ(view, nullptr);
+    EXPECT_FALSE(project.canUndo());
+    EXPECT_EQ(project.projectBytes(), bytes);
+}
+
+TEST(VoxelProject, refusedBytesSayWhichFileAndWhy) {
+    const std::vector<uint8_t> cut = {1, 0, 0, 0, 9};
+    try {
+        (void)VoxelProject::fromProjectBytes(cut, "cut.svxl");
+        FAIL() << "a cut file opened";
+    } catch (const IoError& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("Could not open the project \"cut.svxl\": ", 0),
+                  0u)
+            << error.what();
+    }
+}
+
+TEST(VoxelProject, everyChangeIsCheckedRecordedAndBuilt) {
+    VoxelProject project = VoxelProject::fromProjectBytes(projectOf({}, 10, 10, 10), "p.svxl");
+    const TCube a = cube(0, 0, 0, 1, 1, 1, 20);
+    const TCube b = cube(5, 5, 5, 9, 9, 9, 30);
+    project.addCube(a);
+    project.addCube(b);
+    EXPECT_EQ(usedCells(*project.section()), 8 + 125);
+
+    // Outside the grid or with a minimum above its maximum: refused, unchanged.
+    for (const TCube& bad : {cube(5, 5, 5, 10, 9, 9, 1), cube(-1, 0, 0, 2, 2, 2, 1),
+                             cube(4, 0, 0, 2, 2, 2, 1)}) {
+        EXPECT_THROW(project.addCube(bad), CubeOutsideGrid);
+        EXPECT_THROW(project.replaceCube(1, bad), CubeOutsideGrid);
+    }
+    EXPECT_EQ(project.cubeCount(), 2);
+    EXPECT_THROW(project.removeCube(3), std::out_of_range);
+
+    project.replaceCube(1, cube(0, 0, 0, 0, 0, 0, 40, 0)); // an erase cube of one cell
+    project.removeCube(2);
+    EXPECT_EQ(project.cubeCount(), 1);
+    EXPECT_EQ(usedCells(*project.section()), 0);
+
+    // Four steps back to the empty list, each rebuilt; and forward again.
+    for (int expected : {125, 8 + 125, 8, 0}) {
+        ASSERT_TRUE(project.undo());
+        EXPECT_EQ(usedCells(*project.section()), expected);
+    }
+    EXPECT_FALSE(project.undo());
+    for (int step = 0; step < 4; ++step)
+        ASSERT_TRUE(project.redo());
+    EXPECT_EQ(project.cubeCount(), 1);
+    EXPECT_EQ(project.cube(1), cube(0, 0, 0, 0, 0, 0, 40, 0));
+}
+
+TEST(VoxelProject, exportsTheBytesTheEditorWrites) {
+    const std::vector<TCube> cubes = {cube(0, 0, 0, 6, 4, 2, 20), cube(2, 1, 0, 3, 3, 11, 99, 0),
+                                      cube(6, 4, 11, 6, 4, 11, 250)};
+    EditorFixture editor;
+    ASSERT_TRUE(editor.openCubes(cubes, 7, 5, 12));
+    VoxelProject project = VoxelProject::fromProjectBytes(projectOf(cubes, 7, 5, 12), "p.svxl");
+    for (Game game : {Game::TiberianSun, Game::RedAlert2}) {
+        const std::string path = editor.path("editor.vxl");
+        ASSERT_TRUE(editor.core.exportTo(path, game));
+        EXPECT_EQ(project.exportBytes(game), readBytes(path));
+    }
+}
+
+} // namespace
