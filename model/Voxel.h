@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class VxlCellSource;
 class VxlOutput;
 
 // A VXL document: the file header and the sections, in file order.
@@ -53,6 +54,8 @@ public:
 
     // Writes the document through out and sets FileName. While not Loaded it
     // writes nothing, changes nothing and gives kVxlNotLoaded. Throws IoError
-    // when out fails other than by a short write.
-    VxlResult SaveToFile(const std::string& fileName, VxlOutput& out);
+    // when out fails other than by a short write. With firstSectionCells the
+    // first section's cells come from it rather than from its grid.
+    VxlResult SaveToFile(const std::string& fileName, VxlOutput& out,
+                         VxlCellSource* firstSectionCells = nullptr);
 };

@@ -131,6 +131,17 @@ void TVoxelSection::resizeCells(int32_t X, int32_t Y, int32_t Z) {
     }
 }
 
+void TVoxelSection::sizeWithoutCells(int32_t X, int32_t Y, int32_t Z) {
+    releaseGrid();
+    Tailer.XSize = static_cast<uint8_t>(clampSize(X));
+    Tailer.YSize = static_cast<uint8_t>(clampSize(Y));
+    Tailer.ZSize = static_cast<uint8_t>(clampSize(Z));
+    ResetTailer();
+    for (auto& view : Views) {
+        view.reset();
+    }
+}
+
 void TVoxelSection::Clear() {
     std::fill(Data.begin(), Data.end(), 0u);
     m_usedMasks.assign(static_cast<std::size_t>(m_gridX) * static_cast<std::size_t>(m_gridY),

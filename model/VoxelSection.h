@@ -81,6 +81,9 @@ public:
     // The same without views: the old ones are dropped and none are made
     // (for work that never shows the section).
     void resizeCells(int32_t X, int32_t Y, int32_t Z);
+    // The records of an X x Y x Z section (sizes, ResetTailer) with no cells
+    // and no views, for a writer that takes the cells from elsewhere.
+    void sizeWithoutCells(int32_t X, int32_t Y, int32_t Z);
     // Every cell empty. The views keep their images.
     void Clear();
     // Throw RangeError outside the allocated grid; nothing is stored or read.

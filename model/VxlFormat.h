@@ -1,5 +1,7 @@
 #pragma once
 
+class VxlCellSource;
+
 // The VXL reader's and writer's per-section halves, shared by TVoxel and its
 // tests. Internal to the model.
 
@@ -37,6 +39,8 @@ uint8_t LoadBody(TVoxelSection& section, std::span<const uint8_t> file, int64_t 
 // the section's two zero-filled tables; on return it stands after the span
 // data, the tables hold the column entries, and the tailer's three offsets
 // hold absolute positions (the caller makes them relative to the body start).
-// Cells outside the allocated grid count as empty. Throws ShortWriteError when
-// the output takes fewer bytes than given.
-void SaveBody(TVoxelSection& section, VxlOutput& out, int sectionNumber);
+// Cells outside the allocated grid count as empty. With a source the cells
+// come from it instead of the grid. Throws ShortWriteError when the output
+// takes fewer bytes than given.
+void SaveBody(TVoxelSection& section, VxlOutput& out, int sectionNumber,
+              VxlCellSource* source = nullptr);

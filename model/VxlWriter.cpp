@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "LittleEndian.h"
 #include "Voxel.h"
+#include "VxlCellSource.h"
 #include "VxlOutput.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ bool writeZeros(VxlOutput& out, std::size_t size) {
 
 } // namespace
 
-void SaveBody(TVoxelSection& section, VxlOutput& out, int sectionNumber) {
+void SaveBody(TVoxelSection& section, VxlOutput& out, int sectionNumber, VxlCellSource* source) {
     const int32_t sizeX = section.Tailer.XSize;
     const int32_t sizeY = section.Tailer.YSize;
     const int32_t sizeZ = section.Tailer.ZSize;
@@ -64,7 +65,10 @@ void SaveBody(TVoxelSection& section, VxlOutput& out, int sectionNumber) {
             // Cells outside the allocated grid count as empty.
             const uint32_t* cells = nullptr;
             int32_t cellsInGrid = 0;
-            if (x < section.gridX() && y < section.gridY()) {
+            if (source != nullptr) {
+                cells = source->column(x, y, cellsInGrid);
+                cellsInGrid = std::min(sizeZ, cellsInGrid);
+            } else if (x < section.gridX() && y < section.gridY()) {
                 cells = section.Data.data() + section.cellIndex(x, y, 0);
                 cellsInGrid = std::min(sizeZ, section.gridZ());
             }
@@ -133,7 +137,8 @@ void SaveBody(TVoxelSection& section, VxlOutput& out, int sectionNumber) {
     }
 }
 
-VxlResult TVoxel::SaveToFile(const std::string& fileName, VxlOutput& out) {
+VxlResult TVoxel::SaveToFile(const std::string& fileName, VxlOutput& out,
+                             VxlCellSource* firstSectionCells) {
     if (!Loaded) {
         return VxlResult{kVxlNotLoaded, {}, false};
     }
@@ -166,7 +171,7 @@ VxlResult TVoxel::SaveToFile(const std::string& fileName, VxlOutput& out) {
         if (!writeZeros(out, tables)) {
             return fail("Could not write Voxel Section Body #" + std::to_string(n) + " (pass 1)");
         }
-        SaveBody(section, out, static_cast<int>(n));
+        SaveBody(section, out, static_cast<int>(n), n == 1 ? firstSectionCells : nullptr);
     }
     const uint64_t tailerStart = out.position();
     for (std::size_t i = 0; i < count; ++i) {

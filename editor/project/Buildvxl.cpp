@@ -83,3 +83,36 @@ void buildvxl(const TSVXL& cubes, TVoxelSection& section) {
     else
         buildColumnByColumn(runs, section);
 }
+
+CubeColumns::CubeColumns(const TSVXL& cubes, int32_t sizeX, int32_t sizeY, int32_t sizeZ)
+    : m_sizeZ(sizeZ), m_column(static_cast<std::size_t>(std::max(sizeZ, 0))) {
+    (void)sizeX;
+    (void)sizeY;
+    for (int32_t i = 1; i <= cubes.Count; ++i) {
+        const TCube& cube = cubes.Cubes[static_cast<std::size_t>(i)];
+        TUnpackedVoxel value;
+        value.Colour = cube.Colour;
+        value.Used = cube.Draw;
+        m_runs.push_back(Run{std::min(cube.X1, cube.X2), std::max(cube.X1, cube.X2),
+                             std::min(cube.Y1, cube.Y2), std::max(cube.Y1, cube.Y2),
+                             std::min(cube.Z1, cube.Z2), std::max(cube.Z1, cube.Z2),
+                             TVoxelSection::PackVoxel(value)});
+    }
+}
+
+const uint32_t* CubeColumns::column(int32_t X, int32_t Y, int32_t& Count) {
+    if (Y != m_currentY) {
+        m_currentY = Y;
+        m_overY.clear();
+        for (const Run& run : m_runs)
+            if (run.minY <= Y && Y <= run.maxY)
+                m_overY.push_back(&run);
+    }
+    std::fill(m_column.begin(), m_column.end(), 0u);
+    // Later cubes over earlier ones, as buildvxl stores them.
+    for (const Run* run : m_overY)
+        if (run->minX <= X && X <= run->maxX)
+            std::fill(m_column.begin() + run->minZ, m_column.begin() + run->maxZ + 1, run->packed);
+    Count = m_sizeZ;
+    return m_column.data();
+}

@@ -2,6 +2,10 @@
 
 #include "Cube.h"
 
+#include <VxlCellSource.h>
+
+#include <vector>
+
 class TVoxelSection;
 
 // Rasterises the cube list into the section's grid: every cell empty, then
@@ -11,3 +15,23 @@ class TVoxelSection;
 // the grid stops the building with RangeError at its first cell outside,
 // the cells before it written.
 void buildvxl(const TSVXL& cubes, TVoxelSection& section);
+
+// The cells buildvxl would leave in a grid of that size, one column at a
+// time, for a writer that never needs the whole grid. Every cube lies inside
+// the grid.
+class CubeColumns : public VxlCellSource {
+public:
+    CubeColumns(const TSVXL& cubes, int32_t sizeX, int32_t sizeY, int32_t sizeZ);
+    const uint32_t* column(int32_t X, int32_t Y, int32_t& Count) override;
+
+private:
+    struct Run {
+        int32_t minX, maxX, minY, maxY, minZ, maxZ;
+        uint32_t packed;
+    };
+    std::vector<Run> m_runs;        // list order
+    std::vector<const Run*> m_overY; // the runs over the current Y
+    int32_t m_currentY = -1;
+    int32_t m_sizeZ = 0;
+    std::vector<uint32_t> m_column;
+};

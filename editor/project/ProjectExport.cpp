@@ -40,7 +40,8 @@ std::optional<std::string> exportProjectFile(const std::string& projectPath,
                                              const std::string& vxlPath, Game game,
                                              const std::string& hvaPath) {
     try {
-        VoxelProject project = openProjectFile(projectPath);
+        // Written column by column from the cube list: the grid is never built.
+        VoxelProject project = VoxelProject::forExport(readProjectToOpen(projectPath), projectPath);
         project.writeVxl(vxlPath, game);
         if (!hvaPath.empty())
             project.exportMotion(hvaPath);

@@ -74,14 +74,14 @@ void safeSave(const QString& path, std::span<const uint8_t> bytes) {
     out.commit();
 }
 
-VxlResult saveVoxelFile(TVoxel& voxel, const QString& path) {
+VxlResult saveVoxelFile(TVoxel& voxel, const QString& path, VxlCellSource* firstSectionCells) {
     if (!voxel.IsLoaded()) {
         return VxlResult{kVxlNotLoaded, {}, false};
     }
     SafeSaveOutput out(path);
     VxlResult result;
     try {
-        result = voxel.SaveToFile(path.toStdString(), out);
+        result = voxel.SaveToFile(path.toStdString(), out, firstSectionCells);
     } catch (const ShortWriteError& error) {
         const QString reason = out.writeError();
         out.cancel();

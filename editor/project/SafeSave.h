@@ -15,6 +15,7 @@
 #include <span>
 
 class TVoxel;
+class VxlCellSource;
 
 // A VxlOutput over a safely saved file. Writes go to the temporary file;
 // commit() puts it in place of the target. Destroying it without a commit
@@ -53,4 +54,6 @@ void safeSave(const QString& path, std::span<const uint8_t> bytes);
 // only when the result is ok. Throws IoError when the file cannot be created,
 // written or put in place; a short write inside the span data is one of
 // those, its text the writer's with ": " and the system's reason appended.
-VxlResult saveVoxelFile(TVoxel& voxel, const QString& path);
+// With firstSectionCells the first section's cells come from it.
+VxlResult saveVoxelFile(TVoxel& voxel, const QString& path,
+                        VxlCellSource* firstSectionCells = nullptr);

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <optional>
 #include <array>
 
 uint8_t normalsTypeFor(Game game) {
@@ -52,6 +53,17 @@ VoxelProject VoxelProject::fromProjectBytes(std::span<const uint8_t> bytes,
     return project;
 }
 
+VoxelProject VoxelProject::forExport(std::span<const uint8_t> bytes, const std::string& path) {
+    ProjectFileContents contents = readProject(bytes, path);
+    VoxelProject project;
+    std::unique_ptr<TVoxel> document = templateDocument();
+    document->Sections.front()->sizeWithoutCells(contents.XSize, contents.YSize, contents.ZSize);
+    project.m_document = std::move(document);
+    project.m_cubes = std::move(contents.Project);
+    project.m_cellsOnDemand = true;
+    return project;
+}
+
 void VoxelProject::open(std::unique_ptr<TVoxel> document, ProjectFileContents contents,
                         SliceViews views) {
     if (!document || document->Sections.empty())
@@ -67,6 +79,7 @@ void VoxelProject::open(std::unique_ptr<TVoxel> document, ProjectFileContents co
     m_document = std::move(document);
     m_cubes = std::move(contents.Project);
     m_history.clear();
+    m_cellsOnDemand = false;
     build();
 }
 
@@ -153,8 +166,14 @@ void VoxelProject::setCubes(TSVXL cubes) {
 }
 
 void VoxelProject::build() {
-    if (TVoxelSection* first = section())
-        buildvxl(m_cubes, *first);
+    TVoxelSection* first = section();
+    if (first == nullptr)
+        return;
+    if (m_cellsOnDemand) {
+        first->resizeCells(first->Tailer.XSize, first->Tailer.YSize, first->Tailer.ZSize);
+        m_cellsOnDemand = false;
+    }
+    buildvxl(m_cubes, *first);
 }
 
 // ---- Undo -----------------------------------------------------------------------------
@@ -214,8 +233,14 @@ void VoxelProject::exportVxl(const std::string& path, Game game) {
 
 void VoxelProject::writeVxl(const std::string& path, Game game) {
     requireDocument();
-    m_document->Sections.front()->Tailer.NormalsType = normalsTypeFor(game);
-    if (const VxlResult saved = saveVoxelFile(*m_document, QString::fromStdString(path)); !saved)
+    TVoxelSection& first = *m_document->Sections.front();
+    first.Tailer.NormalsType = normalsTypeFor(game);
+    std::optional<CubeColumns> columns;
+    if (m_cellsOnDemand)
+        columns.emplace(m_cubes, first.Tailer.XSize, first.Tailer.YSize, first.Tailer.ZSize);
+    const VxlResult saved = saveVoxelFile(*m_document, QString::fromStdString(path),
+                                          columns ? &*columns : nullptr);
+    if (!saved)
         throw VxlFailure(saved.ErrorText);
 }
 

@@ -51,6 +51,10 @@ public:
     // A project of the bytes on the built-in template, built, with no slice
     // views and no undo step. Throws as readProject does.
     static VoxelProject fromProjectBytes(std::span<const uint8_t> bytes, const std::string& path);
+    // The same for writing only: the section holds its records but no cells
+    // until something builds it; writeVxl composes each column from the cube
+    // list as it writes it, so the grid is never held whole.
+    static VoxelProject forExport(std::span<const uint8_t> bytes, const std::string& path);
     // Makes document (loaded, with at least one section) the project's, sizes
     // its first section to the contents' grid, takes the cube list and builds.
     // The history is emptied. Throws IoError when the document has no section.
@@ -85,7 +89,8 @@ public:
     void removeCube(int32_t index);
     // Replaces the list without an undo step and builds (New).
     void setCubes(TSVXL cubes);
-    // Rasterises the list into the first section.
+    // Rasterises the list into the first section (allocating its cells first
+    // when the project was opened for export only).
     void build();
 
     // ---- Undo ---------------------------------------------------------------
@@ -108,7 +113,8 @@ public:
     // writer stops (the target is then untouched).
     std::vector<uint8_t> exportBytes(Game game);
     void exportVxl(const std::string& path, Game game);
-    // The same without building first: the grid as it stands.
+    // The same without building first: the grid as it stands, or, for a
+    // project opened for export, the cells composed from the list.
     void writeVxl(const std::string& path, Game game);
     // The motion file: one frame, every section at the identity transform.
     void exportMotion(const std::string& path) const;
@@ -119,5 +125,6 @@ private:
 
     std::unique_ptr<TVoxel> m_document;
     TSVXL m_cubes;
+    bool m_cellsOnDemand = false; // the first section has records but no cells yet
     UndoHistory m_history;
 };

@@ -11,6 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <random>
+
 namespace {
 
 TCube cube(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2, uint8_t colour,
@@ -103,6 +108,36 @@ TEST(VoxelProject, exportsTheBytesTheEditorWrites) {
         const std::string path = editor.path("editor.vxl");
         ASSERT_TRUE(editor.core.exportTo(path, game));
         EXPECT_EQ(project.exportBytes(game), readBytes(path));
+    }
+}
+
+// The export of a project opened for export only composes each column from
+// the cube list while it writes; the file equals the one written from the
+// built grid, on seeded random lists with overlaps and erase cubes.
+TEST(VoxelProject, exportWithoutAGridWritesTheBuiltGridsBytes) {
+    std::mt19937 random(0x5EED);
+    const int sizes[][3] = {{10, 10, 10}, {1, 1, 1}, {37, 5, 255}, {255, 3, 2}};
+    QTemporaryDir folder;
+    const std::string path = QDir(folder.path()).filePath("streamed.vxl").toStdString();
+    for (const auto& size : sizes) {
+        for (int round = 0; round < 6; ++round) {
+            std::vector<TCube> cubes;
+            const int count = int(random() % 9);
+            for (int n = 0; n < count; ++n) {
+                const auto corner = [&](int s) { return int32_t(random() % uint32_t(s)); };
+                cubes.push_back(cube(corner(size[0]), corner(size[1]), corner(size[2]),
+                                     corner(size[0]), corner(size[1]), corner(size[2]),
+                                     uint8_t(random()), uint8_t(random() % 3 == 0 ? 0 : 1)));
+            }
+            SCOPED_TRACE(testing::Message() << size[0] << "x" << size[1] << "x" << size[2]
+                                            << " round " << round);
+            const auto bytes = projectOf(cubes, uint8_t(size[0]), uint8_t(size[1]), uint8_t(size[2]));
+            VoxelProject built = VoxelProject::fromProjectBytes(bytes, "p.svxl");
+            VoxelProject streamed = VoxelProject::forExport(bytes, "p.svxl");
+            EXPECT_EQ(streamed.section()->gridX(), 0); // no cells held
+            streamed.writeVxl(path, Game::TiberianSun);
+            EXPECT_EQ(readBytes(path), built.exportBytes(Game::TiberianSun));
+        }
     }
 }
 
