@@ -40,15 +40,16 @@ void buildCubeByCube(const std::vector<CubeRun>& runs, TVoxelSection& section) {
 // last cube in list order that covers it, whichever order the cells are
 // written in, so each (x, y) column is stored once from the z-runs of the
 // cubes that cover it, in list order.
-void buildColumnByColumn(const std::vector<CubeRun>& runs, TVoxelSection& section) {
+void buildColumnByColumn(const std::vector<CubeRun>& runs, TVoxelSection& section, int32_t x0,
+                         int32_t x1, int32_t y0, int32_t y1) {
     std::vector<const CubeRun*> coverX;
     std::vector<ColumnRun> column;
-    for (int32_t x = 0; x < section.gridX(); ++x) {
+    for (int32_t x = x0; x <= x1; ++x) {
         coverX.clear();
         for (const CubeRun& run : runs)
             if (run.minX <= x && x <= run.maxX)
                 coverX.push_back(&run);
-        for (int32_t y = 0; y < section.gridY(); ++y) {
+        for (int32_t y = y0; y <= y1; ++y) {
             column.clear();
             for (const CubeRun* run : coverX)
                 if (run->minY <= y && y <= run->maxY)
@@ -58,12 +59,9 @@ void buildColumnByColumn(const std::vector<CubeRun>& runs, TVoxelSection& sectio
     }
 }
 
-} // namespace
-
-void buildvxl(const TSVXL& cubes, TVoxelSection& section) {
+std::vector<CubeRun> runsOf(const TSVXL& cubes) {
     std::vector<CubeRun> runs;
     runs.reserve(static_cast<std::size_t>(std::max(cubes.Count, 0)));
-    bool allInside = true;
     for (int32_t i = 1; i <= cubes.Count; ++i) {
         const TCube& cube = cubes.Cubes[static_cast<std::size_t>(i)];
         TUnpackedVoxel value;
@@ -73,15 +71,29 @@ void buildvxl(const TSVXL& cubes, TVoxelSection& section) {
                           std::min(cube.Y1, cube.Y2),     std::max(cube.Y1, cube.Y2),
                           std::min(cube.Z1, cube.Z2),     std::max(cube.Z1, cube.Z2),
                           TVoxelSection::PackVoxel(value)};
-        allInside = allInside && runInside(run, section);
         runs.push_back(run);
     }
+    return runs;
+}
+
+} // namespace
+
+void buildvxl(const TSVXL& cubes, TVoxelSection& section) {
+    const std::vector<CubeRun> runs = runsOf(cubes);
+    const bool allInside = std::all_of(runs.begin(), runs.end(),
+                                       [&](const CubeRun& run) { return runInside(run, section); });
     if (!allInside)
         buildCubeByCube(runs, section);
     else if (runs.empty())
         section.Clear();
     else
-        buildColumnByColumn(runs, section);
+        buildColumnByColumn(runs, section, 0, section.gridX() - 1, 0, section.gridY() - 1);
+}
+
+void buildvxlColumns(const TSVXL& cubes, TVoxelSection& section, int32_t X0, int32_t X1,
+                     int32_t Y0, int32_t Y1) {
+    buildColumnByColumn(runsOf(cubes), section, std::max(X0, 0), std::min(X1, section.gridX() - 1),
+                        std::max(Y0, 0), std::min(Y1, section.gridY() - 1));
 }
 
 CubeColumns::CubeColumns(const TSVXL& cubes, int32_t sizeX, int32_t sizeY, int32_t sizeZ)

@@ -16,6 +16,13 @@ class TVoxelSection;
 // the cells before it written.
 void buildvxl(const TSVXL& cubes, TVoxelSection& section);
 
+// Columns X0..X1, Y0..Y1 (inclusive, inside the grid) of what buildvxl
+// builds, the rest of the grid untouched: after a change of the list that
+// only touches those columns, the grid equals a full build. Every cube lies
+// inside the grid.
+void buildvxlColumns(const TSVXL& cubes, TVoxelSection& section, int32_t X0, int32_t X1,
+                     int32_t Y0, int32_t Y1);
+
 // The cells buildvxl would leave in a grid of that size, one column at a
 // time, for a writer that never needs the whole grid. Every cube lies inside
 // the grid.

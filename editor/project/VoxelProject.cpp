@@ -11,6 +11,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <climits>
+#include <utility>
 #include <optional>
 #include <array>
 
@@ -125,9 +127,58 @@ CubeOutsideGrid outsideGrid(int32_t x, int32_t y, int32_t z) {
 
 } // namespace
 
+namespace {
+
+// The columns a change of the list from before to after can touch: the xy
+// boxes of the cubes between the first and the last cubes both lists share in
+// place. A cell outside them is decided by the shared cubes alone, in the same
+// order, so it keeps its value.
+struct ColumnRange {
+    int32_t x0 = INT32_MAX, x1 = INT32_MIN, y0 = INT32_MAX, y1 = INT32_MIN;
+    bool empty() const { return x0 > x1; }
+    void add(const TCube& cube) {
+        x0 = std::min({x0, cube.X1, cube.X2}), x1 = std::max({x1, cube.X1, cube.X2});
+        y0 = std::min({y0, cube.Y1, cube.Y2}), y1 = std::max({y1, cube.Y1, cube.Y2});
+    }
+};
+
+ColumnRange changedColumns(const TSVXL& before, const TSVXL& after) {
+    const auto at = [](const TSVXL& list, int32_t i) -> const TCube& {
+        return list.Cubes[static_cast<std::size_t>(i)];
+    };
+    int32_t head = 0;
+    while (head < before.Count && head < after.Count && at(before, head + 1) == at(after, head + 1))
+        ++head;
+    int32_t tail = 0;
+    while (tail < before.Count - head && tail < after.Count - head &&
+           at(before, before.Count - tail) == at(after, after.Count - tail))
+        ++tail;
+    ColumnRange range;
+    for (int32_t i = head + 1; i <= before.Count - tail; ++i)
+        range.add(at(before, i));
+    for (int32_t i = head + 1; i <= after.Count - tail; ++i)
+        range.add(at(after, i));
+    return range;
+}
+
+} // namespace
+
+void VoxelProject::rebuildChanged(const TSVXL& before) {
+    TVoxelSection* first = section();
+    if (first == nullptr)
+        return;
+    if (m_cellsOnDemand) {
+        build();
+        return;
+    }
+    const ColumnRange range = changedColumns(before, m_cubes);
+    if (!range.empty())
+        buildvxlColumns(m_cubes, *first, range.x0, range.x1, range.y0, range.y1);
+}
+
 void VoxelProject::change(const TSVXL& before) {
     m_history.record(before, m_cubes);
-    build();
+    rebuildChanged(before);
 }
 
 void VoxelProject::addCube(const TCube& cube) {
@@ -183,7 +234,8 @@ bool VoxelProject::undo() {
     if (!cubes)
         return false;
     // Every list in the history was built on this grid before, so it builds.
-    setCubes(std::move(*cubes));
+    TSVXL before = std::exchange(m_cubes, std::move(*cubes));
+    rebuildChanged(before);
     return true;
 }
 
@@ -191,7 +243,8 @@ bool VoxelProject::redo() {
     std::optional<TSVXL> cubes = m_history.redo(m_cubes);
     if (!cubes)
         return false;
-    setCubes(std::move(*cubes));
+    TSVXL before = std::exchange(m_cubes, std::move(*cubes));
+    rebuildChanged(before);
     return true;
 }
 

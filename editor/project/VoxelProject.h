@@ -8,7 +8,9 @@
 // - Every cube of the list lies inside the grid of the first section, so
 //   building never fails; every change is checked before it is made.
 // - Each change of the list through addCube, replaceCube and removeCube is
-//   one undo step and rebuilds the grid; undo and redo rebuild it too.
+//   one undo step and rebuilds the grid; undo and redo rebuild it too. Only
+//   the columns under the cubes that changed are rebuilt; the grid always
+//   equals a full build of the list.
 // - The document is not loaded and has no section until a template or a
 //   VXL file has been loaded into it.
 
@@ -122,6 +124,8 @@ public:
 private:
     void requireDocument() const;
     void change(const TSVXL& before);
+    // Rebuilds the columns a change from before to the present list touched.
+    void rebuildChanged(const TSVXL& before);
 
     std::unique_ptr<TVoxel> m_document;
     TSVXL m_cubes;

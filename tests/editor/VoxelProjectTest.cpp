@@ -2,6 +2,7 @@
 // checked changes of the cube list as undo steps, and exports that equal the
 // editor's.
 
+#include "Buildvxl.h"
 #include "FakeDialogs.h"
 #include "ProjectFile.h"
 #include "VoxelProject.h"
@@ -108,6 +109,48 @@ TEST(VoxelProject, exportsTheBytesTheEditorWrites) {
         const std::string path = editor.path("editor.vxl");
         ASSERT_TRUE(editor.core.exportTo(path, game));
         EXPECT_EQ(project.exportBytes(game), readBytes(path));
+    }
+}
+
+// Changes rebuild only the columns under the cubes that changed; after every
+// step of a seeded sequence of edits, undos and redos the grid equals a full
+// build of the list and the used masks agree with the cells.
+TEST(VoxelProject, partialRebuildsLeaveTheGridOfAFullBuild) {
+    std::mt19937 random(0xC0B5);
+    VoxelProject project = VoxelProject::fromProjectBytes(projectOf({}, 40, 30, 50), "p.svxl");
+    TVoxelSection reference;
+    reference.resizeCells(40, 30, 50);
+    // As the editor stores them: minimum corner first.
+    const auto randomCube = [&] {
+        const auto span = [&](int size, int32_t& low, int32_t& high) {
+            low = int32_t(random() % uint32_t(size));
+            high = low + int32_t(random() % uint32_t(size - low));
+        };
+        TCube c = cube(0, 0, 0, 0, 0, 0, uint8_t(random()), uint8_t(random() % 4 == 0 ? 0 : 1));
+        span(40, c.X1, c.X2);
+        span(30, c.Y1, c.Y2);
+        span(50, c.Z1, c.Z2);
+        return c;
+    };
+    for (int step = 0; step < 300; ++step) {
+        const int32_t count = project.cubeCount();
+        const uint32_t action = random() % 6;
+        const auto index = [&] { return int32_t(1 + random() % uint32_t(count)); };
+        if (action == 0 || count == 0)
+            project.addCube(randomCube());
+        else if (action == 1)
+            project.replaceCube(index(), randomCube());
+        else if (action == 2)
+            project.removeCube(index());
+        else if (action == 3)
+            project.undo();
+        else if (action == 4)
+            project.redo();
+        else
+            project.replaceCube(index(), project.cube(index())); // no change at all
+        buildvxl(project.cubes(), reference);
+        ASSERT_TRUE(project.section()->Data == reference.Data) << "step " << step;
+        ASSERT_TRUE(project.section()->usedMasksMatchCells()) << "step " << step;
     }
 }
 
