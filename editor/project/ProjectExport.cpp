@@ -38,10 +38,11 @@ VoxelProject openProjectFile(const std::string& path) {
 
 std::optional<std::string> exportProjectFile(const std::string& projectPath,
                                              const std::string& vxlPath, Game game,
-                                             const std::string& hvaPath) {
+                                             const std::string& hvaPath,
+                                             ExportNormals normals) {
     try {
         VoxelProject project = openProjectFile(projectPath);
-        project.writeVxl(vxlPath, game);
+        project.writeVxl(vxlPath, game, normals);
         if (!hvaPath.empty())
             project.exportMotion(hvaPath);
     } catch (const std::exception& error) {

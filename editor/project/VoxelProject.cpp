@@ -196,27 +196,34 @@ void VoxelProject::requireDocument() const {
         throw IoError("There is no voxel to export");
 }
 
-std::vector<uint8_t> VoxelProject::exportBytes(Game game) {
+std::vector<uint8_t> VoxelProject::exportBytes(Game game, ExportNormals normals) {
     requireDocument();
     build();
-    m_document->Sections.front()->Tailer.NormalsType = normalsTypeFor(game);
+    TVoxelSection& first = *m_document->Sections.front();
+    first.Tailer.NormalsType = normalsTypeFor(game);
     MemoryOutput out;
-    if (const VxlResult saved = m_document->SaveToFile("export.vxl", out); saved.DebugFailure)
-        throw VxlFailure(saved.ErrorText);
+    withExportNormals(first, first.Tailer.NormalsType, normals, [&] {
+        if (const VxlResult saved = m_document->SaveToFile("export.vxl", out); saved.DebugFailure)
+            throw VxlFailure(saved.ErrorText);
+    });
     return out.bytes();
 }
 
-void VoxelProject::exportVxl(const std::string& path, Game game) {
+void VoxelProject::exportVxl(const std::string& path, Game game, ExportNormals normals) {
     requireDocument();
     build();
-    writeVxl(path, game);
+    writeVxl(path, game, normals);
 }
 
-void VoxelProject::writeVxl(const std::string& path, Game game) {
+void VoxelProject::writeVxl(const std::string& path, Game game, ExportNormals normals) {
     requireDocument();
-    m_document->Sections.front()->Tailer.NormalsType = normalsTypeFor(game);
-    if (const VxlResult saved = saveVoxelFile(*m_document, QString::fromStdString(path)); !saved)
-        throw VxlFailure(saved.ErrorText);
+    TVoxelSection& first = *m_document->Sections.front();
+    first.Tailer.NormalsType = normalsTypeFor(game);
+    withExportNormals(first, first.Tailer.NormalsType, normals, [&] {
+        if (const VxlResult saved = saveVoxelFile(*m_document, QString::fromStdString(path));
+            !saved)
+            throw VxlFailure(saved.ErrorText);
+    });
 }
 
 void VoxelProject::exportMotion(const std::string& path) const {
