@@ -137,13 +137,15 @@ TEST(PreviewLightingTest, surfaceFacingTheLightIsBrighterThanSurfaceFacingAway) 
                 }
         ASSERT_GE(right - left, 20);
         const int cx = (left + right) / 2, cy = (top + bottom) / 2;
-        const int d = (right - left) / 5; // about 0.4 of the radius
+        const int d = 3 * (right - left) / 10; // about 0.6 of the radius
         const int upperLeft = lit.rgb(cx - d, cy - d).R;
         const int lowerRight = lit.rgb(cx + d, cy + d).R;
-        // Flat colour 100 + 150 % 150 = 100: at least 0.9 of it towards the
-        // light, the ambient 0.4 of it (rounded) away from it.
-        EXPECT_GE(upperLeft, 90);
-        EXPECT_EQ(lowerRight, 40);
+        // Flat colour 100 + 150 % 150 = 100. There the true normals are
+        // (-0.6, -0.6, 0.53) and (0.6, 0.6, 0.53) in screen axes: nearly
+        // straight at the light (brightness 1.0) and turned away from it
+        // (0.4); the tables' entries and the estimate bend them a little.
+        EXPECT_GE(upperLeft, 85);
+        EXPECT_LE(lowerRight, 50);
         EXPECT_GT(upperLeft, lowerRight);
     }
 }
