@@ -63,6 +63,11 @@ struct ControlState {
     WidgetState Undo1{false, true};
     WidgetState Redo1{false, true};
 
+    // File > Export > "Compute Normals"; "Palette" > "Default Palette" is
+    // checked while no game palette is loaded.
+    bool ComputeNormals1Checked = false;
+    bool DefaultPalette1Checked = true;
+
     // Pop-up menu of the slice views.
     WidgetState CreateCube1{false, true};
     WidgetState EditCube1{true, false};

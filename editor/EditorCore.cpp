@@ -107,6 +107,8 @@ void EditorCore::windowShown() {
             m_dialogs.showMessageBox(request);
         }
         m_panelColour = m_palette[kBackgroundEntry];
+        m_defaultPalette = m_palette;
+        loadComputeNormalsSetting();
     });
 }
 
@@ -277,6 +279,8 @@ ControlState EditorCore::controls() const {
     if (m_panelColour)
         for (PanelBackgroundState* panel : {&c.MainPanel, &c.LeftViews, &c.RightViews})
             *panel = PanelBackgroundState{false, *m_panelColour};
+    c.ComputeNormals1Checked = m_computeNormals;
+    c.DefaultPalette1Checked = m_gamePaletteFile.empty();
     c.Cursors = m_box.pointers();
     c.StatusPanels = m_status;
     return c;

@@ -24,6 +24,7 @@
 #include "BoxTool.h"
 #include "ControlState.h"
 #include "EditorDialogs.h"
+#include "GamePalette.h"
 #include "MouseButton.h"
 #include "Palette.h"
 #include "PreviewControls.h"
@@ -64,6 +65,7 @@ inline constexpr char kUnnamedProject[] = "unnamed.svxl";
 inline constexpr char kProjectFilter[] = "Kvadrel File|*.svxl";
 inline constexpr char kVoxelFilter[] = "Voxel File|*.vxl";
 inline constexpr char kMotionFilter[] = "Motion File|*.hva";
+inline constexpr char kGamePaletteFilter[] = "Game Palette|*.pal";
 
 class EditorCore {
 public:
@@ -134,6 +136,27 @@ public:
     // The colour a palette panel cell is painted with (grey while not editable).
     PaletteColour paletteCellColour(int index) const;
 
+    // ---- The game's look (EditorGameLook.cpp) ---------------------------------------
+    // File > Export > "Compute Normals": the exports write normals computed
+    // from the model's shape (on) or all 0 (off, the default). Remembered
+    // between runs (ComputeNormalsSetting.h); read when the window is shown.
+    void setComputeNormals(bool on);
+    void loadComputeNormalsSetting();
+    bool computeNormals() const { return m_computeNormals; }
+    ExportNormals exportNormals() const;
+    // The preview's "Lighting": Off, Tiberian Sun or Red Alert 2.
+    void setLighting(PreviewLighting lighting);
+    // "Palette" > "Load Game Palette...": asks for a *.pal file; its colours
+    // replace entries 0..255 of the views, the palette panel and the preview.
+    // A refused file is reported, naming it and the reason; the palette stays.
+    void loadGamePalette();
+    bool loadGamePaletteFile(const std::string& path);
+    // "Palette" > "Default Palette": entries 0..255 back to the palette file
+    // loaded at start-up.
+    void useDefaultPalette();
+    // The game palette in use; empty for the default palette.
+    const std::string& gamePaletteFile() const { return m_gamePaletteFile; }
+
     // ---- Repaints -------------------------------------------------------------------
     // Rebuild the slice views' images (while editable) and ask for a repaint.
     void refreshViews();
@@ -197,6 +220,12 @@ public:
     void View1MouseUp(MouseButton b, int32_t x, int32_t y) { pointerReleased(0, b, x, y); }
     void View2MouseUp(MouseButton b, int32_t x, int32_t y) { pointerReleased(1, b, x, y); }
     void View3MouseUp(MouseButton b, int32_t x, int32_t y) { pointerReleased(2, b, x, y); }
+    void ComputeNormals1Click(bool checked) { setComputeNormals(checked); }
+    void LightingOff1Click() { setLighting(PreviewLighting::Off); }
+    void LightingTS1Click() { setLighting(PreviewLighting::TiberianSun); }
+    void LightingRA21Click() { setLighting(PreviewLighting::RedAlert2); }
+    void LoadGamePalette1Click() { loadGamePalette(); }
+    void DefaultPalette1Click() { useDefaultPalette(); }
 
 private:
     // What the preview's controls read from the editor.
@@ -218,6 +247,7 @@ private:
     void setEditable(bool editable);
     void resetAfterLoad();
     void loadPalette(const std::string& path);
+    void paletteColoursChanged();
 
     // Cubes and modes.
     void toCubeMode();
@@ -263,6 +293,11 @@ private:
     PaletteColour m_swatch;                   // the active colour as last set
     std::string m_swatchLabel = "-";
     std::array<std::string, 2> m_status;
+
+    // The game's look.
+    bool m_computeNormals = false;
+    PaletteTable m_defaultPalette{}; // as loaded at start-up
+    std::string m_gamePaletteFile;
 
     PreviewHost m_previewHost{*this};
     TPreviewControls m_preview{m_previewHost};

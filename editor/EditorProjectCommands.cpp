@@ -47,6 +47,10 @@ void EditorCore::createNewVoxel() {
         setEditable(false);
         m_currentSection->Resize(answer.SizeX, answer.SizeY, answer.SizeZ);
         setEditable(true);
+    } else {
+        // The size stays: the scale, transform and bounds a resize gives all
+        // the same, never the template's zero scale.
+        m_currentSection->ResetTailer();
     }
     m_preview.releaseUpDownButtons();
     m_preview.releaseLeftRightButtons();
@@ -174,7 +178,7 @@ bool EditorCore::exportTo(const std::string& path, Game game) {
             throw IoError("There is no voxel to export");
         m_project.build();
         refreshAll();
-        m_project.writeVxl(path, game);
+        m_project.writeVxl(path, game, exportNormals());
         exported = true;
     });
     return exported;

@@ -75,6 +75,11 @@ void TPreviewControls::toggleHoleFix() {
     repaint();
 }
 
+void TPreviewControls::setLighting(PreviewLighting Lighting) {
+    Voxel3DView.Lighting = Lighting;
+    repaint();
+}
+
 void TPreviewControls::toggleMagnifierPanel() {
     Panel6Visible = !Panel6Visible;
 }

@@ -95,6 +95,9 @@ public:
     void releaseLeftRightButtons();
 
     void toggleHoleFix();
+    // The popup menu's "Lighting": the renderer's light; repaints.
+    void setLighting(PreviewLighting Lighting);
+    PreviewLighting lighting() const { return Voxel3DView.Lighting; }
     // The magnification panel (Panel6) opens or closes; a click elsewhere on
     // the rotation controls closes it.
     void toggleMagnifierPanel();

@@ -1,6 +1,8 @@
 #include "Voxel3DView.h"
 
 #include "Errors.h"
+#include "NormalEstimator.h"
+#include "SectionNormals.h"
 #include "VoxelSection.h"
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <new>
+#include <span>
 #include <thread>
 
 namespace {
@@ -196,6 +199,8 @@ void TVoxel3DView::BuildPoints(const TVoxelSection& Section) {
     m_rotations.clear();
     m_colours.clear();
     m_usedMasks.clear();
+    m_normals.clear();
+    m_builtLighting = PreviewLighting::Off;
     m_sizeX = m_sizeY = m_sizeZ = 0;
     PointCount = 0;
     const int32_t sizeX = Section.Tailer.XSize;
@@ -241,8 +246,37 @@ void TVoxel3DView::BuildPoints(const TVoxelSection& Section) {
         m_sizeY = sizeY;
         m_sizeZ = sizeZ;
         PointCount = static_cast<int32_t>(count);
+        if (Lighting != PreviewLighting::Off) {
+            gatherNormals(Section);
+            m_builtLighting = Lighting;
+        }
     }
     PointsBuilt = true;
+}
+
+void TVoxel3DView::gatherNormals(const TVoxelSection& Section) {
+    NormalCache& cache = m_normalCache;
+    const std::vector<ColumnMask>& masks = Section.usedMasks();
+    if (cache.Lighting != Lighting || cache.GridX != Section.gridX() ||
+        cache.GridY != Section.gridY() || cache.GridZ != Section.gridZ() ||
+        cache.UsedMasks != masks) {
+        const uint8_t type = lightingNormalsType(Lighting);
+        cache.Lighting = PreviewLighting::Off; // invalid until the normals are in
+        cache.Normals =
+            computedNormalBytes(Section, normalTableFor(type), defaultNormalRadius(type));
+        cache.UsedMasks = masks;
+        cache.GridX = Section.gridX();
+        cache.GridY = Section.gridY();
+        cache.GridZ = Section.gridZ();
+        cache.Lighting = Lighting;
+    }
+    m_normals.resize(m_colours.size());
+    for (int32_t x = 0; x < m_sizeX; ++x)
+        for (int32_t y = 0; y < m_sizeY; ++y) {
+            const std::size_t column = std::size_t(x) * std::size_t(m_sizeY) + std::size_t(y);
+            std::copy_n(cache.Normals.begin() + std::ptrdiff_t(Section.cellIndex(x, y, 0)),
+                        m_sizeZ, m_normals.begin() + std::ptrdiff_t(column * std::size_t(m_sizeZ)));
+        }
 }
 
 void TVoxel3DView::RotatePoints(int32_t AngleX, int32_t AngleY, int32_t AngleZ) {
@@ -258,6 +292,101 @@ void TVoxel3DView::Render(PreviewImage& Target, int32_t Width, int32_t Height,
     RotatePoints(AngleX, AngleY, AngleZ);
     DrawPoints(Target, Width, Height, Palette, HoleFix);
 }
+
+// The brightness of the point behind a depth-buffer key: the point's cell
+// comes from the key's sequence number, its normal from the gathered normals.
+// The normal is turned as the point was: each plane step maps a pair (A, B)
+// as RotatePair does, to (|A| sin C + B cos C, |A| cos C - B sin C), so the
+// normal's A part changes sign wherever the point's A was negative; the
+// result is the normal of the surface as drawn.
+class TVoxel3DView::PointShader {
+public:
+    PointShader(const TVoxel3DView& View, bool Lit, const PairTable* FirstStep)
+        : m_view(View), m_firstStep(FirstStep), m_table(lightingTable(View.m_builtLighting)) {
+        if (!Lit)
+            return;
+        for (const auto& [angleX, angleY, angleZ] : View.m_rotations)
+            m_turns.push_back(Turn{double(SinDeg(angleX)), double(CosDeg(angleX)),
+                                   double(SinDeg(angleY)), double(CosDeg(angleY)),
+                                   double(SinDeg(angleZ)), double(CosDeg(angleZ))});
+        if (m_firstStep == nullptr)
+            return;
+        // One rotation: the first step's A is the cell's x, never negative,
+        // so the brightness depends only on the normal and two signs.
+        m_tabled.resize(4 * m_table.size());
+        for (int folds = 0; folds < 4; ++folds)
+            for (std::size_t n = 0; n < m_table.size(); ++n) {
+                const std::array<std::array<bool, 3>, 1> fold{
+                    {{false, (folds & 1) != 0, (folds & 2) != 0}}};
+                m_tabled[std::size_t(folds) * m_table.size() + n] =
+                    turnedBrightness(m_table[n], fold);
+            }
+    }
+
+    double brightness(uint64_t Key) const {
+        const uint64_t point = ((Key >> kSequenceShift) & 0xFFFFFFFFu) >> 1;
+        const uint64_t sizeX = uint64_t(m_view.m_sizeX), sizeY = uint64_t(m_view.m_sizeY);
+        const int32_t x = int32_t(point % sizeX);
+        const int32_t y = int32_t(point / sizeX % sizeY);
+        const int32_t z = int32_t(point / sizeX / sizeY);
+        const uint8_t normal =
+            m_view.m_normals[(std::size_t(x) * sizeY + std::size_t(y)) *
+                                 std::size_t(m_view.m_sizeZ) +
+                             std::size_t(z)];
+        if (normal >= m_table.size())
+            return kAmbientLight;
+        if (m_firstStep != nullptr) {
+            const std::array<int16_t, 2>& step1 = m_firstStep->row(x)[y - m_firstStep->MinB];
+            const int folds = (step1[1] < 0 ? 1 : 0) | (step1[0] < 0 ? 2 : 0);
+            return m_tabled[std::size_t(folds) * m_table.size() + normal];
+        }
+        // Several rotations (or none): follow the point through each.
+        std::vector<std::array<bool, 3>> folds;
+        long double px = x, py = y, pz = z;
+        for (const auto& [angleX, angleY, angleZ] : m_view.m_rotations) {
+            std::array<bool, 3> fold{};
+            fold[0] = px < 0;
+            RotatePair(px, py, px, py, angleZ);
+            fold[1] = py < 0;
+            RotatePair(py, pz, py, pz, angleX);
+            fold[2] = px < 0;
+            RotatePair(px, pz, px, pz, angleY);
+            folds.push_back(fold);
+        }
+        return turnedBrightness(m_table[normal], folds);
+    }
+
+private:
+    struct Turn {
+        double SinX, CosX, SinY, CosY, SinZ, CosZ;
+    };
+
+    // One plane step of a direction: (a, b) as RotatePair maps a point.
+    static void step(double& A, double& B, double Sine, double Cosine, bool Fold) {
+        const double a = Fold ? -A : A;
+        const double b = B;
+        A = a * Sine + b * Cosine;
+        B = a * Cosine - b * Sine;
+    }
+
+    double turnedBrightness(const NormalVector& Normal,
+                            std::span<const std::array<bool, 3>> Folds) const {
+        double nx = Normal.X, ny = Normal.Y, nz = Normal.Z;
+        for (std::size_t r = 0; r < m_turns.size() && r < Folds.size(); ++r) {
+            const Turn& turn = m_turns[r];
+            step(nx, ny, turn.SinZ, turn.CosZ, Folds[r][0]);
+            step(ny, nz, turn.SinX, turn.CosX, Folds[r][1]);
+            step(nx, nz, turn.SinY, turn.CosY, Folds[r][2]);
+        }
+        return lightBrightness(nx, ny, nz);
+    }
+
+    const TVoxel3DView& m_view;
+    const PairTable* m_firstStep;
+    std::span<const NormalVector> m_table;
+    std::vector<Turn> m_turns;
+    std::vector<double> m_tabled; // [folds][normal]: bit 0 step 2's, bit 1 step 3's
+};
 
 void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Height,
                               const TPalette& Palette, bool HoleFix) {
@@ -394,6 +523,8 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
         image.Pixels[std::size_t(y) * std::size_t(Width) + std::size_t(halfWidth)] = cross;
     std::fill_n(image.Pixels.begin() + std::ptrdiff_t(halfHeight) * Width, Width, cross);
 
+    const bool lit = m_builtLighting != PreviewLighting::Off && PointCount > 0;
+    const PointShader shader(*this, lit, tabled ? &table1 : nullptr);
     const double rounded = std::nearbyint(Magnification);
     if (rounded >= 1) {
         const int64_t m = rounded > double(INT32_MAX) ? int64_t(INT32_MAX) : int64_t(rounded);
@@ -412,7 +543,9 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
                 const int64_t x1 = std::min<int64_t>(left + m, Width);
                 if (x0 >= x1)
                     continue;
-                const uint32_t colour = packPixel(Palette[key & 0xFF]);
+                const uint32_t colour =
+                    lit ? packPixel(shadeColour(Palette[key & 0xFF], shader.brightness(key)))
+                        : packPixel(Palette[key & 0xFF]);
                 for (int64_t y = y0; y < y1; ++y)
                     std::fill(image.Pixels.begin() + y * Width + x0,
                               image.Pixels.begin() + y * Width + x1, colour);

@@ -2,6 +2,7 @@
 
 #include "PaletteColours.h"
 #include "PreviewImage.h"
+#include "PreviewLighting.h"
 
 #include <array>
 #include <cstdint>
@@ -47,6 +48,11 @@ public:
     bool PointsBuilt = false;
     // Number of used cells gathered by the last BuildPoints.
     int32_t PointCount = 0;
+    // The light the next BuildPoints gathers normals for (PreviewLighting.h).
+    // Off draws palette colours; otherwise every drawn point is shaded by its
+    // cell's computed normal, turned as the point is. Only colours change:
+    // which pixels are covered, and by which point, is the same either way.
+    PreviewLighting Lighting = PreviewLighting::Off;
 
     // Gathers the used cells of the section (sizes from its tailer). Throws
     // RangeError when the tailer's sizes exceed the allocated grid; the point
@@ -77,6 +83,20 @@ private:
     int32_t m_sizeZ = 0;
     std::vector<uint8_t> m_colours;
     std::vector<std::array<uint64_t, 4>> m_usedMasks;
+    // With lighting: the light of the last build and one normal byte per
+    // gathered cell, laid out as m_colours.
+    PreviewLighting m_builtLighting = PreviewLighting::Off;
+    std::vector<uint8_t> m_normals;
+    // The computed normals of the last lit build's grid, kept while its used
+    // cells (all the normals depend on) and its light stay the same.
+    struct NormalCache {
+        PreviewLighting Lighting = PreviewLighting::Off;
+        int32_t GridX = 0, GridY = 0, GridZ = 0;
+        std::vector<std::array<uint64_t, 4>> UsedMasks;
+        std::vector<uint8_t> Normals;
+    } m_normalCache;
+    void gatherNormals(const TVoxelSection& Section);
+    class PointShader;
     // Rotations applied since the last build, in order (AngleX, AngleY,
     // AngleZ each).
     std::vector<std::array<int32_t, 3>> m_rotations;

@@ -3,13 +3,25 @@
 
 #include "ProjectExport.h"
 
-// export [--game ts|ra2] [--hva OUT.hva] IN.svxl OUT.vxl: the bytes the editor
-// writes when the project is opened and exported for that game (Red Alert 2 by
-// default), and with --hva the motion file the games load beside the model.
+#include <NormalEstimator.h>
+
+#include <exception>
+#include <optional>
+#include <string>
+
+// export [--game ts|ra2] [--hva OUT.hva] [--normals computed|zero] [--radius N]
+// IN.svxl OUT.vxl: the bytes the editor writes when the project is opened and
+// exported for that game (Red Alert 2 by default), and with --hva the motion
+// file the games load beside the model. --normals zero (the default) writes
+// every normal 0, as the editor does with "Compute Normals" off; computed
+// writes the normals computed from the model's shape with the game's table,
+// at the game's default radius or --radius N.
 int runExport(const std::vector<std::string>& arguments) {
     std::vector<std::string> files;
     Game target = Game::RedAlert2;
     std::string hvaPath;
+    ExportNormals normals;
+    std::optional<int> radius;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--game") {
             if (i + 1 >= arguments.size())
@@ -25,13 +37,42 @@ int runExport(const std::vector<std::string>& arguments) {
             if (i + 1 >= arguments.size() || arguments[i + 1].empty())
                 return usageError("export: --hva needs a file name");
             hvaPath = arguments[++i];
+        } else if (arguments[i] == "--normals") {
+            if (i + 1 >= arguments.size())
+                return usageError("export: --normals needs computed or zero");
+            const std::string& choice = arguments[++i];
+            if (choice == "computed")
+                normals.Computed = true;
+            else if (choice == "zero")
+                normals.Computed = false;
+            else
+                return usageError("export: unknown normals \"" + choice + "\" (computed or zero)");
+        } else if (arguments[i] == "--radius") {
+            const std::string range =
+                std::to_string(kMinNormalRadius) + " to " + std::to_string(kMaxNormalRadius);
+            const std::string text = i + 1 < arguments.size() ? arguments[++i] : std::string();
+            std::size_t used = 0;
+            int value = 0;
+            try {
+                value = std::stoi(text, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used == 0 || used != text.size() || value < kMinNormalRadius ||
+                value > kMaxNormalRadius)
+                return usageError("export: the radius must be a number from " + range +
+                                  ", not \"" + text + "\"");
+            radius = value;
         } else {
             files.push_back(arguments[i]);
         }
     }
     if (!expectArguments(files, 2, "export"))
         return kExitUsage;
-    if (const auto failure = exportProjectFile(files[0], files[1], target, hvaPath))
+    if (radius && !normals.Computed)
+        return usageError("export: --radius needs --normals computed");
+    normals.Radius = radius.value_or(0);
+    if (const auto failure = exportProjectFile(files[0], files[1], target, hvaPath, normals))
         return reportFailure(*failure);
     return kExitOk;
 }

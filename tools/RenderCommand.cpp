@@ -1,6 +1,7 @@
 #include "Cli.h"
 #include "Commands.h"
 
+#include "GamePalette.h"
 #include "PaletteFile.h"
 #include "PreviewControls.h"
 #include "ProjectExport.h"
@@ -48,6 +49,8 @@ struct RenderOptions {
     int32_t magnification = 2;
     bool holeFix = true;
     std::optional<std::string> palette;
+    PreviewLighting lighting = PreviewLighting::Off;
+    std::optional<std::string> gamePalette;
 };
 
 // Reads the arguments; the text of a usage error otherwise.
@@ -105,6 +108,18 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& argument
             options.palette = value();
             if (!options.palette)
                 return "render: --palette needs a palette file";
+        } else if (argument == "--lighting") {
+            const auto text = value();
+            if (text == "ts")
+                options.lighting = PreviewLighting::TiberianSun;
+            else if (text == "ra2")
+                options.lighting = PreviewLighting::RedAlert2;
+            else
+                return "render: --lighting needs ts or ra2";
+        } else if (argument == "--pal") {
+            options.gamePalette = value();
+            if (!options.gamePalette)
+                return "render: --pal needs a game palette file (*.pal)";
         } else if (argument.size() > 1 && argument[0] == '-') {
             return "render: unknown option \"" + argument + "\"";
         } else {
@@ -162,6 +177,8 @@ std::string programDirectory() {
 
 // render [options] IN.svxl OUT.png: the picture the 3-D preview shows after
 // the project is opened (without the magnification caption), as a PNG file.
+// --lighting ts|ra2 shades it as the preview's "Lighting" does; --pal FILE.pal
+// puts a game palette's colours into entries 0..255, as "Load Game Palette...".
 int runRender(const std::vector<std::string>& arguments) {
     RenderOptions options;
     if (const auto problem = parseOptions(arguments, options))
@@ -186,6 +203,14 @@ int runRender(const std::vector<std::string>& arguments) {
         return reportFailure(palettePath, failureReport(error));
     }
 
+    if (options.gamePalette) {
+        try {
+            applyGamePalette(loadGamePaletteFile(*options.gamePalette), palette);
+        } catch (const std::exception& error) {
+            return reportFailure(failureReport(error));
+        }
+    }
+
     std::optional<VoxelProject> project;
     try {
         project.emplace(openProjectFile(options.input));
@@ -201,6 +226,7 @@ int runRender(const std::vector<std::string>& arguments) {
     preview.AngleZ = options.angles[2];
     preview.Voxel3DView.Magnification = options.magnification;
     preview.Holefix1Checked = options.holeFix;
+    preview.Voxel3DView.Lighting = options.lighting;
     preview.SetViewSize(options.width, options.height);
     const uint64_t before = preview.RepaintCount();
     preview.repaint();

@@ -142,6 +142,7 @@ TFrmMainS3D::TFrmMainS3D(EditorDialogs* dialogs, QWidget* parent) : QMainWindow(
     Timer1.setInterval(100);
 
     buildMenus();
+    buildGameLookMenus();
     MainPanel = new QFrame(this);
     MainPanel->setObjectName(QStringLiteral("MainPanel"));
     MainPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -167,6 +168,7 @@ TFrmMainS3D::TFrmMainS3D(EditorDialogs* dialogs, QWidget* parent) : QMainWindow(
     statusBar()->setSizeGripEnabled(false);
 
     connectCommands();
+    connectGameLookCommands();
     syncWithCore();
 }
 
@@ -630,6 +632,7 @@ void TFrmMainS3D::syncWithCore() {
     btn3DRotateY2->setChecked(preview.btn3DRotateY2Down);
     btn3DRotateY->setChecked(preview.btn3DRotateYDown);
     Holefix1->setChecked(preview.Holefix1Checked);
+    syncGameLook();
     if (Panel6->isVisibleTo(ToolPanel) != preview.Panel6Visible) {
         if (preview.Panel6Visible) {
             placePanel6();

@@ -110,6 +110,20 @@ private:
     QLabel* StatusPanel1 = nullptr;
     QTimer Timer1{this};
 
+    // The game's look (FrmMainS3DGameLook.cpp): File > Export >
+    // "Compute Normals", the "Palette" menu and the preview's "Lighting".
+    QAction* ComputeNormals1 = nullptr;
+    QMenu* Palette1 = nullptr;
+    QAction* LoadGamePalette1 = nullptr;
+    QAction* DefaultPalette1 = nullptr;
+    QMenu* Lighting1 = nullptr;
+    QAction* LightingOff1 = nullptr;
+    QAction* LightingTS1 = nullptr;
+    QAction* LightingRA21 = nullptr;
+    void buildGameLookMenus();
+    void connectGameLookCommands();
+    void syncGameLook();
+
     // Main menu.
     QMenu* File1 = nullptr;
     QAction* Open1 = nullptr;

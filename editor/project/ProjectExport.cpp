@@ -38,11 +38,15 @@ VoxelProject openProjectFile(const std::string& path) {
 
 std::optional<std::string> exportProjectFile(const std::string& projectPath,
                                              const std::string& vxlPath, Game game,
-                                             const std::string& hvaPath) {
+                                             const std::string& hvaPath,
+                                             ExportNormals normals) {
     try {
-        // Written column by column from the cube list: the grid is never built.
-        VoxelProject project = VoxelProject::forExport(readProjectToOpen(projectPath), projectPath);
-        project.writeVxl(vxlPath, game);
+        // Without computed normals the file is written column by column from
+        // the cube list and the grid is never built; computing normals needs it.
+        VoxelProject project =
+            normals.Computed ? openProjectFile(projectPath)
+                             : VoxelProject::forExport(readProjectToOpen(projectPath), projectPath);
+        project.writeVxl(vxlPath, game, normals);
         if (!hvaPath.empty())
             project.exportMotion(hvaPath);
     } catch (const std::exception& error) {

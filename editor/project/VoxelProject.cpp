@@ -268,33 +268,40 @@ void VoxelProject::requireDocument() const {
         throw IoError("There is no voxel to export");
 }
 
-std::vector<uint8_t> VoxelProject::exportBytes(Game game) {
+std::vector<uint8_t> VoxelProject::exportBytes(Game game, ExportNormals normals) {
     requireDocument();
     build();
-    m_document->Sections.front()->Tailer.NormalsType = normalsTypeFor(game);
+    TVoxelSection& first = *m_document->Sections.front();
+    first.Tailer.NormalsType = normalsTypeFor(game);
     MemoryOutput out;
-    if (const VxlResult saved = m_document->SaveToFile("export.vxl", out); saved.DebugFailure)
-        throw VxlFailure(saved.ErrorText);
+    withExportNormals(first, first.Tailer.NormalsType, normals, [&] {
+        if (const VxlResult saved = m_document->SaveToFile("export.vxl", out); saved.DebugFailure)
+            throw VxlFailure(saved.ErrorText);
+    });
     return out.bytes();
 }
 
-void VoxelProject::exportVxl(const std::string& path, Game game) {
+void VoxelProject::exportVxl(const std::string& path, Game game, ExportNormals normals) {
     requireDocument();
     build();
-    writeVxl(path, game);
+    writeVxl(path, game, normals);
 }
 
-void VoxelProject::writeVxl(const std::string& path, Game game) {
+void VoxelProject::writeVxl(const std::string& path, Game game, ExportNormals normals) {
     requireDocument();
     TVoxelSection& first = *m_document->Sections.front();
     first.Tailer.NormalsType = normalsTypeFor(game);
+    if (m_cellsOnDemand && normals.Computed)
+        build(); // the estimate looks at the cells around each cell
     std::optional<CubeColumns> columns;
     if (m_cellsOnDemand)
         columns.emplace(m_cubes, first.Tailer.XSize, first.Tailer.YSize, first.Tailer.ZSize);
-    const VxlResult saved = saveVoxelFile(*m_document, QString::fromStdString(path),
-                                          columns ? &*columns : nullptr);
-    if (!saved)
-        throw VxlFailure(saved.ErrorText);
+    withExportNormals(first, first.Tailer.NormalsType, normals, [&] {
+        const VxlResult saved = saveVoxelFile(*m_document, QString::fromStdString(path),
+                                              columns ? &*columns : nullptr);
+        if (!saved)
+            throw VxlFailure(saved.ErrorText);
+    });
 }
 
 void VoxelProject::exportMotion(const std::string& path) const {

@@ -15,6 +15,7 @@
 //   VXL file has been loaded into it.
 
 #include "Cube.h"
+#include "ExportNormals.h"
 #include "ProjectErrors.h"
 #include "ProjectFile.h"
 #include "UndoHistory.h"
@@ -112,12 +113,13 @@ public:
     // Builds, stamps the game's normals type on the first section and writes
     // the document: into memory, or safely to path. Throws IoError when there
     // is nothing to export or the file cannot be written, VxlFailure when the
-    // writer stops (the target is then untouched).
-    std::vector<uint8_t> exportBytes(Game game);
-    void exportVxl(const std::string& path, Game game);
+    // writer stops (the target is then untouched). The normal bytes written
+    // are those of normals (ExportNormals.h); the grid keeps its own.
+    std::vector<uint8_t> exportBytes(Game game, ExportNormals normals = {});
+    void exportVxl(const std::string& path, Game game, ExportNormals normals = {});
     // The same without building first: the grid as it stands, or, for a
     // project opened for export, the cells composed from the list.
-    void writeVxl(const std::string& path, Game game);
+    void writeVxl(const std::string& path, Game game, ExportNormals normals = {});
     // The motion file: one frame, every section at the identity transform.
     void exportMotion(const std::string& path) const;
 

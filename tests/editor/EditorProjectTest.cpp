@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -198,7 +200,9 @@ TEST_F(EditorProject, badProjectFilesLeaveTheCurrentProjectUntouched) {
     EXPECT_EQ(core.fileName(), "unnamed.svxl");
 }
 
-TEST_F(EditorProject, exportAfterNewCarriesTheTemplateValues) {
+// New leaves the scale, transform and bounds a resize gives, whatever size
+// is chosen: the template's zero scale never reaches an export.
+TEST_F(EditorProject, exportAfterNewHasTheResetTailer) {
     newVoxel();
     const std::string ts = path("ts.vxl");
     dialogs.exportAnswers.push_back(ts);
@@ -206,7 +210,7 @@ TEST_F(EditorProject, exportAfterNewCarriesTheTemplateValues) {
     EXPECT_EQ(dialogs.fileRequests.back().Filter, "Voxel File|*.vxl");
     EXPECT_EQ(dialogs.fileRequests.back().DefaultSuffix, "vxl");
     const auto empty = [](int, int, int) { return -1; };
-    EXPECT_EQ(readBytes(ts), reference::encode(10, 10, 10, 2, reference::templateTailer(), empty));
+    EXPECT_EQ(readBytes(ts), reference::encode(10, 10, 10, 2, reference::resetTailer(10, 10, 10), empty));
 
     dragCells(core, 2, 2, 3, 4, 3);
     core.createCubeFromBox();
@@ -214,10 +218,24 @@ TEST_F(EditorProject, exportAfterNewCarriesTheTemplateValues) {
     dialogs.exportAnswers.push_back(ra2);
     core.exportFor(Game::RedAlert2);
     EXPECT_EQ(readBytes(ra2),
-              reference::encode(10, 10, 10, 4, reference::templateTailer(), [](int x, int y, int) {
+              reference::encode(10, 10, 10, 4, reference::resetTailer(10, 10, 10), [](int x, int y, int) {
                   return x >= 2 && x <= 4 && y == 3 ? 16 : -1;
               }));
     EXPECT_EQ(core.fileName(), "unnamed.svxl");
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    for (const auto& [x, y, z] : {std::array<int, 3>{12, 7, 30}, std::array<int, 3>{10, 10, 10},
+                                  std::array<int, 3>{1, 255, 2}}) {
+        newVoxel(x, y, z);
+        for (const auto& [game, type] : {std::pair{Game::TiberianSun, 2}, std::pair{Game::RedAlert2, 4}}) {
+            const std::string file = path("sized.vxl");
+            dialogs.exportAnswers.push_back(file);
+            core.exportFor(game);
+            EXPECT_EQ(readBytes(file),
+                      reference::encode(x, y, z, uint8_t(type), reference::resetTailer(x, y, z), empty))
+                << x << " x " << y << " x " << z;
+        }
+    }
     EXPECT_TRUE(dialogs.messages.empty());
 }
 

@@ -3,6 +3,11 @@
 #include "../editor/ReferenceVxl.h"
 
 #include "CliRunner.h"
+#include "LiteralNormals.h"
+
+#include <NormalTables.h>
+#include <Voxel.h>
+#include <VoxelSection.h>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +21,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -158,3 +164,50 @@ TEST_F(ExportCommand, wrongArgumentsAreUsageErrors) {
 }
 
 } // namespace
+
+// --normals computed writes the normals the plain computation gives the
+// exported cells (with the game's table, at radius 3 or --radius N); every
+// other byte is the zero export's. --normals zero is the default export.
+TEST_F(ExportCommand, computedNormalsChangeOnlyTheNormalBytes) {
+    const std::vector<Box> boxes = {{1, 1, 1, 9, 7, 8, 20, 1}, {4, 0, 0, 4, 9, 9, 99, 1}};
+    write(file("n.svxl"), projectFile(boxes, 11, 10, 10));
+    for (const auto& [game, type] : {std::pair{"ts", kNormalsTypeTiberianSun},
+                                     std::pair{"ra2", kNormalsTypeRedAlert2}}) {
+        ASSERT_EQ(run({"--game", game, file("n.svxl"), file("zero.vxl")}), 0) << m_err;
+        ASSERT_EQ(run({"--game", game, "--normals", "zero", file("n.svxl"), file("zero2.vxl")}), 0);
+        EXPECT_EQ(read(file("zero2.vxl")), read(file("zero.vxl")));
+        for (const auto& [radius, options] :
+             {std::pair{3, std::vector<std::string>{"--normals", "computed"}},
+              std::pair{5, std::vector<std::string>{"--radius", "5", "--normals", "computed"}}}) {
+            std::vector<std::string> arguments = {"--game", game};
+            arguments.insert(arguments.end(), options.begin(), options.end());
+            arguments.insert(arguments.end(), {file("n.svxl"), file("computed.vxl")});
+            ASSERT_EQ(run(arguments), 0) << m_err;
+            const std::vector<uint8_t> zero = read(file("zero.vxl"));
+            const std::vector<uint8_t> computed = read(file("computed.vxl"));
+            ASSERT_EQ(computed.size(), zero.size());
+            TVoxel expected, actual;
+            ASSERT_FALSE(expected.LoadFromBytes(zero.data(), zero.size(), "zero.vxl").DebugFailure);
+            ASSERT_FALSE(
+                actual.LoadFromBytes(computed.data(), computed.size(), "computed.vxl").DebugFailure);
+            literalComputeNormals(*expected.Sections.front(), normalTableFor(type), radius);
+            EXPECT_EQ(actual.Sections.front()->Data, expected.Sections.front()->Data)
+                << game << " radius " << radius;
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < zero.size(); ++i)
+                differing += zero[i] != computed[i];
+            EXPECT_GT(differing, 0u);
+        }
+    }
+    const std::vector<std::vector<std::string>> usage = {
+        {"--normals", "some", file("n.svxl"), file("bad.vxl")},
+        {"--normals"},
+        {"--normals", "computed", "--radius", "9", file("n.svxl"), file("bad.vxl")},
+        {"--normals", "computed", "--radius", "x", file("n.svxl"), file("bad.vxl")},
+        {"--radius", "4", file("n.svxl"), file("bad.vxl")},
+    };
+    for (const auto& arguments : usage) {
+        EXPECT_EQ(run(arguments), 2) << arguments.front();
+        EXPECT_FALSE(fs::exists(file("bad.vxl")));
+    }
+}

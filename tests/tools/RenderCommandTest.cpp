@@ -2,6 +2,7 @@
 // against the literal renderer on the section the boxes make.
 
 #include "LiteralRenderer.h"
+#include "Voxel3DView.h"
 #include "VoxelSection.h"
 
 #include "CliRunner.h"
@@ -21,6 +22,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -208,4 +210,52 @@ TEST_F(RenderCommand, failuresReportOneLineAndWriteNothing) {
         EXPECT_NE(m_err.find("kvadrel-cli"), std::string::npos) << m_err;
         EXPECT_FALSE(fs::exists(file("o.png")));
     }
+}
+
+// --lighting shades as the preview's "Lighting" does; --pal puts a game
+// palette's colours (widened from 6 bits) into entries 0..255.
+TEST_F(RenderCommand, lightingAndGamePaletteChangeTheColours) {
+    const std::vector<Box> boxes = {{1, 1, 1, 6, 4, 5, 20, 1}, {3, 0, 0, 3, 5, 6, 99, 1}};
+    write(file("b.svxl"), projectFile(boxes, 8, 6, 7));
+    TVoxelSection section;
+    buildSection(section, boxes, 8, 6, 7);
+    for (const auto& [name, lighting] : {std::pair{"ts", PreviewLighting::TiberianSun},
+                                         std::pair{"ra2", PreviewLighting::RedAlert2}}) {
+        ASSERT_EQ(run({"--palette", file("colours.vpal"), "--lighting", name, "--size", "90x80",
+                       file("b.svxl"), file("lit.png")}),
+                  0)
+            << m_err;
+        TVoxel3DView view;
+        view.Lighting = lighting;
+        view.Magnification = 2;
+        view.BuildPoints(section);
+        PreviewImage lit;
+        view.Render(lit, 90, 80, &section, 180, 90, 0, m_palette, true);
+        EXPECT_TRUE(samePicture(file("lit.png"), lit)) << name;
+        EXPECT_FALSE(samePicture(file("lit.png"), expected(section, 90, 80, 180, 90, 0, 2, true)));
+    }
+
+    std::vector<uint8_t> game;
+    for (int n = 0; n < 256; ++n)
+        game.insert(game.end(), {uint8_t(63 - n % 64), uint8_t(n % 64), 17});
+    write(file("game.pal"), game);
+    ASSERT_EQ(run({"--palette", file("colours.vpal"), "--pal", file("game.pal"), "--size",
+                   "90x80", file("b.svxl"), file("pal.png")}),
+              0)
+        << m_err;
+    const TPalette ours = m_palette;
+    for (int n = 0; n < 256; ++n) {
+        const auto widen = [](int v) { return uint8_t((v << 2) | (v >> 4)); };
+        m_palette[std::size_t(n)] = TRGB{widen(63 - n % 64), widen(n % 64), widen(17)};
+    }
+    EXPECT_TRUE(samePicture(file("pal.png"), expected(section, 90, 80, 180, 90, 0, 2, true)));
+    m_palette = ours;
+
+    write(file("short.pal"), std::vector<uint8_t>(767, 0));
+    EXPECT_EQ(run({"--palette", file("colours.vpal"), "--pal", file("short.pal"), file("b.svxl"),
+                   file("none.png")}),
+              1);
+    EXPECT_NE(m_err.find("short.pal\": it is 767 bytes long, not 768"), std::string::npos) << m_err;
+    EXPECT_FALSE(fs::exists(file("none.png")));
+    EXPECT_EQ(run({"--lighting", "dune", file("b.svxl"), file("none.png")}), 2);
 }

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -270,6 +271,48 @@ TEST(GuideScreenshots, takeThePicturesOfTheUserGuide) {
     EXPECT_TRUE(QFileInfo::exists(QDir(files.path()).filePath(QStringLiteral("tank.vxl"))));
     EXPECT_TRUE(QFileInfo::exists(QDir(files.path()).filePath(QStringLiteral("tank.hva"))));
     shots.shoot("window.png");
+
+    // 10. The game's look: the same model in the preview flat and lit by
+    //     each game's normals, the "Lighting" menu, and a game palette.
+    findPart<QAction>(window, "Front22")->trigger();
+    findPart<QAction>(window, "N3x1")->trigger();
+    PaintBox* preview = findPart<PaintBox>(window, "View0");
+    const QRect previewArea(preview->mapToGlobal(QPoint(0, 0)), preview->size());
+    shots.shoot("preview-flat.png", previewArea);
+    QMenu* popup = findPart<QMenu>(window, "popup3dview");
+    QMenu* lighting = findPart<QMenu>(window, "Lighting1");
+    popup->popup(preview->mapToGlobal(QPoint(40, 40)));
+    shots.settle();
+    popup->setActiveAction(lighting->menuAction());
+    lighting->popup(popup->geometry().topRight() +
+                    QPoint(0, popup->actionGeometry(lighting->menuAction()).y()));
+    shots.shoot("lighting-menu.png");
+    lighting->hide();
+    popup->hide();
+    findPart<QAction>(window, "LightingTS1")->trigger();
+    ASSERT_EQ(core.preview().lighting(), PreviewLighting::TiberianSun);
+    shots.shoot("preview-lit-ts.png", previewArea);
+    findPart<QAction>(window, "LightingRA21")->trigger();
+    ASSERT_EQ(core.preview().lighting(), PreviewLighting::RedAlert2);
+    shots.shoot("preview-lit-ra2.png", previewArea);
+
+    // A game palette: entry n is (63 - n / 16, n % 64, n / 8).
+    QByteArray pal;
+    for (int n = 0; n < 256; ++n)
+        for (int value : {63 - n / 16, n % 64, n / 8})
+            pal.append(char(value));
+    const QString palFile = QDir(files.path()).filePath(QStringLiteral("warm.pal"));
+    QFile palOut(palFile);
+    ASSERT_TRUE(palOut.open(QIODevice::WriteOnly));
+    palOut.write(pal);
+    palOut.close();
+    ASSERT_TRUE(core.loadGamePaletteFile(palFile.toStdString()));
+    window.menuBar()->setActiveAction(findPart<QMenu>(window, "Palette1")->menuAction());
+    shots.shoot("palette-menu.png");
+    findPart<QMenu>(window, "Palette1")->hide();
+    window.menuBar()->setActiveAction(nullptr);
+    findPart<QAction>(window, "DefaultPalette1")->trigger();
+    findPart<QAction>(window, "LightingOff1")->trigger();
 }
 
 } // namespace

@@ -1,0 +1,72 @@
+// The editor's commands for the game's look of a model: "Compute Normals"
+// of the exports, the preview's "Lighting" and the "Palette" menu.
+
+#include "EditorCore.h"
+
+#include "ComputeNormalsSetting.h"
+
+#include <Errors.h>
+
+// ---- Compute Normals ---------------------------------------------------------------
+
+void EditorCore::setComputeNormals(bool on) {
+    runCommand([&] {
+        m_computeNormals = on;
+        storeComputeNormals(on);
+    });
+}
+
+void EditorCore::loadComputeNormalsSetting() {
+    m_computeNormals = storedComputeNormals();
+}
+
+ExportNormals EditorCore::exportNormals() const {
+    return ExportNormals{m_computeNormals, 0};
+}
+
+// ---- Lighting -------------------------------------------------------------------------
+
+void EditorCore::setLighting(PreviewLighting lighting) {
+    runCommand([&] {
+        m_preview.setLighting(lighting);
+        if (m_editable)
+            notify(EditorChange::Preview);
+    });
+}
+
+// ---- Palette ---------------------------------------------------------------------------
+
+void EditorCore::loadGamePalette() {
+    FileDialogRequest request;
+    request.Filter = kGamePaletteFilter;
+    const std::optional<std::string> path = m_dialogs.chooseOpenFile(request);
+    if (path)
+        loadGamePaletteFile(*path);
+}
+
+bool EditorCore::loadGamePaletteFile(const std::string& path) {
+    bool loaded = false;
+    runCommand([&] {
+        // Read and checked in full before the palette changes.
+        const GamePalette colours = ::loadGamePaletteFile(path);
+        applyGamePalette(colours, m_palette);
+        m_gamePaletteFile = path;
+        paletteColoursChanged();
+        loaded = true;
+    });
+    return loaded;
+}
+
+void EditorCore::useDefaultPalette() {
+    runCommand([&] {
+        std::copy_n(m_defaultPalette.begin(), kVoxelColours, m_palette.begin());
+        m_gamePaletteFile.clear();
+        paletteColoursChanged();
+    });
+}
+
+void EditorCore::paletteColoursChanged() {
+    setActiveColour(m_activeColour);
+    refreshAll();
+    repaintPalette();
+}
