@@ -119,6 +119,7 @@ void EditorCore::openProjectContents(const std::string& path, std::span<const ui
     resetPreview();
     resetAfterLoad();
     refreshViews();
+    m_recentFiles.add(path);
 }
 
 // ---- Save ---------------------------------------------------------------------------------
@@ -132,8 +133,10 @@ void EditorCore::save() {
             saveAs = true;
             return;
         }
-        if (QFileInfo(QString::fromStdString(m_fileName)).isFile())
+        if (QFileInfo(QString::fromStdString(m_fileName)).isFile()) {
             m_project.saveProject(m_fileName);
+            m_recentFiles.add(m_fileName);
+        }
     });
     if (saveAs)
         this->saveAs();
@@ -151,6 +154,7 @@ void EditorCore::saveAs() {
             return;
         m_project.saveProject(*path);
         m_fileName = *path;
+        m_recentFiles.add(*path);
     });
 }
 
