@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
                                            QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
     }
+    // Settings written by any test stay away from the user's.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication application(argc, argv);
     Q_INIT_RESOURCE(icons);
     ::testing::InitGoogleTest(&argc, argv);
