@@ -553,7 +553,9 @@ void TFrmMainS3D::showEvent(QShowEvent* event) {
     m_shown = true;
     resizeviews();
     command([this] { m_core->windowShown(); });
-    command([this] { m_core->openStartupProject(); });
+    // The project named on the command line opens once the window is up, so
+    // that its messages come over the window rather than before it.
+    QTimer::singleShot(0, this, [this] { command([this] { m_core->openStartupProject(); }); });
 }
 
 bool TFrmMainS3D::eventFilter(QObject* watched, QEvent* event) {
