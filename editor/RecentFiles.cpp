@@ -27,7 +27,8 @@ void RecentFiles::keepIn(std::unique_ptr<QSettings> settings) {
     m_paths.clear();
     if (!m_settings)
         return;
-    const QStringList stored = m_settings->value(QString::fromLatin1(kRecentFilesKey)).toStringList();
+    const QStringList stored =
+        m_settings->value(QString::fromLatin1(kRecentFilesKey)).toStringList();
     for (const QString& entry : stored) {
         // Only absolute paths were ever written; anything else was edited by hand.
         if (entry.isEmpty() || !QDir::isAbsolutePath(entry))

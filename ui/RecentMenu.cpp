@@ -20,11 +20,11 @@ RecentMenu::RecentMenu(QWidget* parent) : QMenu(QStringLiteral("Open Recent"), p
 void RecentMenu::mirror(const RecentMenuState& state) {
     menuAction()->setEnabled(state.Enabled);
     m_clear->setEnabled(!state.Items.empty());
-    const bool same = std::equal(
-        state.Items.begin(), state.Items.end(), m_shown.begin(), m_shown.end(),
-        [](const RecentProjectItem& a, const RecentProjectItem& b) {
-            return a.Caption == b.Caption && a.Path == b.Path;
-        });
+    const bool same =
+        std::equal(state.Items.begin(), state.Items.end(), m_shown.begin(), m_shown.end(),
+                   [](const RecentProjectItem& a, const RecentProjectItem& b) {
+                       return a.Caption == b.Caption && a.Path == b.Path;
+                   });
     if (same) {
         return;
     }

@@ -37,7 +37,7 @@ TEST(CommandLine, aFileIsMadeAbsoluteFromTheCurrentFolder) {
         {"./sub/../tank.svxl", here + "/tank.svxl"},
         {"/models//my tank.svxl", "/models/my tank.svxl"},
         {"t\xc3\xa4nk.svxl", here + "/t\xc3\xa4nk.svxl"}, // UTF-8 kept as such
-        {"model.vxl", here + "/model.vxl"},                // checked by Open, as a typed name
+        {"model.vxl", here + "/model.vxl"},               // checked by Open, as a typed name
     };
     for (const auto& c : cases) {
         const CommandLineRequest request = read({c.argument});
@@ -52,7 +52,9 @@ TEST(CommandLine, aFileIsMadeAbsoluteFromTheCurrentFolder) {
 }
 
 TEST(CommandLine, helpAndVersionWinOverTheRest) {
-    for (auto words : {std::initializer_list<const char*>{"--help"}, {"-h"}, {"tank.svxl", "--help"},
+    for (auto words : {std::initializer_list<const char*>{"--help"},
+                       {"-h"},
+                       {"tank.svxl", "--help"},
                        {"--bogus", "-h"}}) {
         const CommandLineRequest request = read(words);
         EXPECT_EQ(request.Action, CommandLineAction::Help);
@@ -60,13 +62,15 @@ TEST(CommandLine, helpAndVersionWinOverTheRest) {
         EXPECT_TRUE(contains(request.Output, "--version"));
         EXPECT_FALSE(request.ProjectFile.has_value());
     }
-    for (auto words : {std::initializer_list<const char*>{"--version"}, {"-v"}, {"a.svxl", "b.svxl", "-v"}}) {
+    for (auto words :
+         {std::initializer_list<const char*>{"--version"}, {"-v"}, {"a.svxl", "b.svxl", "-v"}}) {
         const CommandLineRequest request = read(words);
         EXPECT_EQ(request.Action, CommandLineAction::Version);
         EXPECT_EQ(request.Output, std::string("kvadrel ") + kvadrelVersion() + "\n");
     }
     // Three numbers, as the build gives them.
-    EXPECT_TRUE(QString::fromLatin1(kvadrelVersion()).contains(QRegularExpression(QStringLiteral("^[0-9]+\\.[0-9]+\\.[0-9]+$"))));
+    EXPECT_TRUE(QString::fromLatin1(kvadrelVersion())
+                    .contains(QRegularExpression(QStringLiteral("^[0-9]+\\.[0-9]+\\.[0-9]+$"))));
 }
 
 TEST(CommandLine, unknownOptionsAndSeveralFilesAreRefused) {

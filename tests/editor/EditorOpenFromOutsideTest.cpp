@@ -38,10 +38,20 @@ struct Observed {
 Observed observe(const EditorFixture& f) {
     const ControlState c = f.core.controls();
     const TVoxelSection& s = f.core.currentSection();
-    Observed o{f.core.fileName(), f.core.isEditable(), c.Caption, c.Save1.Enabled,
-               c.SaveAs1.Enabled, c.Export1.Enabled, c.Undo1.Enabled, c.SpeedButton2.Down,
-               f.core.activeColour(), f.core.cubes().Cubes, {s.gridX(), s.gridY(), s.gridZ()},
-               s.Data, c.StatusPanels, {}};
+    Observed o{f.core.fileName(),
+               f.core.isEditable(),
+               c.Caption,
+               c.Save1.Enabled,
+               c.SaveAs1.Enabled,
+               c.Export1.Enabled,
+               c.Undo1.Enabled,
+               c.SpeedButton2.Down,
+               f.core.activeColour(),
+               f.core.cubes().Cubes,
+               {s.gridX(), s.gridY(), s.gridZ()},
+               s.Data,
+               c.StatusPanels,
+               {}};
     for (const MessageBoxRequest& m : f.dialogs.messages)
         o.messages.push_back(m.Caption + ": " + m.Text);
     return o;

@@ -17,7 +17,9 @@ namespace {
 
 TEST(ProjectDrop, onlyOneLocalProjectFileIsTaken) {
     QTemporaryDir folder;
-    const auto at = [&](const char* name) { return QDir(folder.path()).filePath(QString::fromLatin1(name)); };
+    const auto at = [&](const char* name) {
+        return QDir(folder.path()).filePath(QString::fromLatin1(name));
+    };
     for (const char* name : {"tank.svxl", "TANK2.SVXL", "model.vxl", "svxl", "a b & c.svxl"}) {
         QFile file(at(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -42,18 +44,28 @@ TEST(ProjectDrop, onlyOneLocalProjectFileIsTaken) {
          },
          at("tank.svxl")},
         {"two projects",
-         [&](QMimeData& d) { d.setUrls({local("tank.svxl"), local("TANK2.SVXL")}); }, {}},
-        {"a project and a model", [&](QMimeData& d) { d.setUrls({local("tank.svxl"), local("model.vxl")}); }, {}},
+         [&](QMimeData& d) {
+             d.setUrls({local("tank.svxl"), local("TANK2.SVXL")});
+         },
+         {}},
+        {"a project and a model",
+         [&](QMimeData& d) {
+             d.setUrls({local("tank.svxl"), local("model.vxl")});
+         },
+         {}},
         {"another extension", [&](QMimeData& d) { d.setUrls({local("model.vxl")}); }, {}},
         {"name without extension", [&](QMimeData& d) { d.setUrls({local("svxl")}); }, {}},
-        {"folder named like a project", [&](QMimeData& d) { d.setUrls({local("folder.svxl")}); }, {}},
+        {"folder named like a project",
+         [&](QMimeData& d) { d.setUrls({local("folder.svxl")}); },
+         {}},
         {"remote file",
          [&](QMimeData& d) { d.setUrls({QUrl(QStringLiteral("https://example.org/tank.svxl"))}); },
          {}},
         {"empty url list", [&](QMimeData& d) { d.setUrls({}); }, {}},
-        {"text naming a project",
-         [&](QMimeData& d) { d.setText(at("tank.svxl")); }, {}},
-        {"a picture", [&](QMimeData& d) { d.setData(QStringLiteral("image/png"), QByteArray("\x89PNG", 4)); }, {}},
+        {"text naming a project", [&](QMimeData& d) { d.setText(at("tank.svxl")); }, {}},
+        {"a picture",
+         [&](QMimeData& d) { d.setData(QStringLiteral("image/png"), QByteArray("\x89PNG", 4)); },
+         {}},
         {"nothing at all", [](QMimeData&) {}, {}},
     };
     for (const Case& c : cases) {

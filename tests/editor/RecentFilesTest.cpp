@@ -19,7 +19,9 @@ class RecentFilesTest : public ::testing::Test {
 protected:
     QTemporaryDir folder;
 
-    QString settingsFile() const { return QDir(folder.path()).filePath(QStringLiteral("recent.ini")); }
+    QString settingsFile() const {
+        return QDir(folder.path()).filePath(QStringLiteral("recent.ini"));
+    }
     std::unique_ptr<QSettings> settings() const {
         return std::make_unique<QSettings>(settingsFile(), QSettings::IniFormat);
     }

@@ -95,9 +95,8 @@ TEST_F(WindowOpenFromOutside, aStartupProjectThatCannotBeOpenedLeavesTheStart) {
     window->core().setStartupProject(file("nowhere.svxl"));
     show();
     ASSERT_FALSE(dialogs.messages.empty());
-    EXPECT_EQ(dialogs.messages.back().Text.rfind("Could not open the project \"" +
-                                                     file("nowhere.svxl") + "\"",
-                                                 0),
+    EXPECT_EQ(dialogs.messages.back().Text.rfind(
+                  "Could not open the project \"" + file("nowhere.svxl") + "\"", 0),
               0u)
         << dialogs.messages.back().Text;
     EXPECT_EQ(window->windowTitle(), "Kvadrel");
