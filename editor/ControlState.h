@@ -50,6 +50,18 @@ struct PanelBackgroundState {
 // Slice view index k is paint box k + 1.
 inline constexpr int kPaintBoxCount = 4;
 
+// File > "Open Recent": one entry per recent project, newest first, its
+// caption the file name and the folder ("model.svxl (/home/me/models)").
+// Enabled while the list has an entry; "Clear List" closes it.
+struct RecentProjectItem {
+    std::string Caption;
+    std::string Path;
+};
+struct RecentMenuState {
+    bool Enabled = false;
+    std::vector<RecentProjectItem> Items;
+};
+
 struct ControlState {
     // Window caption (the title).
     std::string Caption = " ";
@@ -59,6 +71,7 @@ struct ControlState {
     WidgetState SaveAs1{false, true};
     WidgetState Export1{false, true};
     WidgetState Views1{true, false}; // hidden for the whole run
+    RecentMenuState OpenRecent1;
     // "Edit" menu: enabled while there is a step to undo or redo.
     WidgetState Undo1{false, true};
     WidgetState Redo1{false, true};

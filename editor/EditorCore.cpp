@@ -249,6 +249,9 @@ ControlState EditorCore::controls() const {
 
     c.Caption = m_fileName.empty() ? "Kvadrel" : "Kvadrel - " + m_fileName;
     c.Save1.Enabled = c.SaveAs1.Enabled = c.Export1.Enabled = editable;
+    c.OpenRecent1.Enabled = !m_recentFiles.empty();
+    for (const std::string& path : m_recentFiles.paths())
+        c.OpenRecent1.Items.push_back({recentFileCaption(path), path});
     c.Undo1.Enabled = editable && m_project.canUndo();
     c.Redo1.Enabled = editable && m_project.canRedo();
 

@@ -28,6 +28,7 @@
 #include "MouseButton.h"
 #include "Palette.h"
 #include "PreviewControls.h"
+#include "RecentFiles.h"
 #include "SliceViewPaint.h"
 #include "VoxelProject.h"
 
@@ -40,6 +41,8 @@
 #include <optional>
 #include <span>
 #include <string>
+
+class QMimeData;
 
 // What the window must repaint after a command.
 enum class EditorChange : uint8_t {
@@ -103,6 +106,29 @@ public:
     // Asks for a file and writes the motion file.
     void exportMotionFile();
     bool exportMotionTo(const std::string& path);
+
+    // ---- Opening a project from outside the Open dialog --------------------------
+    // Each one opens as File > Open does (openProjectFile: same checks, messages
+    // and state). EditorStartupProject.cpp, EditorProjectDrop.cpp and
+    // EditorRecentProjects.cpp.
+    // The project named on the command line, opened by openStartupProject.
+    void setStartupProject(const std::string& path);
+    // Run once the window is shown (after windowShown): opens the startup
+    // project, if any, once; false when there was none or it did not open.
+    bool openStartupProject();
+    // Whether a drag carrying data may be dropped (ProjectDrop).
+    bool acceptsDrop(const QMimeData& data) const;
+    // Opens the dropped project; a refused drop does nothing. False when
+    // nothing was opened.
+    bool dropProject(const QMimeData& data);
+    // File > "Open Recent": opens the entry; an entry whose file is gone is
+    // removed with a message instead.
+    bool openRecentProject(const std::string& path);
+    // "Clear List".
+    void clearRecentProjects();
+    // The list of recent projects; in memory until given a settings store.
+    RecentFiles& recentFiles() { return m_recentFiles; }
+    const RecentFiles& recentFiles() const { return m_recentFiles; }
 
     // ---- Cubes and modes ---------------------------------------------------------
     void createCubeFromBox();
@@ -298,6 +324,9 @@ private:
     bool m_computeNormals = false;
     PaletteTable m_defaultPalette{}; // as loaded at start-up
     std::string m_gamePaletteFile;
+    // Opening from outside the Open dialog.
+    std::optional<std::string> m_startupProject;
+    RecentFiles m_recentFiles;
 
     PreviewHost m_previewHost{*this};
     TPreviewControls m_preview{m_previewHost};

@@ -123,6 +123,7 @@ void EditorCore::openProjectContents(const std::string& path, std::span<const ui
     resetPreview();
     resetAfterLoad();
     refreshViews();
+    m_recentFiles.add(path);
 }
 
 // ---- Save ---------------------------------------------------------------------------------
@@ -136,8 +137,10 @@ void EditorCore::save() {
             saveAs = true;
             return;
         }
-        if (QFileInfo(QString::fromStdString(m_fileName)).isFile())
+        if (QFileInfo(QString::fromStdString(m_fileName)).isFile()) {
             m_project.saveProject(m_fileName);
+            m_recentFiles.add(m_fileName);
+        }
     });
     if (saveAs)
         this->saveAs();
@@ -155,6 +158,7 @@ void EditorCore::saveAs() {
             return;
         m_project.saveProject(*path);
         m_fileName = *path;
+        m_recentFiles.add(*path);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "PaintBox.h"
 #include "PalettePainting.h"
 #include "QtEditorDialogs.h"
+#include "RecentMenu.h"
 #include "SliceViewPaint.h"
 #include "ViewLayout.h"
 #include "ViewPainting.h"
@@ -143,6 +144,8 @@ TFrmMainS3D::TFrmMainS3D(EditorDialogs* dialogs, QWidget* parent) : QMainWindow(
 
     buildMenus();
     buildGameLookMenus();
+    buildRecentMenu();
+    setAcceptDrops(true);
     MainPanel = new QFrame(this);
     MainPanel->setObjectName(QStringLiteral("MainPanel"));
     MainPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -552,6 +555,9 @@ void TFrmMainS3D::showEvent(QShowEvent* event) {
     m_shown = true;
     resizeviews();
     command([this] { m_core->windowShown(); });
+    // The project named on the command line opens once the window is up, so
+    // that its messages come over the window rather than before it.
+    QTimer::singleShot(0, this, [this] { command([this] { m_core->openStartupProject(); }); });
 }
 
 bool TFrmMainS3D::eventFilter(QObject* watched, QEvent* event) {
@@ -608,6 +614,7 @@ void TFrmMainS3D::syncWithCore() {
     mirrorAction(Undo1, c.Undo1);
     mirrorAction(Redo1, c.Redo1);
     Views1->menuAction()->setVisible(c.Views1.Visible);
+    OpenRecent1->mirror(c.OpenRecent1);
     mirrorAction(CreateCube1, c.CreateCube1);
     mirrorAction(EditCube1, c.EditCube1);
 

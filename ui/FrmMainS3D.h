@@ -18,6 +18,7 @@ class QSpinBox;
 class QSplitter;
 class QToolButton;
 class QtEditorDialogs;
+class RecentMenu;
 
 // The editor's main window. It owns the editor core, builds the component
 // tree, mirrors the core's state into the widgets (enabled, shown, down,
@@ -62,6 +63,10 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A project dropped on the window (FrmMainS3DDrop.cpp).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // ---- Components (found by tests through their object names) ---------------
@@ -140,6 +145,9 @@ private:
     QAction* Redo1 = nullptr;
     QMenu* Views1 = nullptr;
     QAction* ResetView1 = nullptr;
+    // File > "Open Recent", after "Open" (FrmMainS3DRecent.cpp).
+    RecentMenu* OpenRecent1 = nullptr;
+    void buildRecentMenu();
 
     // Pop-up menus of the slice views and of the preview.
     QMenu* PopupMenu1 = nullptr;

@@ -39,7 +39,7 @@ done
 root="$scratch/root"
 dpkg -x "$deb" "$root"
 for file in usr/bin/kvadrel usr/bin/kvadrel-cli usr/share/kvadrel/morkaii.vpal \
-    usr/share/applications/kvadrel.desktop \
+    usr/share/applications/kvadrel.desktop usr/share/mime/packages/kvadrel.xml \
     usr/share/icons/hicolor/scalable/apps/kvadrel.svg; do
     [ -f "$root/$file" ] || fail "missing /$file"
 done
@@ -100,6 +100,7 @@ if ! cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; t
 else
     [ -f "$prefix/share/kvadrel/morkaii.vpal" ] || fail "cmake --install: no share/kvadrel/morkaii.vpal"
     [ ! -e "$prefix/bin/morkaii.vpal" ] || fail "cmake --install put morkaii.vpal into bin/"
+    [ -f "$prefix/share/mime/packages/kvadrel.xml" ] || fail "cmake --install: no share/mime/packages/kvadrel.xml"
     renders "$prefix/bin/kvadrel-cli" install
 fi
 # Without any palette the same command says where it looked.
@@ -112,6 +113,32 @@ fi
 
 if command -v desktop-file-validate >/dev/null 2>&1; then
     desktop-file-validate "$root/usr/share/applications/kvadrel.desktop" || fail "invalid .desktop file"
+fi
+# The launcher passes the file and opens the projects' MIME type, which the
+# shared-mime-info file declares for *.svxl.
+desktop="$root/usr/share/applications/kvadrel.desktop"
+grep -qx 'Exec=kvadrel %f' "$desktop" || fail "the .desktop file does not pass the file: $(grep '^Exec=' "$desktop")"
+grep -qx 'MimeType=application/x-kvadrel-project;' "$desktop" ||
+    fail "the .desktop file does not declare the project type"
+if command -v update-mime-database >/dev/null 2>&1; then
+    if ! update-mime-database "$root/usr/share/mime" >"$scratch/mime.log" 2>&1; then
+        fail "update-mime-database refused the package's MIME file: $(cat "$scratch/mime.log")"
+    elif ! grep -qx 'application/x-kvadrel-project:\*\.svxl' "$root/usr/share/mime/globs"; then
+        fail "the MIME database does not map *.svxl to application/x-kvadrel-project"
+    fi
+fi
+
+# The installed editor answers --version and --help without a display.
+editor="$root/usr/bin/kvadrel"
+if ! version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$editor" --version 2>"$scratch/version.err"); then
+    fail "kvadrel --version failed: $(cat "$scratch/version.err")"
+elif ! echo "$version" | grep -Eqx 'kvadrel [0-9]+\.[0-9]+\.[0-9]+'; then
+    fail "kvadrel --version printed: $version"
+fi
+if ! env -u DISPLAY -u WAYLAND_DISPLAY "$editor" --help >"$scratch/editor-help.txt" 2>&1; then
+    fail "kvadrel --help failed: $(cat "$scratch/editor-help.txt")"
+elif ! grep -q 'Usage: kvadrel \[options\] \[FILE.svxl\]' "$scratch/editor-help.txt"; then
+    fail "kvadrel --help does not show the usage: $(cat "$scratch/editor-help.txt")"
 fi
 
 if [ "$failures" -ne 0 ]; then

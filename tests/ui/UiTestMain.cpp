@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
                                            QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
     }
+    // Settings written by any test stay away from the user's.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication application(argc, argv);
     // Settings of the tests' own, never the user's.
     QStandardPaths::setTestModeEnabled(true);
