@@ -1,5 +1,9 @@
 #include "Cli.h"
 
+#include "NormalEstimator.h"
+
+#include <charconv>
+
 #include "EmptyVxlModel.h"
 #include "Errors.h"
 #include "Voxel.h"
@@ -108,4 +112,21 @@ int describeVoxelFile(TVoxel& voxel, const std::string& file) {
         voxel.Sections.push_back(std::move(section));
     }
     return kExitOk;
+}
+
+std::optional<int64_t> parseWhole(std::string_view text, int64_t low, int64_t high) {
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> parseRadiusOption(const std::string& command, const std::string& text) {
+    if (const auto value = parseWhole(text, kMinNormalRadius, kMaxNormalRadius))
+        return static_cast<int>(*value);
+    usageError(command + ": the radius must be a number from " + std::to_string(kMinNormalRadius) +
+               " to " + std::to_string(kMaxNormalRadius) + ", not \"" + text + "\"");
+    return std::nullopt;
 }

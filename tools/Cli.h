@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TVoxel;
@@ -46,3 +48,9 @@ int describeVoxelFile(TVoxel& voxel, const std::string& file);
 
 // Prints the usage: one line per subcommand.
 void printUsage(std::FILE* stream);
+
+// A whole number in [low, high] and nothing else.
+std::optional<int64_t> parseWhole(std::string_view text, int64_t low, int64_t high);
+// The value of a --radius option (kMinNormalRadius..kMaxNormalRadius), or
+// nothing after reporting the usage error for command.
+std::optional<int> parseRadiusOption(const std::string& command, const std::string& text);

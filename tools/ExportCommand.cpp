@@ -48,21 +48,10 @@ int runExport(const std::vector<std::string>& arguments) {
             else
                 return usageError("export: unknown normals \"" + choice + "\" (computed or zero)");
         } else if (arguments[i] == "--radius") {
-            const std::string range =
-                std::to_string(kMinNormalRadius) + " to " + std::to_string(kMaxNormalRadius);
             const std::string text = i + 1 < arguments.size() ? arguments[++i] : std::string();
-            std::size_t used = 0;
-            int value = 0;
-            try {
-                value = std::stoi(text, &used);
-            } catch (const std::exception&) {
-                used = 0;
-            }
-            if (used == 0 || used != text.size() || value < kMinNormalRadius ||
-                value > kMaxNormalRadius)
-                return usageError("export: the radius must be a number from " + range +
-                                  ", not \"" + text + "\"");
-            radius = value;
+            radius = parseRadiusOption("export", text);
+            if (!radius)
+                return kExitUsage;
         } else {
             files.push_back(arguments[i]);
         }

@@ -53,23 +53,10 @@ int runNormals(const std::vector<std::string>& arguments) {
             else
                 return usageError("normals: unknown game \"" + name + "\" (ts or ra2)");
         } else if (arguments[i] == "--radius") {
-            const std::string range =
-                std::to_string(kMinNormalRadius) + " to " + std::to_string(kMaxNormalRadius);
-            if (i + 1 >= arguments.size())
-                return usageError("normals: --radius needs a number from " + range);
-            const std::string& text = arguments[++i];
-            std::size_t used = 0;
-            int value = 0;
-            try {
-                value = std::stoi(text, &used);
-            } catch (const std::exception&) {
-                used = 0;
-            }
-            if (used == 0 || used != text.size() || value < kMinNormalRadius ||
-                value > kMaxNormalRadius)
-                return usageError("normals: the radius must be a number from " + range +
-                                  ", not \"" + text + "\"");
-            radius = value;
+            const std::string text = i + 1 < arguments.size() ? arguments[++i] : std::string();
+            radius = parseRadiusOption("normals", text);
+            if (!radius)
+                return kExitUsage;
         } else {
             files.push_back(arguments[i]);
         }

@@ -30,16 +30,6 @@ namespace {
 // Largest picture side the command accepts, to keep the image in memory.
 constexpr int32_t kMaxImageSide = 16384;
 
-// A whole number in [low, high] and nothing else.
-std::optional<int64_t> parseWhole(std::string_view text, int64_t low, int64_t high) {
-    int64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || value < low || value > high)
-        return std::nullopt;
-    return value;
-}
-
 struct RenderOptions {
     std::string input;
     std::string output;
