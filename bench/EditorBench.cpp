@@ -14,6 +14,7 @@
 // 400 x 400 and paints the three views; its peak resident memory is printed.
 
 #include "BoxOutline.h"
+#include "MedianReporter.h"
 #include "Buildvxl.h"
 #include "EditorCore.h"
 #include "LiteralEditor.h"
@@ -662,34 +663,14 @@ void registerAll() {
     }
 }
 
-class TableReporter : public benchmark::ConsoleReporter {
+class TableReporter : public MedianReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median)
-                continue;
-            std::string name = run.run_name.str();
-            if (const std::size_t at = name.find("/iterations:"); at != std::string::npos)
-                name.resize(at);
-            if (const std::size_t at = name.find("/real_time"); at != std::string::npos)
-                name.resize(at);
-            if (median || !m_times.count(name))
-                m_times[name] = run.GetAdjustedRealTime();
-        }
-    }
-
     void printTable() const {
         std::printf("\nMedians in ms; ratio = literal / production, or production / baseline "
                     "(memset of the grid's bytes, one write call of the file's bytes):\n");
         std::printf("%-18s %-9s %12s %12s %9s %12s %9s\n", "operation", "scene", "production",
                     "literal", "ratio", "baseline", "x base");
         for (const Row& row : g_rows) {
-            const auto time = [&](const std::string& name) {
-                const auto it = m_times.find(name);
-                return name.empty() || it == m_times.end() ? -1.0 : it->second;
-            };
             const double p = time(row.production), l = time(row.literal), b = time(row.baseline);
             if (p < 0)
                 continue;
@@ -704,8 +685,6 @@ public:
         }
     }
 
-private:
-    std::map<std::string, double> m_times;
 };
 
 // ---- Peak memory of the editor with S1 open and previewed ------------------------------

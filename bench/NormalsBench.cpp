@@ -12,6 +12,7 @@
 // Normals use the Red Alert 2 table (the larger one) and its default radius.
 
 #include "EditorCore.h"
+#include "MedianReporter.h"
 #include "ProjectFile.h"
 #include "LiteralNormals.h"
 #include "NormalEstimator.h"
@@ -306,28 +307,9 @@ void registerAll() {
     }
 }
 
-class TableReporter : public benchmark::ConsoleReporter {
+class TableReporter : public MedianReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median)
-                continue;
-            std::string name = run.run_name.str();
-            for (const char* tail : {"/iterations:", "/real_time"})
-                if (const std::size_t at = name.find(tail); at != std::string::npos)
-                    name.resize(at);
-            if (median || !m_times.count(name))
-                m_times[name] = run.GetAdjustedRealTime();
-        }
-    }
-
     void printTable() const {
-        const auto time = [&](const std::string& name) {
-            const auto it = m_times.find(name);
-            return name.empty() || it == m_times.end() ? -1.0 : it->second;
-        };
         std::printf("\nMedians in ms. normals: computeNormals (all hardware threads, one thread); "
                     "export: SaveToFile through the safe save, and the editor's whole export "
                     "command; literal: the plain reference computation.\n");
@@ -344,8 +326,6 @@ public:
         std::printf("(-1: not measured)\n");
     }
 
-private:
-    std::map<std::string, double> m_times;
 };
 
 // Peak resident memory of a child that fills the B255 grid and then computes

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,16 @@ inline CliRun runKvadrelCli(const std::vector<std::string>& arguments,
     std::ifstream errFile(err, std::ios::binary);
     result.err.assign(std::istreambuf_iterator<char>(errFile), {});
     return result;
+}
+
+// Bytes as the whole content of a file, and a file's bytes.
+inline void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+inline std::vector<uint8_t> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 // A folder of its own for the running test, made on creation and removed

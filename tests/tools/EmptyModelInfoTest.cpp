@@ -63,15 +63,6 @@ protected:
     CliRun run(const std::vector<std::string>& arguments) const {
         return runKvadrelCli(arguments, m_dir);
     }
-    static void write(const std::string& path, const std::vector<uint8_t>& bytes) {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-    }
-    static std::vector<uint8_t> read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-    }
 
     ScratchFolder m_scratch{"kvadrel-empty-"};
     const fs::path& m_dir = m_scratch.path();
@@ -96,10 +87,10 @@ TEST_F(EmptyModelInfo, infoAndDumpDescribeAnExportWithEveryCellErased) {
         SCOPED_TRACE(c.what);
         const std::string project = file("empty.svxl");
         const std::string model = file("empty.vxl");
-        write(project, projectFile(c.boxes, c.x, c.y, c.z));
+        writeFile(project, projectFile(c.boxes, c.x, c.y, c.z));
         const CliRun exported = run({"export", "--game", c.game, project, model});
         ASSERT_EQ(exported.status, 0) << exported.err;
-        const std::vector<uint8_t> bytes = read(model);
+        const std::vector<uint8_t> bytes = readFile(model);
         const std::size_t columns = std::size_t{c.x} * c.y;
         ASSERT_EQ(bytes.size(), 802u + 28 + 8 * columns + 92);
 
@@ -135,9 +126,9 @@ TEST_F(EmptyModelInfo, infoAndDumpDescribeAnExportWithEveryCellErased) {
 TEST_F(EmptyModelInfo, aMalformedFileStillFailsWithTheReadersMessage) {
     const std::string project = file("empty.svxl");
     const std::string model = file("empty.vxl");
-    write(project, projectFile({}, 4, 3, 2));
+    writeFile(project, projectFile({}, 4, 3, 2));
     ASSERT_EQ(run({"export", project, model}).status, 0);
-    const std::vector<uint8_t> good = read(model);
+    const std::vector<uint8_t> good = readFile(model);
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -154,7 +145,7 @@ TEST_F(EmptyModelInfo, aMalformedFileStillFailsWithTheReadersMessage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string bad = file("bad.vxl");
-        write(bad, c.bytes);
+        writeFile(bad, c.bytes);
         for (const char* command : {"info", "dump"}) {
             SCOPED_TRACE(command);
             const CliRun result = run({command, bad});

@@ -61,15 +61,6 @@ class ExportCommand : public ::testing::Test {
 protected:
     std::string file(const std::string& name) const { return (m_dir / name).string(); }
 
-    void write(const std::string& path, const std::vector<uint8_t>& bytes) const {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-    }
-    static std::vector<uint8_t> read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-    }
 
     // Exit status (-1 when the program did not exit normally); stderr in m_err.
     int run(const std::vector<std::string>& arguments) {
@@ -90,16 +81,16 @@ TEST_F(ExportCommand, matchesTheReferenceForBothGames) {
                                     {3, 1, 2, 1, 2, 5, 99, 0},
                                     {4, 2, 6, 4, 2, 6, 255, 1},
                                     {2, 0, 0, 2, 0, 3, 7, 1}};
-    write(file("p.svxl"), projectFile(boxes, 5, 3, 7));
+    writeFile(file("p.svxl"), projectFile(boxes, 5, 3, 7));
     const auto colourAt = [&](int x, int y, int z) { return colourAfter(boxes, x, y, z); };
     ASSERT_EQ(run({"--game", "ts", file("p.svxl"), file("ts.vxl")}), 0) << m_err;
-    EXPECT_EQ(read(file("ts.vxl")),
+    EXPECT_EQ(readFile(file("ts.vxl")),
               reference::encode(5, 3, 7, 2, reference::resetTailer(5, 3, 7), colourAt));
     ASSERT_EQ(run({file("p.svxl"), file("ra2.vxl")}), 0) << m_err; // Red Alert 2 by default
-    EXPECT_EQ(read(file("ra2.vxl")),
+    EXPECT_EQ(readFile(file("ra2.vxl")),
               reference::encode(5, 3, 7, 4, reference::resetTailer(5, 3, 7), colourAt));
     ASSERT_EQ(run({"--game", "ra2", file("p.svxl"), file("ra2b.vxl")}), 0) << m_err;
-    EXPECT_EQ(read(file("ra2b.vxl")), read(file("ra2.vxl")));
+    EXPECT_EQ(readFile(file("ra2b.vxl")), readFile(file("ra2.vxl")));
     EXPECT_TRUE(m_err.empty());
 }
 
@@ -118,11 +109,11 @@ TEST_F(ExportCommand, matchesTheReferenceOnRandomProjects) {
             b.colour = static_cast<uint8_t>(random());
             b.draw = random() % 4 == 0 ? 0 : 1;
         }
-        write(file("r.svxl"), projectFile(boxes, sizes[0], sizes[1], sizes[2]));
+        writeFile(file("r.svxl"), projectFile(boxes, sizes[0], sizes[1], sizes[2]));
         const bool ts = round % 2 == 0;
         ASSERT_EQ(run({"--game", ts ? "ts" : "ra2", file("r.svxl"), file("r.vxl")}), 0) << m_err;
         EXPECT_EQ(
-            read(file("r.vxl")),
+            readFile(file("r.vxl")),
             reference::encode(sizes[0], sizes[1], sizes[2], ts ? 2 : 4,
                               reference::resetTailer(sizes[0], sizes[1], sizes[2]),
                               [&](int x, int y, int z) { return colourAfter(boxes, x, y, z); }))
@@ -145,13 +136,13 @@ TEST_F(ExportCommand, badProjectsFailWithOneLineAndLeaveTheTargetAlone) {
         projectFile({}, 0, 2, 2),
         projectFile({{0, 0, 0, 2, 1, 1, 5, 1}}, 2, 2, 2),
     };
-    write(file("out.vxl"), {1, 2, 3});
+    writeFile(file("out.vxl"), {1, 2, 3});
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        write(file("bad.svxl"), cases[i]);
+        writeFile(file("bad.svxl"), cases[i]);
         EXPECT_EQ(run({file("bad.svxl"), file("out.vxl")}), 1) << i;
         EXPECT_EQ(std::count(m_err.begin(), m_err.end(), '\n'), 1) << i << m_err;
         EXPECT_NE(m_err.find("bad.svxl"), std::string::npos) << i << m_err;
-        EXPECT_EQ(read(file("out.vxl")), (std::vector<uint8_t>{1, 2, 3})) << i;
+        EXPECT_EQ(readFile(file("out.vxl")), (std::vector<uint8_t>{1, 2, 3})) << i;
     }
     EXPECT_EQ(run({file("missing.svxl"), file("out.vxl")}), 1);
     EXPECT_NE(m_err.find("missing.svxl"), std::string::npos);
@@ -170,12 +161,12 @@ TEST_F(ExportCommand, wrongArgumentsAreUsageErrors) {
 // other byte is the zero export's. --normals zero is the default export.
 TEST_F(ExportCommand, computedNormalsChangeOnlyTheNormalBytes) {
     const std::vector<Box> boxes = {{1, 1, 1, 9, 7, 8, 20, 1}, {4, 0, 0, 4, 9, 9, 99, 1}};
-    write(file("n.svxl"), projectFile(boxes, 11, 10, 10));
+    writeFile(file("n.svxl"), projectFile(boxes, 11, 10, 10));
     for (const auto& [game, type] : {std::pair{"ts", kNormalsTypeTiberianSun},
                                      std::pair{"ra2", kNormalsTypeRedAlert2}}) {
         ASSERT_EQ(run({"--game", game, file("n.svxl"), file("zero.vxl")}), 0) << m_err;
         ASSERT_EQ(run({"--game", game, "--normals", "zero", file("n.svxl"), file("zero2.vxl")}), 0);
-        EXPECT_EQ(read(file("zero2.vxl")), read(file("zero.vxl")));
+        EXPECT_EQ(readFile(file("zero2.vxl")), readFile(file("zero.vxl")));
         for (const auto& [radius, options] :
              {std::pair{3, std::vector<std::string>{"--normals", "computed"}},
               std::pair{5, std::vector<std::string>{"--radius", "5", "--normals", "computed"}}}) {
@@ -183,8 +174,8 @@ TEST_F(ExportCommand, computedNormalsChangeOnlyTheNormalBytes) {
             arguments.insert(arguments.end(), options.begin(), options.end());
             arguments.insert(arguments.end(), {file("n.svxl"), file("computed.vxl")});
             ASSERT_EQ(run(arguments), 0) << m_err;
-            const std::vector<uint8_t> zero = read(file("zero.vxl"));
-            const std::vector<uint8_t> computed = read(file("computed.vxl"));
+            const std::vector<uint8_t> zero = readFile(file("zero.vxl"));
+            const std::vector<uint8_t> computed = readFile(file("computed.vxl"));
             ASSERT_EQ(computed.size(), zero.size());
             TVoxel expected, actual;
             ASSERT_FALSE(expected.LoadFromBytes(zero.data(), zero.size(), "zero.vxl").DebugFailure);

@@ -53,19 +53,10 @@ protected:
         for (uint32_t v : {0u, 0u, 0u, 9u, 9u, 9u})
             put32(project, v);
         project.insert(project.end(), {16, 1, 0, 0, 10, 10, 10});
-        write(file("tank.svxl"), project);
+        writeFile(file("tank.svxl"), project);
     }
 
     std::string file(const std::string& name) const { return (m_dir / name).string(); }
-    static void write(const std::string& path, const std::vector<uint8_t>& bytes) {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-    }
-    static std::vector<uint8_t> read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-    }
     int run(const std::vector<std::string>& arguments) const {
         std::vector<std::string> command = {"export"};
         command.insert(command.end(), arguments.begin(), arguments.end());
@@ -80,9 +71,9 @@ TEST_F(ExportMotionFile, writesTheIdentityFrameBesideAnUnchangedVxl) {
     ASSERT_EQ(run({"--game", "ts", file("tank.svxl"), file("plain.vxl")}), 0);
     ASSERT_EQ(run({"--game", "ts", "--hva", file("tank.hva"), file("tank.svxl"), file("tank.vxl")}),
               0);
-    EXPECT_EQ(read(file("tank.hva")), identityHva("tank"));
-    EXPECT_EQ(read(file("tank.vxl")), read(file("plain.vxl")));
-    EXPECT_EQ(read(file("tank.vxl")).back(), 2); // normals type of Tiberian Sun
+    EXPECT_EQ(readFile(file("tank.hva")), identityHva("tank"));
+    EXPECT_EQ(readFile(file("tank.vxl")), readFile(file("plain.vxl")));
+    EXPECT_EQ(readFile(file("tank.vxl")).back(), 2); // normals type of Tiberian Sun
 }
 
 TEST_F(ExportMotionFile, failuresWriteNoMotionFile) {

@@ -85,15 +85,10 @@ TPalette testPalette() {
 
 class RenderCommand : public ::testing::Test {
 protected:
-    void SetUp() override { write(file("colours.vpal"), paletteFile(m_palette)); }
+    void SetUp() override { writeFile(file("colours.vpal"), paletteFile(m_palette)); }
 
     std::string file(const std::string& name) const { return (m_dir / name).string(); }
 
-    static void write(const std::string& path, const std::vector<uint8_t>& bytes) {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-    }
 
     // Exit status (-1 when the program did not exit normally); stderr in m_err.
     int run(const std::vector<std::string>& arguments) {
@@ -142,7 +137,7 @@ protected:
 TEST_F(RenderCommand, defaultsShowTheFrontViewAtTwoTimes) {
     const std::vector<Box> boxes = {
         {0, 0, 0, 5, 3, 2, 20, 1}, {2, 1, 1, 3, 2, 2, 0, 0}, {4, 0, 2, 4, 3, 6, 99, 1}};
-    write(file("a.svxl"), projectFile(boxes, 8, 6, 7));
+    writeFile(file("a.svxl"), projectFile(boxes, 8, 6, 7));
     ASSERT_EQ(run({"--palette", file("colours.vpal"), file("a.svxl"), file("a.png")}), 0) << m_err;
     TVoxelSection section;
     buildSection(section, boxes, 8, 6, 7);
@@ -165,7 +160,7 @@ TEST_F(RenderCommand, matchesTheLiteralRendererOnRandomProjects) {
         const int ax = pick(-800, 800), ay = pick(-800, 800), az = pick(-800, 800);
         const int m = pick(1, 4);
         const bool holeFix = round % 2 == 0;
-        write(file("r.svxl"), projectFile(boxes, sx, sy, sz));
+        writeFile(file("r.svxl"), projectFile(boxes, sx, sy, sz));
         std::vector<std::string> arguments = {
             "--size",    std::to_string(w) + "x" + std::to_string(h),
             "--angles",  std::to_string(ax) + "," + std::to_string(ay) + "," + std::to_string(az),
@@ -183,9 +178,9 @@ TEST_F(RenderCommand, matchesTheLiteralRendererOnRandomProjects) {
 }
 
 TEST_F(RenderCommand, failuresReportOneLineAndWriteNothing) {
-    write(file("good.svxl"), projectFile({{0, 0, 0, 1, 1, 1, 5, 1}}, 4, 4, 4));
-    write(file("short.svxl"), {1, 0, 0});
-    write(file("bad.vpal"), std::vector<uint8_t>(1903, 0));
+    writeFile(file("good.svxl"), projectFile({{0, 0, 0, 1, 1, 1, 5, 1}}, 4, 4, 4));
+    writeFile(file("short.svxl"), {1, 0, 0});
+    writeFile(file("bad.vpal"), std::vector<uint8_t>(1903, 0));
     const std::string palette = file("colours.vpal");
     struct Case {
         std::vector<std::string> arguments;
@@ -216,7 +211,7 @@ TEST_F(RenderCommand, failuresReportOneLineAndWriteNothing) {
 // palette's colours (widened from 6 bits) into entries 0..255.
 TEST_F(RenderCommand, lightingAndGamePaletteChangeTheColours) {
     const std::vector<Box> boxes = {{1, 1, 1, 6, 4, 5, 20, 1}, {3, 0, 0, 3, 5, 6, 99, 1}};
-    write(file("b.svxl"), projectFile(boxes, 8, 6, 7));
+    writeFile(file("b.svxl"), projectFile(boxes, 8, 6, 7));
     TVoxelSection section;
     buildSection(section, boxes, 8, 6, 7);
     for (const auto& [name, lighting] : {std::pair{"ts", PreviewLighting::TiberianSun},
@@ -238,7 +233,7 @@ TEST_F(RenderCommand, lightingAndGamePaletteChangeTheColours) {
     std::vector<uint8_t> game;
     for (int n = 0; n < 256; ++n)
         game.insert(game.end(), {uint8_t(63 - n % 64), uint8_t(n % 64), 17});
-    write(file("game.pal"), game);
+    writeFile(file("game.pal"), game);
     ASSERT_EQ(run({"--palette", file("colours.vpal"), "--pal", file("game.pal"), "--size",
                    "90x80", file("b.svxl"), file("pal.png")}),
               0)
@@ -251,7 +246,7 @@ TEST_F(RenderCommand, lightingAndGamePaletteChangeTheColours) {
     EXPECT_TRUE(samePicture(file("pal.png"), expected(section, 90, 80, 180, 90, 0, 2, true)));
     m_palette = ours;
 
-    write(file("short.pal"), std::vector<uint8_t>(767, 0));
+    writeFile(file("short.pal"), std::vector<uint8_t>(767, 0));
     EXPECT_EQ(run({"--palette", file("colours.vpal"), "--pal", file("short.pal"), file("b.svxl"),
                    file("none.png")}),
               1);
