@@ -16,7 +16,7 @@ class VxlOutput;
 // A VXL document: the file header and the sections, in file order.
 //
 // Failures never end the program. A load or save returns a VxlResult whose
-// ErrorCode and ErrorText are as described, with DebugFailure set when the
+// ErrorCode and ErrorText are as given below, with DebugFailure set when the
 // failure is one the user is shown as a "Debug:" box (every failure but a
 // short file header); the running operation stops where it failed.
 //
