@@ -2,6 +2,7 @@
 
 #include "PaletteColours.h"
 #include "PreviewImage.h"
+#include "PlaneRotation.h"
 #include "PreviewLighting.h"
 
 #include <array>
@@ -9,20 +10,6 @@
 #include <vector>
 
 class TVoxelSection;
-
-// Trigonometry in degrees, in extended precision (the 80-bit long double of
-// this platform): t is multiplied by pi/180, then the sine or cosine taken.
-long double SinDeg(long double t);
-long double CosDeg(long double t);
-// Arcsine of v in degrees, -90..90.
-long double ArcSinDeg(long double v);
-
-// Rotates the pair (A, B) by C degrees and writes the rounded results into P1
-// and P2 (A and B are read before anything is written): with R the length of
-// (A, B) and T = C + ArcSinDeg(B / R), P1 = R sin T and P2 = R cos T, each
-// narrowed to double and rounded half to even. (0, 0) stays (0, 0). Only the
-// size of A enters, not its sign; with C = 0 and A >= 0 the pair is swapped.
-void RotatePair(long double& P1, long double& P2, long double A, long double B, long double C);
 
 // The 3-D preview renderer: a point splatter. Every used cell of a section is a
 // point at its voxel coordinates; the points are turned by three whole-degree

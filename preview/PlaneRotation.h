@@ -1,0 +1,48 @@
+#pragma once
+
+// Turning whole-number points one plane at a time, as the preview does: the
+// exact step in extended precision (RotatePair), and tables of a step over a
+// rectangle of inputs that give the same results at two products an entry.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// Trigonometry in degrees, in extended precision (the 80-bit long double of
+// this platform): t is multiplied by pi/180, then the sine or cosine taken.
+long double SinDeg(long double t);
+long double CosDeg(long double t);
+// Arcsine of v in degrees, -90..90.
+long double ArcSinDeg(long double v);
+
+// Rotates the pair (A, B) by C degrees and writes the rounded results into P1
+// and P2 (A and B are read before anything is written): with R the length of
+// (A, B) and T = C + ArcSinDeg(B / R), P1 = R sin T and P2 = R cos T, each
+// narrowed to double and rounded half to even. (0, 0) stays (0, 0). Only the
+// size of A enters, not its sign; with C = 0 and A >= 0 the pair is swapped.
+void RotatePair(long double& P1, long double& P2, long double A, long double B, long double C);
+
+// One plane step over a rectangle of whole-number inputs: entry [a][b] holds
+// RotatePair of (a, b) by the step's angle.
+struct PairTable {
+    int32_t MinA = 0;
+    int32_t MinB = 0;
+    int32_t SizeA = 0;
+    int32_t SizeB = 0;
+    std::vector<std::array<int16_t, 2>> Entries;
+    int32_t Min1 = 0, Max1 = 0, Min2 = 0, Max2 = 0; // ranges of the outputs
+
+    // The entries of input A; index them with B - MinB.
+    const std::array<int16_t, 2>* row(int32_t A) const {
+        return Entries.data() + static_cast<std::size_t>(A - MinA) * std::size_t(SizeB);
+    }
+};
+
+// Fills the table for inputs MinA..MaxA by MinB..MaxB and the angle in
+// degrees. R sin(C + asin(B/R)) equals |A| sin C + B cos C (and the cosine
+// likewise), so each entry costs two products; only where that value lies
+// within a millionth of a half is the extended-precision RotatePair taken,
+// which decides the rounding there. Elsewhere both round alike: they differ by
+// far less than the margin, even for angles near the 32-bit limits.
+void fillTable(PairTable& Table, int32_t MinA, int32_t MaxA, int32_t MinB, int32_t MaxB,
+               int32_t Angle);
