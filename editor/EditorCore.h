@@ -28,6 +28,7 @@
 #include "Palette.h"
 #include "PreviewControls.h"
 #include "SliceViewPaint.h"
+#include "UnsavedChanges.h"
 #include "VoxelProject.h"
 
 #include <VoxelSection.h>
@@ -92,8 +93,9 @@ public:
     bool openProjectBytes(const std::string& path, std::span<const uint8_t> bytes);
     // Loads a VXL file as the edited document.
     void openVoxelFile(const std::string& path);
-    void save();
-    void saveAs();
+    // Both return whether the project file was written.
+    bool save();
+    bool saveAs();
     // Asks for a file and exports the model for the game.
     void exportFor(Game game);
     // The export without the dialog; false when it failed (reported).
@@ -101,6 +103,18 @@ public:
     // Asks for a file and writes the motion file.
     void exportMotionFile();
     bool exportMotionTo(const std::string& path);
+
+    // ---- Unsaved work -------------------------------------------------------------
+    // Whether the project changed (its cubes, their order, the grid's size)
+    // since it was last created, opened or saved.
+    bool hasUnsavedChanges() const;
+    // Called first by every command that replaces or closes the project: New,
+    // Open, every other way of opening a file, Exit. Without unsaved changes
+    // it allows the command without asking. Otherwise it asks "Save changes to
+    // <file name>?": Save saves (asking for a name when the project has none
+    // or its file is gone) and allows the command only when the file was
+    // written; Discard allows it; Cancel refuses it.
+    bool maySwitchProject();
 
     // ---- Cubes and modes ---------------------------------------------------------
     void createCubeFromBox();
@@ -170,6 +184,7 @@ public:
 
     // ---- Handlers by the names of the window's controls ---------------------------
     void FormShow() { windowShown(); }
+    bool FormCloseQuery() { return maySwitchProject(); }
     void Open1Click() { newProject(); }
     void Open2Click() { openProject(); }
     void Save1Click() { save(); }
@@ -236,9 +251,17 @@ private:
 
     // Project files.
     void loadVoxelFile(const std::string& path);
-    void createNewVoxel();
+    // The New Voxel dialog shown with the template's sizes; nothing on Cancel.
+    std::optional<NewVoxelDialogResult> askNewVoxelSizes();
+    void createNewVoxel(const NewVoxelDialogResult& answer);
+    bool openProjectChecked(const std::string& path, std::span<const uint8_t> bytes);
+    bool openProjectAt(const std::string& path);
     void openProjectContents(const std::string& path, std::span<const uint8_t> bytes);
     void pointAtFirstSection();
+
+    // Unsaved work.
+    void markSaved();
+    bool saveBeforeSwitching();
 
     EditorDialogs& m_dialogs;
     VoxelProject m_project;
@@ -256,6 +279,9 @@ private:
     BoxTool m_box;
     bool m_editable = false;
     std::string m_fileName;
+
+    // The project as last created, opened or saved.
+    UnsavedChanges m_saved;
 
     // Controls with a history of their own.
     bool m_captionsLit = false;               // navy once editable, for good

@@ -30,12 +30,17 @@ struct FileDialogRequest {
 
 // The New Voxel dialog's answer. Changed is true only when OK accepted a size
 // that differs from the one shown; Size* then hold the accepted sizes (1..255).
+// Accepted is false when the dialog was cancelled: New then changes nothing.
 struct NewVoxelDialogResult {
     bool Changed = false;
     int32_t SizeX = 0;
     int32_t SizeY = 0;
     int32_t SizeZ = 0;
+    bool Accepted = true;
 };
+
+// The answer to "Save changes to <file name>?".
+enum class SaveChangesAnswer : uint8_t { Save, Discard, Cancel };
 
 class EditorDialogs {
 public:
@@ -57,6 +62,12 @@ public:
 
     virtual MessageResult showMessageBox(const MessageBoxRequest& request) = 0;
 
+    // Asked before unsaved changes would be lost (New, Open, Exit): caption
+    // "Kvadrel", text "Save changes to <fileName>?", buttons Save, Discard and
+    // Cancel. An implementation without a box of its own shows the text with
+    // OK (Save) and Cancel, so that nothing is ever discarded unasked.
+    virtual SaveChangesAnswer askSaveChanges(const std::string& fileName);
+
     // A failure the model reports while reading or writing a VXL file: caption
     // "Error", error icon, OK and Cancel, text "Debug:", a line feed and the
     // message. Only the running command ends.
@@ -70,3 +81,4 @@ public:
 // themselves.
 MessageBoxRequest debugMessageRequest(const std::string& message);
 MessageBoxRequest errorReportRequest(const std::string& text);
+MessageBoxRequest saveChangesRequest(const std::string& fileName);

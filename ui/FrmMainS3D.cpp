@@ -8,6 +8,7 @@
 #include "ViewPainting.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -550,6 +551,16 @@ void TFrmMainS3D::showEvent(QShowEvent* event) {
     m_shown = true;
     resizeviews();
     command([this] { m_core->windowShown(); });
+}
+
+void TFrmMainS3D::closeEvent(QCloseEvent* event) {
+    bool mayClose = true;
+    command([this, &mayClose] { mayClose = m_core->FormCloseQuery(); });
+    if (mayClose) {
+        QMainWindow::closeEvent(event);
+    } else {
+        event->ignore();
+    }
 }
 
 bool TFrmMainS3D::eventFilter(QObject* watched, QEvent* event) {

@@ -40,8 +40,9 @@ NewVoxelDialogResult QtEditorDialogs::showNewVoxelDialog(int32_t sizeX, int32_t 
                                                          int32_t sizeZ) {
     TFrmNew dialog(m_window);
     dialog.configureForNew(sizeX, sizeY, sizeZ);
-    dialog.exec();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
     NewVoxelDialogResult result;
+    result.Accepted = accepted;
     result.Changed = dialog.form().Changed;
     result.SizeX = dialog.form().SizeX;
     result.SizeY = dialog.form().SizeY;
@@ -97,4 +98,22 @@ MessageResult QtEditorDialogs::showMessageBox(const MessageBoxRequest& request) 
                     QString::fromStdString(request.Text), buttons,
                     request.OwnedByWindow ? m_window : nullptr);
     return box.exec() == QMessageBox::Cancel ? MessageResult::Cancel : MessageResult::Ok;
+}
+
+SaveChangesAnswer QtEditorDialogs::askSaveChanges(const std::string& fileName) {
+    const MessageBoxRequest request = saveChangesRequest(fileName);
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(request.Caption),
+                    QString::fromStdString(request.Text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_window);
+    box.setObjectName(QStringLiteral("SaveChangesBox"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveChangesAnswer::Save;
+    case QMessageBox::Discard:
+        return SaveChangesAnswer::Discard;
+    default:
+        return SaveChangesAnswer::Cancel;
+    }
 }
