@@ -124,8 +124,7 @@ void EditorCore::setEditable(bool editable) {
 
 void EditorCore::resetAfterLoad() {
     TVoxelSection& section = *m_currentSection;
-    for (TViewport& viewport : section.Viewport)
-        viewport.Zoom = 4;
+    m_navigation.reset(section);
     section.SetX(section.Tailer.XSize);
     section.SetY(section.Tailer.YSize);
     section.SetZ(section.Tailer.ZSize);
@@ -198,6 +197,8 @@ void EditorCore::refreshViews() {
     if (!m_editable)
         return;
     TVoxelSection& section = *m_currentSection;
+    // Each view's rays start at its slice (the outermost one unless stepped).
+    m_navigation.placeCursor(section);
     for (auto& view : section.Views)
         if (view)
             view->Refresh();

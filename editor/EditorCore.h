@@ -29,6 +29,7 @@
 #include "PreviewControls.h"
 #include "SliceViewPaint.h"
 #include "UnsavedChanges.h"
+#include "ViewNavigation.h"
 #include "VoxelProject.h"
 
 #include <VoxelSection.h>
@@ -138,6 +139,25 @@ public:
     void pointerMoved(int view, int32_t x, int32_t y);
     void pointerReleased(int view, MouseButton button, int32_t x, int32_t y);
     void clearStatus();
+
+    // ---- Zoom, scroll and slices of the slice views (view index 0, 1, 2) --------
+    // Each view's paint box size in pixels, for clamping and fitting.
+    void setViewBoxSize(int view, int32_t width, int32_t height);
+    // Zoom steps (positive: larger) about the view's pixel (x, y).
+    void zoomView(int view, int steps, int32_t x, int32_t y);
+    // The image moved by (dx, dy) pixels.
+    void scrollView(int view, int32_t dx, int32_t dy);
+    // The whole grid into the view (fitViews: into every view).
+    void fitView(int view);
+    void fitViews();
+    // steps > 0 deeper into the model, < 0 back towards the outermost slice.
+    void stepSlice(int view, int steps);
+    // Back to the outermost slice.
+    void resetSlice(int view);
+    // The slice (cell index on the view's axis) a view shows while it is not
+    // at its outermost one; nothing there.
+    std::optional<int32_t> shownSlice(int view) const;
+    const TViewport& viewport(int view) const;
 
     // ---- Palette ------------------------------------------------------------------
     // Returns false when the file was refused or could not be read (reported).
@@ -282,6 +302,8 @@ private:
 
     // The project as last created, opened or saved.
     UnsavedChanges m_saved;
+    // The slice views' box sizes and slices.
+    ViewNavigation m_navigation;
 
     // Controls with a history of their own.
     bool m_captionsLit = false;               // navy once editable, for good
