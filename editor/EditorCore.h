@@ -140,6 +140,13 @@ public:
     void pointerReleased(int view, MouseButton button, int32_t x, int32_t y);
     void clearStatus();
 
+    // ---- More on the cube list (Edit Mode, a cube selected) ---------------------
+    // A copy of the selected cube right after it, which becomes the selection.
+    void duplicateSelectedCube();
+    // The selected cube one place earlier (delta -1) or later (+1) in the
+    // list; it stays selected. Each is one undo step.
+    void moveSelectedCube(int delta);
+
     // ---- Zoom, scroll and slices of the slice views (view index 0, 1, 2) --------
     // Each view's paint box size in pixels, for clamping and fitting.
     void setViewBoxSize(int view, int32_t width, int32_t height);

@@ -1,9 +1,12 @@
 #include "FrmMainS3D.h"
 
+#include "EditorShortcuts.h"
 #include "PaintBox.h"
 #include "PalettePainting.h"
 #include "QtEditorDialogs.h"
+#include "SliceViewInput.h"
 #include "SliceViewPaint.h"
+#include "StepBoxFocus.h"
 #include "ViewLayout.h"
 #include "ViewPainting.h"
 
@@ -168,7 +171,16 @@ TFrmMainS3D::TFrmMainS3D(EditorDialogs* dialogs, QWidget* parent) : QMainWindow(
     statusBar()->setSizeGripEnabled(false);
 
     connectCommands();
+    buildNavigation();
     syncWithCore();
+}
+
+void TFrmMainS3D::buildNavigation() {
+    const auto run = [this](const std::function<void()>& work) { command(work); };
+    m_stepBoxFocus = new StepBoxFocus(*spin3Djmp, this);
+    m_viewInput = new SliceViewInput(*m_core, {View1, View2, View3}, run, this);
+    m_viewInput->onPointerWorks = [this] { m_stepBoxFocus->release(); };
+    m_shortcuts = new EditorShortcuts(*this, *Edit1, *m_core, *m_viewInput, *ComboBox1, run);
 }
 
 TFrmMainS3D::~TFrmMainS3D() {
@@ -727,6 +739,9 @@ void TFrmMainS3D::syncWithCore() {
         View0->update();
     }
     m_seenRepaints = asked;
+    if (m_shortcuts != nullptr) {
+        m_shortcuts->sync(c);
+    }
 }
 
 void TFrmMainS3D::paintSliceView(int view, QImage& target) {
@@ -754,6 +769,9 @@ void TFrmMainS3D::paintSliceView(int view, QImage& target) {
         }
         PaintView(target, *sliceView, section.Viewport[static_cast<std::size_t>(view)],
                   m_core->outlines()[view], colours, face, font());
+        if (const std::optional<int32_t> slice = m_core->shownSlice(view)) {
+            PaintSliceLabel(target, view, *slice, font());
+        }
     } catch (const std::exception& error) {
         const std::string text = error.what();
         QTimer::singleShot(0, this, [this, text] { reportError(text.c_str()); });
