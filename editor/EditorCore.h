@@ -286,6 +286,11 @@ private:
     void openProjectContents(const std::string& path, std::span<const uint8_t> bytes);
     void pointAtFirstSection();
 
+    // A file dialog's request opening in the project's folder and, with a
+    // suffix, proposing the project's base name with it ("tank.vxl").
+    FileDialogRequest fileRequest(const char* filter, const char* suffix, const char* title,
+                                  bool proposeName) const;
+
     // Unsaved work.
     void markSaved();
     bool saveBeforeSwitching();

@@ -23,9 +23,15 @@ struct MessageBoxRequest {
 
 // Filter as "description|pattern", e.g. "Kvadrel File|*.svxl". A non-empty
 // DefaultSuffix ("svxl") is appended to a name typed without an extension.
+// Title, Folder and ProposedName are hints: the dialog's title when not
+// empty ("Export for Tiberian Sun"), the folder it opens in (the project's;
+// empty: the last folder used) and the name it proposes ("tank.vxl").
 struct FileDialogRequest {
     std::string Filter;
     std::string DefaultSuffix;
+    std::string Title;
+    std::string Folder;
+    std::string ProposedName;
 };
 
 // The New Voxel dialog's answer. Changed is true only when OK accepted a size

@@ -95,8 +95,7 @@ void EditorCore::openProject() {
         notify(EditorChange::Controls);
         return;
     }
-    FileDialogRequest request;
-    request.Filter = kProjectFilter;
+    const FileDialogRequest request = fileRequest(kProjectFilter, "", "", false);
     const std::optional<std::string> path = m_dialogs.chooseOpenFile(request);
     if (path)
         openProjectAt(*path);
@@ -186,9 +185,7 @@ bool EditorCore::saveAs() {
     runCommand([&] {
         if (!m_editable || m_project.section() == nullptr)
             return;
-        FileDialogRequest request;
-        request.Filter = kProjectFilter;
-        request.DefaultSuffix = "svxl";
+        const FileDialogRequest request = fileRequest(kProjectFilter, "svxl", "", false);
         const std::optional<std::string> path = m_dialogs.chooseSaveFile(request);
         if (!path)
             return;
@@ -198,6 +195,23 @@ bool EditorCore::saveAs() {
         saved = true;
     });
     return saved;
+}
+
+FileDialogRequest EditorCore::fileRequest(const char* filter, const char* suffix,
+                                          const char* title, bool proposeName) const {
+    FileDialogRequest request;
+    request.Filter = filter;
+    request.DefaultSuffix = suffix;
+    request.Title = title;
+    if (m_fileName.empty() || m_fileName == kUnnamedProject)
+        return request;
+    const QFileInfo project(QString::fromStdString(m_fileName));
+    request.Folder = project.absolutePath().toStdString();
+    if (proposeName)
+        request.ProposedName = (project.completeBaseName() + QLatin1Char('.') +
+                                QString::fromLatin1(suffix))
+                                   .toStdString();
+    return request;
 }
 
 // ---- Unsaved work ---------------------------------------------------------------------------
@@ -236,9 +250,10 @@ bool EditorCore::maySwitchProject() {
 void EditorCore::exportFor(Game game) {
     if (!m_editable)
         return;
-    FileDialogRequest request;
-    request.Filter = kVoxelFilter;
-    request.DefaultSuffix = "vxl";
+    const FileDialogRequest request =
+        fileRequest(kVoxelFilter, "vxl",
+                    game == Game::TiberianSun ? "Export for Tiberian Sun" : "Export for Red Alert 2",
+                    true);
     const std::optional<std::string> path = m_dialogs.chooseExportFile(request);
     if (path)
         exportTo(*path, game);
@@ -260,9 +275,8 @@ bool EditorCore::exportTo(const std::string& path, Game game) {
 void EditorCore::exportMotionFile() {
     if (!m_editable)
         return;
-    FileDialogRequest request;
-    request.Filter = kMotionFilter;
-    request.DefaultSuffix = "hva";
+    const FileDialogRequest request =
+        fileRequest(kMotionFilter, "hva", "Export Motion File", true);
     const std::optional<std::string> path = m_dialogs.chooseMotionFile(request);
     if (path)
         exportMotionTo(*path);

@@ -3,6 +3,7 @@
 #include "EditorShortcuts.h"
 #include "PaintBox.h"
 #include "PalettePainting.h"
+#include "PaletteToolTip.h"
 #include "QtEditorDialogs.h"
 #include "SliceViewInput.h"
 #include "SliceViewPaint.h"
@@ -181,6 +182,7 @@ void TFrmMainS3D::buildNavigation() {
     m_viewInput = new SliceViewInput(*m_core, {View1, View2, View3}, run, this);
     m_viewInput->onPointerWorks = [this] { m_stepBoxFocus->release(); };
     m_shortcuts = new EditorShortcuts(*this, *Edit1, *m_core, *m_viewInput, *ComboBox1, run);
+    new PaletteToolTip(*cnvPalette, this);
 }
 
 TFrmMainS3D::~TFrmMainS3D() {

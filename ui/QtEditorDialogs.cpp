@@ -3,6 +3,8 @@
 #include "FrmNew.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
 #include <QMessageBox>
 
 QString qtFileFilter(const std::string& filter) {
@@ -54,10 +56,26 @@ std::optional<std::string> QtEditorDialogs::runFileDialog(QFileDialog* dialog,
                                                           const FileDialogRequest& request) {
     dialog->setNameFilter(qtFileFilter(request.Filter));
     dialog->setDefaultSuffix(QString::fromStdString(request.DefaultSuffix));
+    if (!request.Title.empty()) {
+        dialog->setWindowTitle(QString::fromStdString(request.Title));
+    }
+    // The project's folder, or the last folder a file was chosen in.
+    QSettings settings(QStringLiteral("Kvadrel"), QStringLiteral("Kvadrel"));
+    const QString folder = !request.Folder.empty()
+                               ? QString::fromStdString(request.Folder)
+                               : settings.value(QStringLiteral("LastFolder")).toString();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+        dialog->setDirectory(folder);
+    }
+    if (!request.ProposedName.empty()) {
+        dialog->selectFile(QString::fromStdString(request.ProposedName));
+    }
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return dialog->selectedFiles().constFirst().toStdString();
+    const QString chosen = dialog->selectedFiles().constFirst();
+    settings.setValue(QStringLiteral("LastFolder"), QFileInfo(chosen).absolutePath());
+    return chosen.toStdString();
 }
 
 std::optional<std::string> QtEditorDialogs::chooseOpenFile(const FileDialogRequest& request) {

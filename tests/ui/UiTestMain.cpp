@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
         qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
     }
     QApplication application(argc, argv);
+    // Remembered folders go to a test location, never the user's settings.
+    QStandardPaths::setTestModeEnabled(true);
     Q_INIT_RESOURCE(icons);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
