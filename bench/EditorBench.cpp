@@ -68,6 +68,10 @@ public:
         std::fprintf(stderr, "message: %s\n", request.Text.c_str());
         return MessageResult::Ok;
     }
+    // Each measured command starts over: earlier work is never kept.
+    SaveChangesAnswer askSaveChanges(const std::string&) override {
+        return SaveChangesAnswer::Discard;
+    }
 };
 
 enum class Kind { Full, Empty, FortyCubes, Small };

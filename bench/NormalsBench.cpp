@@ -226,6 +226,10 @@ public:
         std::fprintf(stderr, "message: %s\n", request.Text.c_str());
         return MessageResult::Ok;
     }
+    // Each measured command starts over: earlier work is never kept.
+    SaveChangesAnswer askSaveChanges(const std::string&) override {
+        return SaveChangesAnswer::Discard;
+    }
 };
 
 // The editor's whole export command (buildvxl, RefreshAll, the save) of a

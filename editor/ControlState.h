@@ -62,6 +62,14 @@ struct RecentMenuState {
     std::vector<RecentProjectItem> Items;
 };
 
+// The swatch beside a cube list entry: the cube's colour, crossed out when
+// the cube erases.
+struct CubeSwatchState {
+    PaletteColour Colour;
+    bool Erase = false;
+    friend bool operator==(const CubeSwatchState&, const CubeSwatchState&) = default;
+};
+
 struct ControlState {
     // Window caption (the title).
     std::string Caption = " ";
@@ -124,4 +132,19 @@ struct ControlState {
 
     // Status bar panels: 0 the box size, 1 the pointer position.
     std::array<std::string, 2> StatusPanels;
+
+    // ---- The box and the cube list from the Edit menu, and the View menu ----
+    // "Create Cube", "Edit Cube" and "Delete Cube" of the Edit menu: enabled
+    // exactly when the pop-up's item or the tool button is shown and enabled.
+    WidgetState CreateCube2{false, true};
+    WidgetState EditCube2{false, true};
+    WidgetState DeleteCube1{false, true};
+    // "Duplicate Cube", "Move Cube Up", "Move Cube Down": Edit Mode only.
+    WidgetState DuplicateCube1{false, true};
+    WidgetState MoveCubeUp1{false, true};
+    WidgetState MoveCubeDown1{false, true};
+    // "View" menu: "Fit".
+    WidgetState Fit1{false, true};
+    // One swatch per entry of ComboBox1.
+    std::vector<CubeSwatchState> ComboBox1Swatches;
 };

@@ -126,8 +126,7 @@ void EditorCore::setEditable(bool editable) {
 
 void EditorCore::resetAfterLoad() {
     TVoxelSection& section = *m_currentSection;
-    for (TViewport& viewport : section.Viewport)
-        viewport.Zoom = 4;
+    m_navigation.reset(section);
     section.SetX(section.Tailer.XSize);
     section.SetY(section.Tailer.YSize);
     section.SetZ(section.Tailer.ZSize);
@@ -200,6 +199,8 @@ void EditorCore::refreshViews() {
     if (!m_editable)
         return;
     TVoxelSection& section = *m_currentSection;
+    // Each view's rays start at its slice (the outermost one unless stepped).
+    m_navigation.placeCursor(section);
     for (auto& view : section.Views)
         if (view)
             view->Refresh();
@@ -286,5 +287,20 @@ ControlState EditorCore::controls() const {
     c.DefaultPalette1Checked = m_gamePaletteFile.empty();
     c.Cursors = m_box.pointers();
     c.StatusPanels = m_status;
+
+    // The Edit menu's items for the box and the cube list; the View menu.
+    const auto shownAndEnabled = [](const WidgetState& s) { return s.Visible && s.Enabled; };
+    c.CreateCube2.Enabled = editable && shownAndEnabled(c.CreateCube1);
+    c.EditCube2.Enabled = editable && shownAndEnabled(c.EditCube1);
+    c.DeleteCube1.Enabled = editable && shownAndEnabled(c.SpeedButton6);
+    const bool selected = editable && cubeSelected();
+    c.DuplicateCube1.Enabled = selected;
+    c.MoveCubeUp1.Enabled = selected && m_selectedCube > 1;
+    c.MoveCubeDown1.Enabled = selected && m_selectedCube < m_project.cubeCount();
+    c.Fit1.Enabled = editable;
+    for (int32_t n = 1; n <= m_project.cubeCount(); ++n) {
+        const TCube& cube = m_project.cube(n);
+        c.ComboBox1Swatches.push_back({m_palette[cube.Colour], cube.Draw == 0});
+    }
     return c;
 }

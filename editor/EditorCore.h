@@ -30,6 +30,8 @@
 #include "PreviewControls.h"
 #include "RecentFiles.h"
 #include "SliceViewPaint.h"
+#include "UnsavedChanges.h"
+#include "ViewNavigation.h"
 #include "VoxelProject.h"
 
 #include <VoxelSection.h>
@@ -97,8 +99,9 @@ public:
     bool openProjectBytes(const std::string& path, std::span<const uint8_t> bytes);
     // Loads a VXL file as the edited document.
     void openVoxelFile(const std::string& path);
-    void save();
-    void saveAs();
+    // Both return whether the project file was written.
+    bool save();
+    bool saveAs();
     // Asks for a file and exports the model for the game.
     void exportFor(Game game);
     // The export without the dialog; false when it failed (reported).
@@ -129,6 +132,17 @@ public:
     // The list of recent projects; in memory until given a settings store.
     RecentFiles& recentFiles() { return m_recentFiles; }
     const RecentFiles& recentFiles() const { return m_recentFiles; }
+    // ---- Unsaved work -------------------------------------------------------------
+    // Whether the project changed (its cubes, their order, the grid's size)
+    // since it was last created, opened or saved.
+    bool hasUnsavedChanges() const;
+    // Called first by every command that replaces or closes the project: New,
+    // Open, every other way of opening a file, Exit. Without unsaved changes
+    // it allows the command without asking. Otherwise it asks "Save changes to
+    // <file name>?": Save saves (asking for a name when the project has none
+    // or its file is gone) and allows the command only when the file was
+    // written; Discard allows it; Cancel refuses it.
+    bool maySwitchProject();
 
     // ---- Cubes and modes ---------------------------------------------------------
     void createCubeFromBox();
@@ -152,6 +166,32 @@ public:
     void pointerMoved(int view, int32_t x, int32_t y);
     void pointerReleased(int view, MouseButton button, int32_t x, int32_t y);
     void clearStatus();
+
+    // ---- More on the cube list (Edit Mode, a cube selected) ---------------------
+    // A copy of the selected cube right after it, which becomes the selection.
+    void duplicateSelectedCube();
+    // The selected cube one place earlier (delta -1) or later (+1) in the
+    // list; it stays selected. Each is one undo step.
+    void moveSelectedCube(int delta);
+
+    // ---- Zoom, scroll and slices of the slice views (view index 0, 1, 2) --------
+    // Each view's paint box size in pixels, for clamping and fitting.
+    void setViewBoxSize(int view, int32_t width, int32_t height);
+    // Zoom steps (positive: larger) about the view's pixel (x, y).
+    void zoomView(int view, int steps, int32_t x, int32_t y);
+    // The image moved by (dx, dy) pixels.
+    void scrollView(int view, int32_t dx, int32_t dy);
+    // The whole grid into the view (fitViews: into every view).
+    void fitView(int view);
+    void fitViews();
+    // steps > 0 deeper into the model, < 0 back towards the outermost slice.
+    void stepSlice(int view, int steps);
+    // Back to the outermost slice.
+    void resetSlice(int view);
+    // The slice (cell index on the view's axis) a view shows while it is not
+    // at its outermost one; nothing there.
+    std::optional<int32_t> shownSlice(int view) const;
+    const TViewport& viewport(int view) const;
 
     // ---- Palette ------------------------------------------------------------------
     // Returns false when the file was refused or could not be read (reported).
@@ -219,6 +259,7 @@ public:
 
     // ---- Handlers by the names of the window's controls ---------------------------
     void FormShow() { windowShown(); }
+    bool FormCloseQuery() { return maySwitchProject(); }
     void Open1Click() { newProject(); }
     void Open2Click() { openProject(); }
     void Save1Click() { save(); }
@@ -292,9 +333,22 @@ private:
 
     // Project files.
     void loadVoxelFile(const std::string& path);
-    void createNewVoxel();
+    // The New Voxel dialog shown with the template's sizes; nothing on Cancel.
+    std::optional<NewVoxelDialogResult> askNewVoxelSizes();
+    void createNewVoxel(const NewVoxelDialogResult& answer);
+    bool openProjectChecked(const std::string& path, std::span<const uint8_t> bytes);
+    bool openProjectAt(const std::string& path);
     void openProjectContents(const std::string& path, std::span<const uint8_t> bytes);
     void pointAtFirstSection();
+
+    // A file dialog's request opening in the project's folder and, with a
+    // suffix, proposing the project's base name with it ("tank.vxl").
+    FileDialogRequest fileRequest(const char* filter, const char* suffix, const char* title,
+                                  bool proposeName) const;
+
+    // Unsaved work.
+    void markSaved();
+    bool saveBeforeSwitching();
 
     EditorDialogs& m_dialogs;
     VoxelProject m_project;
@@ -312,6 +366,11 @@ private:
     BoxTool m_box;
     bool m_editable = false;
     std::string m_fileName;
+
+    // The project as last created, opened or saved.
+    UnsavedChanges m_saved;
+    // The slice views' box sizes and slices.
+    ViewNavigation m_navigation;
 
     // Controls with a history of their own.
     bool m_captionsLit = false;               // navy once editable, for good

@@ -141,6 +141,27 @@ void EditorCore::deleteSelectedCube() {
     enterEditMode();
 }
 
+void EditorCore::duplicateSelectedCube() {
+    runCommand([&] {
+        if (!m_editable || !cubeSelected())
+            return;
+        m_project.duplicateCube(m_selectedCube);
+        showSelectedCube(m_selectedCube + 1);
+        refreshAll();
+    });
+}
+
+void EditorCore::moveSelectedCube(int delta) {
+    runCommand([&] {
+        const int32_t to = m_selectedCube + (delta < 0 ? -1 : 1);
+        if (!m_editable || !cubeSelected() || delta == 0 || to < 1 || to > m_project.cubeCount())
+            return;
+        m_project.moveCube(m_selectedCube, delta);
+        showSelectedCube(to);
+        refreshAll();
+    });
+}
+
 // ---- Undo ------------------------------------------------------------------------------
 
 void EditorCore::restoreCubes() {

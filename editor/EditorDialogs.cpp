@@ -27,3 +27,18 @@ void EditorDialogs::showDebugMessage(const std::string& message) {
 void EditorDialogs::showErrorReport(const std::string& text) {
     showMessageBox(errorReportRequest(text));
 }
+
+MessageBoxRequest saveChangesRequest(const std::string& fileName) {
+    MessageBoxRequest request;
+    request.Text = "Save changes to " + fileName + "?";
+    request.Caption = "Kvadrel";
+    request.Icon = MessageIcon::Warning;
+    request.Buttons = MessageButtons::OkCancel;
+    return request;
+}
+
+SaveChangesAnswer EditorDialogs::askSaveChanges(const std::string& fileName) {
+    return showMessageBox(saveChangesRequest(fileName)) == MessageResult::Ok
+               ? SaveChangesAnswer::Save
+               : SaveChangesAnswer::Cancel;
+}

@@ -23,19 +23,30 @@ struct MessageBoxRequest {
 
 // Filter as "description|pattern", e.g. "Kvadrel File|*.svxl". A non-empty
 // DefaultSuffix ("svxl") is appended to a name typed without an extension.
+// Title, Folder and ProposedName are hints: the dialog's title when not
+// empty ("Export for Tiberian Sun"), the folder it opens in (the project's;
+// empty: the last folder used) and the name it proposes ("tank.vxl").
 struct FileDialogRequest {
     std::string Filter;
     std::string DefaultSuffix;
+    std::string Title;
+    std::string Folder;
+    std::string ProposedName;
 };
 
 // The New Voxel dialog's answer. Changed is true only when OK accepted a size
 // that differs from the one shown; Size* then hold the accepted sizes (1..255).
+// Accepted is false when the dialog was cancelled: New then changes nothing.
 struct NewVoxelDialogResult {
     bool Changed = false;
     int32_t SizeX = 0;
     int32_t SizeY = 0;
     int32_t SizeZ = 0;
+    bool Accepted = true;
 };
+
+// The answer to "Save changes to <file name>?".
+enum class SaveChangesAnswer : uint8_t { Save, Discard, Cancel };
 
 class EditorDialogs {
 public:
@@ -57,6 +68,12 @@ public:
 
     virtual MessageResult showMessageBox(const MessageBoxRequest& request) = 0;
 
+    // Asked before unsaved changes would be lost (New, Open, Exit): caption
+    // "Kvadrel", text "Save changes to <fileName>?", buttons Save, Discard and
+    // Cancel. An implementation without a box of its own shows the text with
+    // OK (Save) and Cancel, so that nothing is ever discarded unasked.
+    virtual SaveChangesAnswer askSaveChanges(const std::string& fileName);
+
     // A failure the model reports while reading or writing a VXL file: caption
     // "Error", error icon, OK and Cancel, text "Debug:", a line feed and the
     // message. Only the running command ends.
@@ -70,3 +87,4 @@ public:
 // themselves.
 MessageBoxRequest debugMessageRequest(const std::string& message);
 MessageBoxRequest errorReportRequest(const std::string& text);
+MessageBoxRequest saveChangesRequest(const std::string& fileName);

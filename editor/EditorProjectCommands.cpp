@@ -33,15 +33,26 @@ void EditorCore::loadVoxelFile(const std::string& path) {
     resetPreview();
     resetAfterLoad();
     refreshViews();
+    markSaved();
 }
 
-void EditorCore::createNewVoxel() {
+std::optional<NewVoxelDialogResult> EditorCore::askNewVoxelSizes() {
+    // The dialog shows the sizes New starts from: the template's.
+    const std::unique_ptr<TVoxel> model = VoxelProject::templateDocument();
+    if (model->Sections.empty())
+        throw IoError("The built-in template could not be loaded");
+    const TVoxelSectionTailer& tailer = model->Sections.front()->Tailer;
+    const NewVoxelDialogResult answer =
+        m_dialogs.showNewVoxelDialog(tailer.XSize, tailer.YSize, tailer.ZSize);
+    if (!answer.Accepted)
+        return std::nullopt;
+    return answer;
+}
+
+void EditorCore::createNewVoxel(const NewVoxelDialogResult& answer) {
     LoadTemplate([&](const std::string& path) { loadVoxelFile(path); });
     m_fileName = kUnnamedProject;
     m_currentSection->Clear();
-    const TVoxelSectionTailer& tailer = m_currentSection->Tailer;
-    const NewVoxelDialogResult answer =
-        m_dialogs.showNewVoxelDialog(tailer.XSize, tailer.YSize, tailer.ZSize);
     const auto valid = [](int32_t size) { return size >= 1 && size <= 255; };
     if (answer.Changed && valid(answer.SizeX) && valid(answer.SizeY) && valid(answer.SizeZ)) {
         setEditable(false);
@@ -61,28 +72,48 @@ void EditorCore::createNewVoxel() {
 }
 
 void EditorCore::newProject() {
+    if (!maySwitchProject()) {
+        notify(EditorChange::Controls);
+        return;
+    }
     runCommand([&] {
+        // Cancel leaves everything as it was.
+        const std::optional<NewVoxelDialogResult> answer = askNewVoxelSizes();
+        if (!answer)
+            return;
         m_box.reset();
         clearStatus();
         // Back to Cube Mode: the cube list is about to be emptied.
         toCubeMode();
-        createNewVoxel();
+        createNewVoxel(*answer);
         m_project.setCubes(TSVXL{});
         refreshAll();
+        markSaved();
     });
 }
 
 // ---- Open ------------------------------------------------------------------------------
 
 void EditorCore::openProject() {
-    FileDialogRequest request;
-    request.Filter = kProjectFilter;
+    if (!maySwitchProject()) {
+        notify(EditorChange::Controls);
+        return;
+    }
+    const FileDialogRequest request = fileRequest(kProjectFilter, "", "", false);
     const std::optional<std::string> path = m_dialogs.chooseOpenFile(request);
     if (path)
-        openProjectFile(*path);
+        openProjectAt(*path);
 }
 
 bool EditorCore::openProjectFile(const std::string& path) {
+    if (!maySwitchProject()) {
+        notify(EditorChange::Controls);
+        return false;
+    }
+    return openProjectAt(path);
+}
+
+bool EditorCore::openProjectAt(const std::string& path) {
     bool opened = false;
     runCommand([&] {
         openProjectContents(path, readProjectToOpen(path));
@@ -92,6 +123,10 @@ bool EditorCore::openProjectFile(const std::string& path) {
 }
 
 bool EditorCore::openProjectBytes(const std::string& path, std::span<const uint8_t> bytes) {
+    if (!maySwitchProject()) {
+        notify(EditorChange::Controls);
+        return false;
+    }
     bool opened = false;
     runCommand([&] {
         openProjectContents(path, bytes);
@@ -124,12 +159,14 @@ void EditorCore::openProjectContents(const std::string& path, std::span<const ui
     resetAfterLoad();
     refreshViews();
     m_recentFiles.add(path);
+    markSaved();
 }
 
 // ---- Save ---------------------------------------------------------------------------------
 
-void EditorCore::save() {
+bool EditorCore::save() {
     bool saveAs = false;
+    bool saved = false;
     runCommand([&] {
         if (!m_editable || m_project.section() == nullptr)
             return;
@@ -140,26 +177,79 @@ void EditorCore::save() {
         if (QFileInfo(QString::fromStdString(m_fileName)).isFile()) {
             m_project.saveProject(m_fileName);
             m_recentFiles.add(m_fileName);
+            markSaved();
+            saved = true;
         }
     });
     if (saveAs)
-        this->saveAs();
+        return this->saveAs();
+    return saved;
 }
 
-void EditorCore::saveAs() {
+bool EditorCore::saveAs() {
+    bool saved = false;
     runCommand([&] {
         if (!m_editable || m_project.section() == nullptr)
             return;
-        FileDialogRequest request;
-        request.Filter = kProjectFilter;
-        request.DefaultSuffix = "svxl";
+        const FileDialogRequest request = fileRequest(kProjectFilter, "svxl", "", false);
         const std::optional<std::string> path = m_dialogs.chooseSaveFile(request);
         if (!path)
             return;
         m_project.saveProject(*path);
         m_fileName = *path;
         m_recentFiles.add(*path);
+        markSaved();
+        saved = true;
     });
+    return saved;
+}
+
+FileDialogRequest EditorCore::fileRequest(const char* filter, const char* suffix,
+                                          const char* title, bool proposeName) const {
+    FileDialogRequest request;
+    request.Filter = filter;
+    request.DefaultSuffix = suffix;
+    request.Title = title;
+    if (m_fileName.empty() || m_fileName == kUnnamedProject)
+        return request;
+    const QFileInfo project(QString::fromStdString(m_fileName));
+    request.Folder = project.absolutePath().toStdString();
+    if (proposeName)
+        request.ProposedName = (project.completeBaseName() + QLatin1Char('.') +
+                                QString::fromLatin1(suffix))
+                                   .toStdString();
+    return request;
+}
+
+// ---- Unsaved work ---------------------------------------------------------------------------
+
+void EditorCore::markSaved() {
+    m_saved.markSaved(m_project);
+}
+
+bool EditorCore::hasUnsavedChanges() const {
+    return m_editable && m_saved.unsaved(m_project);
+}
+
+bool EditorCore::saveBeforeSwitching() {
+    const bool named = m_fileName != kUnnamedProject &&
+                       QFileInfo(QString::fromStdString(m_fileName)).isFile();
+    return named ? save() : saveAs();
+}
+
+bool EditorCore::maySwitchProject() {
+    if (!hasUnsavedChanges())
+        return true;
+    const std::string name = QFileInfo(QString::fromStdString(m_fileName)).fileName().toStdString();
+    switch (m_dialogs.askSaveChanges(name)) {
+    case SaveChangesAnswer::Save:
+        return saveBeforeSwitching();
+    case SaveChangesAnswer::Discard:
+        return true;
+    case SaveChangesAnswer::Cancel:
+        break;
+    }
+    return false;
 }
 
 // ---- Exports -------------------------------------------------------------------------------
@@ -167,9 +257,10 @@ void EditorCore::saveAs() {
 void EditorCore::exportFor(Game game) {
     if (!m_editable)
         return;
-    FileDialogRequest request;
-    request.Filter = kVoxelFilter;
-    request.DefaultSuffix = "vxl";
+    const FileDialogRequest request =
+        fileRequest(kVoxelFilter, "vxl",
+                    game == Game::TiberianSun ? "Export for Tiberian Sun" : "Export for Red Alert 2",
+                    true);
     const std::optional<std::string> path = m_dialogs.chooseExportFile(request);
     if (path)
         exportTo(*path, game);
@@ -191,9 +282,8 @@ bool EditorCore::exportTo(const std::string& path, Game game) {
 void EditorCore::exportMotionFile() {
     if (!m_editable)
         return;
-    FileDialogRequest request;
-    request.Filter = kMotionFilter;
-    request.DefaultSuffix = "hva";
+    const FileDialogRequest request =
+        fileRequest(kMotionFilter, "hva", "Export Motion File", true);
     const std::optional<std::string> path = m_dialogs.chooseMotionFile(request);
     if (path)
         exportMotionTo(*path);

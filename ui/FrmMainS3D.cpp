@@ -1,14 +1,19 @@
 #include "FrmMainS3D.h"
 
+#include "EditorShortcuts.h"
 #include "PaintBox.h"
 #include "PalettePainting.h"
+#include "PaletteToolTip.h"
 #include "QtEditorDialogs.h"
 #include "RecentMenu.h"
+#include "SliceViewInput.h"
 #include "SliceViewPaint.h"
+#include "StepBoxFocus.h"
 #include "ViewLayout.h"
 #include "ViewPainting.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -172,7 +177,17 @@ TFrmMainS3D::TFrmMainS3D(EditorDialogs* dialogs, QWidget* parent) : QMainWindow(
 
     connectCommands();
     connectGameLookCommands();
+    buildNavigation();
     syncWithCore();
+}
+
+void TFrmMainS3D::buildNavigation() {
+    const auto run = [this](const std::function<void()>& work) { command(work); };
+    m_stepBoxFocus = new StepBoxFocus(*spin3Djmp, this);
+    m_viewInput = new SliceViewInput(*m_core, {View1, View2, View3}, run, this);
+    m_viewInput->onPointerWorks = [this] { m_stepBoxFocus->release(); };
+    m_shortcuts = new EditorShortcuts(*this, *Edit1, *m_core, *m_viewInput, *ComboBox1, run);
+    new PaletteToolTip(*cnvPalette, this);
 }
 
 TFrmMainS3D::~TFrmMainS3D() {
@@ -560,6 +575,16 @@ void TFrmMainS3D::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, [this] { command([this] { m_core->openStartupProject(); }); });
 }
 
+void TFrmMainS3D::closeEvent(QCloseEvent* event) {
+    bool mayClose = true;
+    command([this, &mayClose] { mayClose = m_core->FormCloseQuery(); });
+    if (mayClose) {
+        QMainWindow::closeEvent(event);
+    } else {
+        event->ignore();
+    }
+}
+
 bool TFrmMainS3D::eventFilter(QObject* watched, QEvent* event) {
     if (watched == MainPanel && event->type() == QEvent::Resize && m_shown) {
         // FormResize
@@ -726,6 +751,9 @@ void TFrmMainS3D::syncWithCore() {
         View0->update();
     }
     m_seenRepaints = asked;
+    if (m_shortcuts != nullptr) {
+        m_shortcuts->sync(c);
+    }
 }
 
 void TFrmMainS3D::paintSliceView(int view, QImage& target) {
@@ -753,6 +781,9 @@ void TFrmMainS3D::paintSliceView(int view, QImage& target) {
         }
         PaintView(target, *sliceView, section.Viewport[static_cast<std::size_t>(view)],
                   m_core->outlines()[view], colours, face, font());
+        if (const std::optional<int32_t> slice = m_core->shownSlice(view)) {
+            PaintSliceLabel(target, view, *slice, font());
+        }
     } catch (const std::exception& error) {
         const std::string text = error.what();
         QTimer::singleShot(0, this, [this, text] { reportError(text.c_str()); });

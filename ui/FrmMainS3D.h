@@ -8,7 +8,10 @@
 #include <exception>
 #include <memory>
 
+class EditorShortcuts;
 class PaintBox;
+class SliceViewInput;
+class StepBoxFocus;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -62,6 +65,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Exit and closing the window: the core may refuse (unsaved work kept).
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // A project dropped on the window (FrmMainS3DDrop.cpp).
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -179,6 +184,12 @@ private:
     void paintPreview(QImage& target);
     void paintPalette(QImage& target);
     void reportError(const char* text);
+
+    // ---- Editing comfort: the views' wheel and keys, the step box's focus ----
+    void buildNavigation();
+    SliceViewInput* m_viewInput = nullptr;
+    StepBoxFocus* m_stepBoxFocus = nullptr;
+    EditorShortcuts* m_shortcuts = nullptr;
 
     std::unique_ptr<QtEditorDialogs> m_ownDialogs;
     std::unique_ptr<EditorCore> m_core;

@@ -3,6 +3,8 @@
 #include "FrmNew.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
 #include <QMessageBox>
 
 QString qtFileFilter(const std::string& filter) {
@@ -40,8 +42,9 @@ NewVoxelDialogResult QtEditorDialogs::showNewVoxelDialog(int32_t sizeX, int32_t 
                                                          int32_t sizeZ) {
     TFrmNew dialog(m_window);
     dialog.configureForNew(sizeX, sizeY, sizeZ);
-    dialog.exec();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
     NewVoxelDialogResult result;
+    result.Accepted = accepted;
     result.Changed = dialog.form().Changed;
     result.SizeX = dialog.form().SizeX;
     result.SizeY = dialog.form().SizeY;
@@ -53,10 +56,26 @@ std::optional<std::string> QtEditorDialogs::runFileDialog(QFileDialog* dialog,
                                                           const FileDialogRequest& request) {
     dialog->setNameFilter(qtFileFilter(request.Filter));
     dialog->setDefaultSuffix(QString::fromStdString(request.DefaultSuffix));
+    if (!request.Title.empty()) {
+        dialog->setWindowTitle(QString::fromStdString(request.Title));
+    }
+    // The project's folder, or the last folder a file was chosen in.
+    QSettings settings(QStringLiteral("Kvadrel"), QStringLiteral("Kvadrel"));
+    const QString folder = !request.Folder.empty()
+                               ? QString::fromStdString(request.Folder)
+                               : settings.value(QStringLiteral("LastFolder")).toString();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+        dialog->setDirectory(folder);
+    }
+    if (!request.ProposedName.empty()) {
+        dialog->selectFile(QString::fromStdString(request.ProposedName));
+    }
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return dialog->selectedFiles().constFirst().toStdString();
+    const QString chosen = dialog->selectedFiles().constFirst();
+    settings.setValue(QStringLiteral("LastFolder"), QFileInfo(chosen).absolutePath());
+    return chosen.toStdString();
 }
 
 std::optional<std::string> QtEditorDialogs::chooseOpenFile(const FileDialogRequest& request) {
@@ -97,4 +116,22 @@ MessageResult QtEditorDialogs::showMessageBox(const MessageBoxRequest& request) 
                     QString::fromStdString(request.Text), buttons,
                     request.OwnedByWindow ? m_window : nullptr);
     return box.exec() == QMessageBox::Cancel ? MessageResult::Cancel : MessageResult::Ok;
+}
+
+SaveChangesAnswer QtEditorDialogs::askSaveChanges(const std::string& fileName) {
+    const MessageBoxRequest request = saveChangesRequest(fileName);
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(request.Caption),
+                    QString::fromStdString(request.Text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_window);
+    box.setObjectName(QStringLiteral("SaveChangesBox"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveChangesAnswer::Save;
+    case QMessageBox::Discard:
+        return SaveChangesAnswer::Discard;
+    default:
+        return SaveChangesAnswer::Cancel;
+    }
 }

@@ -20,6 +20,7 @@ public:
     std::optional<std::string> chooseExportFile(const FileDialogRequest& request) override;
     std::optional<std::string> chooseMotionFile(const FileDialogRequest& request) override;
     MessageResult showMessageBox(const MessageBoxRequest& request) override;
+    SaveChangesAnswer askSaveChanges(const std::string& fileName) override;
 
     // OpenDialog1 (Open), SaveDialog1 (Save As), SaveDialog2 (exports),
     // MotionDialog (the motion file export).

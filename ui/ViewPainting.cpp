@@ -171,3 +171,19 @@ void PaintView(QImage& target, const TVoxelView& view, const TViewport& viewport
     painter.setPen(Qt::white);
     painter.drawText(textRect.left(), textRect.top() + metrics.ascent(), label);
 }
+
+void PaintSliceLabel(QImage& target, int view, int slice, const QFont& font) {
+    static const char axes[] = {'X', 'Y', 'Z'};
+    const QString label = QStringLiteral(" Slice %1:%2 ")
+                              .arg(QLatin1Char(axes[std::clamp(view, 0, 2)]))
+                              .arg(slice);
+    QPainter painter(&target);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    const int textWidth = metrics.horizontalAdvance(label);
+    const QRect textRect(target.width() - textWidth - 1, target.height() - metrics.height() - 1,
+                         textWidth, metrics.height());
+    painter.fillRect(textRect, QColor::fromRgb(kViewFrameColour));
+    painter.setPen(Qt::white);
+    painter.drawText(textRect.left(), textRect.top() + metrics.ascent(), label);
+}

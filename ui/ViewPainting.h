@@ -37,3 +37,8 @@ void PaintView(QImage& target, const TVoxelView& view, const TViewport& viewport
 
 // The whole box in the button-face colour (the editor is not editable).
 void PaintBlankView(QImage& target, QColor buttonFace);
+
+// While a view shows a slice other than its outermost one: " Slice X:12"
+// (the view's axis and the cell index) in white on the frame colour at the
+// box's bottom-right corner.
+void PaintSliceLabel(QImage& target, int view, int slice, const QFont& font);

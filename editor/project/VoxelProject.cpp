@@ -211,6 +211,28 @@ void VoxelProject::removeCube(int32_t index) {
     change(before);
 }
 
+void VoxelProject::duplicateCube(int32_t index) {
+    if (index < 1 || index > m_cubes.Count)
+        throw std::out_of_range("No cube " + std::to_string(index));
+    const TSVXL before = m_cubes;
+    auto& cubes = m_cubes.Cubes;
+    const TCube copy = cubes[static_cast<std::size_t>(index)];
+    cubes.insert(cubes.begin() + index + 1, copy);
+    m_cubes.Count += 1;
+    change(before);
+}
+
+void VoxelProject::moveCube(int32_t index, int delta) {
+    const int32_t other = index + (delta < 0 ? -1 : 1);
+    if (index < 1 || index > m_cubes.Count || other < 1 || other > m_cubes.Count || delta == 0)
+        throw std::out_of_range("No cube " + std::to_string(index) + " to move to place " +
+                                std::to_string(other));
+    const TSVXL before = m_cubes;
+    std::swap(m_cubes.Cubes[static_cast<std::size_t>(index)],
+              m_cubes.Cubes[static_cast<std::size_t>(other)]);
+    change(before);
+}
+
 void VoxelProject::setCubes(TSVXL cubes) {
     m_cubes = std::move(cubes);
     build();

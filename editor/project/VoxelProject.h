@@ -90,6 +90,12 @@ public:
     void addCube(const TCube& cube);
     void replaceCube(int32_t index, const TCube& cube);
     void removeCube(int32_t index);
+    // A copy of cube index inserted right after it, as one undo step.
+    void duplicateCube(int32_t index);
+    // Cube index swapped with its neighbour one place earlier (delta -1) or
+    // later (+1), as one undo step; the order decides overlaps. Throws
+    // std::out_of_range when either place is not in the list.
+    void moveCube(int32_t index, int delta);
     // Replaces the list without an undo step and builds (New).
     void setCubes(TSVXL cubes);
     // Rasterises the list into the first section (allocating its cells first

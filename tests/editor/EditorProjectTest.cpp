@@ -33,7 +33,7 @@ int templateFilesLeft() {
 
 class EditorProject : public ::testing::Test, public EditorFixture {};
 
-TEST_F(EditorProject, newWithTheDialogCancelledGivesAnEmpty10Grid) {
+TEST_F(EditorProject, newWithTheSizesKeptGivesAnEmpty10Grid) {
     const int before = templateFilesLeft();
     newVoxel();
     ASSERT_EQ(dialogs.newVoxelShownWith.size(), 1u);

@@ -27,6 +27,9 @@ public:
     std::deque<std::optional<std::string>> openAnswers;
     std::deque<std::optional<std::string>> saveAnswers;
     std::deque<std::optional<std::string>> exportAnswers;
+    // Answers to "Save changes to ...?", oldest first; Discard when none is left.
+    std::deque<SaveChangesAnswer> saveChangesAnswers;
+    std::vector<std::string> saveChangesAsked; // the file names asked about
 
     std::vector<MessageBoxRequest> messages;
     std::vector<FileDialogRequest> fileRequests;
@@ -52,6 +55,14 @@ public:
     MessageResult showMessageBox(const MessageBoxRequest& request) override {
         messages.push_back(request);
         return MessageResult::Ok;
+    }
+    SaveChangesAnswer askSaveChanges(const std::string& fileName) override {
+        saveChangesAsked.push_back(fileName);
+        if (saveChangesAnswers.empty())
+            return SaveChangesAnswer::Discard;
+        const SaveChangesAnswer answer = saveChangesAnswers.front();
+        saveChangesAnswers.pop_front();
+        return answer;
     }
 
 private:

@@ -55,8 +55,9 @@ public:
     NewVoxelDialogResult showNewVoxelDialog(int32_t x, int32_t y, int32_t z) override {
         switch (pick(5)) {
         case 0:
+            return {false, x, y, z, false}; // Cancel
         case 1:
-            return {false, x, y, z}; // Cancel, or OK without a change
+            return {false, x, y, z}; // OK without a change
         case 2: {
             const int32_t bad[] = {0, -3, 256, 1000, INT32_MIN};
             return {true, bad[pick(5)], size(), size()};
@@ -86,6 +87,11 @@ public:
     MessageResult showMessageBox(const MessageBoxRequest&) override {
         ++messages;
         return pick(2) == 0 ? MessageResult::Ok : MessageResult::Cancel;
+    }
+    SaveChangesAnswer askSaveChanges(const std::string&) override {
+        const SaveChangesAnswer answers[] = {SaveChangesAnswer::Save, SaveChangesAnswer::Discard,
+                                             SaveChangesAnswer::Cancel};
+        return answers[pick(3)];
     }
     void showDebugMessage(const std::string& message) override {
         debugMessages.push_back(message);

@@ -10,11 +10,14 @@
 // so that no test ever waits on a modal dialog.
 class ScriptedDialogs : public EditorDialogs {
 public:
-    // Answers of the New Voxel dialog, oldest first; with none left the dialog
-    // is "cancelled" (Changed false).
+    // Answers of the New Voxel dialog, oldest first; with none left it is
+    // closed with OK and the sizes unchanged.
     std::deque<NewVoxelDialogResult> newVoxelAnswers;
     std::deque<std::string> fileAnswers;
     std::vector<MessageBoxRequest> messages;
+    // Answers to "Save changes to ...?"; Discard when none is left.
+    std::deque<SaveChangesAnswer> saveChangesAnswers;
+    std::vector<std::string> saveChangesAsked;
 
     NewVoxelDialogResult showNewVoxelDialog(int32_t, int32_t, int32_t) override {
         if (newVoxelAnswers.empty()) {
@@ -36,6 +39,15 @@ public:
     MessageResult showMessageBox(const MessageBoxRequest& request) override {
         messages.push_back(request);
         return MessageResult::Ok;
+    }
+    SaveChangesAnswer askSaveChanges(const std::string& fileName) override {
+        saveChangesAsked.push_back(fileName);
+        if (saveChangesAnswers.empty()) {
+            return SaveChangesAnswer::Discard;
+        }
+        const SaveChangesAnswer answer = saveChangesAnswers.front();
+        saveChangesAnswers.pop_front();
+        return answer;
     }
 
 private:

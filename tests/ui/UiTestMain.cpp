@@ -21,8 +21,6 @@ int main(int argc, char** argv) {
     // Settings written by any test stay away from the user's.
     QStandardPaths::setTestModeEnabled(true);
     QApplication application(argc, argv);
-    // Settings of the tests' own, never the user's.
-    QStandardPaths::setTestModeEnabled(true);
     Q_INIT_RESOURCE(icons);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,87 @@
+#pragma once
+
+// Zoom, scroll, fit and slices of the three slice views, on plain data.
+//
+// A view's viewport (TViewport: offset of the image's top-left corner in the
+// paint box, and pixels per cell) decides where its image is painted and
+// which cell lies under the pointer, so everything that maps the pointer
+// follows it. After New and Open every view is at kDefaultViewZoom with no
+// offset (its described place), and its slice at the outermost one.
+//
+// Clamping keeps the whole image reachable and never lets it leave the box:
+// an image wider than its box can be scrolled until either edge meets the
+// box's edge; a narrower one can lie anywhere inside the box. Offset 0 is
+// always allowed, so the described place never moves.
+//
+// A view's slice is where its rays start: view index k looks along axis k,
+// from the last cell towards 0 (the direction every view has after New and
+// Open). Deeper slices cut the model open; the outermost slice (size - 1) is
+// the described place.
+
+#include <VoxelSection.h>
+
+#include <array>
+#include <cstdint>
+
+inline constexpr int32_t kMinViewZoom = 1;
+inline constexpr int32_t kMaxViewZoom = 16;
+inline constexpr int32_t kDefaultViewZoom = 4;
+
+// A view's image (cells) and the paint box it is shown in (pixels).
+struct ViewExtent {
+    int32_t ImageWidth = 0;
+    int32_t ImageHeight = 0;
+    int32_t BoxWidth = 0;
+    int32_t BoxHeight = 0;
+};
+
+// The zoom steps steps away from zoom through 1, 2, 3, 4, 6, 8, 12, 16
+// (positive: larger); a zoom between steps counts from the step below it.
+int32_t steppedZoom(int32_t zoom, int steps);
+
+// The offset range on one axis for an image of imagePixels in a box of
+// boxPixels, as [low, high].
+void offsetRange(int32_t imagePixels, int32_t boxPixels, int32_t& low, int32_t& high);
+
+// The viewport moved into its range.
+TViewport clampedViewport(TViewport viewport, const ViewExtent& extent);
+// Zoom (clamped to 1..16) about the box pixel (x, y): the image point under
+// it stays there as far as the clamping allows.
+TViewport zoomedAbout(const TViewport& viewport, int32_t zoom, int32_t x, int32_t y,
+                      const ViewExtent& extent);
+// The image moved by (dx, dy) pixels, clamped.
+TViewport scrolledBy(const TViewport& viewport, int32_t dx, int32_t dy, const ViewExtent& extent);
+// The largest zoom 1..16 at which the whole image fits the box, at offset 0
+// (zoom 1 when even that does not fit).
+TViewport fittedViewport(const ViewExtent& extent);
+
+// The state of the three views' navigation kept beside the section: their
+// paint boxes' sizes and their slices.
+class ViewNavigation {
+public:
+    void setBoxSize(int view, int32_t width, int32_t height);
+    ViewExtent extent(const TVoxelSection& section, int view) const;
+
+    // Back to the described place: every viewport at zoom 4 with no offset,
+    // every slice the outermost.
+    void reset(TVoxelSection& section);
+
+    // The slice view shows: a cell index on its axis, 0..size-1.
+    int32_t slice(const TVoxelSection& section, int view) const;
+    // Whether the view shows its outermost slice.
+    bool atOutermostSlice(const TVoxelSection& section, int view) const;
+    // steps > 0 deeper (towards cell 0), < 0 shallower, clamped; false when
+    // nothing changed.
+    bool stepSlice(const TVoxelSection& section, int view, int steps);
+    bool resetSlice(int view);
+    // Puts the section's cursor on every view's slice (before the views'
+    // images are rebuilt).
+    void placeCursor(TVoxelSection& section) const;
+
+private:
+    static int32_t axisSize(const TVoxelSection& section, int view);
+
+    std::array<std::array<int32_t, 2>, 3> m_boxes{};
+    // How many slices each view lies below its outermost one.
+    std::array<int32_t, 3> m_depth{};
+};

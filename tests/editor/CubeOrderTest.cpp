@@ -1,0 +1,122 @@
+// Duplicating and reordering cubes: one undo step each, rebuilt, checked.
+
+#include "FakeDialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const TCube kRed{0, 0, 0, 5, 5, 5, 40, 1, {}};
+const TCube kBlue{3, 3, 3, 8, 8, 8, 50, 1, {}};
+const TCube kHole{4, 4, 4, 4, 4, 4, 0, 0, {}};
+
+std::vector<TCube> listOf(const EditorCore& core) {
+    const TSVXL& cubes = core.cubes();
+    return std::vector<TCube>(cubes.Cubes.begin() + 1, cubes.Cubes.begin() + 1 + cubes.Count);
+}
+
+uint8_t colourAt(const EditorCore& core, int x, int y, int z) {
+    return core.currentSection().GetVoxel(x, y, z).Colour;
+}
+
+class CubeOrder : public ::testing::Test, public EditorFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(openCubes({kRed, kBlue, kHole}));
+        core.enterEditMode();
+    }
+};
+
+TEST_F(CubeOrder, movingACubeChangesWhichWinsTheOverlapAndUndoesInOneStep) {
+    EXPECT_EQ(colourAt(core, 5, 5, 5), 50); // blue, later, wins
+    core.selectCube(1);                     // blue
+    core.moveSelectedCube(-1);
+    EXPECT_EQ(listOf(core), (std::vector<TCube>{kBlue, kRed, kHole}));
+    EXPECT_EQ(core.selectedCube(), 1); // the moved cube stays selected
+    EXPECT_EQ(colourAt(core, 5, 5, 5), 40);
+    EXPECT_TRUE(core.hasUnsavedChanges());
+
+    core.undo();
+    EXPECT_EQ(listOf(core), (std::vector<TCube>{kRed, kBlue, kHole}));
+    EXPECT_EQ(colourAt(core, 5, 5, 5), 50);
+    EXPECT_FALSE(core.project().canUndo());
+    EXPECT_FALSE(core.hasUnsavedChanges());
+    core.redo();
+    EXPECT_EQ(listOf(core), (std::vector<TCube>{kBlue, kRed, kHole}));
+    EXPECT_EQ(colourAt(core, 5, 5, 5), 40);
+
+    // The erasing cube moved first no longer erases: blue fills the cell again.
+    core.enterEditMode();
+    core.selectCube(2);
+    core.moveSelectedCube(-1);
+    core.moveSelectedCube(-1);
+    EXPECT_EQ(listOf(core), (std::vector<TCube>{kHole, kBlue, kRed}));
+    EXPECT_EQ(core.selectedCube(), 1);
+    EXPECT_TRUE(core.currentSection().GetVoxel(4, 4, 4).Used);
+}
+
+TEST_F(CubeOrder, movesPastEitherEndAreRefusedWithoutAStep) {
+    core.selectCube(0);
+    core.moveSelectedCube(-1);
+    core.selectCube(2);
+    core.moveSelectedCube(1);
+    EXPECT_EQ(listOf(core), (std::vector<TCube>{kRed, kBlue, kHole}));
+    EXPECT_FALSE(core.project().canUndo());
+    EXPECT_TRUE(dialogs.messages.empty());
+    const ControlState c = core.controls();
+    EXPECT_TRUE(c.MoveCubeUp1.Enabled);
+    EXPECT_FALSE(c.MoveCubeDown1.Enabled);
+    core.selectCube(0);
+    EXPECT_FALSE(core.controls().MoveCubeUp1.Enabled);
+    EXPECT_TRUE(core.controls().MoveCubeDown1.Enabled);
+
+    VoxelProject& project = const_cast<VoxelProject&>(core.project());
+    EXPECT_THROW(project.moveCube(1, -1), std::out_of_range);
+    EXPECT_THROW(project.moveCube(3, 1), std::out_of_range);
+    EXPECT_THROW(project.moveCube(0, 1), std::out_of_range);
+    EXPECT_THROW(project.duplicateCube(4), std::out_of_range);
+}
+
+TEST_F(CubeOrder, duplicateInsertsACopyAfterTheSelectedCube) {
+    core.selectCube(0);
+    core.duplicateSelectedCube();
+    EXPECT_EQ(listOf(core), (std::vector<TCube>{kRed, kRed, kBlue, kHole}));
+    EXPECT_EQ(core.selectedCube(), 2);
+    EXPECT_EQ(core.controls().ComboBox1.Items.size(), 4u);
+    EXPECT_EQ(colourAt(core, 5, 5, 5), 50); // blue still wins
+    core.undo();
+    EXPECT_EQ(listOf(core), (std::vector<TCube>{kRed, kBlue, kHole}));
+    core.redo();
+    EXPECT_EQ(listOf(core), (std::vector<TCube>{kRed, kRed, kBlue, kHole}));
+}
+
+TEST_F(CubeOrder, menuItemsFollowTheModeAndTheDescribedControls) {
+    struct Expect {
+        bool create, edit, del, duplicate;
+    };
+    const auto check = [&](Expect e) {
+        const ControlState c = core.controls();
+        EXPECT_EQ(c.CreateCube2.Enabled, e.create);
+        EXPECT_EQ(c.CreateCube2.Enabled, c.CreateCube1.Visible && c.CreateCube1.Enabled);
+        EXPECT_EQ(c.EditCube2.Enabled, e.edit);
+        EXPECT_EQ(c.DeleteCube1.Enabled, e.del);
+        EXPECT_EQ(c.DeleteCube1.Enabled, c.SpeedButton6.Visible && c.SpeedButton6.Enabled);
+        EXPECT_EQ(c.DuplicateCube1.Enabled, e.duplicate);
+    };
+    check({false, true, true, true}); // Edit Mode, cube 1 selected
+    core.enterCubeMode();
+    check({false, false, false, false});
+    dragCells(core, 2, 0, 0, 2, 2);
+    check({true, false, false, false});
+    core.createCubeFromBox();
+    check({false, false, false, false});
+    // The swatches: one per cube, crossed out for the erasing one.
+    const ControlState c = core.controls();
+    ASSERT_EQ(c.ComboBox1Swatches.size(), 4u);
+    EXPECT_EQ(c.ComboBox1Swatches[0].Colour, core.palette()[40]);
+    EXPECT_FALSE(c.ComboBox1Swatches[0].Erase);
+    EXPECT_TRUE(c.ComboBox1Swatches[2].Erase);
+    EXPECT_EQ(c.ComboBox1Swatches[3].Colour, core.palette()[16]);
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+// The file dialogs open in the project's folder, propose its base name for
+// the exports and are titled after what they export.
+
+#include "FakeDialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FileDialogRequests : public ::testing::Test, public EditorFixture {};
+
+TEST_F(FileDialogRequests, exportsProposeTheProjectsBaseNameInItsFolder) {
+    const std::string project = path("tank.svxl");
+    writeBytes(project, writeProjectFile(TSVXL{}, 10, 10, 10));
+    ASSERT_TRUE(core.openProjectFile(project));
+
+    core.exportFor(Game::TiberianSun);
+    core.exportFor(Game::RedAlert2);
+    core.exportMotionFile();
+    dialogs.saveAnswers.push_back(std::nullopt);
+    core.saveAs();
+    dialogs.openAnswers.push_back(std::nullopt);
+    core.openProject();
+
+    const std::string where = QDir(folder.path()).absolutePath().toStdString();
+    struct Expect {
+        const char* title;
+        const char* proposed;
+    };
+    const Expect expected[] = {{"Export for Tiberian Sun", "tank.vxl"},
+                               {"Export for Red Alert 2", "tank.vxl"},
+                               {"Export Motion File", "tank.hva"},
+                               {"", ""},
+                               {"", ""}};
+    ASSERT_EQ(dialogs.fileRequests.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(dialogs.fileRequests[i].Title, expected[i].title) << i;
+        EXPECT_EQ(dialogs.fileRequests[i].ProposedName, expected[i].proposed) << i;
+        EXPECT_EQ(dialogs.fileRequests[i].Folder, where) << i;
+    }
+}
+
+TEST_F(FileDialogRequests, anUnsavedProjectLeavesFolderAndNameToTheDialog) {
+    newVoxel();
+    core.exportFor(Game::RedAlert2);
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests[0].Folder, "");
+    EXPECT_EQ(dialogs.fileRequests[0].ProposedName, "");
+    EXPECT_EQ(dialogs.fileRequests[0].Title, "Export for Red Alert 2");
+}
+
+} // namespace

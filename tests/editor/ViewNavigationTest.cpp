@@ -1,0 +1,120 @@
+// Zoom about a point, clamping, fitting and slices on plain data.
+
+#include "ViewNavigation.h"
+
+#include <VoxelView.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool operator==(const TViewport& a, const TViewport& b) {
+    return a.OffsetX == b.OffsetX && a.OffsetY == b.OffsetY && a.Zoom == b.Zoom;
+}
+
+TEST(ViewNavigation, zoomStepsRunFrom1To16) {
+    struct Case {
+        int32_t zoom;
+        int steps;
+        int32_t expected;
+    };
+    const Case cases[] = {{4, 1, 6},  {4, -1, 3}, {4, -3, 1}, {4, -9, 1},  {4, 4, 16},
+                          {16, 1, 16}, {5, 1, 6},  {5, -1, 3}, {1, 0, 1},  {0, 1, 2},
+                          {12, -2, 6}, {40, 0, 16}};
+    for (const Case& c : cases)
+        EXPECT_EQ(steppedZoom(c.zoom, c.steps), c.expected) << c.zoom << " " << c.steps;
+}
+
+TEST(ViewNavigation, zoomKeepsTheCellUnderThePointer) {
+    const ViewExtent extent{100, 100, 300, 200};
+    // At zoom 4, pixel (40, 20) is the corner of cell (10, 5); at zoom 8 that
+    // corner lies at (80, 40) from the image's origin, so the image moves to
+    // (-40, -20).
+    EXPECT_TRUE(zoomedAbout(TViewport{0, 0, 4}, 8, 40, 20, extent) == (TViewport{-40, -20, 8}));
+    // Back again about the same pixel.
+    EXPECT_TRUE(zoomedAbout(TViewport{-40, -20, 8}, 4, 40, 20, extent) == (TViewport{0, 0, 4}));
+    // The middle of cell 10 (pixel 42 at zoom 4, offset 0) is pixel 10 * 12 + 6
+    // of the image at zoom 12: the offset becomes 42 - 126 = -84.
+    EXPECT_EQ(zoomedAbout(TViewport{0, 0, 4}, 12, 42, 0, extent).OffsetX, -84);
+    // Zoom is clamped to 1..16.
+    EXPECT_EQ(zoomedAbout(TViewport{0, 0, 4}, 40, 0, 0, extent).Zoom, 16);
+    EXPECT_EQ(zoomedAbout(TViewport{0, 0, 4}, 0, 0, 0, extent).Zoom, 1);
+}
+
+TEST(ViewNavigation, clampingKeepsTheImageReachableAndInView) {
+    struct Case {
+        TViewport in;
+        ViewExtent extent;
+        TViewport out;
+    };
+    const Case cases[] = {
+        // Image 400 x 400 pixels in a 300 x 200 box: offsets -100..0, -200..0.
+        {{-500, 50, 4}, {100, 100, 300, 200}, {-100, 0, 4}},
+        {{-60, -150, 4}, {100, 100, 300, 200}, {-60, -150, 4}},
+        // Image 40 x 40 pixels: it may lie anywhere inside the box.
+        {{-5, 500, 4}, {10, 10, 300, 200}, {0, 160, 4}},
+        {{100, 100, 4}, {10, 10, 300, 200}, {100, 100, 4}},
+        // The described place is always allowed, whatever the sizes.
+        {{0, 0, 4}, {255, 255, 0, 0}, {0, 0, 4}},
+        {{0, 0, 4}, {1, 1, 558, 370}, {0, 0, 4}},
+        // Zoom outside 1..16.
+        {{0, 0, 0}, {10, 10, 300, 200}, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        const TViewport out = clampedViewport(c.in, c.extent);
+        EXPECT_TRUE(out == c.out) << c.in.OffsetX << "," << c.in.OffsetY << " -> " << out.OffsetX
+                                  << "," << out.OffsetY << " zoom " << out.Zoom;
+    }
+    EXPECT_TRUE(scrolledBy(TViewport{0, 0, 4}, -30, -1000, {100, 100, 300, 200}) ==
+                (TViewport{-30, -200, 4}));
+}
+
+TEST(ViewNavigation, fitTakesTheLargestZoomThatShowsTheWholeImage) {
+    struct Case {
+        ViewExtent extent;
+        int32_t zoom;
+    };
+    const Case cases[] = {
+        {{255, 255, 558, 370}, 1}, // 2 across, 1 down
+        {{40, 20, 558, 370}, 13},  // 558 / 40 = 13, 370 / 20 = 18
+        {{10, 10, 558, 370}, 16},  // at most 16
+        {{255, 255, 100, 100}, 1}, // at least 1, even when it cannot fit
+        {{30, 20, 90, 61}, 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(fittedViewport(c.extent) == (TViewport{0, 0, c.zoom}))
+            << c.extent.ImageWidth << "x" << c.extent.ImageHeight;
+}
+
+TEST(ViewNavigation, slicesStepBetweenTheOutermostAndCellZero) {
+    TVoxelSection section;
+    section.Resize(8, 5, 3);
+    ViewNavigation navigation;
+    EXPECT_EQ(navigation.slice(section, 0), 7);
+    EXPECT_TRUE(navigation.atOutermostSlice(section, 0));
+    EXPECT_FALSE(navigation.stepSlice(section, 0, -1)); // nothing above the outermost
+    EXPECT_TRUE(navigation.stepSlice(section, 0, 2));
+    EXPECT_EQ(navigation.slice(section, 0), 5);
+    EXPECT_FALSE(navigation.atOutermostSlice(section, 0));
+    EXPECT_TRUE(navigation.stepSlice(section, 2, 10)); // clamped at cell 0
+    EXPECT_EQ(navigation.slice(section, 2), 0);
+    EXPECT_FALSE(navigation.stepSlice(section, 2, 1));
+    EXPECT_EQ(navigation.slice(section, 1), 4); // the other views stay
+
+    navigation.placeCursor(section);
+    EXPECT_EQ(section.CursorX, 5);
+    EXPECT_EQ(section.CursorY, 4);
+    EXPECT_EQ(section.CursorZ, 0);
+
+    EXPECT_TRUE(navigation.resetSlice(0));
+    EXPECT_FALSE(navigation.resetSlice(0));
+    EXPECT_EQ(navigation.slice(section, 0), 7);
+
+    section.Viewport[1] = TViewport{-30, 12, 9};
+    navigation.reset(section);
+    for (const TViewport& viewport : section.Viewport)
+        EXPECT_TRUE(viewport == (TViewport{0, 0, 4}));
+    EXPECT_EQ(navigation.slice(section, 2), 2);
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+// The palette panel's tooltip names the cell under the pointer.
+
+#include "FrmMainS3D.h"
+#include "WindowParts.h"
+
+#include "PaintBox.h"
+#include "PaletteToolTip.h"
+#include "ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PaletteToolTip, eachCellShowsItsIndexInDecimalAndHexadecimal) {
+    // A 160 x 512 panel: 8 columns of 20 pixels, 32 rows of 16 (entry = column * 32 + row).
+    struct Case {
+        int x, y;
+        const char* text;
+    };
+    const Case cases[] = {{0, 0, "0 (0x000)"},       {5, 16 * 16 + 3, "16 (0x010)"},
+                          {30, 0, "32 (0x020)"},     {159, 511, "255 (0x0FF)"},
+                          {7 * 20 + 1, 16, "225 (0x0E1)"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(PaletteToolTip::textAt(c.x, c.y, 160, 512), c.text) << c.x << "," << c.y;
+}
+
+TEST(PaletteToolTip, theWindowsPaletteAnswersTooltipEvents) {
+    ScriptedDialogs dialogs;
+    TFrmMainS3D window(&dialogs);
+    window.show();
+    QCoreApplication::processEvents();
+    PaintBox* panel = findPart<PaintBox>(window, "cnvPalette");
+    const QPoint at(3 * panel->width() / 16, panel->height() / 64);
+    QHelpEvent help(QEvent::ToolTip, at, panel->mapToGlobal(at));
+    QApplication::sendEvent(panel, &help);
+    EXPECT_EQ(QToolTip::text(), "32 (0x020)");
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+#include "SliceViewInput.h"
+
+#include "EditorCore.h"
+
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QWidget>
+
+SliceViewInput::SliceViewInput(EditorCore& core, const std::array<QWidget*, 3>& views, Run run,
+                               QObject* parent)
+    : QObject(parent), m_core(core), m_views(views), m_run(std::move(run)) {
+    for (int view = 0; view < 3; ++view) {
+        m_views[static_cast<std::size_t>(view)]->installEventFilter(this);
+        const QWidget* box = m_views[static_cast<std::size_t>(view)];
+        m_core.setViewBoxSize(view, box->width(), box->height());
+    }
+}
+
+int SliceViewInput::viewIndexOf(QObject* watched) const {
+    for (int view = 0; view < 3; ++view)
+        if (m_views[static_cast<std::size_t>(view)] == watched)
+            return view;
+    return -1;
+}
+
+int SliceViewInput::notches(int delta) {
+    m_wheelRest += delta;
+    const int whole = m_wheelRest / QWheelEvent::DefaultDeltasPerStep;
+    m_wheelRest -= whole * QWheelEvent::DefaultDeltasPerStep;
+    return whole;
+}
+
+bool SliceViewInput::wheel(int view, QEvent* event) {
+    auto* turn = static_cast<QWheelEvent*>(event);
+    // Some platforms turn a vertical wheel with Alt or Shift into a horizontal one.
+    const QPoint angle = turn->angleDelta();
+    const int delta = angle.y() != 0 ? angle.y() : angle.x();
+    const Qt::KeyboardModifiers modifiers = turn->modifiers();
+    const QPoint at = turn->position().toPoint();
+    if (onPointerWorks)
+        onPointerWorks();
+    if (modifiers & Qt::ControlModifier) {
+        const int steps = notches(delta);
+        if (steps != 0)
+            m_run([&] { m_core.zoomView(view, steps, at.x(), at.y()); });
+    } else if (modifiers & Qt::AltModifier) {
+        const int steps = notches(delta);
+        if (steps != 0)
+            m_run([&] { m_core.stepSlice(view, steps); });
+    } else {
+        const int pixels = delta * kScrollPerNotch / QWheelEvent::DefaultDeltasPerStep;
+        const bool sideways = (modifiers & Qt::ShiftModifier) || angle.y() == 0;
+        m_run([&] {
+            if (sideways)
+                m_core.scrollView(view, pixels, 0);
+            else
+                m_core.scrollView(view, 0, pixels);
+        });
+    }
+    event->accept();
+    return true;
+}
+
+bool SliceViewInput::eventFilter(QObject* watched, QEvent* event) {
+    const int view = viewIndexOf(watched);
+    if (view < 0)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Resize: {
+        const QWidget* box = m_views[static_cast<std::size_t>(view)];
+        m_core.setViewBoxSize(view, box->width(), box->height());
+        break;
+    }
+    case QEvent::Enter:
+        m_hovered = view;
+        break;
+    case QEvent::Leave:
+        if (m_hovered == view)
+            m_hovered = -1;
+        break;
+    case QEvent::Wheel:
+        m_hovered = view;
+        return wheel(view, event);
+    case QEvent::MouseButtonPress: {
+        auto* press = static_cast<QMouseEvent*>(event);
+        m_hovered = view;
+        if (onPointerWorks)
+            onPointerWorks();
+        if (press->button() == Qt::MiddleButton) {
+            m_panning = view;
+            m_panFrom = press->position().toPoint();
+        }
+        break;
+    }
+    case QEvent::MouseMove: {
+        auto* move = static_cast<QMouseEvent*>(event);
+        m_hovered = view;
+        if (m_panning == view && (move->buttons() & Qt::MiddleButton)) {
+            const QPoint at = move->position().toPoint();
+            const QPoint by = at - m_panFrom;
+            m_panFrom = at;
+            m_run([&] { m_core.scrollView(view, by.x(), by.y()); });
+        }
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)
+            m_panning = -1;
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

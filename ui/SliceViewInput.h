@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+
+#include <array>
+#include <functional>
+
+class EditorCore;
+class QWidget;
+
+// What the three slice views hand on beyond the presses, moves and releases
+// of their paint boxes: the wheel (Ctrl: zoom about the pointer; Alt: slices,
+// away from the user deeper; Shift: sideways; otherwise up and down), drags
+// with the middle button (scroll), their sizes, and which view the pointer
+// is over, for the keys that act on the view under the pointer. Presses and
+// moves still reach the paint boxes as before.
+class SliceViewInput : public QObject {
+    Q_OBJECT
+public:
+    // run: runs a command inside the window's guard.
+    using Run = std::function<void(const std::function<void()>&)>;
+
+    SliceViewInput(EditorCore& core, const std::array<QWidget*, 3>& views, Run run,
+                   QObject* parent);
+
+    // Slice view index under the pointer, or -1.
+    int viewUnderPointer() const { return m_hovered; }
+    // Runs when the pointer presses or turns the wheel in a view.
+    std::function<void()> onPointerWorks;
+
+    // Pixels scrolled per wheel notch.
+    static constexpr int kScrollPerNotch = 40;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int viewIndexOf(QObject* watched) const;
+    bool wheel(int view, QEvent* event);
+    // Whole notches in the wheel's delta so far; the rest is kept.
+    int notches(int delta);
+
+    EditorCore& m_core;
+    std::array<QWidget*, 3> m_views;
+    Run m_run;
+    int m_hovered = -1;
+    int m_panning = -1;
+    QPoint m_panFrom;
+    int m_wheelRest = 0;
+};
