@@ -50,9 +50,12 @@ bool BoxTool::insideGrid(const TVoxelSection& section) const {
 }
 
 void BoxTool::boxFromCorners() {
-    m_box.MinX = std::min(m_corner1.X, m_corner2.X), m_box.MaxX = std::max(m_corner1.X, m_corner2.X);
-    m_box.MinY = std::min(m_corner1.Y, m_corner2.Y), m_box.MaxY = std::max(m_corner1.Y, m_corner2.Y);
-    m_box.MinZ = std::min(m_corner1.Z, m_corner2.Z), m_box.MaxZ = std::max(m_corner1.Z, m_corner2.Z);
+    m_box.MinX = std::min(m_corner1.X, m_corner2.X),
+    m_box.MaxX = std::max(m_corner1.X, m_corner2.X);
+    m_box.MinY = std::min(m_corner1.Y, m_corner2.Y),
+    m_box.MaxY = std::max(m_corner1.Y, m_corner2.Y);
+    m_box.MinZ = std::min(m_corner1.Z, m_corner2.Z),
+    m_box.MaxZ = std::max(m_corner1.Z, m_corner2.Z);
 }
 
 void BoxTool::outline(const Point& a, const Point& b) {
@@ -147,7 +150,8 @@ BoxToolEffect BoxTool::moveWhileDrawing(const TVoxelSection& section, int view, 
         const Point p = voxelAt(section, view, cell, false, true);
         int32_t u = 0, v = 0;
         inPlane(view, p.X, p.Y, p.Z, u, v);
-        m_pointers[static_cast<std::size_t>(view) + 1] = HandleCursor(u, v, rangesFromCorners(view));
+        m_pointers[static_cast<std::size_t>(view) + 1] =
+            HandleCursor(u, v, rangesFromCorners(view));
     }
     return {true, false, true};
 }

@@ -77,7 +77,9 @@ public:
     const VoxelBox& box() const { return m_box; }
     uint8_t grabbedHandle() const { return m_handle; }
     const Ttempview& outlines() const { return m_outlines; }
-    PointerShape pointer(int paintBox) const { return m_pointers[static_cast<std::size_t>(paintBox)]; }
+    PointerShape pointer(int paintBox) const {
+        return m_pointers[static_cast<std::size_t>(paintBox)];
+    }
     const std::array<PointerShape, kToolPaintBoxes>& pointers() const { return m_pointers; }
     // Whether the box lies inside a grid of that size with min <= max.
     bool insideGrid(const TVoxelSection& section) const;

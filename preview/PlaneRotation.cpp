@@ -87,4 +87,3 @@ void fillTable(PairTable& Table, int32_t MinA, int32_t MaxA, int32_t MinB, int32
     Table.Min2 = min2;
     Table.Max2 = max2;
 }
-

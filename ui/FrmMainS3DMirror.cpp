@@ -1,0 +1,304 @@
+// The main window mirrors the editor's controls() into its widgets and paints
+// the views, the preview and the palette panel from the editor's state.
+
+#include "FrmMainS3D.h"
+
+#include "EditorShortcuts.h"
+#include "PaintBox.h"
+#include "PalettePainting.h"
+#include "PaletteToolTip.h"
+#include "QtEditorDialogs.h"
+#include "RecentMenu.h"
+#include "SliceViewInput.h"
+#include "SliceViewPaint.h"
+#include "StepBoxFocus.h"
+#include "ViewLayout.h"
+#include "ViewPainting.h"
+#include "WidgetBackground.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr QRgb kNavy = qRgb(0, 0, 128);
+constexpr QRgb kYellow = qRgb(255, 255, 0);
+
+Qt::CursorShape toQtCursor(PointerShape shape) {
+    switch (shape) {
+    case PointerShape::SizeNwse:
+        return Qt::SizeFDiagCursor;
+    case PointerShape::SizeNesw:
+        return Qt::SizeBDiagCursor;
+    case PointerShape::SizeAll:
+        return Qt::SizeAllCursor;
+    case PointerShape::SizeNs:
+        return Qt::SizeVerCursor;
+    case PointerShape::SizeWe:
+        return Qt::SizeHorCursor;
+    case PointerShape::Arrow:
+        break;
+    }
+    return Qt::ArrowCursor;
+}
+
+void mirrorCaptionLabel(QLabel* label, const CaptionLabelState& state) {
+    QPalette colours = label->palette();
+    if (state.SystemColours) {
+        colours.setColor(QPalette::Window, QApplication::palette().color(QPalette::Dark));
+        colours.setColor(QPalette::WindowText, Qt::white);
+    } else {
+        colours.setColor(QPalette::Window, toQColor(state.Background));
+        colours.setColor(QPalette::WindowText, toQColor(state.Text));
+    }
+    if (colours != label->palette()) {
+        label->setPalette(colours);
+    }
+}
+
+void mirrorPanelBackground(QWidget* panel, const PanelBackgroundState& state) {
+    setBackground(panel, state.SystemColour ? QApplication::palette().color(QPalette::Button)
+                                            : toQColor(state.Colour));
+}
+
+void mirrorWidget(QWidget* widget, const WidgetState& state) {
+    widget->setEnabled(state.Enabled);
+    widget->setVisible(state.Visible);
+}
+
+void mirrorAction(QAction* action, const WidgetState& state) {
+    action->setEnabled(state.Enabled);
+    action->setVisible(state.Visible);
+}
+
+void mirrorGroupButton(QToolButton* button, const GroupButtonState& state) {
+    button->setEnabled(state.Enabled);
+    button->setChecked(state.Down);
+}
+
+} // namespace
+
+void TFrmMainS3D::syncWithCore() {
+    const EditorCore& core = *m_core;
+    const ControlState c = core.controls();
+    const TPreviewControls& preview = core.preview();
+
+    const QString title = QString::fromStdString(c.Caption);
+    if (windowTitle() != title) {
+        setWindowTitle(title);
+    }
+
+    mirrorAction(Save1, c.Save1);
+    mirrorAction(SaveAs1, c.SaveAs1);
+    mirrorAction(Export1->menuAction(), c.Export1);
+    mirrorAction(Undo1, c.Undo1);
+    mirrorAction(Redo1, c.Redo1);
+    Views1->menuAction()->setVisible(c.Views1.Visible);
+    OpenRecent1->mirror(c.OpenRecent1);
+    mirrorAction(CreateCube1, c.CreateCube1);
+    mirrorAction(EditCube1, c.EditCube1);
+
+    mirrorWidget(SpeedButton1, c.SpeedButton1);
+    mirrorWidget(SpeedButton14, c.SpeedButton14);
+    mirrorWidget(btn3DRotateX, c.btn3DRotateX);
+    mirrorWidget(btn3DRotateY, c.btn3DRotateY);
+    mirrorWidget(btn3DRotateX2, c.btn3DRotateX2);
+    mirrorWidget(btn3DRotateY2, c.btn3DRotateY2);
+    mirrorWidget(spin3Djmp, c.spin3Djmp);
+    if (c.Timer1Enabled != Timer1.isActive()) {
+        if (c.Timer1Enabled) {
+            Timer1.start();
+        } else {
+            Timer1.stop();
+        }
+    }
+
+    SpeedButton1->setText(QString::fromStdString(preview.SpeedButton1Caption));
+    btn3DRotateX->setChecked(preview.btn3DRotateXDown);
+    btn3DRotateX2->setChecked(preview.btn3DRotateX2Down);
+    btn3DRotateY2->setChecked(preview.btn3DRotateY2Down);
+    btn3DRotateY->setChecked(preview.btn3DRotateYDown);
+    Holefix1->setChecked(preview.Holefix1Checked);
+    syncGameLook();
+    if (Panel6->isVisibleTo(ToolPanel) != preview.Panel6Visible) {
+        if (preview.Panel6Visible) {
+            placePanel6();
+        }
+        Panel6->setVisible(preview.Panel6Visible);
+    }
+    const QString step = QString::fromStdString(preview.spin3DjmpText);
+    if (spin3Djmp->text() != step && !spin3Djmp->hasFocus()) {
+        const QSignalBlocker block(spin3Djmp);
+        spin3Djmp->setValue(preview.RotateStep());
+    }
+
+    mirrorGroupButton(SpeedButton2, c.SpeedButton2);
+    mirrorGroupButton(SpeedButton3, c.SpeedButton3);
+    mirrorGroupButton(SpeedButton4, c.SpeedButton4);
+    mirrorGroupButton(SpeedButton5, c.SpeedButton5);
+    mirrorWidget(SpeedButton6, c.SpeedButton6);
+
+    QStringList items;
+    for (const std::string& item : c.ComboBox1.Items) {
+        items << QString::fromStdString(item);
+    }
+    QStringList shown;
+    for (int i = 0; i < ComboBox1->count(); ++i) {
+        shown << ComboBox1->itemText(i);
+    }
+    if (items != shown) {
+        ComboBox1->clear();
+        ComboBox1->addItems(items);
+    }
+    if (ComboBox1->currentIndex() != c.ComboBox1.ItemIndex) {
+        ComboBox1->setCurrentIndex(c.ComboBox1.ItemIndex);
+    }
+    ComboBox1->setEnabled(c.ComboBox1.Enabled);
+    ComboBox1->setVisible(c.ComboBox1.Visible);
+
+    mirrorCaptionLabel(lblrot, c.lblrot);
+    mirrorCaptionLabel(lbltools, c.lbltools);
+    mirrorCaptionLabel(lblPalette, c.lblPalette);
+
+    setBackground(pnlActiveColour, toQColor(c.pnlActiveColour));
+    lblActiveColour->setText(QString::fromStdString(c.lblActiveColour));
+
+    mirrorPanelBackground(MainPanel, c.MainPanel);
+    const QColor leftColour = LeftViews->palette().color(QPalette::Window);
+    mirrorPanelBackground(LeftViews, c.LeftViews);
+    const bool leftColourChanged = leftColour != LeftViews->palette().color(QPalette::Window);
+    mirrorPanelBackground(RightViews, c.RightViews);
+
+    PaintBox* const boxes[kPaintBoxCount] = {View0, View1, View2, View3};
+    for (int i = 0; i < kPaintBoxCount; ++i) {
+        const Qt::CursorShape shape = toQtCursor(c.Cursors[static_cast<std::size_t>(i)]);
+        if (boxes[i]->cursor().shape() != shape) {
+            boxes[i]->setCursor(shape);
+        }
+    }
+
+    StatusPanel0->setText(QString::fromStdString(c.StatusPanels[0]));
+    StatusPanel1->setText(QString::fromStdString(c.StatusPanels[1]));
+
+    // Repaints the core asked for.
+    const RepaintCounters& asked = core.repaints();
+    if (asked.Views != m_seenRepaints.Views) {
+        View1->update();
+        View2->update();
+        View3->update();
+    }
+    if (asked.Palette != m_seenRepaints.Palette) {
+        cnvPalette->update();
+    }
+    if (asked.Preview != m_seenRepaints.Preview ||
+        preview.RepaintCount() != m_seenPreviewRepaints) {
+        View0->update();
+    }
+    // The panel follows the active colour and the editable state, whoever
+    // changed them; the preview's empty area shows the left panel's colour.
+    if (core.activeColour() != m_seenActiveColour || core.isEditable() != m_seenEditable) {
+        cnvPalette->update();
+        View0->update();
+        m_seenActiveColour = core.activeColour();
+        m_seenEditable = core.isEditable();
+    }
+    if (leftColourChanged) {
+        View0->update();
+    }
+    m_seenRepaints = asked;
+    if (m_shortcuts != nullptr) {
+        m_shortcuts->sync(c);
+    }
+}
+
+void TFrmMainS3D::paintSliceView(int view, QImage& target) {
+    const QColor face = palette().color(QPalette::Button);
+    try {
+        switch (m_core->prepareViewPaint()) {
+        case SliceViewPaint::Blank:
+            PaintBlankView(target, face);
+            return;
+        case SliceViewPaint::Keep:
+            return;
+        case SliceViewPaint::Paint:
+            break;
+        }
+        const TVoxelSection& section = m_core->currentSection();
+        const TVoxelView* sliceView = section.Views[static_cast<std::size_t>(view)].get();
+        if (sliceView == nullptr) {
+            PaintBlankView(target, face);
+            return;
+        }
+        ViewColours colours;
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            const PaletteColour& entry = m_core->palette()[i];
+            colours[i] = qRgb(entry.R, entry.G, entry.B);
+        }
+        PaintView(target, *sliceView, section.Viewport[static_cast<std::size_t>(view)],
+                  m_core->outlines()[view], colours, face, font());
+        if (const std::optional<int32_t> slice = m_core->shownSlice(view)) {
+            PaintSliceLabel(target, view, *slice, font());
+        }
+    } catch (const std::exception& error) {
+        const std::string text = error.what();
+        QTimer::singleShot(0, this, [this, text] { reportError(text.c_str()); });
+    }
+}
+
+void TFrmMainS3D::paintPreview(QImage& target) {
+    TPreviewControls& preview = m_core->preview();
+    const PaletteColour background = m_core->palette()[kBackgroundEntry];
+    const QColor backgroundColour = toQColor(background);
+    try {
+        if (preview.RepaintCount() == m_seenPreviewRepaints) {
+            // An expose: View0Paint renders again at the current size.
+            preview.SetViewSize(target.width(), target.height());
+            preview.repaint();
+        }
+    } catch (const std::exception& error) {
+        const std::string text = error.what();
+        QTimer::singleShot(0, this, [this, text] { reportError(text.c_str()); });
+    }
+    m_seenPreviewRepaints = preview.RepaintCount();
+
+    target.fill(LeftViews->palette().color(QPalette::Window));
+    if (!m_core->isEditable()) {
+        return;
+    }
+    const PreviewImage& image = preview.Image();
+    QPainter painter(&target);
+    if (image.Width > 0 && image.Height > 0 &&
+        image.Pixels.size() ==
+            static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height)) {
+        const QImage picture(reinterpret_cast<const uchar*>(image.Pixels.data()), image.Width,
+                             image.Height, image.Width * 4, QImage::Format_RGB32);
+        painter.drawImage(0, 0, picture);
+    }
+    const QString caption = QString::fromStdString(preview.Caption());
+    const QFontMetrics metrics(font());
+    const QRect captionRect(0, 0, metrics.horizontalAdvance(caption), metrics.height());
+    painter.fillRect(captionRect, backgroundColour);
+    painter.setPen(Qt::white);
+    painter.setFont(font());
+    painter.drawText(0, metrics.ascent(), caption);
+}
+
+void TFrmMainS3D::paintPalette(QImage& target) {
+    PaintPalettePanel(target, m_core->palette(), m_core->activeColour(), m_core->isEditable());
+}
