@@ -36,6 +36,8 @@ TFrmMainS3D::TFrmMainS3D(EditorDialogs* dialogs, QWidget* parent) : QMainWindow(
     setObjectName(QStringLiteral("FrmMainS3D"));
     setWindowTitle(QStringLiteral(" "));
     resize(696, 480);
+    // Below this the palette loses its rows and the tool column overlaps.
+    setMinimumSize(640, 480);
     if (dialogs == nullptr) {
         m_ownDialogs = std::make_unique<QtEditorDialogs>(this);
         dialogs = m_ownDialogs.get();
