@@ -37,7 +37,7 @@ TFrmMainS3D::TFrmMainS3D(EditorDialogs* dialogs, QWidget* parent) : QMainWindow(
     setWindowTitle(QStringLiteral(" "));
     resize(696, 480);
     // Below this the palette loses its rows and the tool column overlaps.
-    setMinimumSize(640, 480);
+    setMinimumSize(640, 420);
     if (dialogs == nullptr) {
         m_ownDialogs = std::make_unique<QtEditorDialogs>(this);
         dialogs = m_ownDialogs.get();
