@@ -96,28 +96,17 @@ void ViewNavigation::reset(TVoxelSection& section) {
     m_depth.fill(0);
 }
 
-int32_t ViewNavigation::axisSize(const TVoxelSection& section, int view) {
-    switch (at(view)) {
-    case 0:
-        return section.Tailer.XSize;
-    case 1:
-        return section.Tailer.YSize;
-    default:
-        return section.Tailer.ZSize;
-    }
-}
-
 int32_t ViewNavigation::slice(const TVoxelSection& section, int view) const {
-    const int32_t size = axisSize(section, view);
+    const int32_t size = section.axisSize(static_cast<int>(at(view)));
     return std::clamp(size - 1 - m_depth[at(view)], 0, std::max(size - 1, 0));
 }
 
 bool ViewNavigation::atOutermostSlice(const TVoxelSection& section, int view) const {
-    return slice(section, view) == std::max(axisSize(section, view) - 1, 0);
+    return slice(section, view) == std::max(section.axisSize(static_cast<int>(at(view))) - 1, 0);
 }
 
 bool ViewNavigation::stepSlice(const TVoxelSection& section, int view, int steps) {
-    const int32_t size = axisSize(section, view);
+    const int32_t size = section.axisSize(static_cast<int>(at(view)));
     const int32_t depth = std::clamp(m_depth[at(view)] + steps, 0, std::max(size - 1, 0));
     if (depth == m_depth[at(view)])
         return false;

@@ -79,8 +79,6 @@ public:
     void placeCursor(TVoxelSection& section) const;
 
 private:
-    static int32_t axisSize(const TVoxelSection& section, int view);
-
     std::array<std::array<int32_t, 2>, 3> m_boxes{};
     // How many slices each view lies below its outermost one.
     std::array<int32_t, 3> m_depth{};

@@ -103,6 +103,10 @@ public:
     // the viewports to offset 0, zoom 15.
     void CreateViews();
 
+    // The tailer's size along axis 0 (X), 1 (Y) or 2 (Z).
+    int32_t axisSize(int axis) const {
+        return axis == 0 ? Tailer.XSize : axis == 1 ? Tailer.YSize : Tailer.ZSize;
+    }
     // Allocated extent of Data.
     int32_t gridX() const { return m_gridX; }
     int32_t gridY() const { return m_gridY; }

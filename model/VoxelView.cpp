@@ -14,24 +14,13 @@ constexpr bool kFlips[6][3] = {
     {true, true, true},   {false, true, false}, {true, true, false},
 };
 
-int32_t axisSize(const TVoxelSection& section, int axis) {
-    switch (axis) {
-    case 0:
-        return section.Tailer.XSize;
-    case 1:
-        return section.Tailer.YSize;
-    default:
-        return section.Tailer.ZSize;
-    }
-}
-
 } // namespace
 
 TVoxelView::TVoxelView(TVoxelSection& section, uint8_t orient, uint8_t dir)
     : Orient(orient > 2 ? 2 : orient), Dir(dir == 1 ? 1 : 0), Section(&section) {
     // Image columns show the first of the two other axes, rows the second.
-    Width = axisSize(section, Orient == 0 ? 1 : 0);
-    Height = axisSize(section, Orient == 2 ? 1 : 2);
+    Width = section.axisSize(Orient == 0 ? 1 : 0);
+    Height = section.axisSize(Orient == 2 ? 1 : 2);
     Canvas.assign(static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height), TViewPixel{});
     CalcFlips();
     Refresh();
@@ -190,7 +179,7 @@ void TVoxelView::refreshThroughMasks() {
 // One ray per image cell, one cell at a time.
 void TVoxelView::refreshCellByCell() {
     const TVoxelSection& section = *Section;
-    const int32_t depthSize = axisSize(section, Orient);
+    const int32_t depthSize = section.axisSize(Orient);
     const bool flipColumns = Orient == 0 ? FlipY : FlipX;
     const bool flipRows = Orient == 2 ? FlipY : FlipZ;
     const int32_t step = Dir == 0 ? 1 : -1;

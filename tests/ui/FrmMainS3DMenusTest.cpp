@@ -25,13 +25,6 @@
 
 namespace {
 
-void sendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
-               Qt::MouseButtons held) {
-    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held,
-                      Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
 class MainWindowMenus : public ::testing::Test {
 protected:
     ScriptedDialogs dialogs; // outlives the window

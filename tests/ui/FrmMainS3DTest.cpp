@@ -37,13 +37,6 @@ QImage grabbed(QWidget* widget) {
     return widget->grab().toImage();
 }
 
-void sendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
-               Qt::MouseButtons held) {
-    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held,
-                      Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
 QPoint cellCentre(int column, int row) {
     return {column * kZoom + kZoom / 2, row * kZoom + kZoom / 2};
 }
