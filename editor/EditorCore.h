@@ -323,7 +323,10 @@ private:
     // cube with the box's corners, the active colour and draw or erase; the
     // rest of cube (its reserved bytes) is kept.
     TCube cubeFromBox(TCube cube) const;
-    bool refuseBoxOutsideGrid();
+    // Runs a change of the cube list made of the box. The project refuses a
+    // box outside the grid (nothing changes); that is shown as a warning and
+    // false returned.
+    bool storeBox(const std::function<void()>& store);
     void restoreCubes();
 
     // The pointer.

@@ -89,26 +89,26 @@ TCube EditorCore::cubeFromBox(TCube cube) const {
     return cube;
 }
 
-bool EditorCore::refuseBoxOutsideGrid() {
-    if (m_project.fits(cubeFromBox(TCube{})))
+bool EditorCore::storeBox(const std::function<void()>& store) {
+    try {
+        store();
+        return true;
+    } catch (const CubeOutsideGrid& refused) {
+        MessageBoxRequest request;
+        request.Text = refused.what();
+        request.Caption = "Kvadrel";
+        request.Icon = MessageIcon::Warning;
+        m_dialogs.showMessageBox(request);
         return false;
-    MessageBoxRequest request;
-    request.Text = "The box reaches outside the " + std::to_string(m_project.sizeX()) + " x " +
-                   std::to_string(m_project.sizeY()) + " x " + std::to_string(m_project.sizeZ()) +
-                   " grid. Move it back inside before storing it as a cube.";
-    request.Caption = "Kvadrel";
-    request.Icon = MessageIcon::Warning;
-    m_dialogs.showMessageBox(request);
-    return true;
+    }
 }
 
 void EditorCore::createCubeFromBox() {
     runCommand([&] {
         if (!m_editable || m_mode != EditorMode::Cube || !m_box.started())
             return;
-        if (refuseBoxOutsideGrid())
+        if (!storeBox([&] { m_project.addCube(cubeFromBox(TCube{})); }))
             return;
-        m_project.addCube(cubeFromBox(TCube{}));
         m_box.dropBox();
         m_box.disarm();
         m_box.resetPointers();
@@ -120,9 +120,10 @@ void EditorCore::editSelectedCube() {
     runCommand([&] {
         if (!m_editable || !cubeSelected())
             return;
-        if (refuseBoxOutsideGrid())
+        if (!storeBox([&] {
+                m_project.replaceCube(m_selectedCube, cubeFromBox(m_project.cube(m_selectedCube)));
+            }))
             return;
-        m_project.replaceCube(m_selectedCube, cubeFromBox(m_project.cube(m_selectedCube)));
         m_box.dropBox();
         m_box.resetPointers();
         showSelectedCube(m_selectedCube);
