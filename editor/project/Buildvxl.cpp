@@ -7,11 +7,6 @@
 
 namespace {
 
-struct CubeRun {
-    int32_t minX, maxX, minY, maxY, minZ, maxZ;
-    uint32_t packed;
-};
-
 bool runInside(const CubeRun& run, const TVoxelSection& section) {
     return run.minX >= 0 && run.maxX < section.gridX() && run.minY >= 0 &&
            run.maxY < section.gridY() && run.minZ >= 0 && run.maxZ < section.gridZ();
@@ -59,7 +54,9 @@ void buildColumnByColumn(const std::vector<CubeRun>& runs, TVoxelSection& sectio
     }
 }
 
-std::vector<CubeRun> runsOf(const TSVXL& cubes) {
+} // namespace
+
+std::vector<CubeRun> cubeRuns(const TSVXL& cubes) {
     std::vector<CubeRun> runs;
     runs.reserve(static_cast<std::size_t>(std::max(cubes.Count, 0)));
     for (int32_t i = 1; i <= cubes.Count; ++i) {
@@ -76,10 +73,8 @@ std::vector<CubeRun> runsOf(const TSVXL& cubes) {
     return runs;
 }
 
-} // namespace
-
 void buildvxl(const TSVXL& cubes, TVoxelSection& section) {
-    const std::vector<CubeRun> runs = runsOf(cubes);
+    const std::vector<CubeRun> runs = cubeRuns(cubes);
     const bool allInside = std::all_of(runs.begin(), runs.end(),
                                        [&](const CubeRun& run) { return runInside(run, section); });
     if (!allInside)
@@ -90,39 +85,28 @@ void buildvxl(const TSVXL& cubes, TVoxelSection& section) {
         buildColumnByColumn(runs, section, 0, section.gridX() - 1, 0, section.gridY() - 1);
 }
 
-void buildvxlColumns(const TSVXL& cubes, TVoxelSection& section, int32_t X0, int32_t X1,
-                     int32_t Y0, int32_t Y1) {
-    buildColumnByColumn(runsOf(cubes), section, std::max(X0, 0), std::min(X1, section.gridX() - 1),
-                        std::max(Y0, 0), std::min(Y1, section.gridY() - 1));
+void buildvxlColumns(const TSVXL& cubes, TVoxelSection& section, int32_t X0, int32_t X1, int32_t Y0,
+                     int32_t Y1) {
+    buildColumnByColumn(cubeRuns(cubes), section, std::max(X0, 0),
+                        std::min(X1, section.gridX() - 1), std::max(Y0, 0),
+                        std::min(Y1, section.gridY() - 1));
 }
 
-CubeColumns::CubeColumns(const TSVXL& cubes, int32_t sizeX, int32_t sizeY, int32_t sizeZ)
-    : m_sizeZ(sizeZ), m_column(static_cast<std::size_t>(std::max(sizeZ, 0))) {
-    (void)sizeX;
-    (void)sizeY;
-    for (int32_t i = 1; i <= cubes.Count; ++i) {
-        const TCube& cube = cubes.Cubes[static_cast<std::size_t>(i)];
-        TUnpackedVoxel value;
-        value.Colour = cube.Colour;
-        value.Used = cube.Draw;
-        m_runs.push_back(Run{std::min(cube.X1, cube.X2), std::max(cube.X1, cube.X2),
-                             std::min(cube.Y1, cube.Y2), std::max(cube.Y1, cube.Y2),
-                             std::min(cube.Z1, cube.Z2), std::max(cube.Z1, cube.Z2),
-                             TVoxelSection::PackVoxel(value)});
-    }
-}
+CubeColumns::CubeColumns(const TSVXL& cubes, int32_t sizeZ)
+    : m_runs(cubeRuns(cubes)), m_sizeZ(sizeZ),
+      m_column(static_cast<std::size_t>(std::max(sizeZ, 0))) {}
 
 const uint32_t* CubeColumns::column(int32_t X, int32_t Y, int32_t& Count) {
     if (Y != m_currentY) {
         m_currentY = Y;
         m_overY.clear();
-        for (const Run& run : m_runs)
+        for (const CubeRun& run : m_runs)
             if (run.minY <= Y && Y <= run.maxY)
                 m_overY.push_back(&run);
     }
     std::fill(m_column.begin(), m_column.end(), 0u);
     // Later cubes over earlier ones, as buildvxl stores them.
-    for (const Run* run : m_overY)
+    for (const CubeRun* run : m_overY)
         if (run->minX <= X && X <= run->maxX)
             std::fill(m_column.begin() + run->minZ, m_column.begin() + run->maxZ + 1, run->packed);
     Count = m_sizeZ;

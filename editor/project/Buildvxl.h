@@ -20,24 +20,29 @@ void buildvxl(const TSVXL& cubes, TVoxelSection& section);
 // builds, the rest of the grid untouched: after a change of the list that
 // only touches those columns, the grid equals a full build. Every cube lies
 // inside the grid.
-void buildvxlColumns(const TSVXL& cubes, TVoxelSection& section, int32_t X0, int32_t X1,
-                     int32_t Y0, int32_t Y1);
+void buildvxlColumns(const TSVXL& cubes, TVoxelSection& section, int32_t X0, int32_t X1, int32_t Y0,
+                     int32_t Y1);
+
+// One cube as buildvxl stores it: its box with min before max on every axis
+// and the packed cell it fills the box with.
+struct CubeRun {
+    int32_t minX, maxX, minY, maxY, minZ, maxZ;
+    uint32_t packed;
+};
+// The runs of cubes 1..Count, in list order.
+std::vector<CubeRun> cubeRuns(const TSVXL& cubes);
 
 // The cells buildvxl would leave in a grid of that size, one column at a
 // time, for a writer that never needs the whole grid. Every cube lies inside
 // the grid.
 class CubeColumns : public VxlCellSource {
 public:
-    CubeColumns(const TSVXL& cubes, int32_t sizeX, int32_t sizeY, int32_t sizeZ);
+    CubeColumns(const TSVXL& cubes, int32_t sizeZ);
     const uint32_t* column(int32_t X, int32_t Y, int32_t& Count) override;
 
 private:
-    struct Run {
-        int32_t minX, maxX, minY, maxY, minZ, maxZ;
-        uint32_t packed;
-    };
-    std::vector<Run> m_runs;        // list order
-    std::vector<const Run*> m_overY; // the runs over the current Y
+    std::vector<CubeRun> m_runs;         // list order
+    std::vector<const CubeRun*> m_overY; // the runs over the current Y
     int32_t m_currentY = -1;
     int32_t m_sizeZ = 0;
     std::vector<uint32_t> m_column;

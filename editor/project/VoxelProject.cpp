@@ -317,7 +317,7 @@ void VoxelProject::writeVxl(const std::string& path, Game game, ExportNormals no
         build(); // the estimate looks at the cells around each cell
     std::optional<CubeColumns> columns;
     if (m_cellsOnDemand)
-        columns.emplace(m_cubes, first.Tailer.XSize, first.Tailer.YSize, first.Tailer.ZSize);
+        columns.emplace(m_cubes, first.Tailer.ZSize);
     withExportNormals(first, first.Tailer.NormalsType, normals, [&] {
         const VxlResult saved = saveVoxelFile(*m_document, QString::fromStdString(path),
                                               columns ? &*columns : nullptr);
