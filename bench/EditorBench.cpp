@@ -13,6 +13,7 @@
 // Before the runs a child process opens S1 as a project, previews it at
 // 400 x 400 and paints the three views; its peak resident memory is printed.
 
+#include "BenchDialogs.h"
 #include "BoxOutline.h"
 #include "MedianReporter.h"
 #include "Buildvxl.h"
@@ -53,26 +54,6 @@
 namespace {
 
 constexpr int kPreviewSize = 400;
-
-class BenchDialogs : public EditorDialogs {
-public:
-    int32_t size = 255;
-    NewVoxelDialogResult showNewVoxelDialog(int32_t x, int32_t y, int32_t z) override {
-        const bool changed = x != size || y != size || z != size;
-        return NewVoxelDialogResult{changed, size, size, size};
-    }
-    std::optional<std::string> chooseOpenFile(const FileDialogRequest&) override { return {}; }
-    std::optional<std::string> chooseSaveFile(const FileDialogRequest&) override { return {}; }
-    std::optional<std::string> chooseExportFile(const FileDialogRequest&) override { return {}; }
-    MessageResult showMessageBox(const MessageBoxRequest& request) override {
-        std::fprintf(stderr, "message: %s\n", request.Text.c_str());
-        return MessageResult::Ok;
-    }
-    // Each measured command starts over: earlier work is never kept.
-    SaveChangesAnswer askSaveChanges(const std::string&) override {
-        return SaveChangesAnswer::Discard;
-    }
-};
 
 enum class Kind { Full, Empty, FortyCubes, Small };
 

@@ -11,6 +11,7 @@
 // cube per column in the editor's project).
 // Normals use the Red Alert 2 table (the larger one) and its default radius.
 
+#include "BenchDialogs.h"
 #include "EditorCore.h"
 #include "MedianReporter.h"
 #include "ProjectFile.h"
@@ -214,29 +215,11 @@ void exportSave(benchmark::State& state, const std::string& name) {
     std::remove(path.c_str());
 }
 
-class NoDialogs : public EditorDialogs {
-public:
-    NewVoxelDialogResult showNewVoxelDialog(int32_t, int32_t, int32_t) override {
-        return NewVoxelDialogResult{true, 255, 255, 255};
-    }
-    std::optional<std::string> chooseOpenFile(const FileDialogRequest&) override { return {}; }
-    std::optional<std::string> chooseSaveFile(const FileDialogRequest&) override { return {}; }
-    std::optional<std::string> chooseExportFile(const FileDialogRequest&) override { return {}; }
-    MessageResult showMessageBox(const MessageBoxRequest& request) override {
-        std::fprintf(stderr, "message: %s\n", request.Text.c_str());
-        return MessageResult::Ok;
-    }
-    // Each measured command starts over: earlier work is never kept.
-    SaveChangesAnswer askSaveChanges(const std::string&) override {
-        return SaveChangesAnswer::Discard;
-    }
-};
-
 // The editor's whole export command (buildvxl, RefreshAll, the save) of a
 // project after New at 255^3: for B255 one cube over the grid; for S255 one
 // cube per column of the ball, spanning the column's cells of the ball.
 void exportCommand(benchmark::State& state, const std::string& name) {
-    NoDialogs dialogs;
+    BenchDialogs dialogs;
     EditorCore core(dialogs);
     TSVXL cubes;
     cubes.Cubes.assign(1, TCube{});

@@ -1,0 +1,31 @@
+#pragma once
+
+// The dialogs of a benchmark run: New answers a cube of `size` cells a side,
+// no file is chosen, boxes are printed and unsaved work is discarded.
+
+#include "EditorDialogs.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+class BenchDialogs : public EditorDialogs {
+public:
+    int32_t size = 255;
+    NewVoxelDialogResult showNewVoxelDialog(int32_t x, int32_t y, int32_t z) override {
+        const bool changed = x != size || y != size || z != size;
+        return NewVoxelDialogResult{changed, size, size, size};
+    }
+    std::optional<std::string> chooseOpenFile(const FileDialogRequest&) override { return {}; }
+    std::optional<std::string> chooseSaveFile(const FileDialogRequest&) override { return {}; }
+    std::optional<std::string> chooseExportFile(const FileDialogRequest&) override { return {}; }
+    MessageResult showMessageBox(const MessageBoxRequest& request) override {
+        std::fprintf(stderr, "message: %s\n", request.Text.c_str());
+        return MessageResult::Ok;
+    }
+    // Each measured command starts over: earlier work is never kept.
+    SaveChangesAnswer askSaveChanges(const std::string&) override {
+        return SaveChangesAnswer::Discard;
+    }
+};
