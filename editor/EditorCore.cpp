@@ -86,13 +86,7 @@ void EditorCore::setProgramDirectory(const std::string& directory) {
 }
 
 std::string EditorCore::programDirectory() const {
-    if (!m_programDirectory.empty())
-        return m_programDirectory;
-    if (QCoreApplication::instance() != nullptr)
-        return QCoreApplication::applicationDirPath().toStdString();
-    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return program.isEmpty() ? QDir::currentPath().toStdString()
-                             : QFileInfo(program).absolutePath().toStdString();
+    return m_programDirectory.empty() ? runningProgramDirectory() : m_programDirectory;
 }
 
 void EditorCore::windowShown() {

@@ -3,10 +3,10 @@
 
 #include "GamePalette.h"
 #include "PaletteFile.h"
+#include "PaletteLocation.h"
 #include "PreviewControls.h"
 #include "ProjectExport.h"
 #include "ProjectStorage.h"
-#include "PaletteLocation.h"
 #include "SafeSave.h"
 
 #include <Errors.h>
@@ -152,15 +152,8 @@ std::optional<std::string> readPalette(const std::string& path, TPalette& palett
     case PaletteReadStatus::Truncated:
         break;
     }
-    return "The palette file \"" + path + "\" ends before its " +
-           std::to_string(kPaletteEntries) + " colours.";
-}
-
-// The program's own folder.
-std::string programDirectory() {
-    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return program.isEmpty() ? QDir::currentPath().toStdString()
-                             : QFileInfo(program).absolutePath().toStdString();
+    return "The palette file \"" + path + "\" ends before its " + std::to_string(kPaletteEntries) +
+           " colours.";
 }
 
 } // namespace
@@ -177,9 +170,9 @@ int runRender(const std::vector<std::string>& arguments) {
     // Without --palette, the editor's palette: beside the program, then in
     // the installed data folder.
     if (!options.palette)
-        options.palette = findPaletteFile(programDirectory());
+        options.palette = findPaletteFile(runningProgramDirectory());
     if (!options.palette) {
-        const std::vector<std::string> places = paletteFileCandidates(programDirectory());
+        const std::vector<std::string> places = paletteFileCandidates(runningProgramDirectory());
         return reportFailure(places.front(), "palette file not found (nor " + places.back() + ")");
     }
     const std::string palettePath = *options.palette;

@@ -2,6 +2,7 @@
 
 #include "PaletteFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -24,4 +25,12 @@ std::optional<std::string> findPaletteFile(const std::string& programDirectory) 
         }
     }
     return std::nullopt;
+}
+
+std::string runningProgramDirectory() {
+    if (QCoreApplication::instance() != nullptr)
+        return QCoreApplication::applicationDirPath().toStdString();
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return program.isEmpty() ? QDir::currentPath().toStdString()
+                             : QFileInfo(program).absolutePath().toStdString();
 }

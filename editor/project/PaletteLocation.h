@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+// The folder of the running program: the application's when one is running,
+// else the executable's, else the working folder.
+std::string runningProgramDirectory();
+
 // The places looked at, in order: the file beside the program, then the one
 // in the installed data folder (as the lexically cleaned path).
 std::vector<std::string> paletteFileCandidates(const std::string& programDirectory);
