@@ -1,5 +1,7 @@
 #include "EditorDialogs.h"
 
+#include "ProjectErrors.h"
+
 MessageBoxRequest debugMessageRequest(const std::string& message) {
     MessageBoxRequest request;
     request.Text = "Debug:\n" + message;
@@ -11,9 +13,7 @@ MessageBoxRequest debugMessageRequest(const std::string& message) {
 
 MessageBoxRequest errorReportRequest(const std::string& text) {
     MessageBoxRequest request;
-    request.Text = text;
-    if (request.Text.empty() || request.Text.back() != '.')
-        request.Text += '.';
+    request.Text = withFullStop(text);
     request.Caption = "Kvadrel";
     request.Icon = MessageIcon::Error;
     request.Buttons = MessageButtons::Ok;

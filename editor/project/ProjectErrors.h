@@ -4,6 +4,7 @@
 // user is shown; the command that started the work reports it.
 
 #include <stdexcept>
+#include <string>
 
 // The VXL reader or writer stopped on a failure the editor shows in its
 // "Debug:" box; what() is the reader's or writer's text.
@@ -18,3 +19,10 @@ class CubeOutsideGrid : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A failure's text as a report shows it: ending with a full stop.
+inline std::string withFullStop(std::string text) {
+    if (text.empty() || text.back() != '.')
+        text += '.';
+    return text;
+}

@@ -17,9 +17,7 @@ std::string oneLine(std::string text) {
 
 // A report ends with a full stop, as the editor's error box does.
 std::string report(std::string text) {
-    if (text.empty() || text.back() != '.')
-        text += '.';
-    return oneLine(std::move(text));
+    return oneLine(withFullStop(std::move(text)));
 }
 
 } // namespace
