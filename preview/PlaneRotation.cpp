@@ -87,3 +87,52 @@ void fillTable(PairTable& Table, int32_t MinA, int32_t MaxA, int32_t MinB, int32
     Table.Min2 = min2;
     Table.Max2 = max2;
 }
+
+bool isMonotone(const PairTable& Table) {
+    // Which ways the outputs have moved from one input to the next: bit 0
+    // output 1 up, bit 1 down, bit 2 output 2 up, bit 3 down.
+    auto moves = [](const std::array<int16_t, 2>& From, const std::array<int16_t, 2>& To) {
+        return uint8_t((To[0] > From[0] ? 1 : 0) | (To[0] < From[0] ? 2 : 0) |
+                       (To[1] > From[1] ? 4 : 0) | (To[1] < From[1] ? 8 : 0));
+    };
+    auto mixed = [](uint8_t Moves) { return (Moves & 3) == 3 || (Moves & 12) == 12; };
+    const std::size_t sizeB = std::size_t(Table.SizeB);
+    // Per column, the moves from row A to row A + 1 on either side of A = 0.
+    std::vector<uint8_t> below(sizeB, 0), above(sizeB, 0);
+    for (int32_t i = 0; i < Table.SizeA; ++i) {
+        const std::array<int16_t, 2>* row = Table.Entries.data() + std::size_t(i) * sizeB;
+        uint8_t along = 0;
+        for (std::size_t b = 1; b < sizeB; ++b)
+            along |= moves(row[b - 1], row[b]);
+        if (mixed(along))
+            return false;
+        if (i + 1 < Table.SizeA) {
+            const std::array<int16_t, 2>* next = row + sizeB;
+            uint8_t* side = Table.MinA + i >= 0 ? above.data() : below.data();
+            for (std::size_t b = 0; b < sizeB; ++b)
+                side[b] |= moves(row[b], next[b]);
+        }
+    }
+    for (std::size_t b = 0; b < sizeB; ++b)
+        if (mixed(below[b]) || mixed(above[b]))
+            return false;
+    return true;
+}
+
+PairRange rangeOver(const PairTable& Table, int32_t A0, int32_t A1, int32_t B0, int32_t B1) {
+    PairRange range{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
+    auto take = [&](int32_t A) {
+        const std::array<int16_t, 2>* row = Table.row(A);
+        for (const std::array<int16_t, 2>& entry : {row[B0 - Table.MinB], row[B1 - Table.MinB]}) {
+            range.Min1 = std::min<int32_t>(range.Min1, entry[0]);
+            range.Max1 = std::max<int32_t>(range.Max1, entry[0]);
+            range.Min2 = std::min<int32_t>(range.Min2, entry[1]);
+            range.Max2 = std::max<int32_t>(range.Max2, entry[1]);
+        }
+    };
+    take(A0);
+    take(A1);
+    if (A0 < 0 && A1 > 0)
+        take(0);
+    return range;
+}

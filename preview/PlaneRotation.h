@@ -46,3 +46,20 @@ struct PairTable {
 // far less than the margin, even for angles near the 32-bit limits.
 void fillTable(PairTable& Table, int32_t MinA, int32_t MaxA, int32_t MinB, int32_t MaxB,
                int32_t Angle);
+
+// The smallest and largest of each output over a set of inputs.
+struct PairRange {
+    int32_t Min1 = 0, Max1 = 0, Min2 = 0, Max2 = 0;
+};
+
+// Whether both outputs of every row (fixed A) are monotone in B, and both
+// outputs of every column (fixed B) monotone in A over A >= 0 and over A <= 0,
+// as the exact |A| sin C + B cos C and |A| cos C - B sin C are. Each
+// direction may differ from row to row and from column to column.
+bool isMonotone(const PairTable& Table);
+
+// The ranges of the outputs over inputs A0..A1 by B0..B1 (inside the table,
+// A0 <= A1, B0 <= B1), read at the corners of the rectangle and, where it
+// spans A = 0, at A = 0: exact for a table that isMonotone, where no other
+// input can hold an extreme.
+PairRange rangeOver(const PairTable& Table, int32_t A0, int32_t A1, int32_t B0, int32_t B1);

@@ -1,5 +1,7 @@
 #include "Voxel3DView.h"
 
+#include "BrickCulling.h"
+#include "DepthGrid.h"
 #include "Errors.h"
 #include "NormalEstimator.h"
 #include "SectionNormals.h"
@@ -15,68 +17,6 @@
 
 namespace {
 
-// Depth-buffer entry: 0 is an empty cell; otherwise, from the top bits down,
-// the depth (offset to stay positive), the write's sequence number and the
-// colour. The largest key is the write that the in-order depth test keeps:
-// larger depth first, then the later write. A point's sequence number is
-// twice its place in Z, Y, X order; its "Hole fix" copy is one more.
-constexpr int kDepthShift = 40;
-constexpr int kSequenceShift = 8;
-constexpr int64_t kDepthOffset = int64_t(1) << 20;
-constexpr uint64_t kHoleFixStep = uint64_t(1) << kSequenceShift;
-
-// Depth must lie within +-(kDepthOffset - 1).
-inline uint64_t makeKey(int64_t Depth, uint64_t Sequence, uint8_t Colour) {
-    return (uint64_t(Depth + kDepthOffset) << kDepthShift) | (Sequence << kSequenceShift) | Colour;
-}
-
-// The depth buffer of one worker: (Width + 1) x (Height + 1) keys, kept in
-// tiles of 8 x 8 cells so that points next to each other on the screen, in
-// whatever direction the rotation lays them out, share cache lines and pages.
-struct DepthGrid {
-    static constexpr int kTileShift = 3;
-    static constexpr int kTileMask = (1 << kTileShift) - 1;
-    static constexpr int kTileCells = 1 << (2 * kTileShift);
-
-    int32_t Columns = 0;
-    int32_t Rows = 0;
-    std::size_t TilesAcross = 0;
-    std::size_t TilesDown = 0;
-    std::vector<uint64_t> Keys;
-
-    // One more row and column of tiles than the cells need: writes that fall
-    // outside the buffer can be sent there instead of being tested for.
-    DepthGrid(int32_t ColumnCount, int32_t RowCount)
-        : Columns(ColumnCount), Rows(RowCount),
-          TilesAcross(((std::size_t(ColumnCount) + kTileMask) >> kTileShift) + 1),
-          TilesDown(((std::size_t(RowCount) + kTileMask) >> kTileShift) + 1),
-          Keys(TilesAcross * TilesDown * kTileCells, 0) {}
-
-    std::size_t index(uint32_t Column, uint32_t Row) const {
-        return rowBase(Row) + columnOffset(Column);
-    }
-    // index = rowBase + columnOffset; outside the cells, both name padding.
-    std::size_t rowBase(int64_t Row) const {
-        if (Row < 0 || Row >= Rows)
-            return (TilesDown - 1) * TilesAcross * kTileCells;
-        return (std::size_t(Row) >> kTileShift) * TilesAcross * kTileCells +
-               ((std::size_t(Row) & kTileMask) << kTileShift);
-    }
-    std::size_t columnOffset(int64_t Column) const {
-        if (Column < 0 || Column >= Columns)
-            return (TilesAcross - 1) * kTileCells;
-        return (std::size_t(Column) >> kTileShift) * kTileCells + (std::size_t(Column) & kTileMask);
-    }
-    uint64_t at(int32_t Column, int32_t Row) const { return Keys[index(Column, Row)]; }
-
-    void put(int64_t Column, int64_t Row, uint64_t Key) {
-        if (uint64_t(Column) >= uint64_t(Columns) || uint64_t(Row) >= uint64_t(Rows))
-            return;
-        uint64_t& cell = Keys[index(uint32_t(Column), uint32_t(Row))];
-        cell = std::max(cell, Key);
-    }
-};
-
 // Runs work(part, begin, end) for each of Parts consecutive ranges of
 // 0..Count, part 0 on the calling thread; returns when all are done.
 template <class Work> void splitAcrossThreads(int32_t Count, int32_t Parts, const Work& work) {
@@ -91,6 +31,35 @@ template <class Work> void splitAcrossThreads(int32_t Count, int32_t Parts, cons
 int32_t workerCount(int64_t Items, int64_t ItemsPerWorker) {
     const int64_t hardware = std::max(1u, std::thread::hardware_concurrency());
     return int32_t(std::clamp<int64_t>(Items / ItemsPerWorker, 1, std::min<int64_t>(hardware, 8)));
+}
+
+// The depth-buffer cells whose keys reach a Width x Height picture painted in
+// blocks of BlockSize pixels (cell c's block starts at Half + (c - Half) *
+// BlockSize on each axis): those whose block meets the picture and, with
+// "Hole fix", the column right of them, whose copy lands on one.
+CellWindow paintedWindow(const DepthGrid& Shape, int32_t HalfWidth, int32_t HalfHeight,
+                         int32_t Width, int32_t Height, int64_t BlockSize, bool HoleFix) {
+    CellWindow window;
+    if (BlockSize < 1)
+        return window;
+    // The painted cells along one axis, a run since blocks move one way.
+    auto painted = [BlockSize](int32_t Count, int32_t Half, int64_t Size, int32_t& First,
+                               int32_t& Last) {
+        bool any = false;
+        for (int32_t cell = 0; cell < Count; ++cell) {
+            const int64_t start = Half + int64_t(cell - Half) * BlockSize;
+            if (std::max<int64_t>(start, 0) < std::min<int64_t>(start + BlockSize, Size)) {
+                First = any ? First : cell;
+                Last = cell;
+                any = true;
+            }
+        }
+    };
+    painted(Width + 1, HalfWidth, Width, window.Left, window.Right);
+    painted(Shape.Rows, HalfHeight, Height, window.Top, window.Bottom);
+    if (HoleFix && !window.empty())
+        window.Right = std::min(window.Right + 1, Shape.Columns - 1);
+    return window;
 }
 
 } // namespace
@@ -297,6 +266,11 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
     const int32_t halfWidth = Width / 2;
     const int32_t halfHeight = Height / 2;
     const int32_t sizeX = m_sizeX, sizeY = m_sizeY, sizeZ = m_sizeZ;
+    // Pixels across one cell's block; none are painted below 1.
+    const double rounded = std::nearbyint(Magnification);
+    const int64_t blockSize = rounded < 1                  ? 0
+                              : rounded > double(INT32_MAX) ? int64_t(INT32_MAX)
+                                                            : int64_t(rounded);
 
     // One rotation (the preview's case) goes through tables; no rotation or
     // several accumulated ones through RotatePair per point.
@@ -325,71 +299,109 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
         for (int64_t x = table3.Min1; x <= table3.Max1; ++x)
             columnOffsets.push_back(shape.columnOffset(x + halfWidth));
     }
-    auto drawSlab = [&]<bool Tabled>(DepthGrid& grid, int32_t FirstX, int32_t EndX) {
+    // The tabled points of column (x, y) at z = FirstZ + each set bit of Bits.
+    auto drawTabled = [&](DepthGrid& grid, int32_t x, int32_t y, int32_t FirstZ, uint64_t Bits) {
+        const std::size_t column = std::size_t(x) * std::size_t(sizeY) + std::size_t(y);
+        const uint8_t* colours = m_colours.data() + column * std::size_t(sizeZ);
+        const uint64_t sequenceBase = 2 * (uint64_t(y) * uint64_t(sizeX) + uint64_t(x));
+        const std::array<int16_t, 2>& step1 = table1.row(x)[y - table1.MinB];
+        const std::array<int16_t, 2>* row2 = table2.row(step1[1]); // its inputs b start at z = 0
+        const std::array<int16_t, 2>* row3 = table3.row(step1[0]);
+        const int32_t minB3 = table3.MinB;
+        while (Bits != 0) {
+            const int32_t z = FirstZ + std::countr_zero(Bits);
+            Bits &= Bits - 1;
+            const std::array<int16_t, 2> step2 = row2[z];
+            const std::array<int16_t, 2> step3 = row3[step2[1] - minB3];
+            uint64_t& cell = grid.Keys[rowBases[step2[0] - firstScreenY] +
+                                       columnOffsets[step3[0] - firstScreenX]];
+            cell = std::max(cell, makeDepthKey(step3[1], sequenceBase + uint64_t(z) * sequenceStride,
+                                               colours[z]));
+        }
+    };
+    auto drawSlab = [&](DepthGrid& grid, int32_t FirstX, int32_t EndX) {
         for (int32_t x = FirstX; x < EndX; ++x) {
             for (int32_t y = 0; y < sizeY; ++y) {
                 const std::size_t column = std::size_t(x) * std::size_t(sizeY) + std::size_t(y);
                 const std::array<uint64_t, 4>& mask = m_usedMasks[column];
-                if ((mask[0] | mask[1] | mask[2] | mask[3]) == 0)
+                if (tabled) {
+                    for (int word = 0; word < 4; ++word)
+                        if (mask[word] != 0)
+                            drawTabled(grid, x, y, word * 64, mask[word]);
                     continue;
+                }
                 const uint8_t* colours = m_colours.data() + column * std::size_t(sizeZ);
                 const uint64_t sequenceBase = 2 * (uint64_t(y) * uint64_t(sizeX) + uint64_t(x));
-                const std::array<int16_t, 2>* row2 = nullptr;
-                const std::array<int16_t, 2>* row3 = nullptr;
-                const int32_t minB3 = table3.MinB;
-                if constexpr (Tabled) {
-                    const std::array<int16_t, 2>& step1 = table1.row(x)[y - table1.MinB];
-                    row2 = table2.row(step1[1]); // its inputs b start at z = 0
-                    row3 = table3.row(step1[0]);
-                }
                 for (int word = 0; word < 4; ++word) {
                     uint64_t bits = mask[word];
                     while (bits != 0) {
                         const int32_t z = word * 64 + std::countr_zero(bits);
                         bits &= bits - 1;
-                        const uint64_t sequence = sequenceBase + uint64_t(z) * sequenceStride;
-                        int64_t screenX = 0, screenY = 0, depth = 0;
-                        if constexpr (Tabled) {
-                            const std::array<int16_t, 2> step2 = row2[z];
-                            const std::array<int16_t, 2> step3 = row3[step2[1] - minB3];
-                            uint64_t& cell = grid.Keys[rowBases[step2[0] - firstScreenY] +
-                                                       columnOffsets[step3[0] - firstScreenX]];
-                            cell = std::max(cell, makeKey(step3[1], sequence, colours[z]));
-                            continue;
-                        } else {
-                            long double px = x, py = y, pz = z;
-                            for (const auto& [angleX, angleY, angleZ] : m_rotations) {
-                                RotatePair(px, py, px, py, angleZ);
-                                RotatePair(py, pz, py, pz, angleX);
-                                RotatePair(px, pz, px, pz, angleY);
-                            }
-                            screenX = static_cast<int64_t>(px);
-                            screenY = static_cast<int64_t>(py);
-                            // Each step lengthens a point by less than one;
-                            // only absurdly many rotations could reach this.
-                            depth = std::clamp<int64_t>(static_cast<int64_t>(pz), 1 - kDepthOffset,
-                                                        kDepthOffset - 1);
+                        long double px = x, py = y, pz = z;
+                        for (const auto& [angleX, angleY, angleZ] : m_rotations) {
+                            RotatePair(px, py, px, py, angleZ);
+                            RotatePair(py, pz, py, pz, angleX);
+                            RotatePair(px, pz, px, pz, angleY);
                         }
-                        grid.put(screenX + halfWidth, screenY + halfHeight,
-                                 makeKey(depth, sequence, colours[z]));
+                        // Each step lengthens a point by less than one; only
+                        // absurdly many rotations could reach the clamp.
+                        const int64_t depth = std::clamp<int64_t>(static_cast<int64_t>(pz),
+                                                                  1 - kDepthOffset, kDepthOffset - 1);
+                        grid.put(static_cast<int64_t>(px) + halfWidth,
+                                 static_cast<int64_t>(py) + halfHeight,
+                                 makeDepthKey(depth, sequenceBase + uint64_t(z) * sequenceStride,
+                                              colours[z]));
                     }
                 }
             }
         }
     };
+    // The used cells of one brick, all of one byte of their columns' masks.
+    auto drawBrick = [&](DepthGrid& grid, const Brick& brick) {
+        const int word = brick.Z0 >> 6, shift = brick.Z0 & 63;
+        for (int32_t x = brick.X0; x < std::min(brick.X0 + Brick::kSize, sizeX); ++x)
+            for (int32_t y = brick.Y0; y < std::min(brick.Y0 + Brick::kSize, sizeY); ++y) {
+                const uint64_t bits =
+                    (m_usedMasks[std::size_t(x) * std::size_t(sizeY) + std::size_t(y)][word] >>
+                     shift) &
+                    0xFF;
+                if (bits != 0)
+                    drawTabled(grid, x, y, brick.Z0, bits);
+            }
+    };
 
-    // Slabs of constant X go to the workers, each with its own depth buffer;
-    // the buffers are then merged by keeping the larger key of each cell.
+    // The workers each draw into a depth buffer of their own; the buffers are
+    // then merged by keeping the larger key of each cell. Tabled points go
+    // brick by brick, front to back, each worker taking the bricks of a band
+    // of rows and skipping those hidden behind what it has drawn; otherwise
+    // (or when the tables give no bounds) each worker takes a slab of X.
     const int32_t workers = PointCount > 0 ? std::min(workerCount(PointCount, 200000), sizeX) : 1;
     std::vector<DepthGrid> grids;
     for (int32_t w = 0; w < workers; ++w)
         grids.push_back(shape);
-    splitAcrossThreads(sizeX, workers, [&](int32_t part, int32_t FirstX, int32_t EndX) {
-        if (tabled)
-            drawSlab.template operator()<true>(grids[part], FirstX, EndX);
-        else
-            drawSlab.template operator()<false>(grids[part], FirstX, EndX);
-    });
+    const BrickOrder bricks =
+        tabled && PointCount > 0
+            ? BrickOrder(TabledProjection{table1, table2, table3, halfWidth, halfHeight}, sizeX,
+                         sizeY, sizeZ, m_usedMasks,
+                         paintedWindow(shape, halfWidth, halfHeight, Width, Height,
+                                       blockSize, HoleFix),
+                         workers)
+            : BrickOrder();
+    if (bricks.usable()) {
+        splitAcrossThreads(workers, workers, [&](int32_t part, int32_t, int32_t) {
+            CoverTest cover(grids[part]);
+            for (const Brick& brick : bricks.part(part)) {
+                if (cover.hidden(brick))
+                    continue;
+                drawBrick(grids[part], brick);
+                cover.drawn(brick);
+            }
+        });
+    } else {
+        splitAcrossThreads(sizeX, workers, [&](int32_t part, int32_t FirstX, int32_t EndX) {
+            drawSlab(grids[part], FirstX, EndX);
+        });
+    }
     DepthGrid& grid = grids[0];
     for (int32_t w = 1; w < workers; ++w)
         for (std::size_t i = 0; i < grid.Keys.size(); ++i)
@@ -425,9 +437,8 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
 
     const bool lit = m_builtLighting != PreviewLighting::Off && PointCount > 0;
     const PointShader shader(*this, lit, tabled ? &table1 : nullptr);
-    const double rounded = std::nearbyint(Magnification);
-    if (rounded >= 1) {
-        const int64_t m = rounded > double(INT32_MAX) ? int64_t(INT32_MAX) : int64_t(rounded);
+    if (blockSize >= 1) {
+        const int64_t m = blockSize;
         for (int32_t row = 0; row < grid.Rows; ++row) {
             const int64_t top = halfHeight + int64_t(row - halfHeight) * m;
             const int64_t y0 = std::max<int64_t>(top, 0);

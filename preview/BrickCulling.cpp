@@ -1,0 +1,159 @@
+#include "BrickCulling.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace {
+
+// Bit k is set when any of z = 8k .. 8k + 7 is used.
+uint32_t usedBlocks(const std::array<uint64_t, 4>& Mask) {
+    uint32_t blocks = 0;
+    for (int word = 0; word < 4; ++word) {
+        // Fold each byte onto its lowest bit, then gather those eight bits
+        // into the top byte (each lands alone there, so nothing carries).
+        uint64_t bits = Mask[word];
+        bits |= bits >> 4;
+        bits |= bits >> 2;
+        bits |= bits >> 1;
+        bits &= 0x0101010101010101u;
+        blocks |= uint32_t((bits * 0x0102040810204080u) >> 56) << (8 * word);
+    }
+    return blocks;
+}
+
+} // namespace
+
+BrickOrder::BrickOrder(const TabledProjection& Projection, int32_t SizeX, int32_t SizeY,
+                       int32_t SizeZ, std::span<const std::array<uint64_t, 4>> Masks,
+                       const CellWindow& Window, int32_t Parts)
+    : m_partStarts(std::size_t(Parts) + 1, 0) {
+    const PairTable& table1 = Projection.Table1;
+    const PairTable& table2 = Projection.Table2;
+    const PairTable& table3 = Projection.Table3;
+    if (Window.empty()) {
+        m_usable = true;
+        return;
+    }
+    if (!isMonotone(table1) || !isMonotone(table2) || !isMonotone(table3))
+        return;
+    m_usable = true;
+
+    std::vector<Brick> found;
+    const int32_t last = Brick::kSize - 1;
+    for (int32_t x0 = 0; x0 < SizeX; x0 += Brick::kSize) {
+        const int32_t x1 = std::min(x0 + last, SizeX - 1);
+        for (int32_t y0 = 0; y0 < SizeY; y0 += Brick::kSize) {
+            const int32_t y1 = std::min(y0 + last, SizeY - 1);
+            uint32_t blocks = 0;
+            for (int32_t x = x0; x <= x1; ++x)
+                for (int32_t y = y0; y <= y1; ++y)
+                    blocks |= usedBlocks(Masks[std::size_t(x) * std::size_t(SizeY) + std::size_t(y)]);
+            if (blocks == 0)
+                continue;
+            // Table 1's inputs are x and y, both never negative.
+            const PairRange step1 = rangeOver(table1, x0, x1, y0, y1);
+            while (blocks != 0) {
+                const int32_t z0 = std::countr_zero(blocks) << Brick::kShift;
+                blocks &= blocks - 1;
+                const int32_t z1 = std::min(z0 + last, SizeZ - 1);
+                const PairRange step2 = rangeOver(table2, step1.Min2, step1.Max2, z0, z1);
+                const PairRange step3 =
+                    rangeOver(table3, step1.Min1, step1.Max1, step2.Min2, step2.Max2);
+                const int64_t left = std::max<int64_t>(int64_t(step3.Min1) + Projection.HalfWidth,
+                                                       Window.Left);
+                const int64_t right = std::min<int64_t>(
+                    int64_t(step3.Max1) + Projection.HalfWidth, Window.Right);
+                const int64_t top = std::max<int64_t>(int64_t(step2.Min1) + Projection.HalfHeight,
+                                                      Window.Top);
+                const int64_t bottom = std::min<int64_t>(
+                    int64_t(step2.Max1) + Projection.HalfHeight, Window.Bottom);
+                if (left > right || top > bottom)
+                    continue;
+                found.push_back(Brick{x0, y0, z0, int32_t(left), int32_t(top), int32_t(right),
+                                      int32_t(bottom), step3.Max2});
+            }
+        }
+    }
+
+    // Front to back: a counting sort on the depth, which lies in table 3's
+    // second output range.
+    const int32_t deepest = table3.Max2;
+    std::vector<std::size_t> slots(std::size_t(deepest - table3.Min2) + 2, 0);
+    for (const Brick& brick : found)
+        ++slots[std::size_t(deepest - brick.MaxDepth) + 1];
+    for (std::size_t i = 1; i < slots.size(); ++i)
+        slots[i] += slots[i - 1];
+    std::vector<Brick> sorted(found.size());
+    for (const Brick& brick : found)
+        sorted[slots[std::size_t(deepest - brick.MaxDepth)]++] = brick;
+
+    // Bands of rows split at the middle rows of the bricks' rectangles, so
+    // that each band gets about as many bricks; the order within a band stays.
+    auto middle = [](const Brick& brick) { return brick.Top + (brick.Bottom - brick.Top) / 2; };
+    std::vector<int32_t> middles(sorted.size());
+    std::transform(sorted.begin(), sorted.end(), middles.begin(), middle);
+    std::vector<int32_t> splits; // band p + 1 starts at row splits[p]
+    for (int32_t part = 1; part < Parts && !middles.empty(); ++part) {
+        const auto at = middles.begin() + std::ptrdiff_t(middles.size() * std::size_t(part) /
+                                                         std::size_t(Parts));
+        std::nth_element(middles.begin(), at, middles.end());
+        splits.push_back(*at);
+    }
+    std::sort(splits.begin(), splits.end());
+    auto band = [&](const Brick& brick) {
+        return std::size_t(std::upper_bound(splits.begin(), splits.end(), middle(brick)) -
+                           splits.begin());
+    };
+    for (const Brick& brick : sorted)
+        ++m_partStarts[band(brick) + 1];
+    for (std::size_t i = 1; i < m_partStarts.size(); ++i)
+        m_partStarts[i] += m_partStarts[i - 1];
+    std::vector<std::size_t> next(m_partStarts.begin(), m_partStarts.end() - 1);
+    m_bricks.resize(sorted.size());
+    for (const Brick& brick : sorted)
+        m_bricks[next[band(brick)]++] = brick;
+}
+
+CoverTest::CoverTest(const DepthGrid& Grid)
+    : m_grid(Grid), m_tileMinimum(Grid.TilesAcross * Grid.TilesDown, 0),
+      m_tileWritten(Grid.TilesAcross * Grid.TilesDown, 0) {}
+
+bool CoverTest::hidden(const Brick& Candidate) {
+    constexpr int shift = DepthGrid::kTileShift;
+    constexpr int32_t mask = DepthGrid::kTileMask;
+    const uint64_t deeper = keyAboveDepth(Candidate.MaxDepth);
+    for (int32_t tileRow = Candidate.Top >> shift; tileRow <= Candidate.Bottom >> shift;
+         ++tileRow) {
+        const int32_t firstRow = std::max(Candidate.Top, tileRow << shift);
+        const int32_t lastRow = std::min(Candidate.Bottom, (tileRow << shift) | mask);
+        for (int32_t tileColumn = Candidate.Left >> shift;
+             tileColumn <= Candidate.Right >> shift; ++tileColumn) {
+            const std::size_t tile = std::size_t(tileRow) * m_grid.TilesAcross + tileColumn;
+            const uint64_t* keys = m_grid.Keys.data() + tile * DepthGrid::kTileCells;
+            if (m_tileWritten[tile] != 0) {
+                m_tileMinimum[tile] = *std::min_element(keys, keys + DepthGrid::kTileCells);
+                m_tileWritten[tile] = 0;
+            }
+            if (m_tileMinimum[tile] >= deeper)
+                continue;
+            const int32_t firstColumn = std::max(Candidate.Left, tileColumn << shift);
+            const int32_t lastColumn = std::min(Candidate.Right, (tileColumn << shift) | mask);
+            if (lastRow - firstRow == mask && lastColumn - firstColumn == mask)
+                return false; // the whole tile, with a key not deeper
+            for (int32_t row = firstRow; row <= lastRow; ++row)
+                for (int32_t column = firstColumn; column <= lastColumn; ++column)
+                    if (keys[((row & mask) << shift) | (column & mask)] < deeper)
+                        return false;
+        }
+    }
+    return true;
+}
+
+void CoverTest::drawn(const Brick& Candidate) {
+    constexpr int shift = DepthGrid::kTileShift;
+    for (int32_t tileRow = Candidate.Top >> shift; tileRow <= Candidate.Bottom >> shift; ++tileRow)
+        std::fill_n(m_tileWritten.begin() +
+                        std::ptrdiff_t(std::size_t(tileRow) * m_grid.TilesAcross +
+                                       std::size_t(Candidate.Left >> shift)),
+                    (Candidate.Right >> shift) - (Candidate.Left >> shift) + 1, uint8_t(1));
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+// Skipping hidden parts of a one-rotation preview frame. The gathered cells
+// are taken in bricks of 8 x 8 x 8; from the plane-step tables each brick gets
+// a rectangle of depth-buffer cells that all its points land in and a depth
+// that none of them exceeds. Bricks go front to back; a brick whose whole
+// rectangle already holds keys deeper than its largest depth is skipped.
+// Such a point can never be the largest key of its cell, so every key that
+// reaches the picture, and with it every pixel, is the same as when all
+// points are drawn.
+
+#include "DepthGrid.h"
+#include "PlaneRotation.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// The depth-buffer cells whose keys reach the picture, bounds inclusive;
+// empty when Left > Right or Top > Bottom.
+struct CellWindow {
+    int32_t Left = 0, Top = 0, Right = -1, Bottom = -1;
+
+    bool empty() const { return Left > Right || Top > Bottom; }
+};
+
+// Up to 8 x 8 x 8 cells (fewer at the far edges of the grid) from cell
+// (X0, Y0, Z0), with where their points can land: cells Left..Right by
+// Top..Bottom of the depth buffer, clipped to the window, at depths up to
+// MaxDepth.
+struct Brick {
+    static constexpr int kShift = 3;
+    static constexpr int kSize = 1 << kShift;
+
+    int32_t X0 = 0, Y0 = 0, Z0 = 0;
+    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+    int32_t MaxDepth = 0;
+};
+
+// The points one rotation turns through three tables, as BrickOrder reads
+// them: table1[x][y] gives (a1, b1), table2[b1][z] (screen Y, b2) and
+// table3[a1][b2] (screen X, depth). Screen (0, 0) is depth-buffer cell
+// (HalfWidth, HalfHeight).
+struct TabledProjection {
+    const PairTable& Table1;
+    const PairTable& Table2;
+    const PairTable& Table3;
+    int32_t HalfWidth = 0;
+    int32_t HalfHeight = 0;
+};
+
+// The bricks holding used cells whose rectangles meet the window, front to
+// back (largest MaxDepth first), split into Parts bands of screen rows with
+// about as many bricks each, one band per worker. Bricks whose rectangle
+// meets no cell of the window are left out, as is everything when a table is
+// not monotone (isMonotone): only then are the rectangles and depths sure.
+class BrickOrder {
+public:
+    // No bricks and not usable.
+    BrickOrder() = default;
+    // Masks: per (X, Y) column, [X][Y] with Y fastest, the used z (bits
+    // beyond SizeZ clear).
+    BrickOrder(const TabledProjection& Projection, int32_t SizeX, int32_t SizeY, int32_t SizeZ,
+               std::span<const std::array<uint64_t, 4>> Masks, const CellWindow& Window,
+               int32_t Parts);
+
+    // Whether the tables allowed the bricks to be bounded at all.
+    bool usable() const { return m_usable; }
+    std::span<const Brick> part(int32_t Part) const {
+        return std::span<const Brick>(m_bricks).subspan(m_partStarts[std::size_t(Part)],
+                                                         m_partStarts[std::size_t(Part) + 1] -
+                                                             m_partStarts[std::size_t(Part)]);
+    }
+
+private:
+    bool m_usable = false;
+    std::vector<Brick> m_bricks;
+    std::vector<std::size_t> m_partStarts;
+};
+
+// Which bricks are hidden behind what one worker has drawn into its depth
+// buffer. Keeps per 8 x 8 tile of the buffer a lower bound of its keys (keys
+// only grow), brought up to date when a tile written to is next tested.
+class CoverTest {
+public:
+    explicit CoverTest(const DepthGrid& Grid);
+
+    // Whether every cell of the brick's rectangle holds a key deeper than
+    // MaxDepth (an empty cell never does).
+    bool hidden(const Brick& Candidate);
+    // The brick's points went into the buffer.
+    void drawn(const Brick& Candidate);
+
+private:
+    const DepthGrid& m_grid;
+    std::vector<uint64_t> m_tileMinimum;
+    std::vector<uint8_t> m_tileWritten;
+};
