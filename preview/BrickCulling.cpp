@@ -23,31 +23,34 @@ uint32_t usedBlocks(const std::array<uint64_t, 4>& Mask) {
 
 } // namespace
 
-BrickOrder::BrickOrder(const TabledProjection& Projection, int32_t SizeX, int32_t SizeY,
-                       int32_t SizeZ, std::span<const std::array<uint64_t, 4>> Masks,
-                       const CellWindow& Window, int32_t Parts)
-    : m_partStarts(std::size_t(Parts) + 1, 0) {
+bool BrickOrder::arrange(const TabledProjection& Projection, int32_t SizeX, int32_t SizeY,
+                         int32_t SizeZ, std::span<const std::array<uint64_t, 4>> Masks,
+                         const CellWindow& Window, int32_t Parts) {
     const PairTable& table1 = Projection.Table1;
     const PairTable& table2 = Projection.Table2;
     const PairTable& table3 = Projection.Table3;
-    if (Window.empty()) {
-        m_usable = true;
-        return;
-    }
+    m_found.clear();
+    m_bricks.clear();
+    m_partStarts.assign(std::size_t(Parts) + 1, 0);
     if (!isMonotone(table1) || !isMonotone(table2) || !isMonotone(table3))
-        return;
-    m_usable = true;
+        return false;
+    if (Window.empty())
+        return true;
 
-    std::vector<Brick> found;
     const int32_t last = Brick::kSize - 1;
     for (int32_t x0 = 0; x0 < SizeX; x0 += Brick::kSize) {
         const int32_t x1 = std::min(x0 + last, SizeX - 1);
         for (int32_t y0 = 0; y0 < SizeY; y0 += Brick::kSize) {
             const int32_t y1 = std::min(y0 + last, SizeY - 1);
-            uint32_t blocks = 0;
+            std::array<uint64_t, 4> used{};
             for (int32_t x = x0; x <= x1; ++x)
-                for (int32_t y = y0; y <= y1; ++y)
-                    blocks |= usedBlocks(Masks[std::size_t(x) * std::size_t(SizeY) + std::size_t(y)]);
+                for (int32_t y = y0; y <= y1; ++y) {
+                    const std::array<uint64_t, 4>& mask =
+                        Masks[std::size_t(x) * std::size_t(SizeY) + std::size_t(y)];
+                    for (int word = 0; word < 4; ++word)
+                        used[word] |= mask[word];
+                }
+            uint32_t blocks = usedBlocks(used);
             if (blocks == 0)
                 continue;
             // Table 1's inputs are x and y, both never negative.
@@ -69,49 +72,49 @@ BrickOrder::BrickOrder(const TabledProjection& Projection, int32_t SizeX, int32_
                     int64_t(step2.Max1) + Projection.HalfHeight, Window.Bottom);
                 if (left > right || top > bottom)
                     continue;
-                found.push_back(Brick{x0, y0, z0, int32_t(left), int32_t(top), int32_t(right),
-                                      int32_t(bottom), step3.Max2});
+                m_found.push_back(Brick{x0, y0, z0, int32_t(left), int32_t(top), int32_t(right),
+                                        int32_t(bottom), step3.Max2});
             }
         }
     }
-
-    // Front to back: a counting sort on the depth, which lies in table 3's
-    // second output range.
-    const int32_t deepest = table3.Max2;
-    std::vector<std::size_t> slots(std::size_t(deepest - table3.Min2) + 2, 0);
-    for (const Brick& brick : found)
-        ++slots[std::size_t(deepest - brick.MaxDepth) + 1];
-    for (std::size_t i = 1; i < slots.size(); ++i)
-        slots[i] += slots[i - 1];
-    std::vector<Brick> sorted(found.size());
-    for (const Brick& brick : found)
-        sorted[slots[std::size_t(deepest - brick.MaxDepth)]++] = brick;
+    if (m_found.empty())
+        return true;
 
     // Bands of rows split at the middle rows of the bricks' rectangles, so
-    // that each band gets about as many bricks; the order within a band stays.
+    // that each band gets about as many bricks.
     auto middle = [](const Brick& brick) { return brick.Top + (brick.Bottom - brick.Top) / 2; };
-    std::vector<int32_t> middles(sorted.size());
-    std::transform(sorted.begin(), sorted.end(), middles.begin(), middle);
-    std::vector<int32_t> splits; // band p + 1 starts at row splits[p]
-    for (int32_t part = 1; part < Parts && !middles.empty(); ++part) {
-        const auto at = middles.begin() + std::ptrdiff_t(middles.size() * std::size_t(part) /
-                                                         std::size_t(Parts));
-        std::nth_element(middles.begin(), at, middles.end());
-        splits.push_back(*at);
+    m_middles.resize(m_found.size());
+    std::transform(m_found.begin(), m_found.end(), m_middles.begin(), middle);
+    m_splits.clear(); // band p + 1 starts at row m_splits[p]
+    for (int32_t part = 1; part < Parts; ++part) {
+        const auto at = m_middles.begin() + std::ptrdiff_t(m_middles.size() * std::size_t(part) /
+                                                           std::size_t(Parts));
+        std::nth_element(m_middles.begin(), at, m_middles.end());
+        m_splits.push_back(*at);
     }
-    std::sort(splits.begin(), splits.end());
-    auto band = [&](const Brick& brick) {
-        return std::size_t(std::upper_bound(splits.begin(), splits.end(), middle(brick)) -
-                           splits.begin());
+    std::sort(m_splits.begin(), m_splits.end());
+
+    // One counting sort by band, then depth from the front (the depths lie
+    // in table 3's second output range).
+    const int32_t deepest = table3.Max2;
+    const std::size_t depths = std::size_t(deepest - table3.Min2) + 1;
+    auto slot = [&](const Brick& brick) {
+        const std::size_t band =
+            std::size_t(std::upper_bound(m_splits.begin(), m_splits.end(), middle(brick)) -
+                        m_splits.begin());
+        return band * depths + std::size_t(deepest - brick.MaxDepth);
     };
-    for (const Brick& brick : sorted)
-        ++m_partStarts[band(brick) + 1];
-    for (std::size_t i = 1; i < m_partStarts.size(); ++i)
-        m_partStarts[i] += m_partStarts[i - 1];
-    std::vector<std::size_t> next(m_partStarts.begin(), m_partStarts.end() - 1);
-    m_bricks.resize(sorted.size());
-    for (const Brick& brick : sorted)
-        m_bricks[next[band(brick)]++] = brick;
+    m_slots.assign(std::size_t(Parts) * depths + 1, 0);
+    for (const Brick& brick : m_found)
+        ++m_slots[slot(brick) + 1];
+    for (std::size_t i = 1; i < m_slots.size(); ++i)
+        m_slots[i] += m_slots[i - 1];
+    for (int32_t part = 0; part <= Parts; ++part)
+        m_partStarts[std::size_t(part)] = m_slots[std::size_t(part) * depths];
+    m_bricks.resize(m_found.size());
+    for (const Brick& brick : m_found)
+        m_bricks[m_slots[slot(brick)]++] = brick;
+    return true;
 }
 
 CoverTest::CoverTest(const DepthGrid& Grid)

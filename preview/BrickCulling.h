@@ -52,32 +52,33 @@ struct TabledProjection {
 };
 
 // The bricks holding used cells whose rectangles meet the window, front to
-// back (largest MaxDepth first), split into Parts bands of screen rows with
-// about as many bricks each, one band per worker. Bricks whose rectangle
-// meets no cell of the window are left out, as is everything when a table is
-// not monotone (isMonotone): only then are the rectangles and depths sure.
+// back (largest MaxDepth first), split into bands of screen rows with about
+// as many bricks each, one band per worker. Bricks whose rectangle meets no
+// cell of the window are left out. Keeps its storage from one arrangement to
+// the next.
 class BrickOrder {
 public:
-    // No bricks and not usable.
-    BrickOrder() = default;
-    // Masks: per (X, Y) column, [X][Y] with Y fastest, the used z (bits
-    // beyond SizeZ clear).
-    BrickOrder(const TabledProjection& Projection, int32_t SizeX, int32_t SizeY, int32_t SizeZ,
-               std::span<const std::array<uint64_t, 4>> Masks, const CellWindow& Window,
-               int32_t Parts);
+    // Lists the bricks of one frame in Parts bands. Masks: per (X, Y)
+    // column, [X][Y] with Y fastest, the used z (bits beyond SizeZ clear).
+    // Returns false, listing nothing, when a table is not monotone
+    // (isMonotone): only then are the rectangles and depths sure.
+    bool arrange(const TabledProjection& Projection, int32_t SizeX, int32_t SizeY, int32_t SizeZ,
+                 std::span<const std::array<uint64_t, 4>> Masks, const CellWindow& Window,
+                 int32_t Parts);
 
-    // Whether the tables allowed the bricks to be bounded at all.
-    bool usable() const { return m_usable; }
     std::span<const Brick> part(int32_t Part) const {
-        return std::span<const Brick>(m_bricks).subspan(m_partStarts[std::size_t(Part)],
-                                                         m_partStarts[std::size_t(Part) + 1] -
-                                                             m_partStarts[std::size_t(Part)]);
+        const std::size_t first = m_partStarts[std::size_t(Part)];
+        return std::span<const Brick>(m_bricks).subspan(first,
+                                                        m_partStarts[std::size_t(Part) + 1] - first);
     }
 
 private:
-    bool m_usable = false;
-    std::vector<Brick> m_bricks;
+    std::vector<Brick> m_found;  // in grid order
+    std::vector<Brick> m_bricks; // band by band, each front to back
     std::vector<std::size_t> m_partStarts;
+    std::vector<std::size_t> m_slots;
+    std::vector<int32_t> m_middles;
+    std::vector<int32_t> m_splits;
 };
 
 // Which bricks are hidden behind what one worker has drawn into its depth
@@ -86,6 +87,7 @@ private:
 class CoverTest {
 public:
     explicit CoverTest(const DepthGrid& Grid);
+
 
     // Whether every cell of the brick's rectangle holds a key deeper than
     // MaxDepth (an empty cell never does).

@@ -13,9 +13,18 @@ constexpr long double kPi = 3.141592653589793238462643383279502884L;
 // formula cannot be trusted to round as the extended-precision one does.
 constexpr double kHalfMargin = 1e-6;
 
-bool nearHalf(double Value) {
-    const double fraction = Value - std::floor(Value);
-    return std::fabs(fraction - 0.5) < kHalfMargin;
+// The nearest whole number, halves to the even one, as std::lrint gives it in
+// the default rounding mode, for magnitudes below 2^51: adding 1.5 * 2^52
+// leaves no bits below the units place, taking it away again is exact.
+double roundEven(double Value) {
+    constexpr double kUnitsShift = 6755399441055744.0;
+    return (Value + kUnitsShift) - kUnitsShift;
+}
+
+// Both differences are exact: Value lies within a half of its rounding, and
+// the distance to the nearest half is 0.5 less the distance to the rounding.
+bool nearHalf(double Value, double Rounded) {
+    return 0.5 - std::fabs(Value - Rounded) < kHalfMargin;
 }
 
 } // namespace
@@ -65,14 +74,15 @@ void fillTable(PairTable& Table, int32_t MinA, int32_t MaxA, int32_t MinB, int32
             if (a != 0 || b != 0) {
                 const double v1 = size * sine + b * cosine;
                 const double v2 = size * cosine - b * sine;
-                if (nearHalf(v1) || nearHalf(v2)) {
-                    long double r1 = 0, r2 = 0;
-                    RotatePair(r1, r2, a, b, Angle);
+                const double r1 = roundEven(v1), r2 = roundEven(v2);
+                if (nearHalf(v1, r1) || nearHalf(v2, r2)) {
+                    long double exact1 = 0, exact2 = 0;
+                    RotatePair(exact1, exact2, a, b, Angle);
+                    p1 = static_cast<int32_t>(exact1);
+                    p2 = static_cast<int32_t>(exact2);
+                } else {
                     p1 = static_cast<int32_t>(r1);
                     p2 = static_cast<int32_t>(r2);
-                } else {
-                    p1 = static_cast<int32_t>(std::lrint(v1));
-                    p2 = static_cast<int32_t>(std::lrint(v2));
                 }
             }
             Table.Entries[index] = {static_cast<int16_t>(p1), static_cast<int16_t>(p2)};
@@ -117,22 +127,4 @@ bool isMonotone(const PairTable& Table) {
         if (mixed(below[b]) || mixed(above[b]))
             return false;
     return true;
-}
-
-PairRange rangeOver(const PairTable& Table, int32_t A0, int32_t A1, int32_t B0, int32_t B1) {
-    PairRange range{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
-    auto take = [&](int32_t A) {
-        const std::array<int16_t, 2>* row = Table.row(A);
-        for (const std::array<int16_t, 2>& entry : {row[B0 - Table.MinB], row[B1 - Table.MinB]}) {
-            range.Min1 = std::min<int32_t>(range.Min1, entry[0]);
-            range.Max1 = std::max<int32_t>(range.Max1, entry[0]);
-            range.Min2 = std::min<int32_t>(range.Min2, entry[1]);
-            range.Max2 = std::max<int32_t>(range.Max2, entry[1]);
-        }
-    };
-    take(A0);
-    take(A1);
-    if (A0 < 0 && A1 > 0)
-        take(0);
-    return range;
 }

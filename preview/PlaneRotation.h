@@ -4,6 +4,7 @@
 // exact step in extended precision (RotatePair), and tables of a step over a
 // rectangle of inputs that give the same results at two products an entry.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -62,4 +63,22 @@ bool isMonotone(const PairTable& Table);
 // A0 <= A1, B0 <= B1), read at the corners of the rectangle and, where it
 // spans A = 0, at A = 0: exact for a table that isMonotone, where no other
 // input can hold an extreme.
-PairRange rangeOver(const PairTable& Table, int32_t A0, int32_t A1, int32_t B0, int32_t B1);
+inline PairRange rangeOver(const PairTable& Table, int32_t A0, int32_t A1, int32_t B0,
+                           int32_t B1) {
+    PairRange range{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
+    auto take = [&](int32_t A) {
+        const std::array<int16_t, 2>* row = Table.row(A);
+        for (const int32_t B : {B0, B1}) {
+            const std::array<int16_t, 2>& entry = row[B - Table.MinB];
+            range.Min1 = std::min<int32_t>(range.Min1, entry[0]);
+            range.Max1 = std::max<int32_t>(range.Max1, entry[0]);
+            range.Min2 = std::min<int32_t>(range.Min2, entry[1]);
+            range.Max2 = std::max<int32_t>(range.Max2, entry[1]);
+        }
+    };
+    take(A0);
+    take(A1);
+    if (A0 < 0 && A1 > 0)
+        take(0);
+    return range;
+}

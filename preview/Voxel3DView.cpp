@@ -37,7 +37,7 @@ int32_t workerCount(int64_t Items, int64_t ItemsPerWorker) {
 // blocks of BlockSize pixels (cell c's block starts at Half + (c - Half) *
 // BlockSize on each axis): those whose block meets the picture and, with
 // "Hole fix", the column right of them, whose copy lands on one.
-CellWindow paintedWindow(const DepthGrid& Shape, int32_t HalfWidth, int32_t HalfHeight,
+CellWindow paintedWindow(const DepthLayout& Shape, int32_t HalfWidth, int32_t HalfHeight,
                          int32_t Width, int32_t Height, int64_t BlockSize, bool HoleFix) {
     CellWindow window;
     if (BlockSize < 1)
@@ -66,7 +66,6 @@ CellWindow paintedWindow(const DepthGrid& Shape, int32_t HalfWidth, int32_t Half
 
 void TVoxel3DView::BuildPoints(const TVoxelSection& Section) {
     m_rotations.clear();
-    m_colours.clear();
     m_usedMasks.clear();
     m_normals.clear();
     m_builtLighting = PreviewLighting::Off;
@@ -75,50 +74,64 @@ void TVoxel3DView::BuildPoints(const TVoxelSection& Section) {
     const int32_t sizeX = Section.Tailer.XSize;
     const int32_t sizeY = Section.Tailer.YSize;
     const int32_t sizeZ = Section.Tailer.ZSize;
-    if (sizeX > 0 && sizeY > 0 && sizeZ > 0) {
-        if (sizeX > Section.gridX() || sizeY > Section.gridY() || sizeZ > Section.gridZ())
-            throw RangeError();
-        m_colours.resize(std::size_t(sizeX) * std::size_t(sizeY) * std::size_t(sizeZ));
-        m_usedMasks.resize(std::size_t(sizeX) * std::size_t(sizeY));
-        // Slabs of constant X in parallel; each counts its own points.
-        const int32_t workers =
-            std::min(workerCount(int64_t(sizeX) * sizeY * sizeZ, 2000000), sizeX);
-        std::vector<int64_t> counts(workers, 0);
-        splitAcrossThreads(sizeX, workers, [&](int32_t part, int32_t FirstX, int32_t EndX) {
-            int64_t count = 0;
-            for (int32_t x = FirstX; x < EndX; ++x) {
-                for (int32_t y = 0; y < sizeY; ++y) {
-                    const std::size_t column = std::size_t(x) * std::size_t(sizeY) + std::size_t(y);
-                    const uint32_t* cells = Section.Data.data() + Section.cellIndex(x, y, 0);
+    if (sizeX <= 0 || sizeY <= 0 || sizeZ <= 0) {
+        m_colours.clear();
+        PointsBuilt = true;
+        return;
+    }
+    if (sizeX > Section.gridX() || sizeY > Section.gridY() || sizeZ > Section.gridZ()) {
+        m_colours.clear();
+        throw RangeError();
+    }
+    // Only the colours of used cells are ever read, and all of them are
+    // written below: the old bytes may stay instead of being cleared first.
+    m_colours.resize(std::size_t(sizeX) * std::size_t(sizeY) * std::size_t(sizeZ));
+    m_usedMasks.resize(std::size_t(sizeX) * std::size_t(sizeY));
+    // The section's masks, without the z beyond the tailer's size.
+    const std::vector<ColumnMask>& sectionMasks = Section.usedMasks();
+    std::array<uint64_t, 4> inside{};
+    for (int32_t word = 0; word < 4; ++word) {
+        const int32_t bits = std::clamp(sizeZ - word * 64, 0, 64);
+        inside[word] = bits == 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
+    }
+    // Slabs of constant X in parallel; each counts its own points.
+    const int32_t workers = std::min(workerCount(int64_t(sizeX) * sizeY * sizeZ, 2000000), sizeX);
+    std::vector<int64_t> counts(workers, 0);
+    splitAcrossThreads(sizeX, workers, [&](int32_t part, int32_t FirstX, int32_t EndX) {
+        int64_t count = 0;
+        for (int32_t x = FirstX; x < EndX; ++x) {
+            for (int32_t y = 0; y < sizeY; ++y) {
+                const std::size_t column = std::size_t(x) * std::size_t(sizeY) + std::size_t(y);
+                const std::size_t first = Section.cellIndex(x, y, 0);
+                const ColumnMask& used =
+                    sectionMasks[std::size_t(x) * std::size_t(Section.gridY()) + std::size_t(y)];
+                std::array<uint64_t, 4>& mask = m_usedMasks[column];
+                for (int32_t word = 0; word < 4; ++word) {
+                    mask[word] = used[word] & inside[word];
+                    if (mask[word] == 0)
+                        continue;
+                    count += mask[word] == ~uint64_t(0) ? 64 : std::popcount(mask[word]);
+                    // The colours of the 64 cells this word covers.
+                    const int32_t z0 = word * 64, z1 = std::min(z0 + 64, sizeZ);
+                    const uint32_t* cells = Section.Data.data() + first;
                     uint8_t* colours = m_colours.data() + column * std::size_t(sizeZ);
-                    std::array<uint64_t, 4> mask{};
-                    for (int32_t z = 0; z < sizeZ; ++z)
+                    for (int32_t z = z0; z < z1; ++z)
                         colours[z] = static_cast<uint8_t>(cells[z] >> 8);
-                    for (int32_t word = 0; word * 64 < sizeZ; ++word) {
-                        const int32_t first = word * 64;
-                        const int32_t bits = std::min(64, sizeZ - first);
-                        uint64_t value = 0;
-                        for (int32_t bit = 0; bit < bits; ++bit)
-                            value |= uint64_t((cells[first + bit] & kUsedBit) >> 16) << bit;
-                        mask[word] = value;
-                        count += std::popcount(value);
-                    }
-                    m_usedMasks[column] = mask;
                 }
             }
-            counts[part] = count;
-        });
-        int64_t count = 0;
-        for (int64_t part : counts)
-            count += part;
-        m_sizeX = sizeX;
-        m_sizeY = sizeY;
-        m_sizeZ = sizeZ;
-        PointCount = static_cast<int32_t>(count);
-        if (Lighting != PreviewLighting::Off) {
-            gatherNormals(Section);
-            m_builtLighting = Lighting;
         }
+        counts[part] = count;
+    });
+    int64_t count = 0;
+    for (int64_t part : counts)
+        count += part;
+    m_sizeX = sizeX;
+    m_sizeY = sizeY;
+    m_sizeZ = sizeZ;
+    PointCount = static_cast<int32_t>(count);
+    if (Lighting != PreviewLighting::Off) {
+        gatherNormals(Section);
+        m_builtLighting = Lighting;
     }
     PointsBuilt = true;
 }
@@ -193,15 +206,8 @@ public:
     }
 
     double brightness(uint64_t Key) const {
-        const uint64_t point = ((Key >> kSequenceShift) & 0xFFFFFFFFu) >> 1;
-        const uint64_t sizeX = uint64_t(m_view.m_sizeX), sizeY = uint64_t(m_view.m_sizeY);
-        const int32_t x = int32_t(point % sizeX);
-        const int32_t y = int32_t(point / sizeX % sizeY);
-        const int32_t z = int32_t(point / sizeX / sizeY);
-        const uint8_t normal =
-            m_view.m_normals[(std::size_t(x) * sizeY + std::size_t(y)) *
-                                 std::size_t(m_view.m_sizeZ) +
-                             std::size_t(z)];
+        const auto [x, y, z] = keyCell(Key);
+        const uint8_t normal = m_view.m_normals[m_view.cellIndex(x, y, z)];
         if (normal >= m_table.size())
             return kAmbientLight;
         if (m_firstStep != nullptr) {
@@ -274,7 +280,9 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
 
     // One rotation (the preview's case) goes through tables; no rotation or
     // several accumulated ones through RotatePair per point.
-    PairTable table1, table2, table3;
+    PairTable& table1 = m_tables[0];
+    PairTable& table2 = m_tables[1];
+    PairTable& table3 = m_tables[2];
     const bool tabled = m_rotations.size() == 1;
     if (tabled && PointCount > 0) {
         const auto [angleX, angleY, angleZ] = m_rotations.front();
@@ -287,8 +295,7 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
     // of the writes does not matter, since the key itself orders them. The
     // buffer has one column more than the picture's Width + 1, for points
     // whose "Hole fix" copy lands in the last column.
-    const uint64_t sequenceStride = 2 * uint64_t(sizeX) * uint64_t(sizeY);
-    const DepthGrid shape(Width + 2, Height + 1);
+    const DepthLayout shape(Width + 2, Height + 1);
     // Where each possible screen row and column of the tabled points lies in
     // a depth buffer of that shape.
     const int32_t firstScreenY = table2.Min1, firstScreenX = table3.Min1;
@@ -301,22 +308,23 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
     }
     // The tabled points of column (x, y) at z = FirstZ + each set bit of Bits.
     auto drawTabled = [&](DepthGrid& grid, int32_t x, int32_t y, int32_t FirstZ, uint64_t Bits) {
-        const std::size_t column = std::size_t(x) * std::size_t(sizeY) + std::size_t(y);
-        const uint8_t* colours = m_colours.data() + column * std::size_t(sizeZ);
-        const uint64_t sequenceBase = 2 * (uint64_t(y) * uint64_t(sizeX) + uint64_t(x));
+        const uint64_t sequenceBase = pointSequence(x, y, 0);
         const std::array<int16_t, 2>& step1 = table1.row(x)[y - table1.MinB];
         const std::array<int16_t, 2>* row2 = table2.row(step1[1]); // its inputs b start at z = 0
         const std::array<int16_t, 2>* row3 = table3.row(step1[0]);
         const int32_t minB3 = table3.MinB;
+        const std::size_t* rows = rowBases.data();
+        const std::size_t* columns = columnOffsets.data();
+        uint64_t* keys = grid.Keys.data();
         while (Bits != 0) {
             const int32_t z = FirstZ + std::countr_zero(Bits);
             Bits &= Bits - 1;
             const std::array<int16_t, 2> step2 = row2[z];
             const std::array<int16_t, 2> step3 = row3[step2[1] - minB3];
-            uint64_t& cell = grid.Keys[rowBases[step2[0] - firstScreenY] +
-                                       columnOffsets[step3[0] - firstScreenX]];
-            cell = std::max(cell, makeDepthKey(step3[1], sequenceBase + uint64_t(z) * sequenceStride,
-                                               colours[z]));
+            uint64_t& cell =
+                keys[rows[step2[0] - firstScreenY] + columns[step3[0] - firstScreenX]];
+            cell = std::max(cell,
+                            makeDepthKey(step3[1], sequenceBase | (uint64_t(z) << kSequenceZShift)));
         }
     };
     auto drawSlab = [&](DepthGrid& grid, int32_t FirstX, int32_t EndX) {
@@ -330,8 +338,6 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
                             drawTabled(grid, x, y, word * 64, mask[word]);
                     continue;
                 }
-                const uint8_t* colours = m_colours.data() + column * std::size_t(sizeZ);
-                const uint64_t sequenceBase = 2 * (uint64_t(y) * uint64_t(sizeX) + uint64_t(x));
                 for (int word = 0; word < 4; ++word) {
                     uint64_t bits = mask[word];
                     while (bits != 0) {
@@ -349,8 +355,7 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
                                                                   1 - kDepthOffset, kDepthOffset - 1);
                         grid.put(static_cast<int64_t>(px) + halfWidth,
                                  static_cast<int64_t>(py) + halfHeight,
-                                 makeDepthKey(depth, sequenceBase + uint64_t(z) * sequenceStride,
-                                              colours[z]));
+                                 makeDepthKey(depth, pointSequence(x, y, z)));
                     }
                 }
             }
@@ -377,29 +382,29 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
     // (or when the tables give no bounds) each worker takes a slab of X.
     const int32_t workers = PointCount > 0 ? std::min(workerCount(PointCount, 200000), sizeX) : 1;
     std::vector<DepthGrid> grids;
+    m_depthKeys.resize(std::max<std::size_t>(m_depthKeys.size(), std::size_t(workers)));
     for (int32_t w = 0; w < workers; ++w)
-        grids.push_back(shape);
-    const BrickOrder bricks =
-        tabled && PointCount > 0
-            ? BrickOrder(TabledProjection{table1, table2, table3, halfWidth, halfHeight}, sizeX,
-                         sizeY, sizeZ, m_usedMasks,
-                         paintedWindow(shape, halfWidth, halfHeight, Width, Height,
-                                       blockSize, HoleFix),
-                         workers)
-            : BrickOrder();
-    if (bricks.usable()) {
+        grids.emplace_back(shape, std::move(m_depthKeys[std::size_t(w)]));
+    const bool culled =
+        tabled && PointCount > 0 &&
+        m_brickOrder.arrange(TabledProjection{table1, table2, table3, halfWidth, halfHeight}, sizeX,
+                             sizeY, sizeZ, m_usedMasks,
+                             paintedWindow(shape, halfWidth, halfHeight, Width, Height, blockSize,
+                                           HoleFix),
+                             workers);
+    if (culled) {
         splitAcrossThreads(workers, workers, [&](int32_t part, int32_t, int32_t) {
-            CoverTest cover(grids[part]);
-            for (const Brick& brick : bricks.part(part)) {
+            CoverTest cover(grids[std::size_t(part)]);
+            for (const Brick& brick : m_brickOrder.part(part)) {
                 if (cover.hidden(brick))
                     continue;
-                drawBrick(grids[part], brick);
+                drawBrick(grids[std::size_t(part)], brick);
                 cover.drawn(brick);
             }
         });
     } else {
         splitAcrossThreads(sizeX, workers, [&](int32_t part, int32_t FirstX, int32_t EndX) {
-            drawSlab(grids[part], FirstX, EndX);
+            drawSlab(grids[std::size_t(part)], FirstX, EndX);
         });
     }
     DepthGrid& grid = grids[0];
@@ -454,9 +459,10 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
                 const int64_t x1 = std::min<int64_t>(left + m, Width);
                 if (x0 >= x1)
                     continue;
+                const auto [x, y, z] = keyCell(key);
+                const TRGB& entry = Palette[m_colours[cellIndex(x, y, z)]];
                 const uint32_t colour =
-                    lit ? packPixel(shadeColour(Palette[key & 0xFF], shader.brightness(key)))
-                        : packPixel(Palette[key & 0xFF]);
+                    packPixel(lit ? shadeColour(entry, shader.brightness(key)) : entry);
                 for (int64_t y = y0; y < y1; ++y)
                     std::fill(image.Pixels.begin() + y * Width + x0,
                               image.Pixels.begin() + y * Width + x1, colour);
@@ -464,4 +470,6 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
         }
     }
     Target = std::move(image);
+    for (int32_t w = 0; w < workers; ++w)
+        m_depthKeys[std::size_t(w)] = std::move(grids[std::size_t(w)].Keys);
 }

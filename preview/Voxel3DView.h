@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BrickCulling.h"
 #include "PaletteColours.h"
 #include "PreviewImage.h"
 #include "PlaneRotation.h"
@@ -63,13 +64,18 @@ public:
                 bool HoleFix);
 
 private:
-    // Gathered cells, [X][Y][Z] with z fastest, one colour byte each, and per
-    // (X, Y) column a 256-bit mask of the used z.
+    // Gathered cells, [X][Y][Z] with z fastest, one colour byte each (those of
+    // unused cells are never read and may hold anything), and per (X, Y)
+    // column a 256-bit mask of the used z.
     int32_t m_sizeX = 0;
     int32_t m_sizeY = 0;
     int32_t m_sizeZ = 0;
     std::vector<uint8_t> m_colours;
     std::vector<std::array<uint64_t, 4>> m_usedMasks;
+    std::size_t cellIndex(int32_t X, int32_t Y, int32_t Z) const {
+        return (std::size_t(X) * std::size_t(m_sizeY) + std::size_t(Y)) * std::size_t(m_sizeZ) +
+               std::size_t(Z);
+    }
     // With lighting: the light of the last build and one normal byte per
     // gathered cell, laid out as m_colours.
     PreviewLighting m_builtLighting = PreviewLighting::Off;
@@ -87,4 +93,9 @@ private:
     // Rotations applied since the last build, in order (AngleX, AngleY,
     // AngleZ each).
     std::vector<std::array<int32_t, 3>> m_rotations;
+    // Working storage of DrawPoints, kept from frame to frame so that a frame
+    // reuses memory instead of mapping it afresh; nothing in it carries over.
+    std::array<PairTable, 3> m_tables;
+    std::vector<std::vector<uint64_t>> m_depthKeys; // one buffer per worker
+    BrickOrder m_brickOrder;
 };
