@@ -306,8 +306,10 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
         for (int64_t x = table3.Min1; x <= table3.Max1; ++x)
             columnOffsets.push_back(shape.columnOffset(x + halfWidth));
     }
-    // The tabled points of column (x, y) at z = FirstZ + each set bit of Bits.
-    auto drawTabled = [&](DepthGrid& grid, int32_t x, int32_t y, int32_t FirstZ, uint64_t Bits) {
+    // The tabled points of column (x, y) at z = FirstZ + each set bit of Bits;
+    // returns how many.
+    auto drawTabled = [&](DepthGrid& grid, int32_t x, int32_t y, int32_t FirstZ,
+                          uint64_t Bits) -> int64_t {
         const uint64_t sequenceBase = pointSequence(x, y, 0);
         const std::array<int16_t, 2>& step1 = table1.row(x)[y - table1.MinB];
         const std::array<int16_t, 2>* row2 = table2.row(step1[1]); // its inputs b start at z = 0
@@ -316,7 +318,8 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
         const std::size_t* rows = rowBases.data();
         const std::size_t* columns = columnOffsets.data();
         uint64_t* keys = grid.Keys.data();
-        while (Bits != 0) {
+        int64_t drawn = 0;
+        for (; Bits != 0; ++drawn) {
             const int32_t z = FirstZ + std::countr_zero(Bits);
             Bits &= Bits - 1;
             const std::array<int16_t, 2> step2 = row2[z];
@@ -326,8 +329,10 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
             cell = std::max(cell,
                             makeDepthKey(step3[1], sequenceBase | (uint64_t(z) << kSequenceZShift)));
         }
+        return drawn;
     };
     auto drawSlab = [&](DepthGrid& grid, int32_t FirstX, int32_t EndX) {
+        int64_t drawn = 0;
         for (int32_t x = FirstX; x < EndX; ++x) {
             for (int32_t y = 0; y < sizeY; ++y) {
                 const std::size_t column = std::size_t(x) * std::size_t(sizeY) + std::size_t(y);
@@ -335,12 +340,12 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
                 if (tabled) {
                     for (int word = 0; word < 4; ++word)
                         if (mask[word] != 0)
-                            drawTabled(grid, x, y, word * 64, mask[word]);
+                            drawn += drawTabled(grid, x, y, word * 64, mask[word]);
                     continue;
                 }
                 for (int word = 0; word < 4; ++word) {
                     uint64_t bits = mask[word];
-                    while (bits != 0) {
+                    for (; bits != 0; ++drawn) {
                         const int32_t z = word * 64 + std::countr_zero(bits);
                         bits &= bits - 1;
                         long double px = x, py = y, pz = z;
@@ -360,9 +365,11 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
                 }
             }
         }
+        return drawn;
     };
     // The used cells of one brick, all of one byte of their columns' masks.
     auto drawBrick = [&](DepthGrid& grid, const Brick& brick) {
+        int64_t drawn = 0;
         const int word = brick.Z0 >> 6, shift = brick.Z0 & 63;
         for (int32_t x = brick.X0; x < std::min(brick.X0 + Brick::kSize, sizeX); ++x)
             for (int32_t y = brick.Y0; y < std::min(brick.Y0 + Brick::kSize, sizeY); ++y) {
@@ -371,8 +378,9 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
                      shift) &
                     0xFF;
                 if (bits != 0)
-                    drawTabled(grid, x, y, brick.Z0, bits);
+                    drawn += drawTabled(grid, x, y, brick.Z0, bits);
             }
+        return drawn;
     };
 
     // The workers each draw into a depth buffer of their own; the buffers are
@@ -385,8 +393,9 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
     m_depthKeys.resize(std::max<std::size_t>(m_depthKeys.size(), std::size_t(workers)));
     for (int32_t w = 0; w < workers; ++w)
         grids.emplace_back(shape, std::move(m_depthKeys[std::size_t(w)]));
+    std::vector<int64_t> drawn(std::size_t(workers), 0);
     const bool culled =
-        tabled && PointCount > 0 &&
+        tabled && PointCount > 0 && SkipHidden &&
         m_brickOrder.arrange(TabledProjection{table1, table2, table3, halfWidth, halfHeight}, sizeX,
                              sizeY, sizeZ, m_usedMasks,
                              paintedWindow(shape, halfWidth, halfHeight, Width, Height, blockSize,
@@ -398,15 +407,18 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
             for (const Brick& brick : m_brickOrder.part(part)) {
                 if (cover.hidden(brick))
                     continue;
-                drawBrick(grids[std::size_t(part)], brick);
+                drawn[std::size_t(part)] += drawBrick(grids[std::size_t(part)], brick);
                 cover.drawn(brick);
             }
         });
     } else {
         splitAcrossThreads(sizeX, workers, [&](int32_t part, int32_t FirstX, int32_t EndX) {
-            drawSlab(grids[std::size_t(part)], FirstX, EndX);
+            drawn[std::size_t(part)] = drawSlab(grids[std::size_t(part)], FirstX, EndX);
         });
     }
+    PointsDrawn = 0;
+    for (int64_t count : drawn)
+        PointsDrawn += count;
     DepthGrid& grid = grids[0];
     for (int32_t w = 1; w < workers; ++w)
         for (std::size_t i = 0; i < grid.Keys.size(); ++i)

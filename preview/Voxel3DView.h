@@ -25,7 +25,10 @@ class TVoxelSection;
 // the section's used cells and their colours, RotatePoints records the angles
 // and DrawPoints computes every point's place through per-frame tables of
 // the plane steps, giving the same pixels as rotating each point on its own.
-// Several RotatePoints calls between two builds accumulate, as rotating the
+// It takes the points in bricks, front to back, and leaves out the bricks
+// that the points already drawn hide or whose points land outside the cells
+// that reach the picture (BrickCulling.h): a left-out point could never have
+// been the one shown. Several RotatePoints calls between two builds accumulate, as rotating the
 // points in place would. Not thread-safe; DrawPoints uses worker threads
 // internally.
 class TVoxel3DView {
@@ -41,6 +44,13 @@ public:
     // cell's computed normal, turned as the point is. Only colours change:
     // which pixels are covered, and by which point, is the same either way.
     PreviewLighting Lighting = PreviewLighting::Off;
+    // With one rotation: whether DrawPoints skips bricks of points hidden
+    // behind points already drawn or landing outside the painted cells
+    // (BrickCulling.h). The picture is the same either way; off draws every
+    // point.
+    bool SkipHidden = true;
+    // The points whose keys went into a depth buffer in the last DrawPoints.
+    int64_t PointsDrawn = 0;
 
     // Gathers the used cells of the section (sizes from its tailer). Throws
     // RangeError when the tailer's sizes exceed the allocated grid; the point
@@ -84,6 +94,13 @@ private:
     // cells (all the normals depend on) and its light stay the same.
     struct NormalCache {
         PreviewLighting Lighting = PreviewLighting::Off;
+    // With one rotation: whether DrawPoints skips bricks of points hidden
+    // behind points already drawn or landing outside the painted cells
+    // (BrickCulling.h). The picture is the same either way; off draws every
+    // point.
+    bool SkipHidden = true;
+    // The points whose keys went into a depth buffer in the last DrawPoints.
+    int64_t PointsDrawn = 0;
         int32_t GridX = 0, GridY = 0, GridZ = 0;
         std::vector<std::array<uint64_t, 4>> UsedMasks;
         std::vector<uint8_t> Normals;
