@@ -119,7 +119,7 @@ bool BrickOrder::arrange(const TabledProjection& Projection, int32_t SizeX, int3
 
 CoverTest::CoverTest(const DepthGrid& Grid)
     : m_grid(Grid), m_tileMinimum(Grid.TilesAcross * Grid.TilesDown, 0),
-      m_tileWritten(Grid.TilesAcross * Grid.TilesDown, 0) {}
+      m_tileWritten(Grid.TilesAcross * Grid.TilesDown, 1) {}
 
 bool CoverTest::hidden(const Brick& Candidate) {
     constexpr int shift = DepthGrid::kTileShift;

@@ -82,8 +82,10 @@ private:
 };
 
 // Which bricks are hidden behind what one worker has drawn into its depth
-// buffer. Keeps per 8 x 8 tile of the buffer a lower bound of its keys (keys
-// only grow), brought up to date when a tile written to is next tested.
+// buffer. Keeps per 8 x 8 tile of the buffer the smallest of its keys, read
+// when the tile is first tested and again after drawn() reports a write into
+// it; a write not reported leaves a smaller value (keys only grow), with
+// which hidden() may answer false where true was right, never the reverse.
 class CoverTest {
 public:
     explicit CoverTest(const DepthGrid& Grid);

@@ -1,5 +1,6 @@
 #include "Voxel3DView.h"
 #include "Errors.h"
+#include "ImageMatch.h"
 #include "LiteralRenderer.h"
 #include "VoxelSection.h"
 
@@ -41,20 +42,6 @@ std::string describeLit(const PreviewImage& image) {
                 text += std::to_string(x) + "," + std::to_string(y) + " ";
         }
     return text;
-}
-
-// Equal images, or where they first differ.
-testing::AssertionResult sameImage(const PreviewImage& fast, const PreviewImage& slow) {
-    if (fast.Width != slow.Width || fast.Height != slow.Height)
-        return testing::AssertionFailure() << "size " << fast.Width << "x" << fast.Height
-                                           << " against " << slow.Width << "x" << slow.Height;
-    for (int y = 0; y < fast.Height; ++y)
-        for (int x = 0; x < fast.Width; ++x)
-            if (fast.pixel(x, y) != slow.pixel(x, y))
-                return testing::AssertionFailure()
-                       << "pixel " << x << "," << y << ": " << std::hex << fast.pixel(x, y)
-                       << " against " << slow.pixel(x, y);
-    return testing::AssertionSuccess();
 }
 
 struct RotatePairCase {
