@@ -62,14 +62,14 @@ bool BrickOrder::arrange(const TabledProjection& Projection, int32_t SizeX, int3
                 const PairRange step2 = rangeOver(table2, step1.Min2, step1.Max2, z0, z1);
                 const PairRange step3 =
                     rangeOver(table3, step1.Min1, step1.Max1, step2.Min2, step2.Max2);
-                const int64_t left = std::max<int64_t>(int64_t(step3.Min1) + Projection.HalfWidth,
-                                                       Window.Left);
-                const int64_t right = std::min<int64_t>(
-                    int64_t(step3.Max1) + Projection.HalfWidth, Window.Right);
-                const int64_t top = std::max<int64_t>(int64_t(step2.Min1) + Projection.HalfHeight,
-                                                      Window.Top);
-                const int64_t bottom = std::min<int64_t>(
-                    int64_t(step2.Max1) + Projection.HalfHeight, Window.Bottom);
+                const int64_t left =
+                    std::max<int64_t>(int64_t(step3.Min1) + Projection.HalfWidth, Window.Left);
+                const int64_t right =
+                    std::min<int64_t>(int64_t(step3.Max1) + Projection.HalfWidth, Window.Right);
+                const int64_t top =
+                    std::max<int64_t>(int64_t(step2.Min1) + Projection.HalfHeight, Window.Top);
+                const int64_t bottom =
+                    std::min<int64_t>(int64_t(step2.Max1) + Projection.HalfHeight, Window.Bottom);
                 if (left > right || top > bottom)
                     continue;
                 m_found.push_back(Brick{x0, y0, z0, int32_t(left), int32_t(top), int32_t(right),
@@ -87,8 +87,8 @@ bool BrickOrder::arrange(const TabledProjection& Projection, int32_t SizeX, int3
     std::transform(m_found.begin(), m_found.end(), m_middles.begin(), middle);
     m_splits.clear(); // band p + 1 starts at row m_splits[p]
     for (int32_t part = 1; part < Parts; ++part) {
-        const auto at = m_middles.begin() + std::ptrdiff_t(m_middles.size() * std::size_t(part) /
-                                                           std::size_t(Parts));
+        const auto at = m_middles.begin() +
+                        std::ptrdiff_t(m_middles.size() * std::size_t(part) / std::size_t(Parts));
         std::nth_element(m_middles.begin(), at, m_middles.end());
         m_splits.push_back(*at);
     }
@@ -99,9 +99,8 @@ bool BrickOrder::arrange(const TabledProjection& Projection, int32_t SizeX, int3
     const int32_t deepest = table3.Max2;
     const std::size_t depths = std::size_t(deepest - table3.Min2) + 1;
     auto slot = [&](const Brick& brick) {
-        const std::size_t band =
-            std::size_t(std::upper_bound(m_splits.begin(), m_splits.end(), middle(brick)) -
-                        m_splits.begin());
+        const std::size_t band = std::size_t(
+            std::upper_bound(m_splits.begin(), m_splits.end(), middle(brick)) - m_splits.begin());
         return band * depths + std::size_t(deepest - brick.MaxDepth);
     };
     m_slots.assign(std::size_t(Parts) * depths + 1, 0);
@@ -129,8 +128,8 @@ bool CoverTest::hidden(const Brick& Candidate) {
          ++tileRow) {
         const int32_t firstRow = std::max(Candidate.Top, tileRow << shift);
         const int32_t lastRow = std::min(Candidate.Bottom, (tileRow << shift) | mask);
-        for (int32_t tileColumn = Candidate.Left >> shift;
-             tileColumn <= Candidate.Right >> shift; ++tileColumn) {
+        for (int32_t tileColumn = Candidate.Left >> shift; tileColumn <= Candidate.Right >> shift;
+             ++tileColumn) {
             const std::size_t tile = std::size_t(tileRow) * m_grid.TilesAcross + tileColumn;
             const uint64_t* keys = m_grid.Keys.data() + tile * DepthGrid::kTileCells;
             if (m_tileWritten[tile] != 0) {

@@ -68,8 +68,8 @@ public:
 
     std::span<const Brick> part(int32_t Part) const {
         const std::size_t first = m_partStarts[std::size_t(Part)];
-        return std::span<const Brick>(m_bricks).subspan(first,
-                                                        m_partStarts[std::size_t(Part) + 1] - first);
+        return std::span<const Brick>(m_bricks).subspan(first, m_partStarts[std::size_t(Part) + 1] -
+                                                                   first);
     }
 
 private:
@@ -89,7 +89,6 @@ private:
 class CoverTest {
 public:
     explicit CoverTest(const DepthGrid& Grid);
-
 
     // Whether every cell of the brick's rectangle holds a key deeper than
     // MaxDepth (an empty cell never does).

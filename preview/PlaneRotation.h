@@ -63,8 +63,7 @@ bool isMonotone(const PairTable& Table);
 // A0 <= A1, B0 <= B1), read at the corners of the rectangle and, where it
 // spans A = 0, at A = 0: exact for a table that isMonotone, where no other
 // input can hold an extreme.
-inline PairRange rangeOver(const PairTable& Table, int32_t A0, int32_t A1, int32_t B0,
-                           int32_t B1) {
+inline PairRange rangeOver(const PairTable& Table, int32_t A0, int32_t A1, int32_t B0, int32_t B1) {
     PairRange range{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
     auto take = [&](int32_t A) {
         const std::array<int16_t, 2>* row = Table.row(A);

@@ -156,8 +156,8 @@ void TVoxel3DView::gatherNormals(const TVoxelSection& Section) {
     for (int32_t x = 0; x < m_sizeX; ++x)
         for (int32_t y = 0; y < m_sizeY; ++y) {
             const std::size_t column = std::size_t(x) * std::size_t(m_sizeY) + std::size_t(y);
-            std::copy_n(cache.Normals.begin() + std::ptrdiff_t(Section.cellIndex(x, y, 0)),
-                        m_sizeZ, m_normals.begin() + std::ptrdiff_t(column * std::size_t(m_sizeZ)));
+            std::copy_n(cache.Normals.begin() + std::ptrdiff_t(Section.cellIndex(x, y, 0)), m_sizeZ,
+                        m_normals.begin() + std::ptrdiff_t(column * std::size_t(m_sizeZ)));
         }
 }
 
@@ -274,7 +274,7 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
     const int32_t sizeX = m_sizeX, sizeY = m_sizeY, sizeZ = m_sizeZ;
     // Pixels across one cell's block; none are painted below 1.
     const double rounded = std::nearbyint(Magnification);
-    const int64_t blockSize = rounded < 1                  ? 0
+    const int64_t blockSize = rounded < 1                   ? 0
                               : rounded > double(INT32_MAX) ? int64_t(INT32_MAX)
                                                             : int64_t(rounded);
 
@@ -324,10 +324,9 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
             Bits &= Bits - 1;
             const std::array<int16_t, 2> step2 = row2[z];
             const std::array<int16_t, 2> step3 = row3[step2[1] - minB3];
-            uint64_t& cell =
-                keys[rows[step2[0] - firstScreenY] + columns[step3[0] - firstScreenX]];
-            cell = std::max(cell,
-                            makeDepthKey(step3[1], sequenceBase | (uint64_t(z) << kSequenceZShift)));
+            uint64_t& cell = keys[rows[step2[0] - firstScreenY] + columns[step3[0] - firstScreenX]];
+            cell = std::max(
+                cell, makeDepthKey(step3[1], sequenceBase | (uint64_t(z) << kSequenceZShift)));
         }
         return drawn;
     };
@@ -356,8 +355,8 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
                         }
                         // Each step lengthens a point by less than one; only
                         // absurdly many rotations could reach the clamp.
-                        const int64_t depth = std::clamp<int64_t>(static_cast<int64_t>(pz),
-                                                                  1 - kDepthOffset, kDepthOffset - 1);
+                        const int64_t depth = std::clamp<int64_t>(
+                            static_cast<int64_t>(pz), 1 - kDepthOffset, kDepthOffset - 1);
                         grid.put(static_cast<int64_t>(px) + halfWidth,
                                  static_cast<int64_t>(py) + halfHeight,
                                  makeDepthKey(depth, pointSequence(x, y, z)));
@@ -396,11 +395,11 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
     std::vector<int64_t> drawn(std::size_t(workers), 0);
     const bool culled =
         tabled && PointCount > 0 && SkipHidden &&
-        m_brickOrder.arrange(TabledProjection{table1, table2, table3, halfWidth, halfHeight}, sizeX,
-                             sizeY, sizeZ, m_usedMasks,
-                             paintedWindow(shape, halfWidth, halfHeight, Width, Height, blockSize,
-                                           HoleFix),
-                             workers);
+        m_brickOrder.arrange(
+            TabledProjection{table1, table2, table3, halfWidth, halfHeight}, sizeX, sizeY, sizeZ,
+            m_usedMasks,
+            paintedWindow(shape, halfWidth, halfHeight, Width, Height, blockSize, HoleFix),
+            workers);
     if (culled) {
         splitAcrossThreads(workers, workers, [&](int32_t part, int32_t, int32_t) {
             CoverTest cover(grids[std::size_t(part)]);

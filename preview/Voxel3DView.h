@@ -2,8 +2,8 @@
 
 #include "BrickCulling.h"
 #include "PaletteColours.h"
-#include "PreviewImage.h"
 #include "PlaneRotation.h"
+#include "PreviewImage.h"
 #include "PreviewLighting.h"
 
 #include <array>
@@ -94,13 +94,13 @@ private:
     // cells (all the normals depend on) and its light stay the same.
     struct NormalCache {
         PreviewLighting Lighting = PreviewLighting::Off;
-    // With one rotation: whether DrawPoints skips bricks of points hidden
-    // behind points already drawn or landing outside the painted cells
-    // (BrickCulling.h). The picture is the same either way; off draws every
-    // point.
-    bool SkipHidden = true;
-    // The points whose keys went into a depth buffer in the last DrawPoints.
-    int64_t PointsDrawn = 0;
+        // With one rotation: whether DrawPoints skips bricks of points hidden
+        // behind points already drawn or landing outside the painted cells
+        // (BrickCulling.h). The picture is the same either way; off draws every
+        // point.
+        bool SkipHidden = true;
+        // The points whose keys went into a depth buffer in the last DrawPoints.
+        int64_t PointsDrawn = 0;
         int32_t GridX = 0, GridY = 0, GridZ = 0;
         std::vector<std::array<uint64_t, 4>> UsedMasks;
         std::vector<uint8_t> Normals;

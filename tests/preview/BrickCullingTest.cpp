@@ -35,6 +35,7 @@ enum class Shape {
     Shell,       // the outer layer only
     CubeInShell, // the outer layer and a solid cube in the middle, never seen
     Sparse,      // 3 % of the cells, seeded
+    Dense,       // 70 % of the cells, seeded
 };
 
 struct Scene {
@@ -57,9 +58,12 @@ void fillScene(TVoxelSection& section, const Scene& scene) {
                 if (scene.Kind == Shape::Shell)
                     used = outer;
                 else if (scene.Kind == Shape::CubeInShell)
-                    used = outer || (inside(x, scene.X) && inside(y, scene.Y) && inside(z, scene.Z));
+                    used =
+                        outer || (inside(x, scene.X) && inside(y, scene.Y) && inside(z, scene.Z));
                 else if (scene.Kind == Shape::Sparse)
                     used = random() % 100 < 3;
+                else if (scene.Kind == Shape::Dense)
+                    used = random() % 100 < 70;
                 if (used)
                     section.SetVoxel(x, y, z, TUnpackedVoxel{cellColour(x, y, z), 0, 0, 1});
             }
@@ -69,9 +73,19 @@ void fillScene(TVoxelSection& section, const Scene& scene) {
 // limit, and angles whose later plane steps take negative inputs (the folds
 // of |A|, checked below).
 const std::array<int, 3> kAngles[] = {
-    {180, 90, 0},  {30, 40, 50},     {-45, 135, 200}, {10, 200, 100},
-    {270, 45, 315}, {123, -77, 301}, {0, 0, 0},       {90, 90, 90},
-    {45, 45, 45},  {359, 181, 179},  {150, -30, 210}, {INT32_MAX, -1000, 7},
+    {180, 90, 0},
+    {30, 40, 50},
+    {-45, 135, 200},
+    {10, 200, 100},
+    {270, 45, 315},
+    {123, -77, 301},
+    {0, 0, 0},
+    {90, 90, 90},
+    {45, 45, 45},
+    {359, 181, 179},
+    {150, -30, 210},
+    {INT32_MAX, -1000, 7},
+    {149, 631, INT32_MIN + 248},
 };
 
 struct Frame {
@@ -185,10 +199,15 @@ TEST(BrickCulling, skippingHiddenBricksKeepsThePicturesOfTheLiteralRenderer) {
         {{"full", 40, 40, 40, Shape::Full}, {80, 80, 0.4, true}},
         {{"full", 1, 255, 2, Shape::Full}, {300, 290, 1, true}},
         {{"full", 9, 17, 33, Shape::Full}, {50, 50, 2, false}},
+        // The first column right of the picture starts a brick in the front
+        // view; its "Hole fix" copies land in the picture's last column.
+        {{"full", 9, 17, 33, Shape::Full}, {32, 30, 1, true}},
         {{"full", 33, 20, 47, Shape::Full}, {17, 9, 3, true}},
         {{"shell", 48, 48, 48, Shape::Shell}, {131, 120, 1, false}},
         {{"cube in shell", 40, 40, 40, Shape::CubeInShell}, {101, 100, 1, true}},
         {{"sparse", 56, 56, 56, Shape::Sparse}, {140, 133, 1, true}},
+        {{"dense", 50, 29, 27, Shape::Dense}, {101, 140, 4, false}},
+        {{"dense", 50, 29, 27, Shape::Dense}, {90, 81, 1, true}},
     };
     // The angles give both later steps negative inputs on a 40^3 grid.
     bool foldsSecond = false, foldsThird = false;
@@ -211,8 +230,8 @@ TEST(BrickCulling, skippingHiddenBricksKeepsThePicturesOfTheLiteralRenderer) {
             literal.Magnification = c.In.Magnification;
             PreviewImage slow;
             literal.BuildPoints(section);
-            literal.Render(slow, c.In.Width, c.In.Height, &section, angles[0], angles[1],
-                           angles[2], kPalette, c.In.HoleFix);
+            literal.Render(slow, c.In.Width, c.In.Height, &section, angles[0], angles[1], angles[2],
+                           kPalette, c.In.HoleFix);
             ASSERT_TRUE(sameImage(fast, slow))
                 << c.Of.Name << " " << c.Of.X << "x" << c.Of.Y << "x" << c.Of.Z << " angles "
                 << angles[0] << "," << angles[1] << "," << angles[2] << " image " << c.In.Width
