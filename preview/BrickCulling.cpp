@@ -23,57 +23,61 @@ uint32_t usedBlocks(const std::array<uint64_t, 4>& Mask) {
 
 } // namespace
 
+bool BrickOrder::bound(int32_t X0, int32_t Y0, int32_t Z0, int32_t Size, Brick& Out) const {
+    const int32_t x1 = std::min(X0 + Size, m_sizeX) - 1;
+    const int32_t y1 = std::min(Y0 + Size, m_sizeY) - 1;
+    const int32_t z1 = std::min(Z0 + Size, m_sizeZ) - 1;
+    // Table 1's inputs are x and y, both never negative.
+    const PairRange step1 = rangeOver(*m_tables[0], X0, x1, Y0, y1);
+    const PairRange step2 = rangeOver(*m_tables[1], step1.Min2, step1.Max2, Z0, z1);
+    const PairRange step3 = rangeOver(*m_tables[2], step1.Min1, step1.Max1, step2.Min2, step2.Max2);
+    const int64_t left = std::max<int64_t>(int64_t(step3.Min1) + m_halfWidth, m_window.Left);
+    const int64_t right = std::min<int64_t>(int64_t(step3.Max1) + m_halfWidth, m_window.Right);
+    const int64_t top = std::max<int64_t>(int64_t(step2.Min1) + m_halfHeight, m_window.Top);
+    const int64_t bottom = std::min<int64_t>(int64_t(step2.Max1) + m_halfHeight, m_window.Bottom);
+    if (left > right || top > bottom)
+        return false;
+    Out = Brick{
+        X0, Y0, Z0, Size, int32_t(left), int32_t(top), int32_t(right), int32_t(bottom), step3.Max2};
+    return true;
+}
+
 bool BrickOrder::arrange(const TabledProjection& Projection, int32_t SizeX, int32_t SizeY,
                          int32_t SizeZ, std::span<const std::array<uint64_t, 4>> Masks,
                          const CellWindow& Window, int32_t Parts) {
-    const PairTable& table1 = Projection.Table1;
-    const PairTable& table2 = Projection.Table2;
     const PairTable& table3 = Projection.Table3;
+    m_tables[0] = &Projection.Table1;
+    m_tables[1] = &Projection.Table2;
+    m_tables[2] = &Projection.Table3;
+    m_halfWidth = Projection.HalfWidth;
+    m_halfHeight = Projection.HalfHeight;
+    m_sizeX = SizeX;
+    m_sizeY = SizeY;
+    m_sizeZ = SizeZ;
+    m_masks = Masks;
+    m_window = Window;
     m_found.clear();
     m_bricks.clear();
     m_partStarts.assign(std::size_t(Parts) + 1, 0);
-    if (!isMonotone(table1) || !isMonotone(table2) || !isMonotone(table3))
+    if (!isMonotone(Projection.Table1) || !isMonotone(Projection.Table2) || !isMonotone(table3))
         return false;
     if (Window.empty())
         return true;
 
-    const int32_t last = Brick::kSize - 1;
     for (int32_t x0 = 0; x0 < SizeX; x0 += Brick::kSize) {
-        const int32_t x1 = std::min(x0 + last, SizeX - 1);
         for (int32_t y0 = 0; y0 < SizeY; y0 += Brick::kSize) {
-            const int32_t y1 = std::min(y0 + last, SizeY - 1);
             std::array<uint64_t, 4> used{};
-            for (int32_t x = x0; x <= x1; ++x)
-                for (int32_t y = y0; y <= y1; ++y) {
+            for (int32_t x = x0; x < std::min(x0 + Brick::kSize, SizeX); ++x)
+                for (int32_t y = y0; y < std::min(y0 + Brick::kSize, SizeY); ++y) {
                     const std::array<uint64_t, 4>& mask =
                         Masks[std::size_t(x) * std::size_t(SizeY) + std::size_t(y)];
                     for (int word = 0; word < 4; ++word)
                         used[word] |= mask[word];
                 }
-            uint32_t blocks = usedBlocks(used);
-            if (blocks == 0)
-                continue;
-            // Table 1's inputs are x and y, both never negative.
-            const PairRange step1 = rangeOver(table1, x0, x1, y0, y1);
-            while (blocks != 0) {
-                const int32_t z0 = std::countr_zero(blocks) << Brick::kShift;
-                blocks &= blocks - 1;
-                const int32_t z1 = std::min(z0 + last, SizeZ - 1);
-                const PairRange step2 = rangeOver(table2, step1.Min2, step1.Max2, z0, z1);
-                const PairRange step3 =
-                    rangeOver(table3, step1.Min1, step1.Max1, step2.Min2, step2.Max2);
-                const int64_t left =
-                    std::max<int64_t>(int64_t(step3.Min1) + Projection.HalfWidth, Window.Left);
-                const int64_t right =
-                    std::min<int64_t>(int64_t(step3.Max1) + Projection.HalfWidth, Window.Right);
-                const int64_t top =
-                    std::max<int64_t>(int64_t(step2.Min1) + Projection.HalfHeight, Window.Top);
-                const int64_t bottom =
-                    std::min<int64_t>(int64_t(step2.Max1) + Projection.HalfHeight, Window.Bottom);
-                if (left > right || top > bottom)
-                    continue;
-                m_found.push_back(Brick{x0, y0, z0, int32_t(left), int32_t(top), int32_t(right),
-                                        int32_t(bottom), step3.Max2});
+            for (uint32_t blocks = usedBlocks(used); blocks != 0; blocks &= blocks - 1) {
+                Brick brick;
+                if (bound(x0, y0, std::countr_zero(blocks) << Brick::kShift, Brick::kSize, brick))
+                    m_found.push_back(brick);
             }
         }
     }
@@ -114,6 +118,30 @@ bool BrickOrder::arrange(const TabledProjection& Projection, int32_t SizeX, int3
     for (const Brick& brick : m_found)
         m_bricks[m_slots[slot(brick)]++] = brick;
     return true;
+}
+
+int BrickOrder::split(const Brick& Whole, std::array<Brick, 8>& Eighths) const {
+    const int32_t half = Whole.Size / 2;
+    int count = 0;
+    for (int32_t x0 = Whole.X0; x0 < std::min(Whole.X0 + Whole.Size, m_sizeX); x0 += half)
+        for (int32_t y0 = Whole.Y0; y0 < std::min(Whole.Y0 + Whole.Size, m_sizeY); y0 += half)
+            for (int32_t z0 = Whole.Z0; z0 < std::min(Whole.Z0 + Whole.Size, m_sizeZ); z0 += half) {
+                const uint64_t bits = ((uint64_t(1) << half) - 1) << (z0 & 63);
+                bool used = false;
+                for (int32_t x = x0; x < std::min(x0 + half, m_sizeX) && !used; ++x)
+                    for (int32_t y = y0; y < std::min(y0 + half, m_sizeY) && !used; ++y)
+                        used = (m_masks[std::size_t(x) * std::size_t(m_sizeY) + std::size_t(y)]
+                                       [std::size_t(z0 >> 6)] &
+                                bits) != 0;
+                if (!used || !bound(x0, y0, z0, half, Eighths[std::size_t(count)]))
+                    continue;
+                // Front to back: insert by depth.
+                for (int i = count++; i > 0 && Eighths[std::size_t(i - 1)].MaxDepth <
+                                                   Eighths[std::size_t(i)].MaxDepth;
+                     --i)
+                    std::swap(Eighths[std::size_t(i - 1)], Eighths[std::size_t(i)]);
+            }
+    return count;
 }
 
 CoverTest::CoverTest(const DepthGrid& Grid)

@@ -26,15 +26,16 @@ struct CellWindow {
     bool empty() const { return Left > Right || Top > Bottom; }
 };
 
-// Up to 8 x 8 x 8 cells (fewer at the far edges of the grid) from cell
-// (X0, Y0, Z0), with where their points can land: cells Left..Right by
+// Up to Size x Size x Size cells (fewer at the far edges of the grid) from
+// cell (X0, Y0, Z0), with where their points can land: cells Left..Right by
 // Top..Bottom of the depth buffer, clipped to the window, at depths up to
-// MaxDepth.
+// MaxDepth. Size is 8, or 4 for the eighths of a brick of 8.
 struct Brick {
     static constexpr int kShift = 3;
     static constexpr int kSize = 1 << kShift;
 
     int32_t X0 = 0, Y0 = 0, Z0 = 0;
+    int32_t Size = kSize;
     int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
     int32_t MaxDepth = 0;
 };
@@ -66,6 +67,10 @@ public:
                  std::span<const std::array<uint64_t, 4>> Masks, const CellWindow& Window,
                  int32_t Parts);
 
+    // The eighths of a brick of the last arrangement that hold used cells and
+    // meet the window, front to back, in Eighths; returns how many.
+    int split(const Brick& Whole, std::array<Brick, 8>& Eighths) const;
+
     std::span<const Brick> part(int32_t Part) const {
         const std::size_t first = m_partStarts[std::size_t(Part)];
         return std::span<const Brick>(m_bricks).subspan(first, m_partStarts[std::size_t(Part) + 1] -
@@ -73,6 +78,17 @@ public:
     }
 
 private:
+    // The bounds of the cube of Size cells from (X0, Y0, Z0) into Out;
+    // false when they miss the window.
+    bool bound(int32_t X0, int32_t Y0, int32_t Z0, int32_t Size, Brick& Out) const;
+
+    // The arrangement's inputs.
+    const PairTable* m_tables[3] = {};
+    int32_t m_halfWidth = 0, m_halfHeight = 0;
+    int32_t m_sizeX = 0, m_sizeY = 0, m_sizeZ = 0;
+    std::span<const std::array<uint64_t, 4>> m_masks;
+    CellWindow m_window;
+
     std::vector<Brick> m_found;  // in grid order
     std::vector<Brick> m_bricks; // band by band, each front to back
     std::vector<std::size_t> m_partStarts;

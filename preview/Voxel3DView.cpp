@@ -366,16 +366,17 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
         }
         return drawn;
     };
-    // The used cells of one brick, all of one byte of their columns' masks.
+    // The used cells of one brick, all within one word of their columns' masks.
     auto drawBrick = [&](DepthGrid& grid, const Brick& brick) {
         int64_t drawn = 0;
         const int word = brick.Z0 >> 6, shift = brick.Z0 & 63;
-        for (int32_t x = brick.X0; x < std::min(brick.X0 + Brick::kSize, sizeX); ++x)
-            for (int32_t y = brick.Y0; y < std::min(brick.Y0 + Brick::kSize, sizeY); ++y) {
+        const uint64_t within = (uint64_t(1) << brick.Size) - 1;
+        for (int32_t x = brick.X0; x < std::min(brick.X0 + brick.Size, sizeX); ++x)
+            for (int32_t y = brick.Y0; y < std::min(brick.Y0 + brick.Size, sizeY); ++y) {
                 const uint64_t bits =
                     (m_usedMasks[std::size_t(x) * std::size_t(sizeY) + std::size_t(y)][word] >>
                      shift) &
-                    0xFF;
+                    within;
                 if (bits != 0)
                     drawn += drawTabled(grid, x, y, brick.Z0, bits);
             }
@@ -403,11 +404,20 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
     if (culled) {
         splitAcrossThreads(workers, workers, [&](int32_t part, int32_t, int32_t) {
             CoverTest cover(grids[std::size_t(part)]);
+            std::array<Brick, 8> eighths;
             for (const Brick& brick : m_brickOrder.part(part)) {
                 if (cover.hidden(brick))
                     continue;
-                drawn[std::size_t(part)] += drawBrick(grids[std::size_t(part)], brick);
-                cover.drawn(brick);
+                // A brick not hidden as a whole may be in part: its eighths
+                // have smaller rectangles and depths.
+                const int count = m_brickOrder.split(brick, eighths);
+                for (int i = 0; i < count; ++i) {
+                    const Brick& eighth = eighths[std::size_t(i)];
+                    if (cover.hidden(eighth))
+                        continue;
+                    drawn[std::size_t(part)] += drawBrick(grids[std::size_t(part)], eighth);
+                    cover.drawn(eighth);
+                }
             }
         });
     } else {

@@ -165,7 +165,7 @@ TEST(BrickCulling, coverTestNeedsStrictlyDeeperKeysInEveryCell) {
     grid.Keys[grid.index(9, 9)] = 0;
     CoverTest cover(grid);
     auto brick = [](int left, int top, int right, int bottom, int depth) {
-        return Brick{0, 0, 0, left, top, right, bottom, depth};
+        return Brick{0, 0, 0, Brick::kSize, left, top, right, bottom, depth};
     };
     EXPECT_TRUE(cover.hidden(brick(0, 0, 8, 15, 4)));
     EXPECT_TRUE(cover.hidden(brick(10, 3, 17, 12, -300)));
