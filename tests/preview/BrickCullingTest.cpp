@@ -244,9 +244,9 @@ TEST(BrickCulling, skippingHiddenBricksKeepsThePicturesOfTheLiteralRenderer) {
     EXPECT_LT(drawn, points / 2); // the comparisons did go through skipped bricks
 }
 
-// How much is skipped: a full grid seen from the front draws its front layer
-// of bricks only, a cube inside a shell is not drawn, and in a slanted view
-// of a full grid most points are left out still.
+// How much is skipped: a full grid seen from the front draws only the front
+// halves of its front layer of bricks, a cube inside a shell is not drawn,
+// and in a slanted view of a full grid most points are left out still.
 TEST(BrickCulling, skipsTheBricksBehindTheFrontSurface) {
     struct Case {
         Scene Of;
@@ -254,10 +254,10 @@ TEST(BrickCulling, skipsTheBricksBehindTheFrontSurface) {
         int64_t AtMost; // points drawn
     };
     const Case cases[] = {
-        {{"full", 64, 64, 64, Shape::Full}, {180, 90, 0}, 8 * 64 * 64},
-        // The front face and 7 layers of the four walls beside it.
-        {{"cube in shell", 64, 64, 64, Shape::CubeInShell}, {180, 90, 0}, 64 * 64 + 7 * 252},
-        {{"full", 128, 128, 128, Shape::Full}, {30, 40, 50}, 128 * 128 * 128 / 2},
+        {{"full", 64, 64, 64, Shape::Full}, {180, 90, 0}, 4 * 64 * 64},
+        // The front face and 3 layers of the four walls beside it.
+        {{"cube in shell", 64, 64, 64, Shape::CubeInShell}, {180, 90, 0}, 64 * 64 + 3 * 252},
+        {{"full", 128, 128, 128, Shape::Full}, {30, 40, 50}, 128 * 128 * 128 / 4},
     };
     for (const Case& c : cases) {
         TVoxelSection section;
