@@ -1,10 +1,12 @@
 // One preview frame (BuildPoints + Render) for three scenes, two image sizes
 // and magnifications 1 and 4, "Hole fix" on: the production renderer beside
-// the literal one. After the runs a summary prints the medians and their
-// ratio; before them, the peak memory of a production frame of the full grid.
+// the literal one, and the production renderer drawing every point (hidden
+// bricks not skipped). After the runs a summary prints the medians, the CPU
+// time of all threads per frame and the ratios; before them, the peak memory
+// of a production frame of the full grid.
 //
 //   kvadrel-bench-preview --benchmark_repetitions=5
-//   kvadrel-bench-preview --benchmark_filter=Production   (the fast one only)
+//   kvadrel-bench-preview --benchmark_filter=Production/   (the fast one only)
 
 #include "LiteralRenderer.h"
 #include "TemplateVxl.h"
@@ -103,10 +105,12 @@ double processCpuMilliseconds() {
            (double(usage.ru_utime.tv_usec) + double(usage.ru_stime.tv_usec)) / 1e3;
 }
 
-template <class Renderer> void previewFrame(benchmark::State& state) {
+template <class Renderer, bool SkipHidden = true> void previewFrame(benchmark::State& state) {
     const TVoxelSection& section = scene(int(state.range(0)));
     const int size = int(state.range(1));
     Renderer renderer;
+    if constexpr (!SkipHidden)
+        renderer.SkipHidden = false;
     renderer.Magnification = double(state.range(2));
     PreviewImage image;
     const double cpuBefore = processCpuMilliseconds();
@@ -131,6 +135,7 @@ void sceneArguments(benchmark::internal::Benchmark* bench) {
 }
 
 BENCHMARK_TEMPLATE(previewFrame, TVoxel3DView)->Name("Production")->Apply(sceneArguments);
+BENCHMARK_TEMPLATE(previewFrame, TVoxel3DView, false)->Name("EveryPoint")->Apply(sceneArguments);
 BENCHMARK_TEMPLATE(previewFrame, LiteralVoxel3DView)
     ->Name("Literal")
     ->Apply(sceneArguments)
@@ -161,15 +166,20 @@ public:
     }
 
     void printSummary() const {
-        std::printf("\nMedian frame times (ms; cpu: all threads) and ratio literal / "
-                    "production:\n");
+        std::printf("\nMedian frame times (ms; cpu: all threads per frame), production "
+                    "beside drawing every point and beside the literal renderer, with the "
+                    "ratios every point / production and literal / production:\n");
         for (const auto& [name, production] : m_times) {
             if (name.rfind("Production/", 0) != 0)
                 continue;
             const std::string args = name.substr(std::string("Production").size());
             const auto literal = m_times.find("Literal" + args);
+            const auto everyPoint = m_times.find("EveryPoint" + args);
             std::printf("  %-26s production %9.2f (cpu %8.2f)", args.c_str(), production,
                         m_cpu.at(name));
+            if (everyPoint != m_times.end())
+                std::printf("   every point %9.2f (cpu %8.2f, ratio %5.1f)", everyPoint->second,
+                            m_cpu.at(everyPoint->first), everyPoint->second / production);
             if (literal != m_times.end())
                 std::printf("   literal %10.2f   ratio %7.1f", literal->second,
                             literal->second / production);

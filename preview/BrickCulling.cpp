@@ -23,6 +23,31 @@ uint32_t usedBlocks(const std::array<uint64_t, 4>& Mask) {
 
 } // namespace
 
+CellWindow paintedWindow(const DepthLayout& Shape, int32_t HalfWidth, int32_t HalfHeight,
+                         int32_t Width, int32_t Height, int64_t BlockSize, bool HoleFix) {
+    CellWindow window;
+    if (BlockSize < 1)
+        return window;
+    // The painted cells along one axis, a run since blocks move one way.
+    auto painted = [BlockSize](int32_t Count, int32_t Half, int64_t Size, int32_t& First,
+                               int32_t& Last) {
+        bool any = false;
+        for (int32_t cell = 0; cell < Count; ++cell) {
+            const int64_t start = Half + int64_t(cell - Half) * BlockSize;
+            if (std::max<int64_t>(start, 0) < std::min<int64_t>(start + BlockSize, Size)) {
+                First = any ? First : cell;
+                Last = cell;
+                any = true;
+            }
+        }
+    };
+    painted(Shape.Columns, HalfWidth, Width, window.Left, window.Right);
+    painted(Shape.Rows, HalfHeight, Height, window.Top, window.Bottom);
+    if (HoleFix && !window.empty())
+        window.Right = std::min(window.Right + 1, Shape.Columns - 1);
+    return window;
+}
+
 bool BrickOrder::bound(int32_t X0, int32_t Y0, int32_t Z0, int32_t Size, Brick& Out) const {
     const int32_t x1 = std::min(X0 + Size, m_sizeX) - 1;
     const int32_t y1 = std::min(Y0 + Size, m_sizeY) - 1;

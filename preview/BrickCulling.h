@@ -26,6 +26,14 @@ struct CellWindow {
     bool empty() const { return Left > Right || Top > Bottom; }
 };
 
+// The depth-buffer cells (of a buffer laid out as Shape) whose keys reach a
+// Width x Height picture painted in blocks of BlockSize pixels (cell c's
+// block starts at Half + (c - Half) * BlockSize on each axis): those whose
+// block meets the picture and, with "Hole fix", the column right of them,
+// whose copy lands on one. Empty when BlockSize is below 1.
+CellWindow paintedWindow(const DepthLayout& Shape, int32_t HalfWidth, int32_t HalfHeight,
+                         int32_t Width, int32_t Height, int64_t BlockSize, bool HoleFix);
+
 // Up to Size x Size x Size cells (fewer at the far edges of the grid) from
 // cell (X0, Y0, Z0), with where their points can land: cells Left..Right by
 // Top..Bottom of the depth buffer, clipped to the window, at depths up to

@@ -33,35 +33,6 @@ int32_t workerCount(int64_t Items, int64_t ItemsPerWorker) {
     return int32_t(std::clamp<int64_t>(Items / ItemsPerWorker, 1, std::min<int64_t>(hardware, 8)));
 }
 
-// The depth-buffer cells whose keys reach a Width x Height picture painted in
-// blocks of BlockSize pixels (cell c's block starts at Half + (c - Half) *
-// BlockSize on each axis): those whose block meets the picture and, with
-// "Hole fix", the column right of them, whose copy lands on one.
-CellWindow paintedWindow(const DepthLayout& Shape, int32_t HalfWidth, int32_t HalfHeight,
-                         int32_t Width, int32_t Height, int64_t BlockSize, bool HoleFix) {
-    CellWindow window;
-    if (BlockSize < 1)
-        return window;
-    // The painted cells along one axis, a run since blocks move one way.
-    auto painted = [BlockSize](int32_t Count, int32_t Half, int64_t Size, int32_t& First,
-                               int32_t& Last) {
-        bool any = false;
-        for (int32_t cell = 0; cell < Count; ++cell) {
-            const int64_t start = Half + int64_t(cell - Half) * BlockSize;
-            if (std::max<int64_t>(start, 0) < std::min<int64_t>(start + BlockSize, Size)) {
-                First = any ? First : cell;
-                Last = cell;
-                any = true;
-            }
-        }
-    };
-    painted(Width + 1, HalfWidth, Width, window.Left, window.Right);
-    painted(Shape.Rows, HalfHeight, Height, window.Top, window.Bottom);
-    if (HoleFix && !window.empty())
-        window.Right = std::min(window.Right + 1, Shape.Columns - 1);
-    return window;
-}
-
 } // namespace
 
 void TVoxel3DView::BuildPoints(const TVoxelSection& Section) {
