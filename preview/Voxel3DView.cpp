@@ -451,8 +451,8 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
                 const int64_t x1 = std::min<int64_t>(left + m, Width);
                 if (x0 >= x1)
                     continue;
-                const auto [x, y, z] = keyCell(key);
-                const TRGB& entry = Palette[m_colours[cellIndex(x, y, z)]];
+                const KeyCell point = keyCell(key);
+                const TRGB& entry = Palette[m_colours[cellIndex(point.X, point.Y, point.Z)]];
                 const uint32_t colour =
                     packPixel(lit ? shadeColour(entry, shader.brightness(key)) : entry);
                 for (int64_t y = y0; y < y1; ++y)
