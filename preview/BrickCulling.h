@@ -4,10 +4,11 @@
 // are taken in bricks of 8 x 8 x 8; from the plane-step tables each brick gets
 // a rectangle of depth-buffer cells that all its points land in and a depth
 // that none of them exceeds. Bricks go front to back; a brick whose whole
-// rectangle already holds keys deeper than its largest depth is skipped.
-// Such a point can never be the largest key of its cell, so every key that
-// reaches the picture, and with it every pixel, is the same as when all
-// points are drawn.
+// rectangle already holds keys strictly deeper than its largest depth is
+// skipped, as is one whose rectangle misses the cells that reach the
+// picture; a brick not skipped is tried again in eighths. A skipped point can
+// never be the largest key of a cell that reaches the picture, so those keys,
+// and with them every pixel, are the same as when all points are drawn.
 
 #include "DepthGrid.h"
 #include "PlaneRotation.h"
