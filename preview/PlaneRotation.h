@@ -21,9 +21,21 @@ long double ArcSinDeg(long double v);
 // narrowed to double and rounded half to even. (0, 0) stays (0, 0). Only the
 // size of A enters, not its sign; with C = 0 and A >= 0 the pair is swapped.
 void RotatePair(long double& P1, long double& P2, long double A, long double B, long double C);
+// The same step as a true rotation, A's sign kept: P1 = A sin C + B cos C and
+// P2 = A cos C - B sin C in extended precision, each narrowed to double and
+// rounded half to even.
+void TurnPair(long double& P1, long double& P2, long double A, long double B, long double C);
+
+// Where and how fillTable turns its inputs: entry [a][b] turns the pair
+// (a - OriginA, b - OriginB), by RotatePair, or by TurnPair with KeepSign.
+struct PairTurn {
+    int32_t OriginA = 0;
+    int32_t OriginB = 0;
+    bool KeepSign = false;
+};
 
 // One plane step over a rectangle of whole-number inputs: entry [a][b] holds
-// RotatePair of (a, b) by the step's angle.
+// RotatePair of (a, b) by the step's angle (or the turn a PairTurn names).
 struct PairTable {
     int32_t MinA = 0;
     int32_t MinB = 0;
@@ -45,4 +57,4 @@ struct PairTable {
 // which decides the rounding there. Elsewhere both round alike: they differ by
 // far less than the margin, even for angles near the 32-bit limits.
 void fillTable(PairTable& Table, int32_t MinA, int32_t MaxA, int32_t MinB, int32_t MaxB,
-               int32_t Angle);
+               int32_t Angle, PairTurn Turn = {});
