@@ -1,0 +1,109 @@
+#include "VxlNormalsPatch.h"
+
+#include "ColumnMask.h"
+#include "NormalEstimator.h"
+#include "NormalTables.h"
+#include "VxlFormat.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+VxlResult VxlNormalsPatch::read(std::span<const uint8_t> file) {
+    m_file = file;
+    m_sections.clear();
+    m_mayShare = false;
+    if (file.size() < kVoxelHeaderSize) {
+        // As the document reader: a short file header fails quietly.
+        return VxlResult{kVxlShortRead, {}, false};
+    }
+    TVoxelHeader header;
+    readVoxelHeader(file.data(), header);
+
+    // Sections are kept one by one as they pass, so a count the file cannot
+    // hold allocates nothing up front: each needs its records in the file.
+    const int64_t count = claimedSectionCount(header);
+    GridBudget budget = GridBudget::forFileSize(file.size());
+    int64_t pairsEnd = 0; // one past the last pair byte read so far
+    for (int64_t n = 1; n <= count; ++n) {
+        Section section;
+        const SectionPlace place = sectionPlace(header, n - 1);
+        section.tailerPos = place.tailerPos;
+        uint8_t code = locateSectionSpans(file, place.headerPos, place.bodyStart, place.tailerPos,
+                                          budget, section.header, section.tailer, section.spans);
+        const SectionSpans& spans = section.spans;
+        const auto follow = [&](int32_t, int32_t cells, int64_t pairsAt) {
+            if (cells == 0) {
+                return;
+            }
+            const int64_t first = spans.spanPos + pairsAt;
+            m_mayShare = m_mayShare || first < pairsEnd;
+            pairsEnd = std::max(pairsEnd, first + 2 * static_cast<int64_t>(cells));
+        };
+        for (int32_t y = 0; code == kVxlOk && y < spans.sizeY; ++y) {
+            for (int32_t x = 0; code == kVxlOk && x < spans.sizeX; ++x) {
+                code = walkColumnSpans(spans, x, y, follow);
+            }
+        }
+        if (code != kVxlOk) {
+            m_sections.clear();
+            m_mayShare = false;
+            return sectionLoadFailure(code, n);
+        }
+        m_sections.push_back(section);
+    }
+    return {};
+}
+
+std::vector<uint8_t> VxlNormalsPatch::patched(std::span<const SectionNormalsChoice> choices,
+                                              int threads) const {
+    if (choices.size() != m_sections.size()) {
+        throw std::invalid_argument("One normals choice per section is needed");
+    }
+    for (const SectionNormalsChoice& choice : choices) {
+        if (normalTableFor(choice.NormalsType).empty()) {
+            throw std::invalid_argument("Normals type " + std::to_string(choice.NormalsType) +
+                                        " has no normal table");
+        }
+        if (choice.Radius < kMinNormalRadius || choice.Radius > kMaxNormalRadius) {
+            throw std::invalid_argument("The normal radius must be " +
+                                        std::to_string(kMinNormalRadius) + " to " +
+                                        std::to_string(kMaxNormalRadius));
+        }
+    }
+
+    std::vector<uint8_t> out(m_file.begin(), m_file.end());
+    std::vector<ColumnMask> masks;
+    for (std::size_t n = 0; n < m_sections.size(); ++n) {
+        const Section& section = m_sections[n];
+        const SectionSpans& spans = section.spans;
+        const auto sizeY = static_cast<std::size_t>(spans.sizeY);
+        // The walks below only repeat what read() checked: every span is good.
+        masks.assign(static_cast<std::size_t>(spans.sizeX) * sizeY, ColumnMask{});
+        for (int32_t y = 0; y < spans.sizeY; ++y) {
+            for (int32_t x = 0; x < spans.sizeX; ++x) {
+                ColumnMask& mask = masks[static_cast<std::size_t>(x) * sizeY +
+                                         static_cast<std::size_t>(y)];
+                (void)walkColumnSpans(spans, x, y, [&mask](int32_t z, int32_t cells, int64_t) {
+                    setBits(mask, z, cells);
+                });
+            }
+        }
+        // Each column's normals go to the second byte of each of its pairs.
+        uint8_t* const spanOut = out.data() + spans.spanPos;
+        const ColumnNormalsSink store = [&](int x, int y, const uint8_t* normals) {
+            (void)walkColumnSpans(spans, x, y, [&](int32_t z, int32_t cells, int64_t pairsAt) {
+                uint8_t* normal = spanOut + pairsAt + 1;
+                for (int32_t k = 0; k < cells; ++k, normal += 2) {
+                    *normal = normals[z + k];
+                }
+            });
+        };
+        const SectionNormalsChoice& choice = choices[n];
+        estimateNormals(masks, spans.sizeX, spans.sizeY, spans.sizeZ,
+                        normalTableFor(choice.NormalsType), choice.Radius, store,
+                        m_mayShare ? 1 : threads);
+        out[static_cast<std::size_t>(section.tailerPos) + kNormalsTypeOffset] = choice.NormalsType;
+    }
+    return out;
+}
