@@ -1,5 +1,6 @@
 #include "NormalEstimator.h"
 
+#include "HugePages.h"
 #include "NormalQuantizer.h"
 #include "VoxelSection.h"
 
@@ -112,8 +113,11 @@ public:
         : m_shared(shared), m_planes(static_cast<std::size_t>(2 * shared.radius + 1)) {
         const Shared& s = m_shared;
         const auto columns = static_cast<std::size_t>(s.sizeY + 2 * s.radius);
-        for (Plane& plane : m_planes) {
-            plane.own.resize(static_cast<std::size_t>(s.sizeY) * 2 * s.prefixLength);
+        const std::size_t ownLength = static_cast<std::size_t>(s.sizeY) * 2 * s.prefixLength;
+        m_own = allocateHugePageArray<PrefixValue>(m_planes.size() * ownLength);
+        for (std::size_t p = 0; p < m_planes.size(); ++p) {
+            Plane& plane = m_planes[p];
+            plane.own = m_own.get() + p * ownLength;
             plane.columns.resize(columns);
             plane.eroded.resize(columns * static_cast<std::size_t>(s.radius + 1));
         }
@@ -147,7 +151,7 @@ public:
 
 private:
     struct Plane {
-        std::vector<PrefixValue> own;            // prefix tables of this plane's mixed columns
+        PrefixValue* own = nullptr; // prefix tables of this plane's mixed columns, in m_own
         std::vector<const PrefixValue*> columns; // per y + radius: its prefix table
         std::vector<ColumnMask> eroded; // per y + radius and w: cells whose z-run of w is used
     };
@@ -178,7 +182,7 @@ private:
                 plane.columns[slot] = s.fullPrefix.data();
             } else {
                 PrefixValue* own =
-                    plane.own.data() + static_cast<std::size_t>(y) * 2 * s.prefixLength;
+                    plane.own + static_cast<std::size_t>(y) * 2 * s.prefixLength;
                 fillPrefix(own, m, s);
                 plane.columns[slot] = own;
             }
@@ -302,6 +306,9 @@ private:
     };
 
     const Shared& m_shared;
+    // The planes' prefix tables, written before they are read: one block,
+    // untouched where no column needs a table of its own.
+    HugePageArray<PrefixValue> m_own;
     std::vector<Plane> m_planes;
     std::array<Remembered, 1024> m_remembered{};
     std::vector<const PrefixValue*> m_columns; // per disc column: the prefix table it reads

@@ -1,6 +1,7 @@
 #include "Voxel.h"
 
 #include "Errors.h"
+#include "HugePages.h"
 #include "VxlFormat.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ std::string sectionTailerMessage(int64_t number) {
 
 } // namespace
 
-std::vector<uint8_t> readVxlFileBytes(const std::string& fileName) {
+HugePageBytes readVxlFileBytes(const std::string& fileName) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
     if (!file) {
         throw IoError("Cannot open file \"" + fileName + "\". " + systemReason(errno));
@@ -49,7 +50,7 @@ std::vector<uint8_t> readVxlFileBytes(const std::string& fileName) {
         expected = size > 0 ? static_cast<std::size_t>(size) : 0;
     }
     std::rewind(file.get());
-    std::vector<uint8_t> bytes(expected + 1); // one more, to see the end at once
+    HugePageBytes bytes(expected + 1); // one more, to see the end at once
     std::size_t filled = 0;
     for (;;) {
         const std::size_t wanted = bytes.size() - filled;
@@ -97,7 +98,7 @@ TVoxel::~TVoxel() = default;
 VxlResult TVoxel::LoadFromFile(const std::string& fileName) {
     Loaded = false;
     FileName = fileName;
-    const std::vector<uint8_t> bytes = readVxlFileBytes(fileName);
+    const HugePageBytes bytes = readVxlFileBytes(fileName);
     return LoadFromBytes(bytes.data(), bytes.size(), fileName);
 }
 

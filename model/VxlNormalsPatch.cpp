@@ -1,11 +1,14 @@
 #include "VxlNormalsPatch.h"
 
 #include "ColumnMask.h"
+#include "HugePages.h"
 #include "NormalEstimator.h"
 #include "NormalTables.h"
 #include "VxlFormat.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -55,7 +58,34 @@ VxlResult VxlNormalsPatch::read(std::span<const uint8_t> file) {
     return {};
 }
 
-std::vector<uint8_t> VxlNormalsPatch::patched(std::span<const SectionNormalsChoice> choices,
+namespace {
+
+// Sets the normal byte (the second) of count colour/normal pairs.
+void storeNormals(uint8_t* pairs, const uint8_t* normals, int32_t count) {
+    int32_t k = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Four pairs at a time: the normals spread to the odd bytes of a word.
+        constexpr uint64_t kEvenBytes = 0x00FF00FF00FF00FFull;
+        for (; k + 4 <= count; k += 4) {
+            uint64_t word = 0;
+            uint32_t four = 0;
+            std::memcpy(&word, pairs + 2 * k, sizeof word);
+            std::memcpy(&four, normals + k, sizeof four);
+            uint64_t spread = four;
+            spread = (spread | spread << 16) & 0x0000FFFF0000FFFFull;
+            spread = (spread | spread << 8) & kEvenBytes;
+            word = (word & kEvenBytes) | spread << 8;
+            std::memcpy(pairs + 2 * k, &word, sizeof word);
+        }
+    }
+    for (; k < count; ++k) {
+        pairs[2 * k + 1] = normals[k];
+    }
+}
+
+} // namespace
+
+HugePageBytes VxlNormalsPatch::patched(std::span<const SectionNormalsChoice> choices,
                                               int threads) const {
     if (choices.size() != m_sections.size()) {
         throw std::invalid_argument("One normals choice per section is needed");
@@ -72,14 +102,24 @@ std::vector<uint8_t> VxlNormalsPatch::patched(std::span<const SectionNormalsChoi
         }
     }
 
-    std::vector<uint8_t> out(m_file.begin(), m_file.end());
-    std::vector<ColumnMask> masks;
+    HugePageBytes out(m_file.size());
+    if (!m_file.empty()) {
+        std::memcpy(out.data(), m_file.data(), m_file.size());
+    }
+    std::size_t mostColumns = 0;
+    for (const Section& section : m_sections) {
+        mostColumns = std::max(mostColumns, static_cast<std::size_t>(section.spans.sizeX) *
+                                                static_cast<std::size_t>(section.spans.sizeY));
+    }
+    const HugePageArray<ColumnMask> masks = allocateHugePageArray<ColumnMask>(mostColumns);
     for (std::size_t n = 0; n < m_sections.size(); ++n) {
         const Section& section = m_sections[n];
         const SectionSpans& spans = section.spans;
         const auto sizeY = static_cast<std::size_t>(spans.sizeY);
+        const std::span<ColumnMask> sectionMasks(masks.get(),
+                                                 static_cast<std::size_t>(spans.sizeX) * sizeY);
+        std::fill(sectionMasks.begin(), sectionMasks.end(), ColumnMask{});
         // The walks below only repeat what read() checked: every span is good.
-        masks.assign(static_cast<std::size_t>(spans.sizeX) * sizeY, ColumnMask{});
         for (int32_t y = 0; y < spans.sizeY; ++y) {
             for (int32_t x = 0; x < spans.sizeX; ++x) {
                 ColumnMask& mask = masks[static_cast<std::size_t>(x) * sizeY +
@@ -93,14 +133,11 @@ std::vector<uint8_t> VxlNormalsPatch::patched(std::span<const SectionNormalsChoi
         uint8_t* const spanOut = out.data() + spans.spanPos;
         const ColumnNormalsSink store = [&](int x, int y, const uint8_t* normals) {
             (void)walkColumnSpans(spans, x, y, [&](int32_t z, int32_t cells, int64_t pairsAt) {
-                uint8_t* normal = spanOut + pairsAt + 1;
-                for (int32_t k = 0; k < cells; ++k, normal += 2) {
-                    *normal = normals[z + k];
-                }
+                storeNormals(spanOut + pairsAt, normals + z, cells);
             });
         };
         const SectionNormalsChoice& choice = choices[n];
-        estimateNormals(masks, spans.sizeX, spans.sizeY, spans.sizeZ,
+        estimateNormals(sectionMasks, spans.sizeX, spans.sizeY, spans.sizeZ,
                         normalTableFor(choice.NormalsType), choice.Radius, store,
                         m_mayShare ? 1 : threads);
         out[static_cast<std::size_t>(section.tailerPos) + kNormalsTypeOffset] = choice.NormalsType;

@@ -13,6 +13,7 @@
 // out as the program's own writer lays it out, these are the bytes that
 // loading it, computeNormals on every section and writing it again give.
 
+#include "HugePages.h"
 #include "VoxelRecords.h"
 #include "VxlResult.h"
 #include "VxlSectionSpans.h"
@@ -58,7 +59,7 @@ public:
     // per section or one has a type without a table or a radius outside
     // kMinNormalRadius..kMaxNormalRadius; std::bad_alloc when memory for the
     // copy or the masks is not there.
-    std::vector<uint8_t> patched(std::span<const SectionNormalsChoice> choices,
+    HugePageBytes patched(std::span<const SectionNormalsChoice> choices,
                                  int threads = 0) const;
 
 private:

@@ -19,7 +19,7 @@ namespace {
 // returns kExitOk or reports the failure and returns kExitFailure. The bytes
 // are read once; the patch reads its sections from them as the document
 // reader would, with the same failures.
-int readDocument(std::vector<uint8_t>& bytes, VxlNormalsPatch& patch, const std::string& path) {
+int readDocument(HugePageBytes& bytes, VxlNormalsPatch& patch, const std::string& path) {
     return runVoxelFileLoad(path, [&] {
         bytes = readVxlFileBytes(path);
         return patch.read(bytes);
@@ -27,7 +27,7 @@ int readDocument(std::vector<uint8_t>& bytes, VxlNormalsPatch& patch, const std:
 }
 
 // The safe save: a failed write leaves an existing file as it was.
-int writeDocument(const std::vector<uint8_t>& bytes, const std::string& path) {
+int writeDocument(std::span<const uint8_t> bytes, const std::string& path) {
     try {
         safeSave(QString::fromLocal8Bit(path.c_str()), bytes);
     } catch (const IoError& error) {
@@ -76,7 +76,7 @@ int runNormals(const std::vector<std::string>& arguments) {
     if (!expectArguments(files, 2, "normals"))
         return kExitUsage;
 
-    std::vector<uint8_t> bytes;
+    HugePageBytes bytes;
     VxlNormalsPatch patch;
     if (const int status = readDocument(bytes, patch, files[0]); status != kExitOk)
         return status;
