@@ -11,6 +11,7 @@
 #include "VxlNormalsPatch.h"
 #include "VxlOutput.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <cstddef>
@@ -74,6 +75,13 @@ std::vector<uint8_t> checkPatch(const uint8_t* data, std::size_t size, const Vxl
         mismatch("the normals patch changed the file's size");
     if (patch.patched(choices, 3) != one)
         mismatch("the normals patch gives other bytes on three threads");
+    std::vector<uint8_t> inPlace(data, data + size);
+    VxlNormalsPatch again;
+    if (!again.read(inPlace))
+        mismatch("the normals patch refuses a copy of the bytes it read");
+    again.patchInPlace(inPlace, choices, 2);
+    if (!std::equal(inPlace.begin(), inPlace.end(), one.begin(), one.end()))
+        mismatch("the normals patch gives other bytes in place");
     return {one.begin(), one.end()};
 }
 

@@ -16,6 +16,7 @@ VxlResult VxlNormalsPatch::read(std::span<const uint8_t> file) {
     m_file = file;
     m_sections.clear();
     m_mayShare = false;
+    m_inOrder = true;
     if (file.size() < kVoxelHeaderSize) {
         // As the document reader: a short file header fails quietly.
         return VxlResult{kVxlShortRead, {}, false};
@@ -28,6 +29,12 @@ VxlResult VxlNormalsPatch::read(std::span<const uint8_t> file) {
     const int64_t count = claimedSectionCount(header);
     GridBudget budget = GridBudget::forFileSize(file.size());
     int64_t pairsEnd = 0; // one past the last pair byte read so far
+    int64_t readEnd = 0;  // one past the last table or span byte read so far
+    // Whether the bytes from begin to end come after all read before.
+    const auto follows = [&](int64_t begin, int64_t end) {
+        m_inOrder = m_inOrder && begin >= readEnd;
+        readEnd = std::max(readEnd, end);
+    };
     for (int64_t n = 1; n <= count; ++n) {
         Section section;
         const SectionPlace place = sectionPlace(header, n - 1);
@@ -43,14 +50,28 @@ VxlResult VxlNormalsPatch::read(std::span<const uint8_t> file) {
             m_mayShare = m_mayShare || first < pairsEnd;
             pairsEnd = std::max(pairsEnd, first + 2 * static_cast<int64_t>(cells));
         };
+        if (code == kVxlOk) {
+            const int64_t tableBytes = 4 * static_cast<int64_t>(spans.sizeX) * spans.sizeY;
+            follows(spans.startTable - file.data(), spans.startTable - file.data() + tableBytes);
+            follows(spans.endTable - file.data(), spans.endTable - file.data() + tableBytes);
+        }
         for (int32_t y = 0; code == kVxlOk && y < spans.sizeY; ++y) {
             for (int32_t x = 0; code == kVxlOk && x < spans.sizeX; ++x) {
-                code = walkColumnSpans(spans, x, y, follow);
+                const std::size_t column =
+                    static_cast<std::size_t>(y) * static_cast<std::size_t>(spans.sizeX) +
+                    static_cast<std::size_t>(x);
+                const int64_t start = readInt32LE(spans.startTable + 4 * column);
+                int64_t stop = 0;
+                code = walkColumnSpans(spans, x, y, follow, stop);
+                if (stop > start) {
+                    follows(spans.spanPos + start, spans.spanPos + stop);
+                }
             }
         }
         if (code != kVxlOk) {
             m_sections.clear();
             m_mayShare = false;
+            m_inOrder = true;
             return sectionLoadFailure(code, n);
         }
         m_sections.push_back(section);
@@ -85,8 +106,7 @@ void storeNormals(uint8_t* pairs, const uint8_t* normals, int32_t count) {
 
 } // namespace
 
-HugePageBytes VxlNormalsPatch::patched(std::span<const SectionNormalsChoice> choices,
-                                              int threads) const {
+void VxlNormalsPatch::checkChoices(std::span<const SectionNormalsChoice> choices) const {
     if (choices.size() != m_sections.size()) {
         throw std::invalid_argument("One normals choice per section is needed");
     }
@@ -101,11 +121,37 @@ HugePageBytes VxlNormalsPatch::patched(std::span<const SectionNormalsChoice> cho
                                         std::to_string(kMaxNormalRadius));
         }
     }
+}
 
+HugePageBytes VxlNormalsPatch::patched(std::span<const SectionNormalsChoice> choices,
+                                       int threads) const {
+    checkChoices(choices);
     HugePageBytes out(m_file.size());
     if (!m_file.empty()) {
         std::memcpy(out.data(), m_file.data(), m_file.size());
     }
+    patchInto(out.data(), choices, threads);
+    return out;
+}
+
+void VxlNormalsPatch::patchInPlace(std::span<uint8_t> file,
+                                   std::span<const SectionNormalsChoice> choices,
+                                   int threads) const {
+    if (file.data() != m_file.data() || file.size() != m_file.size()) {
+        throw std::invalid_argument("The normals patch works on the bytes it read");
+    }
+    checkChoices(choices);
+    if (!m_inOrder) {
+        // The walks must see the bytes as read: they work on a copy.
+        const HugePageBytes out = patched(choices, threads);
+        std::memcpy(file.data(), out.data(), out.size());
+        return;
+    }
+    patchInto(file.data(), choices, threads);
+}
+
+void VxlNormalsPatch::patchInto(uint8_t* target, std::span<const SectionNormalsChoice> choices,
+                                int threads) const {
     std::size_t mostColumns = 0;
     for (const Section& section : m_sections) {
         mostColumns = std::max(mostColumns, static_cast<std::size_t>(section.spans.sizeX) *
@@ -113,8 +159,7 @@ HugePageBytes VxlNormalsPatch::patched(std::span<const SectionNormalsChoice> cho
     }
     const HugePageArray<ColumnMask> masks = allocateHugePageArray<ColumnMask>(mostColumns);
     for (std::size_t n = 0; n < m_sections.size(); ++n) {
-        const Section& section = m_sections[n];
-        const SectionSpans& spans = section.spans;
+        const SectionSpans& spans = m_sections[n].spans;
         const auto sizeY = static_cast<std::size_t>(spans.sizeY);
         const std::span<ColumnMask> sectionMasks(masks.get(),
                                                  static_cast<std::size_t>(spans.sizeX) * sizeY);
@@ -130,7 +175,7 @@ HugePageBytes VxlNormalsPatch::patched(std::span<const SectionNormalsChoice> cho
             }
         }
         // Each column's normals go to the second byte of each of its pairs.
-        uint8_t* const spanOut = out.data() + spans.spanPos;
+        uint8_t* const spanOut = target + spans.spanPos;
         const ColumnNormalsSink store = [&](int x, int y, const uint8_t* normals) {
             (void)walkColumnSpans(spans, x, y, [&](int32_t z, int32_t cells, int64_t pairsAt) {
                 storeNormals(spanOut + pairsAt, normals + z, cells);
@@ -140,7 +185,10 @@ HugePageBytes VxlNormalsPatch::patched(std::span<const SectionNormalsChoice> cho
         estimateNormals(sectionMasks, spans.sizeX, spans.sizeY, spans.sizeZ,
                         normalTableFor(choice.NormalsType), choice.Radius, store,
                         m_mayShare ? 1 : threads);
-        out[static_cast<std::size_t>(section.tailerPos) + kNormalsTypeOffset] = choice.NormalsType;
     }
-    return out;
+    // The types last: no walk reads a tailer.
+    for (std::size_t n = 0; n < m_sections.size(); ++n) {
+        target[static_cast<std::size_t>(m_sections[n].tailerPos) + kNormalsTypeOffset] =
+            choices[n].NormalsType;
+    }
 }

@@ -8,7 +8,8 @@
 // used masks the normal estimate needs come from the span data, one section
 // at a time. The result is a copy of the file's bytes in which only the
 // normal byte of each used cell (the second byte of its colour/normal pair)
-// and each section's normals type are replaced; the layout, bytes no span
+// and each section's normals type are replaced (patchInPlace writes them
+// over the file's bytes themselves); the layout, bytes no span
 // covers and bytes after the last tailer stay as they were. For a file laid
 // out as the program's own writer lays it out, these are the bytes that
 // loading it, computeNormals on every section and writing it again give.
@@ -62,6 +63,17 @@ public:
     HugePageBytes patched(std::span<const SectionNormalsChoice> choices,
                                  int threads = 0) const;
 
+    // The same bytes written over file, which must be the very bytes read()
+    // was given (same place, same size, unchanged); throws
+    // std::invalid_argument for other bytes and as patched(). When every
+    // table and span byte the walks read comes after all read before it
+    // (file order of sections, tables, then columns y, x), no walk can meet
+    // a byte already rewritten and the bytes are patched where they are;
+    // otherwise the result of patched() is copied over them.
+    void patchInPlace(std::span<uint8_t> file, std::span<const SectionNormalsChoice> choices,
+                      int threads = 0) const;
+    bool readsInFileOrder() const { return m_inOrder; }
+
 private:
     struct Section {
         TVoxelSectionHeader header;
@@ -70,7 +82,14 @@ private:
         SectionSpans spans;
     };
 
+    void checkChoices(std::span<const SectionNormalsChoice> choices) const;
+    // Writes the normals and types into target, a copy of the file or the
+    // file itself, while the walks read the file.
+    void patchInto(uint8_t* target, std::span<const SectionNormalsChoice> choices,
+                   int threads) const;
+
     std::span<const uint8_t> m_file;
     std::vector<Section> m_sections;
     bool m_mayShare = false;
+    bool m_inOrder = true;
 };

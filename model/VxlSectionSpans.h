@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 // Returned for a span that runs past the top of its column; the document
 // reports it as the "Err" failure.
@@ -61,20 +62,22 @@ uint8_t locateSectionSpans(std::span<const uint8_t> file, int64_t headerPos, int
 // checked. Returns kVxlOk (also for a column without entries) or the code of
 // the first bad span: kVxlBadSpan for a span outside the span data,
 // kVxlSpanPastTop, kVxlCountMismatch. Never reads outside the span data.
+// stop becomes one past the last span-data offset read (the start entry for a
+// column without entries).
 template <class OnRun>
-uint8_t walkColumnSpans(const SectionSpans& s, int32_t x, int32_t y, OnRun&& onRun) {
+uint8_t walkColumnSpans(const SectionSpans& s, int32_t x, int32_t y, OnRun&& onRun,
+                        int64_t& stop) {
     const std::size_t column =
         static_cast<std::size_t>(y) * static_cast<std::size_t>(s.sizeX) + static_cast<std::size_t>(x);
     const int64_t start = readInt32LE(s.startTable + 4 * column);
     const int64_t end = readInt32LE(s.endTable + 4 * column);
-    if (start == -1 || end == -1) {
-        return kVxlOk;
-    }
     int32_t z = 0;
     int64_t p = start;
-    while (z < s.sizeZ && p <= end) {
+    uint8_t code = kVxlOk;
+    while (start != -1 && end != -1 && z < s.sizeZ && p <= end) {
         if (p < 0 || p + 1 >= s.spanSize) {
-            return kVxlBadSpan;
+            code = kVxlBadSpan;
+            break;
         }
         z += s.span[p];
         const int32_t count = s.span[p + 1];
@@ -83,19 +86,29 @@ uint8_t walkColumnSpans(const SectionSpans& s, int32_t x, int32_t y, OnRun&& onR
             break;
         }
         if (z + count > s.sizeZ) {
-            return kVxlSpanPastTop;
+            code = kVxlSpanPastTop;
+            break;
         }
         // The run's pairs and its closing count.
         if (p + 2 * static_cast<int64_t>(count) >= s.spanSize) {
-            return kVxlBadSpan;
+            code = kVxlBadSpan;
+            break;
         }
         onRun(z, count, p);
         z += count;
         p += 2 * static_cast<int64_t>(count);
         if (s.span[p] != count) {
-            return kVxlCountMismatch;
+            code = kVxlCountMismatch;
+            break;
         }
         ++p;
     }
-    return kVxlOk;
+    stop = p;
+    return code;
+}
+
+template <class OnRun>
+uint8_t walkColumnSpans(const SectionSpans& s, int32_t x, int32_t y, OnRun&& onRun) {
+    int64_t stop = 0;
+    return walkColumnSpans(s, x, y, std::forward<OnRun>(onRun), stop);
 }

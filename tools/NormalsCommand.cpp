@@ -94,5 +94,6 @@ int runNormals(const std::vector<std::string>& arguments) {
         }
         choices.push_back({type, radius.value_or(defaultNormalRadius(type))});
     }
-    return writeDocument(patch.patched(choices), files[1]);
+    patch.patchInPlace(bytes, choices);
+    return writeDocument(bytes, files[1]);
 }

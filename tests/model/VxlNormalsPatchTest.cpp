@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -92,12 +93,19 @@ std::unique_ptr<TVoxel> loadAndCompute(const std::vector<uint8_t>& bytes,
     return voxel;
 }
 
+// The patched copy; patching the bytes in place must give the same.
 std::vector<uint8_t> patchedBytes(const std::vector<uint8_t>& bytes,
                                   const std::vector<SectionNormalsChoice>& choices, int threads) {
     VxlNormalsPatch patch;
     const VxlResult read = patch.read(bytes);
     EXPECT_TRUE(read) << read.ErrorText;
     const HugePageBytes out = patch.patched(choices, threads);
+    std::vector<uint8_t> inPlace = bytes;
+    VxlNormalsPatch again;
+    EXPECT_TRUE(again.read(inPlace));
+    again.patchInPlace(inPlace, choices, threads);
+    EXPECT_TRUE(std::equal(out.begin(), out.end(), inPlace.begin(), inPlace.end()))
+        << "patched in place: other bytes";
     return {out.begin(), out.end()};
 }
 
@@ -116,6 +124,10 @@ TEST(VxlNormalsPatch, ownWriterFilesGiveTheBytesOfLoadComputeAndWrite) {
     };
     for (std::size_t f = 0; f < files.size(); ++f) {
         const std::vector<uint8_t> in = ownWriterFile(files[f]);
+        VxlNormalsPatch layout;
+        ASSERT_TRUE(layout.read(in));
+        EXPECT_TRUE(layout.readsInFileOrder());
+        EXPECT_FALSE(layout.mayShareNormalBytes());
         std::vector<std::vector<SectionNormalsChoice>> choiceSets(4);
         for (std::size_t n = 0; n < files[f].size(); ++n) {
             choiceSets[0].push_back({files[f][n].normalsType, 3});
@@ -226,6 +238,7 @@ TEST(VxlNormalsPatch, foreignLayoutKeepsEveryOtherByte) {
         VxlNormalsPatch patch;
         ASSERT_TRUE(patch.read(in));
         EXPECT_FALSE(patch.mayShareNormalBytes());
+        EXPECT_TRUE(patch.readsInFileOrder());
         const std::vector<uint8_t> out = patchedBytes(in, choices, 2);
         ASSERT_EQ(out.size(), in.size());
         for (std::size_t i = 0; i < in.size(); ++i) {
@@ -261,6 +274,7 @@ TEST(VxlNormalsPatch, sharedSpanGetsTheLastCellsNormal) {
     VxlNormalsPatch patch;
     ASSERT_TRUE(patch.read(in));
     EXPECT_TRUE(patch.mayShareNormalBytes());
+    EXPECT_FALSE(patch.readsInFileOrder());
     const std::vector<uint8_t> out = patchedBytes(in, choices, 1);
     EXPECT_EQ(patchedBytes(in, choices, 8), out);
     const std::unique_ptr<TVoxel> expected = loadAndCompute(in, choices);
@@ -290,7 +304,13 @@ void expectSameResult(const std::vector<uint8_t>& bytes, std::size_t size, const
         EXPECT_EQ(std::memcmp(patch.sectionHeader(n).Name, voxel.Sections[n]->Header.Name, 16), 0);
         choices.push_back({kNormalsTypeTiberianSun, 3});
     }
-    EXPECT_EQ(patch.patched(choices, 1).size(), size) << what;
+    const HugePageBytes out = patch.patched(choices, 1);
+    EXPECT_EQ(out.size(), size) << what;
+    std::vector<uint8_t> inPlace(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+    VxlNormalsPatch again;
+    ASSERT_TRUE(again.read(inPlace));
+    again.patchInPlace(inPlace, choices, 1);
+    EXPECT_TRUE(std::equal(out.begin(), out.end(), inPlace.begin(), inPlace.end())) << what;
 }
 
 // Every truncation and every byte set to 0, 0xFF or flipped in its lowest
@@ -352,14 +372,52 @@ TEST(VxlNormalsPatch, sectionsSharingABodyRunOutOfBudgetAsInTheReader) {
     EXPECT_EQ(read.ErrorText, "Could not read Voxel Section Tailer[2]");
 }
 
-TEST(VxlNormalsPatch, rejectsChoicesBeforeAnyWork) {
-    const std::vector<uint8_t> in = ownWriterFile({{4, 4, 4, 4, everyCell}});
+// Column y = 1 reads its skip and count from the first normal byte of
+// column y = 0 and the colour after it, its closing count from another normal
+// byte, and has its own normal byte in a colour of column 0. Patched in place
+// in the estimate's order, column 0's normals would change column 1's spans
+// before they are walked; the bytes must still come out as on a copy.
+TEST(VxlNormalsPatch, columnsReadingRewrittenBytesArePatchedAsOnACopy) {
+    RawSection section;
+    section.sizeX = 1, section.sizeY = 2, section.sizeZ = 8;
+    section.spans = {0, 4, 30, 0, 1, 5, 9, 1, 31, 6, 4};
+    section.starts = {0, 3};
+    section.ends = {10, 10};
+    const std::vector<uint8_t> in = vxltest::buildVxl({section});
     VxlNormalsPatch patch;
     ASSERT_TRUE(patch.read(in));
+    EXPECT_FALSE(patch.readsInFileOrder());
+    const std::vector<SectionNormalsChoice> choices = {{kNormalsTypeRedAlert2, 3}};
+    const std::vector<uint8_t> out = patchedBytes(in, choices, 2);
+    const std::unique_ptr<TVoxel> expected = loadAndCompute(in, choices);
+    const TVoxelSection& computed = *expected->Sections[0];
+    ASSERT_TRUE(computed.isUsed(0, 1, 0));
+    EXPECT_NE(computed.GetVoxel(0, 0, 0).Normal, 0) << "column 1 would be walked alike";
+    const std::size_t data = 802 + 28 + 16;
+    EXPECT_EQ(out[data + 3], computed.GetVoxel(0, 0, 0).Normal);
+    EXPECT_EQ(out[data + 5], computed.GetVoxel(0, 0, 1).Normal);
+    EXPECT_EQ(out[data + 6], computed.GetVoxel(0, 1, 0).Normal); // after column 0's
+    EXPECT_EQ(out[data + 7], computed.GetVoxel(0, 0, 2).Normal);
+    EXPECT_EQ(out[data + 9], computed.GetVoxel(0, 0, 3).Normal);
+}
+
+TEST(VxlNormalsPatch, rejectsChoicesBeforeAnyWork) {
+    std::vector<uint8_t> bytes = ownWriterFile({{4, 4, 4, 4, everyCell}});
+    const std::vector<uint8_t> in = bytes;
+    VxlNormalsPatch patch;
+    ASSERT_TRUE(patch.read(bytes));
     const std::vector<std::vector<SectionNormalsChoice>> bad = {
         {}, {{4, 3}, {4, 3}}, {{1, 3}}, {{4, 1}}, {{2, 9}}};
-    for (const auto& choices : bad)
+    for (const auto& choices : bad) {
         EXPECT_THROW((void)patch.patched(choices), std::invalid_argument) << choices.size();
+        EXPECT_THROW(patch.patchInPlace(bytes, choices), std::invalid_argument);
+    }
+    EXPECT_EQ(bytes, in);
+    // Only the bytes it read: not a copy of them.
+    std::vector<uint8_t> copy = in;
+    EXPECT_THROW(patch.patchInPlace(copy, std::vector<SectionNormalsChoice>{{4, 3}}),
+                 std::invalid_argument);
+    EXPECT_EQ(copy, in);
 }
 
 } // namespace
