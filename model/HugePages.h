@@ -28,12 +28,10 @@ struct HugePageFree {
     void operator()(void* block) const { std::free(block); }
 };
 
-template <class T>
-using HugePageArray = std::unique_ptr<T[], HugePageFree>;
+template <class T> using HugePageArray = std::unique_ptr<T[], HugePageFree>;
 
 // count uninitialised elements of a trivial type in such a block.
-template <class T>
-HugePageArray<T> allocateHugePageArray(std::size_t count) {
+template <class T> HugePageArray<T> allocateHugePageArray(std::size_t count) {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
     return HugePageArray<T>(static_cast<T*>(allocateHugePageBlock(count * sizeof(T))));
 }
@@ -41,19 +39,18 @@ HugePageArray<T> allocateHugePageArray(std::size_t count) {
 // An allocator for std::vector over such blocks. Elements that a resize adds
 // are default-initialised (left as they are for trivial types), so a buffer
 // about to be overwritten by a read is not first filled with zeros.
-template <class T>
-struct HugePageAllocator {
+template <class T> struct HugePageAllocator {
     using value_type = T;
 
     HugePageAllocator() = default;
-    template <class U>
-    HugePageAllocator(const HugePageAllocator<U>&) noexcept {}
+    template <class U> HugePageAllocator(const HugePageAllocator<U>&) noexcept {}
 
-    T* allocate(std::size_t count) { return static_cast<T*>(allocateHugePageBlock(count * sizeof(T))); }
+    T* allocate(std::size_t count) {
+        return static_cast<T*>(allocateHugePageBlock(count * sizeof(T)));
+    }
     void deallocate(T* block, std::size_t) noexcept { std::free(block); }
 
-    template <class U, class... Args>
-    void construct(U* place, Args&&... args) {
+    template <class U, class... Args> void construct(U* place, Args&&... args) {
         if constexpr (sizeof...(Args) == 0) {
             ::new (static_cast<void*>(place)) U;
         } else {
@@ -61,10 +58,7 @@ struct HugePageAllocator {
         }
     }
 
-    template <class U>
-    bool operator==(const HugePageAllocator<U>&) const noexcept {
-        return true;
-    }
+    template <class U> bool operator==(const HugePageAllocator<U>&) const noexcept { return true; }
 };
 
 // Bytes of a file, or a copy of them, in huge-page blocks.

@@ -419,7 +419,8 @@ void computeNormals(TVoxelSection& section, std::span<const NormalVector> table,
     const auto sizeY = static_cast<std::size_t>(section.gridY());
     const auto sizeZ = static_cast<std::size_t>(section.gridZ());
     const ColumnNormalsSink store = [&](int x, int y, const uint8_t* normals) {
-        const std::size_t column = static_cast<std::size_t>(x) * sizeY + static_cast<std::size_t>(y);
+        const std::size_t column =
+            static_cast<std::size_t>(x) * sizeY + static_cast<std::size_t>(y);
         const ColumnMask& used = masks[column];
         uint32_t* const cell = cells + column * sizeZ;
         for (int z = nextSet(used, 0); z < 256; z = nextSet(used, z)) {

@@ -65,11 +65,12 @@ void estimateNormals(std::span<const ColumnMask> masks, int sizeX, int sizeY, in
                      const ColumnNormalsSink& sink, int threads = 0);
 
 // Rewrites the normal byte of every used cell of the section as described
-// above (estimateNormals over the section's used masks). threads 0 uses the machine's hardware threads, at most 16; the grid
-// is split into slabs of x (at most one per x), each thread writing only its
-// own cells. Throws std::invalid_argument for a radius outside
-// kMinNormalRadius..kMaxNormalRadius or a table of 0 or more than 256
-// entries, before any cell changes; std::bad_alloc when its working memory (a
-// few MB per thread) is not there, with the cells partly rewritten.
+// above (estimateNormals over the section's used masks). threads 0 uses the
+// machine's hardware threads, at most 16; the grid is split into slabs of x
+// (at most one per x), each thread writing only its own cells. Throws
+// std::invalid_argument for a radius outside kMinNormalRadius..
+// kMaxNormalRadius or a table of 0 or more than 256 entries, before any cell
+// changes; std::bad_alloc when its working memory (a few MB per thread) is
+// not there, with the cells partly rewritten.
 void computeNormals(TVoxelSection& section, std::span<const NormalVector> table, int radius,
                     int threads = 0);

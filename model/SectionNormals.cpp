@@ -12,7 +12,8 @@ std::vector<uint8_t> computedNormalBytes(const TVoxelSection& section,
     const auto sizeY = static_cast<std::size_t>(section.gridY());
     const auto sizeZ = static_cast<std::size_t>(section.gridZ());
     const ColumnNormalsSink store = [&](int x, int y, const uint8_t* columnNormals) {
-        const std::size_t column = static_cast<std::size_t>(x) * sizeY + static_cast<std::size_t>(y);
+        const std::size_t column =
+            static_cast<std::size_t>(x) * sizeY + static_cast<std::size_t>(y);
         const ColumnMask& used = masks[column];
         uint8_t* const out = normals.data() + column * sizeZ;
         for (int z = nextSet(used, 0); z < 256; z = nextSet(used, z + 1))

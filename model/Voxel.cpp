@@ -65,7 +65,8 @@ HugePageBytes readVxlFileBytes(const std::string& fileName) {
             }
             break;
         }
-        bytes.resize(std::min(std::max(2 * bytes.size(), std::size_t{64 * 1024}), kMaxFileSize + 1));
+        const std::size_t grown = std::max(2 * bytes.size(), std::size_t{64 * 1024});
+        bytes.resize(std::min(grown, kMaxFileSize + 1));
     }
     bytes.resize(filled);
     return bytes;

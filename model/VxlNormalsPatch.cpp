@@ -167,8 +167,8 @@ void VxlNormalsPatch::patchInto(uint8_t* target, std::span<const SectionNormalsC
         // The walks below only repeat what read() checked: every span is good.
         for (int32_t y = 0; y < spans.sizeY; ++y) {
             for (int32_t x = 0; x < spans.sizeX; ++x) {
-                ColumnMask& mask = masks[static_cast<std::size_t>(x) * sizeY +
-                                         static_cast<std::size_t>(y)];
+                ColumnMask& mask =
+                    masks[static_cast<std::size_t>(x) * sizeY + static_cast<std::size_t>(y)];
                 (void)walkColumnSpans(spans, x, y, [&mask](int32_t z, int32_t cells, int64_t) {
                     setBits(mask, z, cells);
                 });

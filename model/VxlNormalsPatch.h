@@ -60,8 +60,7 @@ public:
     // per section or one has a type without a table or a radius outside
     // kMinNormalRadius..kMaxNormalRadius; std::bad_alloc when memory for the
     // copy or the masks is not there.
-    HugePageBytes patched(std::span<const SectionNormalsChoice> choices,
-                                 int threads = 0) const;
+    HugePageBytes patched(std::span<const SectionNormalsChoice> choices, int threads = 0) const;
 
     // The same bytes written over file, which must be the very bytes read()
     // was given (same place, same size, unchanged); throws

@@ -65,10 +65,9 @@ uint8_t locateSectionSpans(std::span<const uint8_t> file, int64_t headerPos, int
 // stop becomes one past the last span-data offset read (the start entry for a
 // column without entries).
 template <class OnRun>
-uint8_t walkColumnSpans(const SectionSpans& s, int32_t x, int32_t y, OnRun&& onRun,
-                        int64_t& stop) {
-    const std::size_t column =
-        static_cast<std::size_t>(y) * static_cast<std::size_t>(s.sizeX) + static_cast<std::size_t>(x);
+uint8_t walkColumnSpans(const SectionSpans& s, int32_t x, int32_t y, OnRun&& onRun, int64_t& stop) {
+    const std::size_t column = static_cast<std::size_t>(y) * static_cast<std::size_t>(s.sizeX) +
+                               static_cast<std::size_t>(x);
     const int64_t start = readInt32LE(s.startTable + 4 * column);
     const int64_t end = readInt32LE(s.endTable + 4 * column);
     int32_t z = 0;

@@ -139,8 +139,8 @@ TEST(VxlNormalsPatch, ownWriterFilesGiveTheBytesOfLoadComputeAndWrite) {
             MemoryOutput written;
             ASSERT_TRUE(loadAndCompute(in, choiceSets[c])->SaveToFile("out.vxl", written));
             for (int threads : {1, 3}) {
-                SCOPED_TRACE(testing::Message() << "file " << f << ", choices " << c << ", "
-                                                << threads << " threads");
+                SCOPED_TRACE(testing::Message()
+                             << "file " << f << ", choices " << c << ", " << threads << " threads");
                 const std::vector<uint8_t> out = patchedBytes(in, choiceSets[c], threads);
                 ASSERT_EQ(out.size(), written.bytes().size());
                 std::size_t differences = 0;
@@ -203,19 +203,16 @@ TEST(VxlNormalsPatch, foreignLayoutKeepsEveryOtherByte) {
     std::vector<std::size_t> normalsA, normalsB;
     addColumns(a,
                {ColumnSpans().span(1, 2).span(0, 1).span(4, 0),
-                ColumnSpans().span(0, 1).span(2, 0).span(0, 2),
-                ColumnSpans().span(3, 0).span(5, 0),
-                ColumnSpans(),
-                ColumnSpans().span(0, 8),
-                ColumnSpans().span(7, 1)},
+                ColumnSpans().span(0, 1).span(2, 0).span(0, 2), ColumnSpans().span(3, 0).span(5, 0),
+                ColumnSpans(), ColumnSpans().span(0, 8), ColumnSpans().span(7, 1)},
                normalsA);
     a.spans.insert(a.spans.end(), {0xAB, 0xCD, 0xEF}); // past the span data
     RawSection b;
     b.name = "B";
     b.sizeX = 2, b.sizeY = 2, b.sizeZ = 4, b.normalsType = 2;
     addColumns(b,
-               {ColumnSpans().span(0, 4), ColumnSpans().span(1, 3), ColumnSpans().span(2, 1).span(0, 0),
-                ColumnSpans().span(0, 2).span(0, 2)},
+               {ColumnSpans().span(0, 4), ColumnSpans().span(1, 3),
+                ColumnSpans().span(2, 1).span(0, 0), ColumnSpans().span(0, 2).span(0, 2)},
                normalsB);
     std::vector<uint8_t> in = vxltest::buildVxl({a, b});
     in.insert(in.end(), {1, 2, 3, 4, 5});
@@ -233,8 +230,8 @@ TEST(VxlNormalsPatch, foreignLayoutKeepsEveryOtherByte) {
 
     for (uint8_t game : {uint8_t{0}, kNormalsTypeTiberianSun}) {
         SCOPED_TRACE(int(game));
-        const std::vector<SectionNormalsChoice> choices = {
-            {game != 0 ? game : a.normalsType, 3}, {game != 0 ? game : b.normalsType, 2}};
+        const std::vector<SectionNormalsChoice> choices = {{game != 0 ? game : a.normalsType, 3},
+                                                           {game != 0 ? game : b.normalsType, 2}};
         VxlNormalsPatch patch;
         ASSERT_TRUE(patch.read(in));
         EXPECT_FALSE(patch.mayShareNormalBytes());
@@ -282,10 +279,12 @@ TEST(VxlNormalsPatch, sharedSpanGetsTheLastCellsNormal) {
     const TVoxelSection& computed = *expected->Sections[0];
     ASSERT_NE(computed.GetVoxel(0, 0, 1).Normal, computed.GetVoxel(1, 0, 1).Normal);
     for (int z = 0; z < 4; ++z)
-        EXPECT_EQ(out[data + normals[static_cast<std::size_t>(z)]], computed.GetVoxel(1, 0, z).Normal);
+        EXPECT_EQ(out[data + normals[static_cast<std::size_t>(z)]],
+                  computed.GetVoxel(1, 0, z).Normal);
 }
 
-void expectSameResult(const std::vector<uint8_t>& bytes, std::size_t size, const std::string& what) {
+void expectSameResult(const std::vector<uint8_t>& bytes, std::size_t size,
+                      const std::string& what) {
     TVoxel voxel;
     const VxlResult loaded = voxel.LoadFromBytes(bytes.data(), size, "in.vxl");
     VxlNormalsPatch patch;
@@ -325,7 +324,8 @@ TEST(VxlNormalsPatch, badBytesFailAsTheReaderFails) {
                 ColumnSpans().span(2, 1).span(1, 1)},
                unused);
     const std::vector<std::vector<uint8_t>> files = {
-        ownWriterFile({{3, 4, 5, 4, blobs(8)}, {2, 2, 2, 2, everyCell}}), vxltest::buildVxl({hand})};
+        ownWriterFile({{3, 4, 5, 4, blobs(8)}, {2, 2, 2, 2, everyCell}}),
+        vxltest::buildVxl({hand})};
     for (const std::vector<uint8_t>& file : files) {
         for (std::size_t size = 0; size < file.size(); ++size)
             expectSameResult(file, size, "first " + std::to_string(size) + " bytes");

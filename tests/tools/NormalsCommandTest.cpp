@@ -174,7 +174,8 @@ TEST_F(NormalsCommand, unreadableOrMalformedInputIsAFailure) {
         std::string message;
     } cases[] = {
         {{1, 2, 3}, "shorter than 802 bytes"},
-        {std::vector<uint8_t>(good.begin(), good.end() - 100), "Could not read Voxel Section Tailer[3]"},
+        {std::vector<uint8_t>(good.begin(), good.end() - 100),
+         "Could not read Voxel Section Tailer[3]"},
         {std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2),
          "Could not read Voxel Section Tailer[1]"},
     };
