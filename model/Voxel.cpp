@@ -39,15 +39,14 @@ HugePageBytes readVxlFileBytes(const std::string& fileName) {
         return IoError("Cannot read file \"" + fileName + "\". The file is too large.");
     };
     // The size the file has now, when it can be told, is read in one piece;
-    // whatever comes after it (or all of a file of unknown size) in blocks
-    // of growing size.
+    // whatever comes after it (or all of a file of unknown size, or of a size
+    // past the limit, which the reads then tell) in blocks of growing size.
     std::size_t expected = 0;
     if (std::fseek(file.get(), 0, SEEK_END) == 0) {
         const long size = std::ftell(file.get());
-        if (size > 0 && static_cast<unsigned long>(size) > kMaxFileSize) {
-            throw tooLarge();
+        if (size > 0 && static_cast<unsigned long>(size) <= kMaxFileSize) {
+            expected = static_cast<std::size_t>(size);
         }
-        expected = size > 0 ? static_cast<std::size_t>(size) : 0;
     }
     std::rewind(file.get());
     HugePageBytes bytes(expected + 1); // one more, to see the end at once
