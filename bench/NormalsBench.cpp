@@ -6,6 +6,10 @@
 //   kvadrel-bench-normals --benchmark_repetitions=5
 //   kvadrel-bench-normals --accuracy   (the accuracy table only)
 //
+// The normals command's work on the export of each scene (read the file,
+// patch its normal bytes in place, safe-save it) is timed against the plain
+// way of doing it (load the document, computeNormals, write it again).
+//
 // Scenes: B255, a 255^3 grid whose every cell is used (one draw cube over
 // the whole grid); S255, a ball of radius 127 centred in a 255^3 grid (one
 // cube per column in the editor's project).
@@ -21,6 +25,7 @@
 #include "SafeSave.h"
 #include "TemplateVxl.h"
 #include "Voxel.h"
+#include "VxlNormalsPatch.h"
 
 #include <QGuiApplication>
 
@@ -261,8 +266,58 @@ void exportCommand(benchmark::State& state, const std::string& name) {
     std::remove(path.c_str());
 }
 
+// The scene's document as a file, written once for the file benchmarks.
+std::string sceneFile(const std::string& name) {
+    const std::string path = benchFile(name + "-in.vxl");
+    static std::map<std::string, bool> written;
+    if (!written[name]) {
+        if (!saveVoxelFile(scene(name).voxel, QString::fromStdString(path)))
+            return {};
+        written[name] = true;
+    }
+    return path;
+}
+
+// What kvadrel-cli normals does after it has started: the file read once,
+// its normal bytes patched where they are, the bytes safely saved.
+void fileNormals(benchmark::State& state, const std::string& name) {
+    const std::string in = sceneFile(name);
+    const std::string out = benchFile(name + "-normals.vxl");
+    for (auto _ : state) {
+        HugePageBytes bytes = readVxlFileBytes(in);
+        VxlNormalsPatch patch;
+        if (!patch.read(bytes)) {
+            state.SkipWithError("read failed");
+            break;
+        }
+        std::vector<SectionNormalsChoice> choices(patch.sectionCount(),
+                                                  {kBenchType, defaultNormalRadius(kBenchType)});
+        patch.patchInPlace(bytes, choices);
+        safeSave(QString::fromStdString(out), bytes);
+    }
+    std::remove(out.c_str());
+}
+
+// The plain way to the same bytes: load the document, compute, write.
+void fileNormalsPlain(benchmark::State& state, const std::string& name) {
+    const std::string in = sceneFile(name);
+    const std::string out = benchFile(name + "-plain.vxl");
+    for (auto _ : state) {
+        TVoxel voxel;
+        if (!voxel.LoadFromFile(in)) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        for (auto& section : voxel.Sections)
+            computeNormals(*section, normalTableFor(kBenchType), defaultNormalRadius(kBenchType));
+        if (!saveVoxelFile(voxel, QString::fromStdString(out)))
+            state.SkipWithError("save failed");
+    }
+    std::remove(out.c_str());
+}
+
 struct Row {
-    std::string scene, production, onePass, literal, save, command;
+    std::string scene, production, onePass, literal, save, command, file, filePlain;
 };
 std::vector<Row> g_rows;
 
@@ -290,6 +345,10 @@ void registerAll() {
             true);
         row.command = add("Export/Command/" + name,
                           [name](benchmark::State& s) { exportCommand(s, name); });
+        row.file =
+            add("File/Normals/" + name, [name](benchmark::State& s) { fileNormals(s, name); });
+        row.filePlain = add("File/LoadComputeWrite/" + name,
+                            [name](benchmark::State& s) { fileNormalsPlain(s, name); });
         g_rows.push_back(row);
     }
 }
@@ -309,6 +368,16 @@ public:
             const auto ratio = [](double a, double b) { return a < 0 || b < 0 ? -1.0 : a / b; };
             std::printf("%-6s %10.1f %10.1f %10.1f %10.1f %10.1f %14.2f %14.2f %14.1f\n",
                         row.scene.c_str(), p, one, s, c, l, ratio(p, s), ratio(p, c), ratio(l, p));
+        }
+        std::printf("\nMedians in ms. file: the normals command's work on the scene's export "
+                    "(read, patch in place, safe save); plain: load, computeNormals, write.\n");
+        std::printf("%-6s %10s %10s %10s %14s\n", "scene", "file", "plain", "command",
+                    "file/command");
+        for (const Row& row : g_rows) {
+            const double f = time(row.file), plain = time(row.filePlain), c = time(row.command);
+            std::printf("%-6s %10.1f %10.1f %10.1f %14.2f   plain/file %.1f\n", row.scene.c_str(),
+                        f, plain, c, c < 0 || f < 0 ? -1.0 : f / c,
+                        f <= 0 || plain < 0 ? -1.0 : plain / f);
         }
         std::printf("(-1: not measured)\n");
     }
@@ -368,6 +437,8 @@ int main(int argc, char** argv) {
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printTable();
+    for (const std::string name : {"B255", "S255"})
+        std::remove(benchFile(name + "-in.vxl").c_str());
     benchmark::Shutdown();
     return 0;
 }

@@ -1,9 +1,18 @@
 // The VXL reader on arbitrary bytes. Whatever loads is written again and
 // read back: the second load must give the same sections, cell for cell,
-// and writing that a second time must give the same bytes.
+// and writing that a second time must give the same bytes. The normals patch
+// reads the same bytes through the same span walk: it must accept and refuse
+// exactly what the reader does, keep the file's size, and for a file of our
+// writer give the bytes of loading it, computing its normals and writing it.
 
+#include "NormalEstimator.h"
+#include "NormalTables.h"
 #include "Voxel.h"
+#include "VxlNormalsPatch.h"
 #include "VxlOutput.h"
+
+#include <algorithm>
+#include <vector>
 
 #include <cstddef>
 #include <cstdint>
@@ -37,11 +46,53 @@ bool sameUsedCells(const TVoxelSection& a, const TVoxelSection& b) {
     return true;
 }
 
+// Each section's own type where it has a table, Tiberian Sun's otherwise;
+// the radius cycles through 2..4 to stay quick.
+std::vector<SectionNormalsChoice> choicesFor(const VxlNormalsPatch& patch) {
+    std::vector<SectionNormalsChoice> choices;
+    for (std::size_t n = 0; n < patch.sectionCount(); ++n) {
+        const uint8_t type = patch.sectionTailer(n).NormalsType;
+        choices.push_back({normalTableFor(type).empty() ? kNormalsTypeTiberianSun : type,
+                           2 + static_cast<int>(n % 3)});
+    }
+    return choices;
+}
+
+// The patch agrees with the reader's result for these bytes; returns the
+// patched bytes when both accepted them.
+std::vector<uint8_t> checkPatch(const uint8_t* data, std::size_t size, const VxlResult& loaded,
+                                std::vector<SectionNormalsChoice>& choices) {
+    VxlNormalsPatch patch;
+    const VxlResult read = patch.read(std::span<const uint8_t>(data, size));
+    if (read.ErrorCode != loaded.ErrorCode || read.ErrorText != loaded.ErrorText ||
+        read.DebugFailure != loaded.DebugFailure)
+        mismatch("the normals patch and the reader disagree");
+    if (!read)
+        return {};
+    choices = choicesFor(patch);
+    const HugePageBytes one = patch.patched(choices, 1);
+    if (one.size() != size)
+        mismatch("the normals patch changed the file's size");
+    if (patch.patched(choices, 3) != one)
+        mismatch("the normals patch gives other bytes on three threads");
+    std::vector<uint8_t> inPlace(data, data + size);
+    VxlNormalsPatch again;
+    if (!again.read(inPlace))
+        mismatch("the normals patch refuses a copy of the bytes it read");
+    again.patchInPlace(inPlace, choices, 2);
+    if (!std::equal(inPlace.begin(), inPlace.end(), one.begin(), one.end()))
+        mismatch("the normals patch gives other bytes in place");
+    return {one.begin(), one.end()};
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     TVoxel voxel;
-    if (!voxel.LoadFromBytes(data, size, "input.vxl"))
+    const VxlResult loaded = voxel.LoadFromBytes(data, size, "input.vxl");
+    std::vector<SectionNormalsChoice> choices;
+    checkPatch(data, size, loaded, choices);
+    if (!loaded)
         return 0;
 
     MemoryOutput first;
@@ -80,5 +131,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         mismatch("writing the read-back document into memory failed");
     if (second.bytes() != first.bytes())
         mismatch("writing the read-back document gives other bytes");
+
+    // The written file is laid out by our writer: patching it must give what
+    // computing on the loaded document and writing it again gives.
+    const std::vector<uint8_t> patched =
+        checkPatch(first.bytes().data(), first.bytes().size(), {}, choices);
+    for (std::size_t n = 0; n < again.Sections.size(); ++n) {
+        TVoxelSection& section = *again.Sections[n];
+        computeNormals(section, normalTableFor(choices[n].NormalsType), choices[n].Radius, 1);
+        section.Tailer.NormalsType = choices[n].NormalsType;
+    }
+    MemoryOutput third;
+    if (!again.SaveToFile("third.vxl", third))
+        mismatch("writing the document with computed normals failed");
+    if (third.bytes() != patched)
+        mismatch("the normals patch differs from computing and writing");
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "NormalEstimator.h"
 
+#include "HugePages.h"
 #include "NormalQuantizer.h"
 #include "VoxelSection.h"
 
@@ -61,60 +62,12 @@ std::vector<DiscColumn> discOf(int radius) {
     return disc;
 }
 
-// Bit z + s moves to z.
-ColumnMask shiftDown(const ColumnMask& m, int s) {
-    ColumnMask out{};
-    for (int i = 0; i < 4; ++i) {
-        out[i] = m[i] >> s;
-        if (i + 1 < 4) {
-            out[i] |= m[i + 1] << (64 - s);
-        }
-    }
-    return out;
-}
-
-// Bit z - s moves to z.
-ColumnMask shiftUp(const ColumnMask& m, int s) {
-    ColumnMask out{};
-    for (int i = 3; i >= 0; --i) {
-        out[i] = m[i] << s;
-        if (i > 0) {
-            out[i] |= m[i - 1] >> (64 - s);
-        }
-    }
-    return out;
-}
-
-ColumnMask invert(const ColumnMask& m) {
-    return {~m[0], ~m[1], ~m[2], ~m[3]};
-}
-
-// The lowest z >= from whose bit is set, or 256.
-int nextSet(const ColumnMask& m, int from) {
-    if (from >= 256) {
-        return 256;
-    }
-    int i = from >> 6;
-    uint64_t bits = m[i] & (~uint64_t{0} << (from & 63));
-    while (bits == 0) {
-        if (++i == 4) {
-            return 256;
-        }
-        bits = m[i];
-    }
-    return 64 * i + std::countr_zero(bits);
-}
-
-bool isZero(const ColumnMask& m) {
-    return (m[0] | m[1] | m[2] | m[3]) == 0;
-}
-
 // What every thread reads and nobody writes.
 struct Shared {
     int sizeX = 0, sizeY = 0, sizeZ = 0;
     int radius = 0;
     std::size_t prefixLength = 0; // entries of a prefix table, see fillPrefix
-    const std::vector<ColumnMask>* masks = nullptr;
+    const ColumnMask* masks = nullptr; // [x][y], y fastest
     ColumnMask fullMask{};
     std::vector<PrefixValue> fullPrefix;
     std::vector<PrefixValue> emptyPrefix;
@@ -122,7 +75,7 @@ struct Shared {
     int ballCells = 0;
     const NormalQuantizer* quantizer = nullptr;
     uint8_t upIndex = 0;
-    uint32_t* cells = nullptr;
+    const ColumnNormalsSink* sink = nullptr;
 };
 
 // Entry i of a column's prefix table covers the cells z < i - radius - 1.
@@ -160,8 +113,11 @@ public:
         : m_shared(shared), m_planes(static_cast<std::size_t>(2 * shared.radius + 1)) {
         const Shared& s = m_shared;
         const auto columns = static_cast<std::size_t>(s.sizeY + 2 * s.radius);
-        for (Plane& plane : m_planes) {
-            plane.own.resize(static_cast<std::size_t>(s.sizeY) * 2 * s.prefixLength);
+        const std::size_t ownLength = static_cast<std::size_t>(s.sizeY) * 2 * s.prefixLength;
+        m_own = allocateHugePageArray<PrefixValue>(m_planes.size() * ownLength);
+        for (std::size_t p = 0; p < m_planes.size(); ++p) {
+            Plane& plane = m_planes[p];
+            plane.own = m_own.get() + p * ownLength;
             plane.columns.resize(columns);
             plane.eroded.resize(columns * static_cast<std::size_t>(s.radius + 1));
         }
@@ -195,7 +151,7 @@ public:
 
 private:
     struct Plane {
-        std::vector<PrefixValue> own;            // prefix tables of this plane's mixed columns
+        PrefixValue* own = nullptr; // prefix tables of this plane's mixed columns, in m_own
         std::vector<const PrefixValue*> columns; // per y + radius: its prefix table
         std::vector<ColumnMask> eroded; // per y + radius and w: cells whose z-run of w is used
     };
@@ -216,8 +172,8 @@ private:
         }
         for (int y = 0; y < s.sizeY; ++y) {
             const ColumnMask& m =
-                (*s.masks)[static_cast<std::size_t>(x) * static_cast<std::size_t>(s.sizeY) +
-                           static_cast<std::size_t>(y)];
+                s.masks[static_cast<std::size_t>(x) * static_cast<std::size_t>(s.sizeY) +
+                        static_cast<std::size_t>(y)];
             if (isZero(m)) {
                 continue;
             }
@@ -226,7 +182,7 @@ private:
                 plane.columns[slot] = s.fullPrefix.data();
             } else {
                 PrefixValue* own =
-                    plane.own.data() + static_cast<std::size_t>(y) * 2 * s.prefixLength;
+                    plane.own + static_cast<std::size_t>(y) * 2 * s.prefixLength;
                 fillPrefix(own, m, s);
                 plane.columns[slot] = own;
             }
@@ -244,8 +200,8 @@ private:
     void doColumn(int x, int y) {
         const Shared& s = m_shared;
         const ColumnMask& used =
-            (*s.masks)[static_cast<std::size_t>(x) * static_cast<std::size_t>(s.sizeY) +
-                       static_cast<std::size_t>(y)];
+            s.masks[static_cast<std::size_t>(x) * static_cast<std::size_t>(s.sizeY) +
+                    static_cast<std::size_t>(y)];
         if (isZero(used)) {
             return;
         }
@@ -261,22 +217,17 @@ private:
                 break;
             }
         }
-        uint32_t* const column =
-            s.cells + (static_cast<std::size_t>(x) * static_cast<std::size_t>(s.sizeY) +
-                       static_cast<std::size_t>(y)) *
-                          static_cast<std::size_t>(s.sizeZ);
-        const uint32_t up = s.upIndex;
         bool anyLeft = false;
         for (int i = 0; i < 4; ++i) {
             anyLeft = anyLeft || (used[i] & ~deep[i]) != 0;
         }
         for (int z = nextSet(deep, 0); z < s.sizeZ; z = nextSet(deep, z)) {
             const int end = std::min(nextSet(invert(deep), z), s.sizeZ);
-            for (; z < end; ++z) {
-                column[z] = (column[z] & ~0xFFu) | up;
-            }
+            std::fill(m_normals.begin() + z, m_normals.begin() + end, s.upIndex);
+            z = end;
         }
         if (!anyLeft) {
+            (*s.sink)(x, y, m_normals.data());
             return;
         }
         for (std::size_t k = 0; k < s.disc.size(); ++k) {
@@ -288,15 +239,16 @@ private:
         }
         for (int z = nextSet(todo, 0); z < s.sizeZ; z = nextSet(todo, z)) {
             const int end = std::min(nextSet(invert(todo), z), s.sizeZ);
-            estimateRun(z, end, column);
+            estimateRun(z, end);
             z = end;
         }
+        (*s.sink)(x, y, m_normals.data());
     }
 
     // Estimates cells z0..z1 - 1 of the current column (all used, none deep)
-    // and stores their indices. The ball sums of all of them are gathered
+    // and keeps their indices in m_normals. The ball sums of all of them are gathered
     // one disc column at a time, which reads each prefix table in order.
-    void estimateRun(int z0, int z1, uint32_t* column) {
+    void estimateRun(int z0, int z1) {
         const Shared& s = m_shared;
         const int n = z1 - z0;
         std::fill_n(m_count.begin(), n, 0);
@@ -329,7 +281,7 @@ private:
             if (count != s.ballCells && (sumX != 0 || sumY != 0 || sumZ != 0)) {
                 index = nearest(sumX, sumY, sumZ);
             }
-            column[z] = (column[z] & ~0xFFu) | index;
+            m_normals[static_cast<std::size_t>(z)] = index;
         }
     }
 
@@ -354,6 +306,9 @@ private:
     };
 
     const Shared& m_shared;
+    // The planes' prefix tables, written before they are read: one block,
+    // untouched where no column needs a table of its own.
+    HugePageArray<PrefixValue> m_own;
     std::vector<Plane> m_planes;
     std::array<Remembered, 1024> m_remembered{};
     std::vector<const PrefixValue*> m_columns; // per disc column: the prefix table it reads
@@ -362,6 +317,8 @@ private:
     // Per cell of the current run: the used count of its ball and the sums
     // of the offsets to the used cells.
     std::array<int32_t, 256> m_count{}, m_sumX{}, m_sumY{}, m_sumZ{};
+    // The current column's indices, handed to the sink when it is done.
+    std::array<uint8_t, 256> m_normals{};
 };
 
 } // namespace
@@ -374,26 +331,32 @@ uint8_t upNormalIndex(std::span<const NormalVector> table) {
     return nearestNormalIndex(table, 0.0, 0.0, 1.0);
 }
 
-void computeNormals(TVoxelSection& section, std::span<const NormalVector> table, int radius,
-                    int threads) {
+void estimateNormals(std::span<const ColumnMask> masks, int sizeX, int sizeY, int sizeZ,
+                     std::span<const NormalVector> table, int radius,
+                     const ColumnNormalsSink& sink, int threads) {
     if (radius < kMinNormalRadius || radius > kMaxNormalRadius) {
         throw std::invalid_argument("The normal radius must be " +
                                     std::to_string(kMinNormalRadius) + " to " +
                                     std::to_string(kMaxNormalRadius));
     }
+    const auto sizeOk = [](int size) { return size >= 0 && size <= 255; };
+    if (!sizeOk(sizeX) || !sizeOk(sizeY) || !sizeOk(sizeZ) ||
+        masks.size() != static_cast<std::size_t>(sizeX) * static_cast<std::size_t>(sizeY)) {
+        throw std::invalid_argument("The used masks do not match the grid's size");
+    }
     std::unique_ptr<NormalQuantizer> ownQuantizer;
     const NormalQuantizer& quantizer = quantizerFor(table, ownQuantizer);
-    if (section.gridX() == 0 || section.gridY() == 0 || section.gridZ() == 0) {
+    if (sizeX == 0 || sizeY == 0 || sizeZ == 0) {
         return;
     }
 
     Shared s;
-    s.sizeX = section.gridX();
-    s.sizeY = section.gridY();
-    s.sizeZ = section.gridZ();
+    s.sizeX = sizeX;
+    s.sizeY = sizeY;
+    s.sizeZ = sizeZ;
     s.radius = radius;
     s.prefixLength = static_cast<std::size_t>(s.sizeZ + 2 * radius + 2);
-    s.masks = &section.usedMasks(); // rebuilt here, before any thread reads it
+    s.masks = masks.data();
     for (int z = 0; z < s.sizeZ; ++z) {
         s.fullMask[z >> 6] |= uint64_t{1} << (z & 63);
     }
@@ -406,7 +369,7 @@ void computeNormals(TVoxelSection& section, std::span<const NormalVector> table,
     }
     s.quantizer = &quantizer;
     s.upIndex = upNormalIndex(table);
-    s.cells = section.Data.data();
+    s.sink = &sink;
 
     // Each thread keeps about 2 MB of tables at 255 cells; by default at
     // most kMaxDefaultThreads of them, so memory stays bounded on big machines.
@@ -445,4 +408,28 @@ void computeNormals(TVoxelSection& section, std::span<const NormalVector> table,
             std::rethrow_exception(failure);
         }
     }
+}
+
+void computeNormals(TVoxelSection& section, std::span<const NormalVector> table, int radius,
+                    int threads) {
+    // The masks are rebuilt here, if stale, before any thread reads them;
+    // nobody changes them while the threads write the normal bytes.
+    const std::vector<ColumnMask>& masks = section.usedMasks();
+    uint32_t* const cells = section.Data.data();
+    const auto sizeY = static_cast<std::size_t>(section.gridY());
+    const auto sizeZ = static_cast<std::size_t>(section.gridZ());
+    const ColumnNormalsSink store = [&](int x, int y, const uint8_t* normals) {
+        const std::size_t column =
+            static_cast<std::size_t>(x) * sizeY + static_cast<std::size_t>(y);
+        const ColumnMask& used = masks[column];
+        uint32_t* const cell = cells + column * sizeZ;
+        for (int z = nextSet(used, 0); z < 256; z = nextSet(used, z)) {
+            const int end = nextSet(invert(used), z);
+            for (; z < end; ++z) {
+                cell[z] = (cell[z] & ~0xFFu) | normals[z];
+            }
+        }
+    };
+    estimateNormals(masks, section.gridX(), section.gridY(), section.gridZ(), table, radius, store,
+                    threads);
 }

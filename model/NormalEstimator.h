@@ -22,9 +22,11 @@
 // function of the used bits alone: the same bytes on every run and with any
 // number of threads.
 
+#include "ColumnMask.h"
 #include "NormalTables.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 class TVoxelSection;
@@ -43,12 +45,32 @@ int defaultNormalRadius(uint8_t normalsType);
 // The index for cells without a direction: the entry closest to (0, 0, 1).
 uint8_t upNormalIndex(std::span<const NormalVector> table);
 
+// Takes the normal indices of one column (x, y): normals[z] for every z whose
+// used bit is set; the other entries mean nothing. The pointer is good only
+// during the call.
+using ColumnNormalsSink = std::function<void(int x, int y, const uint8_t* normals)>;
+
+// The core: the normals of the used cells of a sizeX x sizeY x sizeZ grid
+// (each 0..255) given by its used masks alone, masks[x * sizeY + y] as
+// TVoxelSection::usedMasks keeps them, no bit set at z >= sizeZ. The sink is
+// called exactly once for every column with a used cell and never for an
+// empty one, from the worker threads: calls for different columns may run
+// at the same time, and with threads 1 they come in order of x, then y.
+// Threads as for computeNormals. Throws std::invalid_argument for a radius
+// or table as below, or masks that do not match the sizes, before the sink
+// is called; what the sink throws comes out of here, after every thread has
+// stopped.
+void estimateNormals(std::span<const ColumnMask> masks, int sizeX, int sizeY, int sizeZ,
+                     std::span<const NormalVector> table, int radius,
+                     const ColumnNormalsSink& sink, int threads = 0);
+
 // Rewrites the normal byte of every used cell of the section as described
-// above. threads 0 uses the machine's hardware threads, at most 16; the grid
-// is split into slabs of x (at most one per x), each thread writing only its
-// own cells. Throws std::invalid_argument for a radius outside
-// kMinNormalRadius..kMaxNormalRadius or a table of 0 or more than 256
-// entries, before any cell changes; std::bad_alloc when its working memory (a
-// few MB per thread) is not there, with the cells partly rewritten.
+// above (estimateNormals over the section's used masks). threads 0 uses the
+// machine's hardware threads, at most 16; the grid is split into slabs of x
+// (at most one per x), each thread writing only its own cells. Throws
+// std::invalid_argument for a radius outside kMinNormalRadius..
+// kMaxNormalRadius or a table of 0 or more than 256 entries, before any cell
+// changes; std::bad_alloc when its working memory (a few MB per thread) is
+// not there, with the cells partly rewritten.
 void computeNormals(TVoxelSection& section, std::span<const NormalVector> table, int radius,
                     int threads = 0);

@@ -1,8 +1,8 @@
 #pragma once
 
-// The normal bytes computeNormals gives a section's cells, worked out on a
-// copy so that the section itself does not change (the 3-D preview shades
-// by them without touching the edited grid).
+// The normal bytes computeNormals gives a section's cells, worked out from
+// its used masks into a table of their own, so that the cells do not change
+// (the 3-D preview shades by them without touching the edited grid).
 
 #include "NormalTables.h"
 
@@ -13,8 +13,8 @@
 class TVoxelSection;
 
 // One byte per cell of the allocated grid, indexed as section.cellIndex
-// ([X][Y][Z], z fastest): the normal byte computeNormals(copy, table, radius)
-// leaves in that cell, 0 for empty cells. Throws what computeNormals throws;
-// the section is untouched either way.
+// ([X][Y][Z], z fastest): the normal byte computeNormals(table, radius) would
+// leave in that cell, 0 for empty cells. Throws what computeNormals throws;
+// the cells are untouched either way (the used masks are rebuilt if stale).
 std::vector<uint8_t> computedNormalBytes(const TVoxelSection& section,
                                          std::span<const NormalVector> table, int radius);

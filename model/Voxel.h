@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HugePages.h"
 #include "VoxelRecords.h"
 #include "VoxelSection.h"
 #include "VxlResult.h"
@@ -12,6 +13,11 @@
 
 class VxlCellSource;
 class VxlOutput;
+
+// The whole content of a file, as TVoxel::LoadFromFile reads it. Throws
+// IoError (with the system's reason) when the file cannot be opened or read,
+// and for a file over 1 GiB, which no VXL file comes near.
+HugePageBytes readVxlFileBytes(const std::string& fileName);
 
 // A VXL document: the file header and the sections, in file order.
 //

@@ -1,15 +1,13 @@
 #include "VoxelSection.h"
 
 #include "Errors.h"
+#include "HugePages.h"
 #include "VoxelView.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 #if defined(__SSE2__)
 #include <emmintrin.h> // 16-byte stores: -O2 leaves plain fills scalar
 #endif
@@ -36,23 +34,12 @@ uint64_t bitsInRange(int w, int32_t z0, int32_t z1) {
     return upTo & ~((uint64_t{1} << low) - 1);
 }
 
-// A zeroed block of cells. On Linux the 2 MiB-aligned part of a large block is
-// marked for transparent huge pages before it is first touched: a 255^3 grid
-// then takes a few dozen page faults instead of sixteen thousand, and walks
-// across it miss the TLB far less. Only a hint; the cells are the same.
+// A zeroed block of cells, on huge pages where the system has them (a 255^3
+// grid then takes a few dozen page faults instead of sixteen thousand).
 std::vector<uint32_t> zeroedCells(std::size_t count) {
     std::vector<uint32_t> cells;
     cells.reserve(count);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-    const auto begin = reinterpret_cast<std::uintptr_t>(cells.data());
-    const std::uintptr_t end = begin + count * sizeof(uint32_t);
-    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t last = end & ~(kHugePage - 1);
-    if (last > first) {
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-    }
-#endif
+    adviseHugePages(cells.data(), count * sizeof(uint32_t));
     cells.resize(count, 0u);
     return cells;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColumnMask.h"
 #include "VoxelRecords.h"
 
 #include <array>
@@ -25,9 +26,6 @@ struct TViewport {
     int32_t OffsetY = 0;
     int32_t Zoom = 0;
 };
-
-// Which z of one (X, Y) column hold a used cell: bit z % 64 of word z / 64.
-using ColumnMask = std::array<uint64_t, 4>;
 
 // Cells Z0..Z1 (inclusive) of one column holding Packed.
 struct ColumnRun {

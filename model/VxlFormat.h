@@ -6,6 +6,8 @@ class VxlCellSource;
 // tests. Internal to the model.
 
 #include "VoxelSection.h"
+#include "VxlResult.h"
+#include "VxlSectionSpans.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,18 +15,21 @@ class VxlCellSource;
 
 class VxlOutput;
 
-// Returned by LoadBody for a span that runs past the top of its column; the
-// document reports it as the "Err" failure.
-inline constexpr uint8_t kVxlSpanPastTop = 0xFF;
-
-// How many cells (with their views' pixels) the decoder may still allocate
-// for the sections of one file.
-// A file can reuse the same table bytes for any number of sections, so the
-// grids are bounded by the file's size rather than by what the tailers claim.
-struct GridBudget {
-    uint64_t cellsLeft = 0;
-    static GridBudget forFileSize(std::size_t fileSize);
+// Where the records of section n (counted from 0) of a file with this header
+// stand: its header after the file header, the bodies area after all section
+// headers, its tailer after the bodies area (BodySize bytes) and the tailers
+// before it. The header's NumSections counts, 0 when negative.
+struct SectionPlace {
+    int64_t headerPos = 0;
+    int64_t bodyStart = 0;
+    int64_t tailerPos = 0;
 };
+int64_t claimedSectionCount(const TVoxelHeader& header);
+SectionPlace sectionPlace(const TVoxelHeader& header, int64_t n);
+
+// The document's result when section number (counted from 1) fails with a
+// load result code other than kVxlOk.
+VxlResult sectionLoadFailure(uint8_t code, int64_t number);
 
 // Decodes one section from the whole file's bytes: the tailer at tailerPos,
 // the header at headerPos, the tables at bodyStart + the tailer's offsets and

@@ -45,52 +45,48 @@ GridBudget GridBudget::forFileSize(std::size_t fileSize) {
     return GridBudget{kBudgetFixedCells + kBudgetCellsPerByte * static_cast<uint64_t>(fileSize)};
 }
 
-uint8_t LoadBody(TVoxelSection& section, std::span<const uint8_t> file, int64_t headerPos,
-                 int64_t bodyStart, int64_t tailerPos, GridBudget& budget) {
-    // Any failure empties the grid; the tailer keeps what was read into it.
-    auto fail = [&section](uint8_t code) {
-        section.releaseGrid();
-        return code;
-    };
-
+uint8_t locateSectionSpans(std::span<const uint8_t> file, int64_t headerPos, int64_t bodyStart,
+                           int64_t tailerPos, GridBudget& budget, TVoxelSectionHeader& header,
+                           TVoxelSectionTailer& tailer, SectionSpans& spans) {
     if (Extent e = extentOf(file, tailerPos, kSectionTailerSize); e != Extent::Inside) {
-        return fail(codeFor(e));
+        return codeFor(e);
     }
-    readSectionTailer(file.data() + tailerPos, section.Tailer);
+    readSectionTailer(file.data() + tailerPos, tailer);
     if (Extent e = extentOf(file, headerPos, kSectionHeaderSize); e != Extent::Inside) {
-        return fail(codeFor(e));
+        return codeFor(e);
     }
-    readSectionHeader(file.data() + headerPos, section.Header);
+    readSectionHeader(file.data() + headerPos, header);
 
-    const int32_t sizeX = section.Tailer.XSize;
-    const int32_t sizeY = section.Tailer.YSize;
-    const int32_t sizeZ = section.Tailer.ZSize;
+    const int32_t sizeX = tailer.XSize;
+    const int32_t sizeY = tailer.YSize;
+    const int32_t sizeZ = tailer.ZSize;
     const auto columns = static_cast<std::size_t>(sizeX) * static_cast<std::size_t>(sizeY);
     const auto tableBytes = static_cast<int64_t>(4 * columns);
 
     // The tables are read in place: nothing is allocated for them.
-    const int64_t startTablePos = bodyStart + section.Tailer.SpanStartOfs;
+    const int64_t startTablePos = bodyStart + tailer.SpanStartOfs;
     if (Extent e = extentOf(file, startTablePos, tableBytes); e != Extent::Inside) {
-        return fail(codeFor(e));
+        return codeFor(e);
     }
-    const int64_t endTablePos = bodyStart + section.Tailer.SpanEndOfs;
+    const int64_t endTablePos = bodyStart + tailer.SpanEndOfs;
     if (Extent e = extentOf(file, endTablePos, tableBytes); e != Extent::Inside) {
-        return fail(codeFor(e));
+        return codeFor(e);
     }
     const uint8_t* startTable = file.data() + startTablePos;
     const uint8_t* endTable = file.data() + endTablePos;
 
-    // What this section will cost, in cells of 4 bytes: its cells, the
-    // pixels of its three views, its columns' used masks and one pass over
-    // its tables. Charged before any of it is spent, so that sections sharing
-    // the same few bytes cannot add up without bound.
+    // What decoding this section will cost, in cells of 4 bytes: its cells,
+    // the pixels of its three views, its columns' used masks and one pass
+    // over its tables. Charged before any of it is spent, so that sections
+    // sharing the same few bytes cannot add up without bound (and charged
+    // alike for every reader of the spans, so they refuse the same files).
     const auto x = static_cast<uint64_t>(sizeX);
     const auto y = static_cast<uint64_t>(sizeY);
     const auto z = static_cast<uint64_t>(sizeZ);
     constexpr uint64_t maskCells = sizeof(ColumnMask) / sizeof(uint32_t);
     const uint64_t cost = x * y * z + x * y * (1 + maskCells) + y * z + x * z;
     if (cost > budget.cellsLeft) {
-        return fail(kVxlBadSpan);
+        return kVxlBadSpan;
     }
     budget.cellsLeft -= cost;
 
@@ -98,7 +94,7 @@ uint8_t LoadBody(TVoxelSection& section, std::span<const uint8_t> file, int64_t 
     // end entry of the highest used column (column 0's entry when no column
     // has one).
     if (columns == 0) {
-        return fail(kVxlBadSpan);
+        return kVxlBadSpan;
     }
     std::size_t lastColumn = columns - 1;
     while (lastColumn > 0 && entryAt(endTable, lastColumn) == -1) {
@@ -110,62 +106,57 @@ uint8_t LoadBody(TVoxelSection& section, std::span<const uint8_t> file, int64_t 
         ++firstColumn;
     }
     if (firstColumn == columns) {
-        return fail(kVxlBadSpan);
+        return kVxlBadSpan;
     }
     const int64_t first = entryAt(startTable, firstColumn);
     const int64_t spanSize = last - first + 1;
     if (spanSize < 1) {
-        return fail(kVxlEmptySpanData);
+        return kVxlEmptySpanData;
     }
     // The span data is read from where the end table ends, not from the
     // tailer's SpanDataOfs; byte k of it is span-data offset k.
     const int64_t spanPos = endTablePos + tableBytes;
     if (Extent e = extentOf(file, spanPos, spanSize); e != Extent::Inside) {
-        return fail(codeFor(e));
+        return codeFor(e);
     }
-    const uint8_t* span = file.data() + spanPos;
 
-    section.allocateGrid(sizeX, sizeY, sizeZ);
+    spans.sizeX = sizeX;
+    spans.sizeY = sizeY;
+    spans.sizeZ = sizeZ;
+    spans.startTable = startTable;
+    spans.endTable = endTable;
+    spans.span = file.data() + spanPos;
+    spans.spanSize = spanSize;
+    spans.spanPos = spanPos;
+    return kVxlOk;
+}
 
-    std::size_t column = 0;
-    for (int32_t y = 0; y < sizeY; ++y) {
-        for (int32_t x = 0; x < sizeX; ++x, ++column) {
-            const int64_t start = entryAt(startTable, column);
-            const int64_t end = entryAt(endTable, column);
-            if (start == -1 || end == -1) {
-                continue;
-            }
-            uint32_t* columnCells = section.Data.data() + section.cellIndex(x, y, 0);
-            int32_t z = 0;
-            int64_t p = start;
-            while (z < sizeZ && p <= end) {
-                if (p < 0 || p + 1 >= spanSize) {
-                    return fail(kVxlBadSpan);
-                }
-                z += span[p];
-                const int32_t count = span[p + 1];
-                p += 2;
-                if (z >= sizeZ) {
-                    break;
-                }
-                if (z + count > sizeZ) {
-                    return fail(kVxlSpanPastTop);
-                }
-                // The run's pairs and its closing count.
-                if (p + 2 * static_cast<int64_t>(count) >= spanSize) {
-                    return fail(kVxlBadSpan);
-                }
+uint8_t LoadBody(TVoxelSection& section, std::span<const uint8_t> file, int64_t headerPos,
+                 int64_t bodyStart, int64_t tailerPos, GridBudget& budget) {
+    // Any failure empties the grid; the tailer keeps what was read into it.
+    auto fail = [&section](uint8_t code) {
+        section.releaseGrid();
+        return code;
+    };
+    SectionSpans spans;
+    if (const uint8_t code = locateSectionSpans(file, headerPos, bodyStart, tailerPos, budget,
+                                                section.Header, section.Tailer, spans);
+        code != kVxlOk) {
+        return fail(code);
+    }
+    section.allocateGrid(spans.sizeX, spans.sizeY, spans.sizeZ);
+    for (int32_t y = 0; y < spans.sizeY; ++y) {
+        for (int32_t x = 0; x < spans.sizeX; ++x) {
+            uint32_t* const columnCells = section.Data.data() + section.cellIndex(x, y, 0);
+            const auto store = [&](int32_t z, int32_t count, int64_t pairsAt) {
                 uint32_t* cells = columnCells + z;
-                const uint8_t* pairs = span + p;
+                const uint8_t* pairs = spans.span + pairsAt;
                 for (int32_t k = 0; k < count; ++k, pairs += 2) {
                     cells[k] = kUsedBit | static_cast<uint32_t>(pairs[0]) << 8 | pairs[1];
                 }
-                z += count;
-                p += 2 * static_cast<int64_t>(count);
-                if (span[p] != count) {
-                    return fail(kVxlCountMismatch);
-                }
-                ++p;
+            };
+            if (const uint8_t code = walkColumnSpans(spans, x, y, store); code != kVxlOk) {
+                return fail(code);
             }
         }
     }

@@ -56,8 +56,17 @@ void RotatePair(long double& P1, long double& P2, long double A, long double B, 
     P2 = std::nearbyint(p2);
 }
 
+void TurnPair(long double& P1, long double& P2, long double A, long double B, long double C) {
+    const long double sine = SinDeg(C);
+    const long double cosine = CosDeg(C);
+    const double p1 = static_cast<double>(A * sine + B * cosine);
+    const double p2 = static_cast<double>(A * cosine - B * sine);
+    P1 = std::nearbyint(p1);
+    P2 = std::nearbyint(p2);
+}
+
 void fillTable(PairTable& Table, int32_t MinA, int32_t MaxA, int32_t MinB, int32_t MaxB,
-               int32_t Angle) {
+               int32_t Angle, PairTurn Turn) {
     Table.MinA = MinA;
     Table.MinB = MinB;
     Table.SizeA = MaxA - MinA + 1;
@@ -67,9 +76,9 @@ void fillTable(PairTable& Table, int32_t MinA, int32_t MaxA, int32_t MinB, int32
     const double cosine = static_cast<double>(CosDeg(Angle));
     int32_t min1 = INT32_MAX, max1 = INT32_MIN, min2 = INT32_MAX, max2 = INT32_MIN;
     std::size_t index = 0;
-    for (int32_t a = MinA; a <= MaxA; ++a) {
-        const double size = std::fabs(double(a));
-        for (int32_t b = MinB; b <= MaxB; ++b, ++index) {
+    for (int32_t a = MinA - Turn.OriginA; a <= MaxA - Turn.OriginA; ++a) {
+        const double size = Turn.KeepSign ? double(a) : std::fabs(double(a));
+        for (int32_t b = MinB - Turn.OriginB; b <= MaxB - Turn.OriginB; ++b, ++index) {
             int32_t p1 = 0, p2 = 0;
             if (a != 0 || b != 0) {
                 const double v1 = size * sine + b * cosine;
@@ -77,7 +86,10 @@ void fillTable(PairTable& Table, int32_t MinA, int32_t MaxA, int32_t MinB, int32
                 const double r1 = roundEven(v1), r2 = roundEven(v2);
                 if (nearHalf(v1, r1) || nearHalf(v2, r2)) {
                     long double exact1 = 0, exact2 = 0;
-                    RotatePair(exact1, exact2, a, b, Angle);
+                    if (Turn.KeepSign)
+                        TurnPair(exact1, exact2, a, b, Angle);
+                    else
+                        RotatePair(exact1, exact2, a, b, Angle);
                     p1 = static_cast<int32_t>(exact1);
                     p2 = static_cast<int32_t>(exact2);
                 } else {

@@ -22,9 +22,21 @@ long double ArcSinDeg(long double v);
 // narrowed to double and rounded half to even. (0, 0) stays (0, 0). Only the
 // size of A enters, not its sign; with C = 0 and A >= 0 the pair is swapped.
 void RotatePair(long double& P1, long double& P2, long double A, long double B, long double C);
+// The same step as a true rotation, A's sign kept: P1 = A sin C + B cos C and
+// P2 = A cos C - B sin C in extended precision, each narrowed to double and
+// rounded half to even.
+void TurnPair(long double& P1, long double& P2, long double A, long double B, long double C);
+
+// Where and how fillTable turns its inputs: entry [a][b] turns the pair
+// (a - OriginA, b - OriginB), by RotatePair, or by TurnPair with KeepSign.
+struct PairTurn {
+    int32_t OriginA = 0;
+    int32_t OriginB = 0;
+    bool KeepSign = false;
+};
 
 // One plane step over a rectangle of whole-number inputs: entry [a][b] holds
-// RotatePair of (a, b) by the step's angle.
+// RotatePair of (a, b) by the step's angle (or the turn a PairTurn names).
 struct PairTable {
     int32_t MinA = 0;
     int32_t MinB = 0;
@@ -46,7 +58,7 @@ struct PairTable {
 // which decides the rounding there. Elsewhere both round alike: they differ by
 // far less than the margin, even for angles near the 32-bit limits.
 void fillTable(PairTable& Table, int32_t MinA, int32_t MaxA, int32_t MinB, int32_t MaxB,
-               int32_t Angle);
+               int32_t Angle, PairTurn Turn = {});
 
 // The smallest and largest of each output over a set of inputs.
 struct PairRange {
@@ -55,8 +67,9 @@ struct PairRange {
 
 // Whether both outputs of every row (fixed A) are monotone in B, and both
 // outputs of every column (fixed B) monotone in A over A >= 0 and over A <= 0,
-// as the exact |A| sin C + B cos C and |A| cos C - B sin C are. Each
-// direction may differ from row to row and from column to column.
+// as the exact |A| sin C + B cos C and |A| cos C - B sin C are (and, across
+// A = 0 too, A sin C + B cos C and A cos C - B sin C of a turn that keeps A's
+// sign). Each direction may differ from row to row and from column to column.
 bool isMonotone(const PairTable& Table);
 
 // The ranges of the outputs over inputs A0..A1 by B0..B1 (inside the table,

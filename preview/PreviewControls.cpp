@@ -75,6 +75,11 @@ void TPreviewControls::toggleHoleFix() {
     repaint();
 }
 
+void TPreviewControls::toggleCentreOnModel() {
+    Voxel3DView.CentreOnModel = !Voxel3DView.CentreOnModel;
+    repaint();
+}
+
 void TPreviewControls::setLighting(PreviewLighting Lighting) {
     Voxel3DView.Lighting = Lighting;
     repaint();

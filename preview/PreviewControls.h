@@ -95,6 +95,10 @@ public:
     void releaseLeftRightButtons();
 
     void toggleHoleFix();
+    // The popup menu's "Centre on Model" (off at start): the renderer turns
+    // the model about its grid's centre; repaints.
+    void toggleCentreOnModel();
+    bool centreOnModel() const { return Voxel3DView.CentreOnModel; }
     // The popup menu's "Lighting": the renderer's light; repaints.
     void setLighting(PreviewLighting Lighting);
     PreviewLighting lighting() const { return Voxel3DView.Lighting; }

@@ -132,6 +132,13 @@ void TVoxel3DView::gatherNormals(const TVoxelSection& Section) {
         }
 }
 
+std::array<int32_t, 3> TVoxel3DView::turnOrigin() const {
+    if (!CentreOnModel)
+        return {0, 0, 0};
+    return {std::max(m_sizeX - 1, 0) / 2, std::max(m_sizeY - 1, 0) / 2,
+            std::max(m_sizeZ - 1, 0) / 2};
+}
+
 void TVoxel3DView::RotatePoints(int32_t AngleX, int32_t AngleY, int32_t AngleZ) {
     if (PointCount > 0)
         m_rotations.push_back({AngleX, AngleY, AngleZ});
@@ -183,20 +190,25 @@ public:
             return kAmbientLight;
         if (m_firstStep != nullptr) {
             const std::array<int16_t, 2>& step1 = m_firstStep->row(x)[y - m_firstStep->MinB];
-            const int folds = (step1[1] < 0 ? 1 : 0) | (step1[0] < 0 ? 2 : 0);
+            const int folds =
+                m_view.CentreOnModel ? 0 : (step1[1] < 0 ? 1 : 0) | (step1[0] < 0 ? 2 : 0);
             return m_tabled[std::size_t(folds) * m_table.size() + normal];
         }
         // Several rotations (or none): follow the point through each.
+        // A true rotation (CentreOnModel) never folds.
         std::vector<std::array<bool, 3>> folds;
-        long double px = x, py = y, pz = z;
+        const bool folding = !m_view.CentreOnModel;
+        const auto [originX, originY, originZ] = m_view.turnOrigin();
+        const TVoxel3DView::PlaneStep turn = m_view.planeStep();
+        long double px = x - originX, py = y - originY, pz = z - originZ;
         for (const auto& [angleX, angleY, angleZ] : m_view.m_rotations) {
             std::array<bool, 3> fold{};
-            fold[0] = px < 0;
-            RotatePair(px, py, px, py, angleZ);
-            fold[1] = py < 0;
-            RotatePair(py, pz, py, pz, angleX);
-            fold[2] = px < 0;
-            RotatePair(px, pz, px, pz, angleY);
+            fold[0] = folding && px < 0;
+            turn(px, py, px, py, angleZ);
+            fold[1] = folding && py < 0;
+            turn(py, pz, py, pz, angleX);
+            fold[2] = folding && px < 0;
+            turn(px, pz, px, pz, angleY);
             folds.push_back(fold);
         }
         return turnedBrightness(m_table[normal], folds);
@@ -257,9 +269,12 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
     const bool tabled = m_rotations.size() == 1;
     if (tabled && PointCount > 0) {
         const auto [angleX, angleY, angleZ] = m_rotations.front();
-        fillTable(table1, 0, sizeX - 1, 0, sizeY - 1, angleZ);
-        fillTable(table2, table1.Min2, table1.Max2, 0, sizeZ - 1, angleX);
-        fillTable(table3, table1.Min1, table1.Max1, table2.Min2, table2.Max2, angleY);
+        const auto [originX, originY, originZ] = turnOrigin();
+        const bool keepSign = CentreOnModel;
+        fillTable(table1, 0, sizeX - 1, 0, sizeY - 1, angleZ, {originX, originY, keepSign});
+        fillTable(table2, table1.Min2, table1.Max2, 0, sizeZ - 1, angleX, {0, originZ, keepSign});
+        fillTable(table3, table1.Min1, table1.Max1, table2.Min2, table2.Max2, angleY,
+                  {0, 0, keepSign});
     }
 
     // Every point's key goes into the depth buffer at its own cell; the order
@@ -277,6 +292,8 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
         for (int64_t x = table3.Min1; x <= table3.Max1; ++x)
             columnOffsets.push_back(shape.columnOffset(x + halfWidth));
     }
+    const std::array<int32_t, 3> origin = turnOrigin();
+    const PlaneStep turn = planeStep();
     // The tabled points of column (x, y) at z = FirstZ + each set bit of Bits;
     // returns how many.
     auto drawTabled = [&](DepthGrid& grid, int32_t x, int32_t y, int32_t FirstZ,
@@ -318,11 +335,11 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
                     for (; bits != 0; ++drawn) {
                         const int32_t z = word * 64 + std::countr_zero(bits);
                         bits &= bits - 1;
-                        long double px = x, py = y, pz = z;
+                        long double px = x - origin[0], py = y - origin[1], pz = z - origin[2];
                         for (const auto& [angleX, angleY, angleZ] : m_rotations) {
-                            RotatePair(px, py, px, py, angleZ);
-                            RotatePair(py, pz, py, pz, angleX);
-                            RotatePair(px, pz, px, pz, angleY);
+                            turn(px, py, px, py, angleZ);
+                            turn(py, pz, py, pz, angleX);
+                            turn(px, pz, px, pz, angleY);
                         }
                         // Each step lengthens a point by less than one; only
                         // absurdly many rotations could reach the clamp.

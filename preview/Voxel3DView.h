@@ -44,6 +44,11 @@ public:
     // cell's computed normal, turned as the point is. Only colours change:
     // which pixels are covered, and by which point, is the same either way.
     PreviewLighting Lighting = PreviewLighting::Off;
+    // Off: the points turn about the grid's corner (0, 0, 0) as described
+    // above. On: they turn about the grid's centre cell (each size minus one,
+    // halved and rounded down) by true rotations (TurnPair), so that cell
+    // lands on the centre cross and the model stays in view at every angle.
+    bool CentreOnModel = false;
     // With one rotation: whether DrawPoints skips bricks of points hidden
     // behind points already drawn or landing outside the painted cells
     // (BrickCulling.h). The picture is the same either way; off draws every
@@ -107,6 +112,13 @@ private:
     } m_normalCache;
     void gatherNormals(const TVoxelSection& Section);
     class PointShader;
+    // The cell the points turn about: the centre cell with CentreOnModel,
+    // otherwise (0, 0, 0).
+    std::array<int32_t, 3> turnOrigin() const;
+    // The plane step the points take: TurnPair with CentreOnModel,
+    // otherwise RotatePair.
+    using PlaneStep = void (*)(long double&, long double&, long double, long double, long double);
+    PlaneStep planeStep() const { return CentreOnModel ? &TurnPair : &RotatePair; }
     // Rotations applied since the last build, in order (AngleX, AngleY,
     // AngleZ each).
     std::vector<std::array<int32_t, 3>> m_rotations;

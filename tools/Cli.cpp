@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -50,10 +51,10 @@ struct LoadFailure {
     std::string message;
 };
 
-std::optional<LoadFailure> loadFailure(TVoxel& voxel, const std::string& file) {
+std::optional<LoadFailure> loadFailure(const std::function<VxlResult()>& load) {
     VxlResult loaded;
     try {
-        loaded = voxel.LoadFromFile(file);
+        loaded = load();
     } catch (const IoError& error) {
         return LoadFailure{false, true, error.what()};
     } catch (const std::bad_alloc&) {
@@ -84,10 +85,19 @@ std::optional<EmptyVxlModel> readAsEmptyModel(const std::string& file) {
     return readEmptyVxlModel(bytes);
 }
 
+std::optional<LoadFailure> loadFailure(TVoxel& voxel, const std::string& file) {
+    return loadFailure([&] { return voxel.LoadFromFile(file); });
+}
+
 } // namespace
 
 int loadVoxelFile(TVoxel& voxel, const std::string& file) {
     const std::optional<LoadFailure> failure = loadFailure(voxel, file);
+    return failure ? report(*failure, file) : kExitOk;
+}
+
+int runVoxelFileLoad(const std::string& file, const std::function<VxlResult()>& load) {
+    const std::optional<LoadFailure> failure = loadFailure(load);
     return failure ? report(*failure, file) : kExitOk;
 }
 

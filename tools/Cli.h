@@ -5,12 +5,14 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class TVoxel;
+struct VxlResult;
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1; // a file could not be read, decoded or written
@@ -39,6 +41,11 @@ bool expectArguments(const std::vector<std::string>& arguments, std::size_t coun
 // Loads the file into voxel. Returns kExitOk, or reports why it failed and
 // returns kExitFailure.
 int loadVoxelFile(TVoxel& voxel, const std::string& file);
+// Runs load (a read of the file and a VXL reader's check of its bytes) and
+// reports its failure as loadVoxelFile does: the reader's message, the short
+// header's, the system's for IoError, one for std::bad_alloc. Returns
+// kExitOk or kExitFailure.
+int runVoxelFileLoad(const std::string& file, const std::function<VxlResult()>& load);
 // As loadVoxelFile, but an exported empty model (EmptyVxlModel.h), which the
 // reader refuses, is taken for what it is: voxel then holds its file header
 // and one section per tailer with that section's header and tailer and no

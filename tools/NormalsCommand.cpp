@@ -1,26 +1,37 @@
 #include "Cli.h"
 #include "Commands.h"
 
+#include "Errors.h"
 #include "NormalEstimator.h"
 #include "NormalTables.h"
 #include "SafeSave.h"
 #include "Voxel.h"
+#include "VxlNormalsPatch.h"
 
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
-// Reading and writing the document, kept together in these two functions.
-// Each returns kExitOk or reports the failure and returns kExitFailure.
-int readDocument(TVoxel& voxel, const std::string& path) {
-    return loadVoxelFile(voxel, path);
+// Reading and writing the file, kept together in these two functions. Each
+// returns kExitOk or reports the failure and returns kExitFailure. The bytes
+// are read once; the patch reads its sections from them as the document
+// reader would, with the same failures.
+int readDocument(HugePageBytes& bytes, VxlNormalsPatch& patch, const std::string& path) {
+    return runVoxelFileLoad(path, [&] {
+        bytes = readVxlFileBytes(path);
+        return patch.read(bytes);
+    });
 }
 
-int writeDocument(TVoxel& voxel, const std::string& path) {
-    if (const VxlResult saved = saveVoxelFile(voxel, QString::fromLocal8Bit(path.c_str())); !saved) {
-        return reportFailure(path, saved.ErrorText);
+// The safe save: a failed write leaves an existing file as it was.
+int writeDocument(std::span<const uint8_t> bytes, const std::string& path) {
+    try {
+        safeSave(QString::fromLocal8Bit(path.c_str()), bytes);
+    } catch (const IoError& error) {
+        return reportFailure(error.what()); // the message names the file
     }
     return kExitOk;
 }
@@ -33,7 +44,8 @@ std::string sectionName(const TVoxelSectionHeader& header) {
 
 // normals [--game ts|ra2] [--radius N] IN.vxl OUT.vxl: recomputes the normal
 // byte of every used cell of every section from the shape of the section
-// (computeNormals); nothing else in the file changes. With --game every
+// (computeNormals) within the file's own bytes (VxlNormalsPatch); nothing
+// else in the file changes, its layout included. With --game every
 // section gets that game's normals type and table; without it each section
 // keeps its own type, and a type other than 2 or 4 stops the command before
 // anything is written. The radius defaults to the game's default radius.
@@ -64,26 +76,24 @@ int runNormals(const std::vector<std::string>& arguments) {
     if (!expectArguments(files, 2, "normals"))
         return kExitUsage;
 
-    TVoxel voxel;
-    if (const int status = readDocument(voxel, files[0]); status != kExitOk)
+    HugePageBytes bytes;
+    VxlNormalsPatch patch;
+    if (const int status = readDocument(bytes, patch, files[0]); status != kExitOk)
         return status;
-    // Every section's table is settled before any cell changes.
-    for (std::size_t n = 0; n < voxel.Sections.size(); ++n) {
-        const TVoxelSection& section = *voxel.Sections[n];
-        const uint8_t type = game.value_or(section.Tailer.NormalsType);
+    // Every section's table is settled before any normal is computed.
+    std::vector<SectionNormalsChoice> choices;
+    for (std::size_t n = 0; n < patch.sectionCount(); ++n) {
+        const uint8_t type = game.value_or(patch.sectionTailer(n).NormalsType);
         if (normalTableFor(type).empty()) {
             return reportFailure(
                 files[0], "section " + std::to_string(n + 1) + " (\"" +
-                              sectionName(section.Header) + "\") has normals type " +
+                              sectionName(patch.sectionHeader(n)) + "\") has normals type " +
                               std::to_string(type) +
                               ", which has no normal table (2 is Tiberian Sun, 4 is Red Alert 2); "
                               "give --game ts or --game ra2 to choose one");
         }
+        choices.push_back({type, radius.value_or(defaultNormalRadius(type))});
     }
-    for (const auto& section : voxel.Sections) {
-        const uint8_t type = game.value_or(section->Tailer.NormalsType);
-        section->Tailer.NormalsType = type;
-        computeNormals(*section, normalTableFor(type), radius.value_or(defaultNormalRadius(type)));
-    }
-    return writeDocument(voxel, files[1]);
+    patch.patchInPlace(bytes, choices);
+    return writeDocument(bytes, files[1]);
 }

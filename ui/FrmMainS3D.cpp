@@ -134,6 +134,7 @@ void TFrmMainS3D::connectCommands() {
     on(Cameo1, [&preview] { preview.showCameo(); });
     on(Cameo22, [&preview] { preview.showCameoHigh(); });
     on(Holefix1, [&preview] { preview.toggleHoleFix(); });
+    on(CentreOnModel1, [&preview] { preview.toggleCentreOnModel(); });
 
     click(SpeedButton1, [&preview] { preview.toggleRotateMode(); });
     click(SpeedButton14, [&preview] { preview.toggleMagnifierPanel(); });

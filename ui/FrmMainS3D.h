@@ -173,6 +173,7 @@ private:
     QAction* Cameo1 = nullptr;
     QAction* Cameo22 = nullptr;
     QAction* Holefix1 = nullptr;
+    QAction* CentreOnModel1 = nullptr;
 
     void buildMenus();
     void buildToolPanel();

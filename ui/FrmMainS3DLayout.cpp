@@ -143,6 +143,8 @@ void TFrmMainS3D::buildMenus() {
     Holefix1 = options->addAction(QStringLiteral("Hole fix"));
     Holefix1->setCheckable(true);
     Holefix1->setChecked(true);
+    CentreOnModel1 = options->addAction(QStringLiteral("Centre on Model"));
+    CentreOnModel1->setCheckable(true);
 
     const std::pair<QAction*, const char*> names[] = {
         {Open1, "Open1"},
@@ -172,6 +174,7 @@ void TFrmMainS3D::buildMenus() {
         {Cameo1, "Cameo1"},
         {Cameo22, "Cameo22"},
         {Holefix1, "Holefix1"},
+        {CentreOnModel1, "CentreOnModel1"},
     };
     for (const auto& [action, name] : names) {
         action->setObjectName(QString::fromLatin1(name));

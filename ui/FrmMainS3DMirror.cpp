@@ -135,6 +135,7 @@ void TFrmMainS3D::syncWithCore() {
     btn3DRotateY2->setChecked(preview.btn3DRotateY2Down);
     btn3DRotateY->setChecked(preview.btn3DRotateYDown);
     Holefix1->setChecked(preview.Holefix1Checked);
+    CentreOnModel1->setChecked(preview.centreOnModel());
     syncGameLook();
     if (Panel6->isVisibleTo(ToolPanel) != preview.Panel6Visible) {
         if (preview.Panel6Visible) {

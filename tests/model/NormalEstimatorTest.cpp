@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <mutex>
 #include <random>
 #include <vector>
 
@@ -212,6 +213,54 @@ TEST(NormalEstimator, sameBytesWithAnyThreadCount) {
         computeNormals(again, redAlert2Normals(), 3, threads);
         EXPECT_EQ(again.Data, first.Data) << threads << " threads";
     }
+}
+
+// The core on the used masks alone hands over every column with a used cell
+// exactly once, never an empty one, with the normals computeNormals stores;
+// masks that do not match the sizes are refused before any call.
+TEST(NormalEstimator, maskCoreHandsEachUsedColumnOverOnce) {
+    TVoxelSection section;
+    section.Resize(37, 41, 70);
+    randomBlobs(section, 7);
+    const std::vector<uint32_t> input = section.Data;
+    const std::vector<ColumnMask> masks = section.usedMasks();
+    computeNormals(section, tiberianSunNormals(), 4, 1);
+
+    std::mutex lock;
+    std::vector<int> calls(masks.size(), 0);
+    std::vector<uint8_t> normals(input.size(), 0);
+    const ColumnNormalsSink sink = [&](int x, int y, const uint8_t* column) {
+        const std::lock_guard<std::mutex> guard(lock);
+        ++calls[static_cast<std::size_t>(x) * 41 + static_cast<std::size_t>(y)];
+        for (int z = 0; z < 70; ++z)
+            if ((input[section.cellIndex(x, y, z)] & kUsedBit) != 0)
+                normals[section.cellIndex(x, y, z)] = column[z];
+    };
+    estimateNormals(masks, 37, 41, 70, tiberianSunNormals(), 4, sink, 3);
+    std::size_t wrongCalls = 0, wrongNormals = 0, usedColumns = 0;
+    for (std::size_t c = 0; c < masks.size(); ++c) {
+        const bool used = masks[c] != ColumnMask{};
+        usedColumns += used ? 1 : 0;
+        wrongCalls += calls[c] != (used ? 1 : 0) ? 1 : 0;
+    }
+    for (std::size_t i = 0; i < input.size(); ++i)
+        if ((input[i] & kUsedBit) != 0)
+            wrongNormals += normals[i] != static_cast<uint8_t>(section.Data[i]) ? 1 : 0;
+    EXPECT_GT(usedColumns, 100u);
+    EXPECT_LT(usedColumns, masks.size());
+    EXPECT_EQ(wrongCalls, 0u);
+    EXPECT_EQ(wrongNormals, 0u);
+
+    int called = 0;
+    const ColumnNormalsSink count = [&called](int, int, const uint8_t*) { ++called; };
+    EXPECT_THROW(estimateNormals(masks, 37, 40, 70, tiberianSunNormals(), 4, count),
+                 std::invalid_argument);
+    EXPECT_THROW(estimateNormals(std::span(masks).first(10), 37, 41, 70, tiberianSunNormals(), 4,
+                                 count),
+                 std::invalid_argument);
+    EXPECT_THROW(estimateNormals({}, 0, 0, 256, tiberianSunNormals(), 4, count),
+                 std::invalid_argument);
+    EXPECT_EQ(called, 0);
 }
 
 TEST(NormalEstimator, rejectsRadiusOutOfRangeWithoutChangingCells) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -309,6 +310,39 @@ TEST(VxlReader, missingFileThrowsIoErrorNamingIt) {
     }
     EXPECT_FALSE(voxel.Loaded);
     EXPECT_EQ(voxel.FileName, name);
+}
+
+// Files read whole: the system's reason when the bytes cannot be read (a
+// folder's size is no size), every byte of files whose size cannot be told in
+// advance or around the read blocks.
+TEST(VxlReader, readsFileBytesWholeOrGivesTheSystemsReason) {
+    const auto folder = std::filesystem::temp_directory_path() / "kvadrel-reader-folder";
+    std::filesystem::create_directories(folder);
+    try {
+        (void)readVxlFileBytes(folder.string());
+        FAIL() << "no error";
+    } catch (const IoError& error) {
+        const std::string text = error.what();
+        EXPECT_NE(text.find(folder.string()), std::string::npos) << text;
+        EXPECT_EQ(text.find("too large"), std::string::npos) << text;
+    }
+    std::filesystem::remove(folder);
+
+    const auto path = std::filesystem::temp_directory_path() / "kvadrel-reader-bytes.bin";
+    for (std::size_t size :
+         {std::size_t{0}, std::size_t{1}, std::size_t{65536}, std::size_t{200001}}) {
+        std::vector<uint8_t> bytes(size);
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<uint8_t>(i * 131 + i / 256);
+        {
+            std::ofstream out(path, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(size));
+        }
+        const HugePageBytes read = readVxlFileBytes(path.string());
+        EXPECT_TRUE(std::equal(read.begin(), read.end(), bytes.begin(), bytes.end())) << size;
+    }
+    std::filesystem::remove(path);
 }
 
 TEST(VxlReader, loadsTemplateFromFile) {

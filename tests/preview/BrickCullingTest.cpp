@@ -271,26 +271,39 @@ TEST(BrickCulling, skipsTheBricksBehindTheFrontSurface) {
     }
 }
 
-// Lit pictures read the winning point's normal: skipping changes none of them.
-TEST(BrickCulling, litPicturesAreTheSameWithAndWithoutSkipping) {
+// Lit pictures read the winning point's normal, and "Centre on Model" turns
+// the points about the grid's centre by true rotations (no folds): skipping
+// changes no picture of either, measured against drawing every point.
+TEST(BrickCulling, litAndCentredPicturesAreTheSameWithAndWithoutSkipping) {
     const Scene scenes[] = {{"full", 40, 40, 40, Shape::Full},
                             {"cube in shell", 40, 40, 40, Shape::CubeInShell},
                             {"sparse", 56, 56, 56, Shape::Sparse},
                             {"full", 9, 17, 33, Shape::Full}};
+    int64_t drawnSkipping[2] = {0, 0}, drawnAll[2] = {0, 0}; // not centred, centred
     for (const Scene& scene : scenes) {
         TVoxelSection section;
         fillScene(section, scene);
-        for (PreviewLighting lighting : {PreviewLighting::TiberianSun, PreviewLighting::RedAlert2})
-            for (const std::array<int, 3>& angles : kAngles)
-                for (bool holeFix : {false, true}) {
-                    TVoxel3DView skipping, drawingAll;
-                    skipping.Lighting = drawingAll.Lighting = lighting;
-                    drawingAll.SkipHidden = false;
-                    const Frame frame{97, 90, 1, holeFix};
-                    EXPECT_TRUE(sameImage(renderFast(skipping, section, angles, frame),
-                                          renderFast(drawingAll, section, angles, frame)))
-                        << scene.Name << " angles " << angles[0] << "," << angles[1] << ","
-                        << angles[2] << " hole fix " << holeFix;
-                }
+        for (bool centred : {false, true})
+            for (PreviewLighting lighting :
+                 {PreviewLighting::Off, PreviewLighting::TiberianSun, PreviewLighting::RedAlert2}) {
+                if (!centred && lighting == PreviewLighting::Off)
+                    continue; // compared with the literal renderer above
+                for (const std::array<int, 3>& angles : kAngles)
+                    for (bool holeFix : {false, true}) {
+                        TVoxel3DView skipping, drawingAll;
+                        skipping.Lighting = drawingAll.Lighting = lighting;
+                        skipping.CentreOnModel = drawingAll.CentreOnModel = centred;
+                        drawingAll.SkipHidden = false;
+                        const Frame frame{97, 90, 1, holeFix};
+                        EXPECT_TRUE(sameImage(renderFast(skipping, section, angles, frame),
+                                              renderFast(drawingAll, section, angles, frame)))
+                            << scene.Name << " angles " << angles[0] << "," << angles[1] << ","
+                            << angles[2] << " hole fix " << holeFix << " centred " << centred;
+                        drawnSkipping[centred] += skipping.PointsDrawn;
+                        drawnAll[centred] += drawingAll.PointsDrawn;
+                    }
+            }
     }
+    EXPECT_LT(drawnSkipping[0], drawnAll[0] / 2);
+    EXPECT_LT(drawnSkipping[1], drawnAll[1] / 2);
 }

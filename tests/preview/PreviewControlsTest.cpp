@@ -319,3 +319,17 @@ TEST_F(PreviewControlsTest, angleKeepsDecreasingWithoutOverflow) {
     EXPECT_LT(controls.AngleY, 0);
     EXPECT_EQ((int64_t(INT32_MIN) + 3 - 10 - controls.AngleY) % 360, 0);
 }
+
+TEST_F(PreviewControlsTest, centreOnModelTogglesAndRepaints) {
+    load();
+    EXPECT_FALSE(controls.centreOnModel());
+    const uint64_t before = controls.RepaintCount();
+    const PreviewImage aboutTheCorner = controls.Image();
+    controls.toggleCentreOnModel();
+    EXPECT_TRUE(controls.centreOnModel());
+    EXPECT_EQ(controls.RepaintCount(), before + 1);
+    EXPECT_NE(controls.Image().Pixels, aboutTheCorner.Pixels);
+    controls.toggleCentreOnModel();
+    EXPECT_FALSE(controls.centreOnModel());
+    EXPECT_EQ(controls.Image().Pixels, aboutTheCorner.Pixels);
+}

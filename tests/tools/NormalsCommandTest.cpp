@@ -164,12 +164,68 @@ TEST_F(NormalsCommand, badOptionsAreUsageErrors) {
     EXPECT_EQ(runKvadrelCli({"normals", path("in.vxl").string()}, m_scratch.path()).status, 2);
 }
 
-TEST_F(NormalsCommand, unreadableInputIsAFailure) {
-    writeBytes(path("in.vxl"), {1, 2, 3});
-    const CliRun run = runKvadrelCli({"normals", path("in.vxl").string(), path("out.vxl").string()},
-                                     m_scratch.path());
-    EXPECT_EQ(run.status, 1);
+// Inputs that cannot be read or that the reader refuses: the reader's
+// message with the file's name, nothing written.
+TEST_F(NormalsCommand, unreadableOrMalformedInputIsAFailure) {
+    std::vector<std::vector<NormalByte>> normals;
+    const std::vector<uint8_t> good = vxltest::buildCanonicalVxl(m_specs, normals);
+    const struct {
+        std::vector<uint8_t> bytes;
+        std::string message;
+    } cases[] = {
+        {{1, 2, 3}, "shorter than 802 bytes"},
+        {std::vector<uint8_t>(good.begin(), good.end() - 100),
+         "Could not read Voxel Section Tailer[3]"},
+        {std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2),
+         "Could not read Voxel Section Tailer[1]"},
+    };
+    for (const auto& c : cases) {
+        writeBytes(path("in.vxl"), c.bytes);
+        const CliRun run = runKvadrelCli(
+            {"normals", path("in.vxl").string(), path("out.vxl").string()}, m_scratch.path());
+        EXPECT_EQ(run.status, 1) << c.message;
+        EXPECT_NE(run.err.find(path("in.vxl").string() + ": "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(path("out.vxl")));
+    }
+    const CliRun missing = runKvadrelCli(
+        {"normals", path("missing.vxl").string(), path("out.vxl").string()}, m_scratch.path());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("Cannot open file"), std::string::npos) << missing.err;
     EXPECT_FALSE(fs::exists(path("out.vxl")));
+}
+
+// The file's own bytes are patched: bytes after the last tailer, which no
+// writer would write, come out as they went in.
+TEST_F(NormalsCommand, bytesAfterTheLastTailerAreKept) {
+    std::vector<std::vector<NormalByte>> normals;
+    const std::vector<uint8_t> in = vxltest::buildCanonicalVxl(m_specs, normals);
+    std::vector<uint8_t> longer = in;
+    longer.insert(longer.end(), {9, 8, 7, 6});
+    writeBytes(path("in.vxl"), in);
+    writeBytes(path("longer.vxl"), longer);
+    for (const char* name : {"in", "longer"})
+        ASSERT_EQ(runKvadrelCli({"normals", path(std::string(name) + ".vxl").string(),
+                                 path(std::string(name) + "-out.vxl").string()},
+                                m_scratch.path())
+                      .status,
+                  0);
+    std::vector<uint8_t> expected = readBytes(path("in-out.vxl"));
+    ASSERT_EQ(expected.size(), in.size());
+    expected.insert(expected.end(), {9, 8, 7, 6});
+    EXPECT_EQ(readBytes(path("longer-out.vxl")), expected);
+}
+
+// A target that cannot be written is reported and nothing is left behind.
+TEST_F(NormalsCommand, unwritableTargetIsAFailure) {
+    std::vector<std::vector<NormalByte>> normals;
+    writeBytes(path("in.vxl"), vxltest::buildCanonicalVxl(m_specs, normals));
+    const fs::path target = path("no-such-folder") / "out.vxl";
+    const CliRun run =
+        runKvadrelCli({"normals", path("in.vxl").string(), target.string()}, m_scratch.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Could not save"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(path("no-such-folder")));
 }
 
 } // namespace
