@@ -82,12 +82,16 @@ void TVoxel3DView::BuildPoints(const TVoxelSection& Section) {
                     if (mask[word] == 0)
                         continue;
                     count += mask[word] == ~uint64_t(0) ? 64 : std::popcount(mask[word]);
-                    // The colours of the 64 cells this word covers.
-                    const int32_t z0 = word * 64, z1 = std::min(z0 + 64, sizeZ);
-                    const uint32_t* cells = Section.Data.data() + first;
-                    uint8_t* colours = m_colours.data() + column * std::size_t(sizeZ);
-                    for (int32_t z = z0; z < z1; ++z)
-                        colours[z] = static_cast<uint8_t>(cells[z] >> 8);
+                    // The colours of the used cells, run by run of set bits.
+                    const uint32_t* cells = Section.Data.data() + first + word * 64;
+                    uint8_t* colours = m_colours.data() + column * std::size_t(sizeZ) + word * 64;
+                    for (uint64_t bits = mask[word]; bits != 0;) {
+                        const int start = std::countr_zero(bits);
+                        const int length = std::countr_one(bits >> start);
+                        for (int z = start; z < start + length; ++z)
+                            colours[z] = static_cast<uint8_t>(cells[z] >> 8);
+                        bits = length + start == 64 ? 0 : bits & (~uint64_t(0) << (start + length));
+                    }
                 }
             }
         }
