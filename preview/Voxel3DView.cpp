@@ -254,8 +254,8 @@ void TVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Heigh
                               const TPalette& Palette, bool HoleFix) {
     if (Width <= 0 || Height <= 0)
         return;
-    if (Width == INT32_MAX || Height == INT32_MAX)
-        throw std::bad_alloc(); // a depth buffer one cell wider cannot exist
+    if (Width >= INT32_MAX - 1 || Height == INT32_MAX)
+        throw std::bad_alloc(); // a depth buffer two cells wider cannot exist
     const int32_t halfWidth = Width / 2;
     const int32_t halfHeight = Height / 2;
     const int32_t sizeX = m_sizeX, sizeY = m_sizeY, sizeZ = m_sizeZ;
