@@ -237,7 +237,7 @@ TEST(Voxel3DView, countsUsedCellsOnly) {
     EXPECT_EQ(view.PointCount, 2);
 }
 
-TEST(Voxel3DView, leavesTargetUntouchedWithoutSectionBuildOrSize) {
+TEST(Voxel3DView, leavesTargetUntouchedWithoutSectionBuildOrUsableSize) {
     TVoxelSection section;
     section.Resize(3, 3, 3);
     section.Clear();
@@ -259,21 +259,8 @@ TEST(Voxel3DView, leavesTargetUntouchedWithoutSectionBuildOrSize) {
         view.Render(image, w, h, &section, 180, 90, 0, kPalette, true);
         EXPECT_EQ(image, before) << w << "x" << h;
     }
-}
-
-// A picture whose depth buffer (two columns and one row more) cannot be
-// sized is refused before any buffer is made, and the target stays.
-TEST(Voxel3DView, refusesPicturesTooLargeForTheirDepthBuffer) {
-    TVoxelSection section;
-    section.Resize(3, 3, 3);
-    section.Clear();
-    setUsed(section, 1, 1, 1, 5);
-    TVoxel3DView view;
-    PreviewImage image;
-    image.Width = 1;
-    image.Height = 1;
-    image.Pixels = {0xFF123456};
-    const PreviewImage before = image;
+    // A picture whose depth buffer (two columns and one row more) cannot be
+    // sized is refused before any buffer is made.
     for (auto [w, h] : {std::pair{INT32_MAX, 10}, std::pair{INT32_MAX - 1, 10},
                         std::pair{10, INT32_MAX}}) {
         view.BuildPoints(section);
