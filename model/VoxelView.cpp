@@ -99,10 +99,6 @@ ColumnMask lowBits(int32_t count) {
     return mask;
 }
 
-bool anySet(const ColumnMask& mask) {
-    return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
-}
-
 } // namespace
 
 // The same pixels as refreshCellByCell: each ray's first used cell from
@@ -151,7 +147,7 @@ void TVoxelView::refreshThroughMasks() {
     const ColumnMask all = lowBits(Height);
     for (int32_t i = 0; i < Width; ++i) {
         ColumnMask open = all;
-        for (int32_t d = Depth; d >= 0 && d < depthSize && anySet(open); d += step) {
+        for (int32_t d = Depth; d >= 0 && d < depthSize && !isZero(open); d += step) {
             const int32_t x = Orient == 0 ? d : i;
             const int32_t y = Orient == 0 ? i : d;
             const ColumnMask& mask = maskAt(x, y);
