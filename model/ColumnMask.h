@@ -60,6 +60,16 @@ inline int nextSet(const ColumnMask& m, int from) {
     return 64 * i + std::countr_zero(bits);
 }
 
+// The bits of z 0..count - 1 (none for count 0 or less, all from 256 on).
+inline ColumnMask lowBits(int count) {
+    ColumnMask mask{};
+    for (int w = 0; w < 4; ++w) {
+        const int n = std::clamp(count - 64 * w, 0, 64);
+        mask[static_cast<std::size_t>(w)] = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+    }
+    return mask;
+}
+
 // Sets the bits of z0..z0 + count - 1 (all within 0..255).
 inline void setBits(ColumnMask& m, int z0, int count) {
     int z = z0;

@@ -357,9 +357,7 @@ void estimateNormals(std::span<const ColumnMask> masks, int sizeX, int sizeY, in
     s.radius = radius;
     s.prefixLength = static_cast<std::size_t>(s.sizeZ + 2 * radius + 2);
     s.masks = masks.data();
-    for (int z = 0; z < s.sizeZ; ++z) {
-        s.fullMask[z >> 6] |= uint64_t{1} << (z & 63);
-    }
+    s.fullMask = lowBits(s.sizeZ);
     s.fullPrefix.resize(2 * s.prefixLength);
     fillPrefix(s.fullPrefix.data(), s.fullMask, s);
     s.emptyPrefix.resize(2 * s.prefixLength);

@@ -90,15 +90,6 @@ int32_t lastUsedFrom(const ColumnMask& mask, int32_t from) {
     return -1;
 }
 
-ColumnMask lowBits(int32_t count) {
-    ColumnMask mask{};
-    for (int32_t w = 0; w < 4; ++w) {
-        const int32_t n = std::clamp(count - 64 * w, 0, 64);
-        mask[static_cast<std::size_t>(w)] = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
-    }
-    return mask;
-}
-
 } // namespace
 
 // The same pixels as refreshCellByCell: each ray's first used cell from

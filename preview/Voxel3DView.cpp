@@ -60,11 +60,7 @@ void TVoxel3DView::BuildPoints(const TVoxelSection& Section) {
     m_usedMasks.resize(std::size_t(sizeX) * std::size_t(sizeY));
     // The section's masks, without the z beyond the tailer's size.
     const std::vector<ColumnMask>& sectionMasks = Section.usedMasks();
-    std::array<uint64_t, 4> inside{};
-    for (int32_t word = 0; word < 4; ++word) {
-        const int32_t bits = std::clamp(sizeZ - word * 64, 0, 64);
-        inside[word] = bits == 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
-    }
+    const ColumnMask inside = lowBits(sizeZ);
     // Slabs of constant X in parallel; each counts its own points.
     const int32_t workers = std::min(workerCount(int64_t(sizeX) * sizeY * sizeZ, 2000000), sizeX);
     std::vector<int64_t> counts(workers, 0);

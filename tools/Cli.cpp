@@ -92,8 +92,7 @@ std::optional<LoadFailure> loadFailure(TVoxel& voxel, const std::string& file) {
 } // namespace
 
 int loadVoxelFile(TVoxel& voxel, const std::string& file) {
-    const std::optional<LoadFailure> failure = loadFailure(voxel, file);
-    return failure ? report(*failure, file) : kExitOk;
+    return runVoxelFileLoad(file, [&] { return voxel.LoadFromFile(file); });
 }
 
 int runVoxelFileLoad(const std::string& file, const std::function<VxlResult()>& load) {
