@@ -19,14 +19,15 @@ void EditorCore::toCubeMode() {
     m_box.dropBox();
     m_box.disarm();
     m_selectedCube = 0;
-    setDrawing(true);
     refreshViews();
 }
 
 void EditorCore::enterCubeMode() {
     runCommand([&] {
-        if (m_editable)
-            toCubeMode();
+        if (!m_editable)
+            return;
+        toCubeMode();
+        setDrawing(true);
     });
 }
 
@@ -40,11 +41,7 @@ void EditorCore::enterEditMode() {
             return;
         }
         // Nothing to edit: back to Cube Mode, keeping draw or erase.
-        m_mode = EditorMode::Cube;
-        m_box.dropBox();
-        m_box.disarm();
-        m_selectedCube = 0;
-        refreshViews();
+        toCubeMode();
     });
 }
 
@@ -168,6 +165,7 @@ void EditorCore::moveSelectedCube(int delta) {
 void EditorCore::restoreCubes() {
     m_box.endDrag();
     toCubeMode();
+    setDrawing(true);
     m_box.resetPointers();
     refreshAll();
 }
@@ -198,7 +196,7 @@ void EditorCore::applyBoxEffect(const BoxToolEffect& effect, int32_t x, int32_t 
     if (effect.OutlinesChanged)
         refreshViews();
     if (effect.StatusChanged)
-        updateStatus(x, y);
+        updateStatus(effect.StatusBox, x, y);
 }
 
 void EditorCore::pointerPressed(int view, MouseButton button, int32_t x, int32_t y) {
@@ -228,8 +226,7 @@ void EditorCore::pointerReleased(int view, MouseButton, int32_t x, int32_t y) {
     });
 }
 
-void EditorCore::updateStatus(int32_t x, int32_t y) {
-    const VoxelBox& box = m_box.box();
+void EditorCore::updateStatus(const VoxelBox& box, int32_t x, int32_t y) {
     const bool point = box.MinX == box.MaxX && box.MinY == box.MaxY && box.MinZ == box.MaxZ;
     m_status[0] = point ? std::string()
                         : boxSizeText(box.MaxY - box.MinY + 1, box.MaxZ - box.MinZ + 1,
