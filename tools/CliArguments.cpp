@@ -43,13 +43,16 @@ readOption(const CliCommand& command, const std::vector<std::string>& words, std
         if (equals != std::string::npos)
             return "the option " + quoted(name) + " takes no value";
         given.emplace_back(option->name, std::string());
-    } else if (equals != std::string::npos) {
-        given.emplace_back(option->name, word.substr(equals + 1));
-    } else if (i + 1 < words.size() && canBeValue(words[i + 1])) {
-        given.emplace_back(option->name, words[++i]);
-    } else {
-        return "the option " + quoted(name) + " needs a value: " + std::string(option->value);
+        return std::nullopt;
     }
+    std::string value;
+    if (equals != std::string::npos)
+        value = word.substr(equals + 1);
+    else if (i + 1 < words.size() && canBeValue(words[i + 1]))
+        value = words[++i];
+    if (value.empty())
+        return "the option " + quoted(name) + " needs a value: " + std::string(option->value);
+    given.emplace_back(option->name, std::move(value));
     return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 // - An option with a value takes it as "--name=VALUE" or as the next word.
 //   The next word is taken unless it starts with "-" and a digit does not
 //   follow ("-90" is a value, "--help" is not); then the value is missing.
+//   An empty value is a missing one.
 //   An option without a value refuses "--name=VALUE".
 // - Given twice, an option's last value holds.
 // - The command takes exactly its number of files.

@@ -22,8 +22,6 @@ int runExport(const CliArguments& arguments) {
     if (const auto problem = readGameOptions(arguments, game))
         return arguments.refuse(*problem);
     const std::string hvaPath = arguments.value("--hva").value_or(std::string());
-    if (arguments.has("--hva") && hvaPath.empty())
-        return arguments.refuse("--hva needs a file name");
     ExportNormals normals;
     if (const auto choice = arguments.value("--normals")) {
         if (*choice != "computed" && *choice != "zero")

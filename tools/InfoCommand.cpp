@@ -19,7 +19,7 @@ std::string triple(const float values[3]) {
 // Prints the file header's counters and, per section, its name (as
 // sectionNameText shows it), sizes, normals type, scale, bounds and number
 // of used cells, then the file's total of used cells ("N voxels"). An
-// exported empty model is described too.
+// exported empty model is read too.
 int runInfo(const CliArguments& arguments) {
     const std::string& file = arguments.file(0);
     TVoxel voxel;
@@ -64,8 +64,8 @@ const CliCommand kInfoCommand{
                    "type, scale, bounds and number of used cells, and last the file's total of "
                    "used cells (\"N voxels\"). A section's name is printed as stored, spaces "
                    "included; a backslash shows as \\\\ and any other byte that is not printable "
-                   "ASCII as \\xNN. An exported model whose every cell was erased is described "
-                   "too.",
+                   "ASCII as \\xNN. The export of a model whose every cell was erased is read "
+                   "too (\"0 voxels\").",
     .options = {},
     .run = runInfo,
 };

@@ -137,6 +137,8 @@ TEST_F(CliFront, optionLikeWordsAreRefused) {
         {{"export", "--hva", "-motion.hva", "p.svxl", "out.vxl"}, "\"--hva\" needs a value"},
         {{"export", "p.svxl", "out.vxl", "--game"}, "\"--game\" needs a value"},
         {{"export", "--game", "--", "p.svxl", "out.vxl"}, "\"--game\" needs a value"},
+        {{"export", "--hva=", "p.svxl", "out.vxl"}, "\"--hva\" needs a value"},
+        {{"render", "--palette", "", "p.svxl", "out.png"}, "\"--palette\" needs a value"},
         {{"--frobnicate"}, "unknown option \"--frobnicate\""},
     };
     for (const auto& c : cases) {
