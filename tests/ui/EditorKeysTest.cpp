@@ -6,7 +6,7 @@
 #include "FrmMainS3D.h"
 #include "WindowParts.h"
 
-#include "EditorShortcuts.h"
+#include "CubeSwatches.h"
 #include "PaintBox.h"
 #include "ScriptedDialogs.h"
 #include "ViewPainting.h"

@@ -181,7 +181,7 @@ public:
             (core.box().box().MinX > core.box().box().MaxX || core.box().box().MinY > core.box().box().MaxY ||
              core.box().box().MinZ > core.box().box().MaxZ))
             why << "box not normalised; ";
-        const bool editMode = core.controls().SpeedButton3.Down;
+        const bool editMode = core.controls().command("SpeedButton3").Checked;
         if (core.selectedCube() < 0 || core.selectedCube() > core.cubes().Count ||
             (editMode && core.selectedCube() < 1) || (!editMode && core.selectedCube() != 0))
             why << "SelectedCube " << core.selectedCube() << " of " << core.cubes().Count << "; ";
