@@ -264,9 +264,9 @@ ControlState EditorCore::controls() const {
     c.SpeedButton5 = {editable, !m_drawing};
     c.ComboBox1.Enabled = editable;
     c.ComboBox1.Visible = editMode;
-    for (int32_t n = 1; n <= m_project.cubeCount(); ++n)
-        c.ComboBox1.Items.push_back("Cube " + std::to_string(n));
-    c.ComboBox1.ItemIndex = m_selectedCube - 1;
+    for (int32_t index = 0; index < m_project.cubeCount(); ++index)
+        c.ComboBox1.Items.push_back("Cube " + std::to_string(index + 1));
+    c.ComboBox1.ItemIndex = m_selectedCube;
     c.SpeedButton6 = {true, editMode};
 
     if (m_captionsLit)
@@ -289,12 +289,10 @@ ControlState EditorCore::controls() const {
     c.DeleteCube1.Enabled = editable && shownAndEnabled(c.SpeedButton6);
     const bool selected = editable && cubeSelected();
     c.DuplicateCube1.Enabled = selected;
-    c.MoveCubeUp1.Enabled = selected && m_selectedCube > 1;
-    c.MoveCubeDown1.Enabled = selected && m_selectedCube < m_project.cubeCount();
+    c.MoveCubeUp1.Enabled = selected && m_selectedCube > 0;
+    c.MoveCubeDown1.Enabled = selected && m_selectedCube < m_project.cubeCount() - 1;
     c.Fit1.Enabled = editable;
-    for (int32_t n = 1; n <= m_project.cubeCount(); ++n) {
-        const TCube& cube = m_project.cube(n);
+    for (const TCube& cube : m_project.cubes().Cubes)
         c.ComboBox1Swatches.push_back({m_palette[cube.Colour], cube.Draw == 0});
-    }
     return c;
 }

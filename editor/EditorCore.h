@@ -17,7 +17,8 @@
 //   first section of the project's document.
 // - After a successful New or Open the editor is editable for the rest of the
 //   run; Open switches it off only while it replaces the project.
-// - The selected cube is 1..cube count while in Edit Mode, 0 otherwise.
+// - The selected cube is a cube index (0-based, as in VoxelProject) while in
+//   Edit Mode, kNoCube otherwise.
 // - Commands never throw: a failure ends the running command and is shown
 //   through EditorDialogs.
 
@@ -65,6 +66,9 @@ struct RepaintCounters {
 // Cube Mode draws boxes and makes cubes of them; Edit Mode selects a cube
 // of the list and changes or deletes it.
 enum class EditorMode : uint8_t { Cube, Edit };
+
+// The selected cube when none is.
+inline constexpr int32_t kNoCube = -1;
 
 inline constexpr char kUnnamedProject[] = "unnamed.svxl";
 inline constexpr char kProjectFilter[] = "Kvadrel File|*.svxl";
@@ -277,7 +281,9 @@ public:
     void SpeedButton5Click() { setDrawing(false); }
     void SpeedButton6Click() { deleteSelectedCube(); }
     void ComboBox1Change(int itemIndex) { selectCube(itemIndex); }
-    void cnvPaletteMouseUp(int32_t x, int32_t y, int32_t w, int32_t h) { pickPaletteColour(x, y, w, h); }
+    void cnvPaletteMouseUp(int32_t x, int32_t y, int32_t w, int32_t h) {
+        pickPaletteColour(x, y, w, h);
+    }
     void View1MouseDown(MouseButton b, int32_t x, int32_t y) { pointerPressed(0, b, x, y); }
     void View2MouseDown(MouseButton b, int32_t x, int32_t y) { pointerPressed(1, b, x, y); }
     void View3MouseDown(MouseButton b, int32_t x, int32_t y) { pointerPressed(2, b, x, y); }
@@ -365,7 +371,7 @@ private:
     EditorMode m_mode = EditorMode::Cube;
     bool m_drawing = true;
     int32_t m_activeColour = 0;
-    int32_t m_selectedCube = 0;
+    int32_t m_selectedCube = kNoCube;
     BoxTool m_box;
     bool m_editable = false;
     std::string m_fileName;
@@ -376,9 +382,9 @@ private:
     ViewNavigation m_navigation;
 
     // Controls with a history of their own.
-    bool m_captionsLit = false;               // navy once editable, for good
+    bool m_captionsLit = false;                 // navy once editable, for good
     std::optional<PaletteColour> m_panelColour; // set when the window is shown
-    PaletteColour m_swatch;                   // the active colour as last set
+    PaletteColour m_swatch;                     // the active colour as last set
     std::string m_swatchLabel = "-";
     std::array<std::string, 2> m_status;
 
