@@ -177,6 +177,15 @@ public:
     // The selected cube one place earlier (delta -1) or later (+1) in the
     // list; it stays selected. Each is one undo step.
     void moveSelectedCube(int delta);
+    // A change of the cube list made around the selected cube (Edit Mode, a
+    // cube selected, editable; otherwise nothing): change gets the project and
+    // the selected cube's index and returns the cube to select afterwards.
+    // A change the project refuses (CubeChangeRefused) is shown as a warning
+    // and changes nothing; otherwise the views and the preview are rebuilt.
+    using SelectedCubeChange = std::function<int32_t(VoxelProject& project, int32_t cube)>;
+    void changeSelectedCube(const SelectedCubeChange& change);
+    // Edit Mode with a cube of the list selected.
+    bool cubeSelected() const;
 
     // ---- Zoom, scroll and slices of the slice views (view index 0, 1, 2) --------
     // Each view's paint box size in pixels, for clamping and fitting.
@@ -255,50 +264,10 @@ public:
     const TSVXL& cubes() const { return m_project.cubes(); }
     const TVoxelSection& currentSection() const { return *m_currentSection; }
     const PaletteTable& palette() const { return m_palette; }
-    const std::string& paletteKey() const { return m_paletteKey; }
     // The preview's own controls (rotation, magnification, presets).
     TPreviewControls& preview() { return m_preview; }
     const TPreviewControls& preview() const { return m_preview; }
     EditorDialogs& dialogs() { return m_dialogs; }
-
-    // ---- Handlers by the names of the window's controls ---------------------------
-    void FormShow() { windowShown(); }
-    bool FormCloseQuery() { return maySwitchProject(); }
-    void Open1Click() { newProject(); }
-    void Open2Click() { openProject(); }
-    void Save1Click() { save(); }
-    void SaveAs1Click() { saveAs(); }
-    void iberianSunvxl1Click() { exportFor(Game::TiberianSun); }
-    void vxl1Click() { exportFor(Game::RedAlert2); }
-    void hva1Click() { exportMotionFile(); }
-    void Undo1Click() { undo(); }
-    void Redo1Click() { redo(); }
-    void CreateCube1Click() { createCubeFromBox(); }
-    void EditCube1Click() { editSelectedCube(); }
-    void SpeedButton2Click() { enterCubeMode(); }
-    void SpeedButton3Click() { enterEditMode(); }
-    void SpeedButton4Click() { setDrawing(true); }
-    void SpeedButton5Click() { setDrawing(false); }
-    void SpeedButton6Click() { deleteSelectedCube(); }
-    void ComboBox1Change(int itemIndex) { selectCube(itemIndex); }
-    void cnvPaletteMouseUp(int32_t x, int32_t y, int32_t w, int32_t h) {
-        pickPaletteColour(x, y, w, h);
-    }
-    void View1MouseDown(MouseButton b, int32_t x, int32_t y) { pointerPressed(0, b, x, y); }
-    void View2MouseDown(MouseButton b, int32_t x, int32_t y) { pointerPressed(1, b, x, y); }
-    void View3MouseDown(MouseButton b, int32_t x, int32_t y) { pointerPressed(2, b, x, y); }
-    void View1MouseMove(int32_t x, int32_t y) { pointerMoved(0, x, y); }
-    void View2MouseMove(int32_t x, int32_t y) { pointerMoved(1, x, y); }
-    void View3MouseMove(int32_t x, int32_t y) { pointerMoved(2, x, y); }
-    void View1MouseUp(MouseButton b, int32_t x, int32_t y) { pointerReleased(0, b, x, y); }
-    void View2MouseUp(MouseButton b, int32_t x, int32_t y) { pointerReleased(1, b, x, y); }
-    void View3MouseUp(MouseButton b, int32_t x, int32_t y) { pointerReleased(2, b, x, y); }
-    void ComputeNormals1Click(bool checked) { setComputeNormals(checked); }
-    void LightingOff1Click() { setLighting(PreviewLighting::Off); }
-    void LightingTS1Click() { setLighting(PreviewLighting::TiberianSun); }
-    void LightingRA21Click() { setLighting(PreviewLighting::RedAlert2); }
-    void LoadGamePalette1Click() { loadGamePalette(); }
-    void DefaultPalette1Click() { useDefaultPalette(); }
 
 private:
     // What the preview's controls read from the editor.
@@ -325,14 +294,13 @@ private:
     // Cubes and modes.
     void toCubeMode();
     void showSelectedCube(int32_t index);
-    bool cubeSelected() const;
     // cube with the box's corners, the active colour and draw or erase; the
     // rest of cube (its reserved bytes) is kept.
     TCube cubeFromBox(TCube cube) const;
-    // Runs a change of the cube list made of the box. The project refuses a
-    // box outside the grid (nothing changes); that is shown as a warning and
+    // Runs a change of the cube list. A change the project refuses (a box
+    // outside the grid, ...) changes nothing; it is shown as a warning and
     // false returned.
-    bool storeBox(const std::function<void()>& store);
+    bool storeChange(const std::function<void()>& store);
     void restoreCubes();
 
     // The pointer.
@@ -364,7 +332,6 @@ private:
     std::unique_ptr<TVoxelSection> m_startupSection;
     TVoxelSection* m_currentSection = nullptr;
     std::string m_programDirectory;
-    std::string m_paletteKey;
     PaletteTable m_palette{};
 
     // The editor's own state.

@@ -87,11 +87,11 @@ TCube EditorCore::cubeFromBox(TCube cube) const {
     return cube;
 }
 
-bool EditorCore::storeBox(const std::function<void()>& store) {
+bool EditorCore::storeChange(const std::function<void()>& store) {
     try {
         store();
         return true;
-    } catch (const CubeOutsideGrid& refused) {
+    } catch (const CubeChangeRefused& refused) {
         MessageBoxRequest request;
         request.Text = refused.what();
         request.Caption = "Kvadrel";
@@ -105,7 +105,7 @@ void EditorCore::createCubeFromBox() {
     runCommand([&] {
         if (!m_editable || m_mode != EditorMode::Cube || !m_box.started())
             return;
-        if (!storeBox([&] { m_project.addCube(cubeFromBox(TCube{})); }))
+        if (!storeChange([&] { m_project.addCube(cubeFromBox(TCube{})); }))
             return;
         m_box.dropBox();
         m_box.disarm();
@@ -118,7 +118,7 @@ void EditorCore::editSelectedCube() {
     runCommand([&] {
         if (!m_editable || !cubeSelected())
             return;
-        if (!storeBox([&] {
+        if (!storeChange([&] {
                 m_project.replaceCube(m_selectedCube, cubeFromBox(m_project.cube(m_selectedCube)));
             }))
             return;
@@ -140,24 +140,32 @@ void EditorCore::deleteSelectedCube() {
     enterEditMode();
 }
 
-void EditorCore::duplicateSelectedCube() {
+void EditorCore::changeSelectedCube(const SelectedCubeChange& change) {
     runCommand([&] {
         if (!m_editable || !cubeSelected())
             return;
-        m_project.duplicateCube(m_selectedCube);
-        showSelectedCube(m_selectedCube + 1);
+        int32_t select = m_selectedCube;
+        if (!storeChange([&] { select = change(m_project, m_selectedCube); }))
+            return;
+        showSelectedCube(select);
         refreshAll();
     });
 }
 
+void EditorCore::duplicateSelectedCube() {
+    changeSelectedCube([](VoxelProject& project, int32_t cube) {
+        project.duplicateCube(cube);
+        return cube + 1;
+    });
+}
+
 void EditorCore::moveSelectedCube(int delta) {
-    runCommand([&] {
-        const int32_t to = m_selectedCube + (delta < 0 ? -1 : 1);
-        if (!m_editable || !cubeSelected() || delta == 0 || !m_project.hasCube(to))
-            return;
-        m_project.moveCube(m_selectedCube, delta);
-        showSelectedCube(to);
-        refreshAll();
+    const int32_t to = m_selectedCube + (delta < 0 ? -1 : 1);
+    if (delta == 0 || !m_project.hasCube(to))
+        return;
+    changeSelectedCube([delta, to](VoxelProject& project, int32_t cube) {
+        project.moveCube(cube, delta);
+        return to;
     });
 }
 

@@ -221,6 +221,22 @@ void VoxelProject::duplicateCube(int32_t index) {
     change(before);
 }
 
+void VoxelProject::mirrorCopyCube(int32_t index) {
+    requireCube(index);
+    const TCube& cube = m_cubes.Cubes[static_cast<std::size_t>(index)];
+    TCube image = cube;
+    const int32_t lastY = sizeY() - 1;
+    image.Y1 = std::min(lastY - cube.Y1, lastY - cube.Y2);
+    image.Y2 = std::max(lastY - cube.Y1, lastY - cube.Y2);
+    if (image.Y1 == std::min(cube.Y1, cube.Y2) && image.Y2 == std::max(cube.Y1, cube.Y2))
+        throw CubeChangeRefused("Cube " + std::to_string(index + 1) +
+                                " is its own mirror image across the middle of the grid: "
+                                "Mirror Copy would add the same cube again.");
+    const TSVXL before = m_cubes;
+    m_cubes.Cubes.insert(m_cubes.Cubes.begin() + index + 1, image);
+    change(before);
+}
+
 void VoxelProject::moveCube(int32_t index, int delta) {
     const int32_t other = index + (delta < 0 ? -1 : 1);
     if (!hasCube(index) || !hasCube(other) || delta == 0)

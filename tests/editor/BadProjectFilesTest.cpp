@@ -28,9 +28,10 @@ struct Snapshot {
         : fileName(core.fileName()), caption(core.controls().Caption), cubes(core.cubes().Cubes),
           grid(core.currentSection().Data), sizeX(core.currentSection().Tailer.XSize),
           sizeY(core.currentSection().Tailer.YSize), sizeZ(core.currentSection().Tailer.ZSize),
-          editable(core.isEditable()), save(core.controls().Save1.Enabled),
-          export1(core.controls().Export1.Enabled), cubeList(core.controls().ComboBox1.Enabled),
-          editMode(core.controls().SpeedButton3.Down) {}
+          editable(core.isEditable()), save(core.controls().command("Save1").Enabled),
+          export1(core.controls().menu("Export1").Enabled),
+          cubeList(core.controls().ComboBox1.Enabled),
+          editMode(core.controls().command("SpeedButton3").Checked) {}
 
     bool operator==(const Snapshot&) const = default;
 };

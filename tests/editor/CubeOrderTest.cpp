@@ -63,11 +63,11 @@ TEST_F(CubeOrder, movesPastEitherEndAreRefusedWithoutAStep) {
     EXPECT_FALSE(core.project().canUndo());
     EXPECT_TRUE(dialogs.messages.empty());
     const ControlState c = core.controls();
-    EXPECT_TRUE(c.MoveCubeUp1.Enabled);
-    EXPECT_FALSE(c.MoveCubeDown1.Enabled);
+    EXPECT_TRUE(c.command("MoveCubeUp1").Enabled);
+    EXPECT_FALSE(c.command("MoveCubeDown1").Enabled);
     core.selectCube(0);
-    EXPECT_FALSE(core.controls().MoveCubeUp1.Enabled);
-    EXPECT_TRUE(core.controls().MoveCubeDown1.Enabled);
+    EXPECT_FALSE(core.controls().command("MoveCubeUp1").Enabled);
+    EXPECT_TRUE(core.controls().command("MoveCubeDown1").Enabled);
 
     VoxelProject& project = const_cast<VoxelProject&>(core.project());
     EXPECT_THROW(project.moveCube(0, -1), std::out_of_range);
@@ -95,12 +95,14 @@ TEST_F(CubeOrder, menuItemsFollowTheModeAndTheDescribedControls) {
     };
     const auto check = [&](Expect e) {
         const ControlState c = core.controls();
-        EXPECT_EQ(c.CreateCube2.Enabled, e.create);
-        EXPECT_EQ(c.CreateCube2.Enabled, c.CreateCube1.Visible && c.CreateCube1.Enabled);
-        EXPECT_EQ(c.EditCube2.Enabled, e.edit);
-        EXPECT_EQ(c.DeleteCube1.Enabled, e.del);
-        EXPECT_EQ(c.DeleteCube1.Enabled, c.SpeedButton6.Visible && c.SpeedButton6.Enabled);
-        EXPECT_EQ(c.DuplicateCube1.Enabled, e.duplicate);
+        EXPECT_EQ(c.command("CreateCube2").Enabled, e.create);
+        EXPECT_EQ(c.command("CreateCube2").Enabled,
+                  c.command("CreateCube1").Visible && c.command("CreateCube1").Enabled);
+        EXPECT_EQ(c.command("EditCube2").Enabled, e.edit);
+        EXPECT_EQ(c.command("DeleteCube1").Enabled, e.del);
+        EXPECT_EQ(c.command("DeleteCube1").Enabled,
+                  c.command("SpeedButton6").Visible && c.command("SpeedButton6").Enabled);
+        EXPECT_EQ(c.command("DuplicateCube1").Enabled, e.duplicate);
     };
     check({false, true, true, true}); // Edit Mode, cube 1 selected
     core.enterCubeMode();

@@ -37,7 +37,7 @@ TEST_F(EditorBox, clickOnOneCellOfView1SpansTheWholeDepth) {
     // Pixel (5, 30): column 1 (Y 8), row 7 (Z 2).
     core.pointerPressed(0, MouseButton::Left, 5, 30);
     EXPECT_TRUE(core.box().dragging());
-    EXPECT_TRUE(core.controls().CreateCube1.Enabled);
+    EXPECT_TRUE(core.controls().command("CreateCube1").Enabled);
     core.pointerReleased(0, MouseButton::Left, 5, 30);
     EXPECT_TRUE(core.box().defined());
     EXPECT_FALSE(core.box().dragging());
@@ -72,7 +72,7 @@ TEST_F(EditorBox, onlyALeftPressInsideTheImageStartsABox) {
     EXPECT_FALSE(core.box().dragging());
     core.pointerPressed(2, MouseButton::Left, 41, 5); // right of the 40-pixel image
     EXPECT_FALSE(core.box().dragging());
-    EXPECT_FALSE(core.controls().CreateCube1.Enabled);
+    EXPECT_FALSE(core.controls().command("CreateCube1").Enabled);
 
     EditorFixture idle; // not editable yet
     idle.core.pointerPressed(2, MouseButton::Left, 5, 5);

@@ -79,12 +79,12 @@ TEST_F(EditorCubes, createCubeStoresTheBoxColourAndDrawState) {
     core.pickPaletteColour(25, 2, 158, 153); // colour 32
     core.setDrawing(false);                  // Erase
     dragCells(core, 2, 6, 1, 2, 3);
-    EXPECT_TRUE(core.controls().CreateCube1.Enabled);
+    EXPECT_TRUE(core.controls().command("CreateCube1").Enabled);
     core.createCubeFromBox();
     ASSERT_EQ(core.cubes().Cubes.size(), 1u);
     EXPECT_EQ(core.cubes().Cubes[0], cube(2, 1, 0, 6, 3, 9, 32, 0));
     EXPECT_FALSE(core.box().defined());
-    EXPECT_FALSE(core.controls().CreateCube1.Enabled);
+    EXPECT_FALSE(core.controls().command("CreateCube1").Enabled);
     EXPECT_EQ(core.outlines()[0].Cells.size(), 0u);
     for (PointerShape shape : core.controls().Cursors)
         EXPECT_EQ(shape, PointerShape::Arrow);
@@ -98,11 +98,12 @@ TEST_F(EditorCubes, createCubeStoresTheBoxColourAndDrawState) {
 TEST_F(EditorCubes, editModeWithoutCubesFallsBackToCubeMode) {
     core.enterEditMode();
     const ControlState& c = core.controls();
-    EXPECT_TRUE(c.SpeedButton2.Down);
-    EXPECT_FALSE(c.SpeedButton3.Down);
-    EXPECT_FALSE(c.ComboBox1.Visible || c.SpeedButton6.Visible || c.EditCube1.Visible);
-    EXPECT_TRUE(c.CreateCube1.Visible);
-    EXPECT_FALSE(c.CreateCube1.Enabled);
+    EXPECT_TRUE(c.command("SpeedButton2").Checked);
+    EXPECT_FALSE(c.command("SpeedButton3").Checked);
+    EXPECT_FALSE(c.ComboBox1.Visible || c.command("SpeedButton6").Visible ||
+                 c.command("EditCube1").Visible);
+    EXPECT_TRUE(c.command("CreateCube1").Visible);
+    EXPECT_FALSE(c.command("CreateCube1").Enabled);
     EXPECT_FALSE(core.box().defined());
 }
 
@@ -121,12 +122,12 @@ protected:
 TEST_F(EditorCubesABC, editModeListsCubesAndSelectsTheFirst) {
     core.enterEditMode();
     const ControlState& ctl = core.controls();
-    EXPECT_TRUE(ctl.SpeedButton3.Down);
+    EXPECT_TRUE(ctl.command("SpeedButton3").Checked);
     EXPECT_EQ(ctl.ComboBox1.Items, (std::vector<std::string>{"Cube 1", "Cube 2", "Cube 3"}));
     EXPECT_EQ(ctl.ComboBox1.ItemIndex, 0);
-    EXPECT_TRUE(ctl.ComboBox1.Visible && ctl.SpeedButton6.Visible && ctl.EditCube1.Visible &&
-                ctl.EditCube1.Enabled);
-    EXPECT_FALSE(ctl.CreateCube1.Visible);
+    EXPECT_TRUE(ctl.ComboBox1.Visible && ctl.command("SpeedButton6").Visible &&
+                ctl.command("EditCube1").Visible && ctl.command("EditCube1").Enabled);
+    EXPECT_FALSE(ctl.command("CreateCube1").Visible);
     EXPECT_TRUE(core.box().defined());
     EXPECT_EQ(core.selectedCube(), 0);
     EXPECT_EQ(core.box().box().MaxX, 1);
@@ -140,8 +141,8 @@ TEST_F(EditorCubesABC, selectingACubeShowsItAsTheBox) {
     EXPECT_EQ(core.box().box().MaxX, 5);
     EXPECT_EQ(core.box().box().MinZ, 1);
     EXPECT_EQ(core.box().box().MaxZ, 3);
-    EXPECT_TRUE(core.controls().SpeedButton5.Down); // an erase cube
-    EXPECT_FALSE(core.controls().SpeedButton4.Down);
+    EXPECT_TRUE(core.controls().command("SpeedButton5").Checked); // an erase cube
+    EXPECT_FALSE(core.controls().command("SpeedButton4").Checked);
     EXPECT_EQ(core.activeColour(), 50);
     // View 2 (X, Y): border of X 2..5 by Y 2..4.
     EXPECT_EQ(core.outlines()[2].Cells.size(), std::size_t{2 * 4 + 2 * 3 - 4});
@@ -164,7 +165,7 @@ TEST_F(EditorCubesABC, editCubeWritesTheReshapedBoxBack) {
     EXPECT_EQ(core.cubes().Cubes[0], a);
     EXPECT_EQ(core.selectedCube(), 2);
     EXPECT_TRUE(core.box().defined());
-    EXPECT_TRUE(core.controls().EditCube1.Enabled);
+    EXPECT_TRUE(core.controls().command("EditCube1").Enabled);
     EXPECT_EQ(grid().GetVoxel(3, 8, 8).Colour, 255);
 }
 
@@ -191,10 +192,11 @@ TEST_F(EditorCubesABC, deletingTheOnlyCubeReturnsToCubeMode) {
     core.deleteSelectedCube();
     EXPECT_EQ(core.cubes().Cubes.size(), 0u);
     const ControlState& ctl = core.controls();
-    EXPECT_FALSE(ctl.ComboBox1.Visible || ctl.SpeedButton6.Visible || ctl.EditCube1.Visible);
-    EXPECT_TRUE(ctl.CreateCube1.Visible);
-    EXPECT_FALSE(ctl.CreateCube1.Enabled);
-    EXPECT_TRUE(ctl.SpeedButton2.Down);
+    EXPECT_FALSE(ctl.ComboBox1.Visible || ctl.command("SpeedButton6").Visible ||
+                 ctl.command("EditCube1").Visible);
+    EXPECT_TRUE(ctl.command("CreateCube1").Visible);
+    EXPECT_FALSE(ctl.command("CreateCube1").Enabled);
+    EXPECT_TRUE(ctl.command("SpeedButton2").Checked);
     EXPECT_EQ(usedCells(grid()), 0);
     // A further Delete has nothing to delete.
     core.deleteSelectedCube();
@@ -209,10 +211,10 @@ TEST_F(EditorCubesABC, cubeModeHidesTheListAndPutsDrawDown) {
     EXPECT_FALSE(core.box().defined());
     EXPECT_FALSE(ctl.ComboBox1.Visible);
     EXPECT_EQ(ctl.ComboBox1.Items.size(), 3u); // the entries stay
-    EXPECT_FALSE(ctl.EditCube1.Visible || ctl.SpeedButton6.Visible);
-    EXPECT_TRUE(ctl.CreateCube1.Visible);
-    EXPECT_FALSE(ctl.CreateCube1.Enabled);
-    EXPECT_TRUE(ctl.SpeedButton4.Down);
+    EXPECT_FALSE(ctl.command("EditCube1").Visible || ctl.command("SpeedButton6").Visible);
+    EXPECT_TRUE(ctl.command("CreateCube1").Visible);
+    EXPECT_FALSE(ctl.command("CreateCube1").Enabled);
+    EXPECT_TRUE(ctl.command("SpeedButton4").Checked);
     EXPECT_EQ(core.outlines()[1].Cells.size(), 0u);
 }
 
@@ -220,7 +222,7 @@ TEST_F(EditorCubesABC, newAndOpenReturnToCubeMode) {
     core.enterEditMode();
     core.selectCube(2);
     newVoxel();
-    EXPECT_TRUE(core.controls().SpeedButton2.Down);
+    EXPECT_TRUE(core.controls().command("SpeedButton2").Checked);
     EXPECT_FALSE(core.controls().ComboBox1.Visible);
     EXPECT_EQ(core.cubes().Cubes.size(), 0u);
     // Edit Cube and Delete Cube have no cube to act on.

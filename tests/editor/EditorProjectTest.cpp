@@ -184,7 +184,7 @@ TEST_F(EditorProject, badProjectFilesLeaveTheCurrentProjectUntouched) {
         EXPECT_EQ(core.fileName(), "unnamed.svxl") << c.name;
         EXPECT_EQ(core.controls().Caption, "Kvadrel - unnamed.svxl") << c.name;
         EXPECT_TRUE(core.isEditable()) << c.name;
-        EXPECT_TRUE(core.controls().Save1.Enabled) << c.name;
+        EXPECT_TRUE(core.controls().command("Save1").Enabled) << c.name;
         EXPECT_EQ(core.cubes().Cubes, before) << c.name;
         EXPECT_EQ(core.currentSection().Data, grid) << c.name;
     }

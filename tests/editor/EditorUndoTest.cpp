@@ -33,8 +33,8 @@ protected:
         core.selectCube(entry);
         core.deleteSelectedCube();
     }
-    bool undoEnabled() const { return core.controls().Undo1.Enabled; }
-    bool redoEnabled() const { return core.controls().Redo1.Enabled; }
+    bool undoEnabled() const { return core.controls().command("Undo1").Enabled; }
+    bool redoEnabled() const { return core.controls().command("Redo1").Enabled; }
 };
 
 TEST_F(EditorUndo, undoAndRedoWalkThroughEveryIntermediateGrid) {
@@ -110,13 +110,13 @@ TEST_F(EditorUndo, undoReturnsToCubeModeWithNoBoxAndRepaints) {
     core.undo();
     EXPECT_EQ(core.cubes().Cubes.size(), 1u);
     EXPECT_FALSE(core.box().defined());
-    EXPECT_TRUE(core.controls().SpeedButton2.Down);
-    EXPECT_FALSE(core.controls().SpeedButton3.Down);
+    EXPECT_TRUE(core.controls().command("SpeedButton2").Checked);
+    EXPECT_FALSE(core.controls().command("SpeedButton3").Checked);
     EXPECT_FALSE(core.controls().ComboBox1.Visible);
-    EXPECT_FALSE(core.controls().SpeedButton6.Visible);
-    EXPECT_TRUE(core.controls().CreateCube1.Visible);
-    EXPECT_FALSE(core.controls().CreateCube1.Enabled);
-    EXPECT_FALSE(core.controls().EditCube1.Visible);
+    EXPECT_FALSE(core.controls().command("SpeedButton6").Visible);
+    EXPECT_TRUE(core.controls().command("CreateCube1").Visible);
+    EXPECT_FALSE(core.controls().command("CreateCube1").Enabled);
+    EXPECT_FALSE(core.controls().command("EditCube1").Visible);
     for (int view = 0; view < kSliceViews; ++view)
         EXPECT_TRUE(core.outlines()[view].Cells.empty());
     EXPECT_GT(core.repaints().Views, before.Views);
@@ -190,8 +190,8 @@ TEST_F(EditorUndo, newAndOpenClearTheHistory) {
 TEST_F(EditorUndo, undoIsDisabledWhileNotEditable) {
     FakeDialogs freshDialogs;
     EditorCore fresh(freshDialogs);
-    EXPECT_FALSE(fresh.controls().Undo1.Enabled);
-    EXPECT_FALSE(fresh.controls().Redo1.Enabled);
+    EXPECT_FALSE(fresh.controls().command("Undo1").Enabled);
+    EXPECT_FALSE(fresh.controls().command("Redo1").Enabled);
     fresh.undo();
     fresh.redo();
     EXPECT_EQ(fresh.cubes().Cubes.size(), 0u);

@@ -185,8 +185,8 @@ void expectRefusedWrite(Command command, const std::string& folder, const std::s
     EXPECT_EQ(editor.core.controls().Caption, caption);
     EXPECT_EQ(editor.core.cubes().Cubes, cubes);
     EXPECT_TRUE(editor.core.isEditable());
-    EXPECT_TRUE(editor.core.controls().Save1.Enabled);
-    EXPECT_TRUE(editor.core.controls().Export1.Enabled);
+    EXPECT_TRUE(editor.core.controls().command("Save1").Enabled);
+    EXPECT_TRUE(editor.core.controls().menu("Export1").Enabled);
     // Still editable: another cube goes in, and Save As elsewhere works.
     dragCells(editor.core, 2, 0, 0, 1, 1);
     editor.core.createCubeFromBox();

@@ -181,7 +181,7 @@ public:
              core.box().box().MinY > core.box().box().MaxY ||
              core.box().box().MinZ > core.box().box().MaxZ))
             why << "box not normalised; ";
-        const bool editMode = core.controls().SpeedButton3.Down;
+        const bool editMode = core.controls().command("SpeedButton3").Checked;
         const int32_t cubeCount = core.project().cubeCount();
         if (core.selectedCube() < kNoCube || core.selectedCube() >= cubeCount ||
             (editMode && core.selectedCube() == kNoCube) ||
