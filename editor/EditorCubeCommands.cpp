@@ -18,7 +18,7 @@ void EditorCore::toCubeMode() {
     m_mode = EditorMode::Cube;
     m_box.dropBox();
     m_box.disarm();
-    m_selectedCube = 0;
+    m_selectedCube = kNoCube;
     refreshViews();
 }
 
@@ -37,7 +37,7 @@ void EditorCore::enterEditMode() {
             return;
         m_mode = EditorMode::Edit;
         if (m_project.cubeCount() > 0) {
-            showSelectedCube(1);
+            showSelectedCube(0);
             return;
         }
         // Nothing to edit: back to Cube Mode, keeping draw or erase.
@@ -48,10 +48,9 @@ void EditorCore::enterEditMode() {
 void EditorCore::selectCube(int listIndex) {
     runCommand([&] {
         // Only an entry of the list selects a cube; anything else keeps the selection.
-        if (!m_editable || m_mode != EditorMode::Edit || listIndex < 0 ||
-            listIndex >= m_project.cubeCount())
+        if (!m_editable || m_mode != EditorMode::Edit || !m_project.hasCube(listIndex))
             return;
-        showSelectedCube(listIndex + 1);
+        showSelectedCube(listIndex);
     });
 }
 
@@ -71,8 +70,7 @@ void EditorCore::setDrawing(bool draw) {
 }
 
 bool EditorCore::cubeSelected() const {
-    return m_mode == EditorMode::Edit && m_selectedCube >= 1 &&
-           m_selectedCube <= m_project.cubeCount();
+    return m_mode == EditorMode::Edit && m_project.hasCube(m_selectedCube);
 }
 
 // ---- Cubes ---------------------------------------------------------------------------
@@ -160,7 +158,7 @@ void EditorCore::duplicateSelectedCube() {
 
 void EditorCore::moveSelectedCube(int delta) {
     const int32_t to = m_selectedCube + (delta < 0 ? -1 : 1);
-    if (delta == 0 || to < 1 || to > m_project.cubeCount())
+    if (delta == 0 || !m_project.hasCube(to))
         return;
     changeSelectedCube([delta, to](VoxelProject& project, int32_t cube) {
         project.moveCube(cube, delta);
@@ -208,7 +206,7 @@ void EditorCore::applyBoxEffect(const BoxToolEffect& effect, int32_t x, int32_t 
 }
 
 void EditorCore::pointerPressed(int view, MouseButton button, int32_t x, int32_t y) {
-    if (view < 0 || view > 2)
+    if (view < 0 || view >= kSliceViews)
         return;
     runCommand([&] {
         if (m_editable)
@@ -217,7 +215,7 @@ void EditorCore::pointerPressed(int view, MouseButton button, int32_t x, int32_t
 }
 
 void EditorCore::pointerMoved(int view, int32_t x, int32_t y) {
-    if (view < 0 || view > 2)
+    if (view < 0 || view >= kSliceViews)
         return;
     runCommand([&] {
         if (m_editable)
@@ -226,7 +224,7 @@ void EditorCore::pointerMoved(int view, int32_t x, int32_t y) {
 }
 
 void EditorCore::pointerReleased(int view, MouseButton, int32_t x, int32_t y) {
-    if (view < 0 || view > 2)
+    if (view < 0 || view >= kSliceViews)
         return;
     runCommand([&] {
         if (m_editable)
