@@ -188,7 +188,8 @@ public:
     bool cubeSelected() const;
 
     // ---- Zoom, scroll and slices of the slice views (view index 0, 1, 2) --------
-    // Each view's paint box size in pixels, for clamping and fitting.
+    // Each view's paint box size in pixels, for clamping and fitting; the
+    // view's image is clamped to it at once.
     void setViewBoxSize(int view, int32_t width, int32_t height);
     // Zoom steps (positive: larger) about the view's pixel (x, y).
     void zoomView(int view, int steps, int32_t x, int32_t y);
@@ -218,7 +219,7 @@ public:
     // ---- The game's look (EditorGameLook.cpp) ---------------------------------------
     // File > Export > "Compute Normals": the exports write normals computed
     // from the model's shape (on) or all 0 (off, the default). Remembered
-    // between runs (ComputeNormalsSetting.h); read when the window is shown.
+    // between runs (UserSettings.h); read when the window is shown.
     void setComputeNormals(bool on);
     void loadComputeNormalsSetting();
     bool computeNormals() const { return m_computeNormals; }

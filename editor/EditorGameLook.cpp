@@ -3,7 +3,7 @@
 
 #include "EditorCore.h"
 
-#include "ComputeNormalsSetting.h"
+#include "UserSettings.h"
 
 #include <Errors.h>
 

@@ -4,6 +4,7 @@
 #include "PaintBox.h"
 #include "PalettePainting.h"
 #include "PaletteToolTip.h"
+#include "PopupEscape.h"
 #include "QtEditorDialogs.h"
 #include "RecentMenu.h"
 #include "SliceViewInput.h"
@@ -85,6 +86,7 @@ void TFrmMainS3D::buildNavigation() {
     m_viewInput = new SliceViewInput(*m_core, {View1, View2, View3}, run, this);
     m_viewInput->onPointerWorks = [this] { m_stepBoxFocus->release(); };
     m_swatches = std::make_unique<CubeListSwatches>(*ComboBox1);
+    new PopupEscape(this);
     new PaletteToolTip(
         *cnvPalette, [this] { return m_core->controls().cnvPaletteToolTips; }, this);
 }

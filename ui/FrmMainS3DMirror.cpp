@@ -214,7 +214,7 @@ void TFrmMainS3D::paintSliceView(int view, QImage& target) {
             colours[i] = qRgb(entry.R, entry.G, entry.B);
         }
         PaintView(target, *sliceView, section.Viewport[static_cast<std::size_t>(view)],
-                  m_core->outlines()[view], colours, face, font());
+                  m_core->outlines()[view], colours, face, font(), ViewFrame::ClearOfCells);
         if (const std::optional<int32_t> slice = m_core->shownSlice(view)) {
             PaintSliceLabel(target, view, *slice, font());
         }

@@ -55,7 +55,7 @@ void PaintBlankView(QImage& target, QColor buttonFace) {
 
 void PaintView(QImage& target, const TVoxelView& view, const TViewport& viewport,
                const TTView& outline, const ViewColours& colours, QColor buttonFace,
-               const QFont& font) {
+               const QFont& font, ViewFrame frame) {
     const int boxWidth = target.width();
     const int boxHeight = target.height();
     const int width = view.Width;
@@ -154,7 +154,11 @@ void PaintView(QImage& target, const TVoxelView& view, const TViewport& viewport
         }
     }
 
-    frameClipped(target, 0, 0, imageRight, imageBottom, kViewFrameColour);
+    if (frame == ViewFrame::ClearOfCells && zoom == 1) {
+        frameClipped(target, ox - 1, oy - 1, imageRight + 1, imageBottom + 1, kViewFrameColour);
+    } else {
+        frameClipped(target, 0, 0, imageRight, imageBottom, kViewFrameColour);
+    }
 
     // Direction label at the top-right corner, over whatever lies beneath.
     const QString label = DirectionName(view.GetViewNum());

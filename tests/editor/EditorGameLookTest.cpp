@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QSettings>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -16,8 +18,8 @@
 
 namespace {
 
-// A settings folder of this test's own (Qt's test folder, named after the
-// process), removed afterwards.
+// Settings of this test's own (Qt's test folder, named after the process),
+// removed afterwards.
 class PrivateSettings {
 public:
     PrivateSettings() {
@@ -27,6 +29,7 @@ public:
     }
     ~PrivateSettings() {
         QDir(m_folder).removeRecursively();
+        QFile::remove(QSettings().fileName());
         QCoreApplication::setApplicationName(m_name);
     }
 

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -251,6 +252,35 @@ TEST_F(EditorKeys, enterEscapeAndDeleteWorkTheBoxAndTheCubes) {
     EXPECT_EQ(swatch.pixel(6, 3), paletteRgb(16));
     QTest::keyClick(window.get(), Qt::Key_Delete);
     EXPECT_EQ(core().cubes().Cubes.size(), 1u);
+}
+
+TEST_F(EditorKeys, escapeThatClosesTheCubeListsDropDownDoesNothingElse) {
+    if (!active)
+        GTEST_SKIP() << "the platform does not activate windows";
+    newVoxel();
+    drag(1, {1, 1}, {3, 3});
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    ASSERT_EQ(core().project().cubeCount(), 1);
+    findPart<QToolButton>(*window, "SpeedButton3")->click();
+    ASSERT_EQ(core().mode(), EditorMode::Edit);
+    QComboBox* list = findPart<QComboBox>(*window, "ComboBox1");
+    QMenu* editMenu = findPart<QMenu>(*window, "Edit1");
+    // The cube list's drop-down, then a menu: each takes the key, as the
+    // application routes it, and closes.
+    const std::function<void()> opens[] = {
+        [list] { list->showPopup(); },
+        [editMenu, list] { editMenu->popup(list->mapToGlobal(QPoint(0, 0))); }};
+    for (const auto& open : opens) {
+        open();
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(core().mode(), EditorMode::Edit);
+        EXPECT_TRUE(core().box().defined());
+    }
+    // With nothing open, Escape goes back to Cube Mode.
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_EQ(core().mode(), EditorMode::Cube);
 }
 
 TEST(CubeSwatch, anEraseCubesCrossShowsOnEveryColour) {
