@@ -123,17 +123,20 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& argument
     return std::nullopt;
 }
 
-// What the preview reads: an opened project, always shown.
+// What the preview reads: an opened project, shown once the settings are
+// made (so that they do not each draw a picture).
 class RenderHost : public IPreviewHost {
 public:
     RenderHost(VoxelProject& project, const TPalette& palette)
         : m_project(project), m_palette(palette) {}
-    bool IsEditable() const override { return true; }
+    bool IsEditable() const override { return shown; }
     TVoxelSection* SelectLastSection() override {
         TVoxel& document = m_project.document();
         return document.Sections.empty() ? nullptr : document.Sections.back().get();
     }
     const TPalette& Palette() const override { return m_palette; }
+
+    bool shown = false;
 
 private:
     VoxelProject& m_project;
@@ -203,18 +206,17 @@ int runRender(const std::vector<std::string>& arguments) {
 
     RenderHost host(*project, palette);
     TPreviewControls preview(host);
-    preview.Enabled = true;
-    preview.AngleX = options.angles[0];
-    preview.AngleY = options.angles[1];
-    preview.AngleZ = options.angles[2];
-    preview.Voxel3DView.Magnification = options.magnification;
-    preview.Holefix1Checked = options.holeFix;
-    preview.Voxel3DView.Lighting = options.lighting;
-    preview.SetViewSize(options.width, options.height);
-    const uint64_t before = preview.RepaintCount();
+    // Set as the window's commands set them.
+    preview.setAngles(options.angles[0], options.angles[1], options.angles[2]);
+    preview.setMagnification(options.magnification);
+    if (preview.holeFix() != options.holeFix)
+        preview.toggleHoleFix();
+    preview.setLighting(options.lighting);
+    preview.setViewSize(options.width, options.height);
+    host.shown = true;
     preview.repaint();
-    const PreviewImage& image = preview.Image();
-    if (preview.RepaintCount() == before || image.Width != options.width ||
+    const PreviewImage& image = preview.image();
+    if (preview.repaintCount() == 0 || image.Width != options.width ||
         image.Height != options.height)
         return reportFailure(options.input, "the project has no section to draw");
 
