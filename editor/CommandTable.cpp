@@ -167,13 +167,13 @@ const CommandEntry kCommands[] = {
      .Text = "Move Cube Up",
      .Keys = "Ctrl+Up",
      .Menu = "Edit1",
-     .Enabled = RULE(cubeSelected(e) && e.selectedCube() > 1),
+     .Enabled = RULE(cubeSelected(e) && e.selectedCube() > 0),
      .Run = RUN(e.moveSelectedCube(-1))},
     {.Id = "MoveCubeDown1",
      .Text = "Move Cube Down",
      .Keys = "Ctrl+Down",
      .Menu = "Edit1",
-     .Enabled = RULE(cubeSelected(e) && e.selectedCube() < e.project().cubeCount()),
+     .Enabled = RULE(cubeSelected(e) && e.selectedCube() < e.project().cubeCount() - 1),
      .Run = RUN(e.moveSelectedCube(1))},
 
     // ---- Palette ----

@@ -51,10 +51,6 @@ struct PanelBackgroundState {
     PaletteColour Colour;
 };
 
-// Paint boxes by index: 0 View0 (preview), 1 View1, 2 View2, 3 View3.
-// Slice view index k is paint box k + 1.
-inline constexpr int kPaintBoxCount = 4;
-
 // File > "Open Recent": one entry per recent project, newest first, its
 // caption the file name and the folder ("model.svxl (/home/me/models)").
 // Enabled while the list has an entry; "Clear List" closes it.
@@ -121,9 +117,10 @@ struct ControlState {
     PanelBackgroundState LeftViews;
     PanelBackgroundState RightViews;
 
-    // Pointer shape over each paint box (View0..View3).
-    std::array<PointerShape, kPaintBoxCount> Cursors{PointerShape::Arrow, PointerShape::Arrow,
-                                                     PointerShape::Arrow, PointerShape::Arrow};
+    // Pointer shape over each slice view, by view index (SliceViews.h); the
+    // preview's View0 always shows the arrow.
+    std::array<PointerShape, kSliceViews> Cursors{PointerShape::Arrow, PointerShape::Arrow,
+                                                  PointerShape::Arrow};
 
     // Status bar panels: 0 the box size, 1 the pointer position.
     std::array<std::string, 2> StatusPanels;

@@ -261,12 +261,12 @@ ControlState EditorCore::controls() const {
 
     c.ComboBox1.Enabled = editable;
     c.ComboBox1.Visible = m_mode == EditorMode::Edit;
-    for (int32_t n = 1; n <= m_project.cubeCount(); ++n) {
-        c.ComboBox1.Items.push_back("Cube " + std::to_string(n));
-        const TCube& cube = m_project.cube(n);
+    for (int32_t index = 0; index < m_project.cubeCount(); ++index) {
+        c.ComboBox1.Items.push_back("Cube " + std::to_string(index + 1));
+        const TCube& cube = m_project.cube(index);
         c.ComboBox1Swatches.push_back({m_palette[cube.Colour], cube.Draw == 0});
     }
-    c.ComboBox1.ItemIndex = m_selectedCube - 1;
+    c.ComboBox1.ItemIndex = m_selectedCube;
 
     if (m_captionsLit)
         for (CaptionLabelState* label : {&c.lbltools, &c.lblrot, &c.lblPalette})

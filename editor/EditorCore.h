@@ -17,7 +17,8 @@
 //   first section of the project's document.
 // - After a successful New or Open the editor is editable for the rest of the
 //   run; Open switches it off only while it replaces the project.
-// - The selected cube is 1..cube count while in Edit Mode, 0 otherwise.
+// - The selected cube is a cube index (0-based, as in VoxelProject) while in
+//   Edit Mode, kNoCube otherwise.
 // - Commands never throw: a failure ends the running command and is shown
 //   through EditorDialogs.
 
@@ -65,6 +66,9 @@ struct RepaintCounters {
 // Cube Mode draws boxes and makes cubes of them; Edit Mode selects a cube
 // of the list and changes or deletes it.
 enum class EditorMode : uint8_t { Cube, Edit };
+
+// The selected cube when none is.
+inline constexpr int32_t kNoCube = -1;
 
 inline constexpr char kUnnamedProject[] = "unnamed.svxl";
 inline constexpr char kProjectFilter[] = "Kvadrel File|*.svxl";
@@ -335,7 +339,7 @@ private:
     EditorMode m_mode = EditorMode::Cube;
     bool m_drawing = true;
     int32_t m_activeColour = 0;
-    int32_t m_selectedCube = 0;
+    int32_t m_selectedCube = kNoCube;
     BoxTool m_box;
     bool m_editable = false;
     std::string m_fileName;

@@ -107,7 +107,7 @@ void TFrmMainS3D::connectEvents() {
     connect(ComboBox1, &QComboBox::activated, this,
             [this, &core](int index) { command([&core, index] { core.selectCube(index); }); });
 
-    for (int view = 0; view < 3; ++view) {
+    for (int view = 0; view < kSliceViews; ++view) {
         PaintBox* box = sliceView(view);
         box->onPaint = [this, view](QImage& target) { paintSliceView(view, target); };
         box->onMouseDown = [this, &core, view](MouseButton button, int x, int y) {

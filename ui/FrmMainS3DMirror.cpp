@@ -96,11 +96,10 @@ void TFrmMainS3D::syncWithCore() {
     mirrorPreviewControls(c);
     mirrorCubeList(c);
     mirrorColours(c);
-    PaintBox* const boxes[kPaintBoxCount] = {View0, View1, View2, View3};
-    for (int i = 0; i < kPaintBoxCount; ++i) {
-        const Qt::CursorShape shape = toQtCursor(c.Cursors[static_cast<std::size_t>(i)]);
-        if (boxes[i]->cursor().shape() != shape) {
-            boxes[i]->setCursor(shape);
+    for (int view = 0; view < kSliceViews; ++view) {
+        const Qt::CursorShape shape = toQtCursor(c.Cursors[static_cast<std::size_t>(view)]);
+        if (sliceView(view)->cursor().shape() != shape) {
+            sliceView(view)->setCursor(shape);
         }
     }
     StatusPanel0->setText(QString::fromStdString(c.StatusPanels[0]));

@@ -2,19 +2,8 @@
 
 #include <algorithm>
 
-bool sameCubes(const TSVXL& a, const TSVXL& b) {
-    if (a.Count != b.Count)
-        return false;
-    for (int32_t i = 1; i <= a.Count; ++i) {
-        const auto slot = static_cast<std::size_t>(i);
-        if (!(a.Cubes[slot] == b.Cubes[slot]))
-            return false;
-    }
-    return true;
-}
-
 bool UndoHistory::record(const TSVXL& before, const TSVXL& after) {
-    if (sameCubes(before, after))
+    if (before == after)
         return false;
     m_undo.push_back(before);
     if (m_undo.size() > kUndoDepth)

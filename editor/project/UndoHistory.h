@@ -17,10 +17,6 @@
 
 inline constexpr std::size_t kUndoDepth = 500;
 
-// Two lists are equal when they hold the same cubes in the same order; the
-// unused slot 0 does not count.
-bool sameCubes(const TSVXL& a, const TSVXL& b);
-
 class UndoHistory {
 public:
     // Records before as the state to return to, if after differs from it.

@@ -79,12 +79,13 @@ public:
 
     // ---- The cube list ------------------------------------------------------
     const TSVXL& cubes() const { return m_cubes; }
-    int32_t cubeCount() const { return m_cubes.Count; }
-    // Cube index 1..cubeCount().
+    int32_t cubeCount() const { return static_cast<int32_t>(m_cubes.Cubes.size()); }
+    // Cube indexes are 0-based: 0..cubeCount() - 1.
+    bool hasCube(int32_t index) const;
     const TCube& cube(int32_t index) const;
     // Whether the cube's corners lie inside the grid, minimum before maximum.
     bool fits(const TCube& cube) const;
-    // Appends, replaces (index 1..cubeCount()) or removes a cube as one undo
+    // Appends, replaces or removes (index 0..cubeCount() - 1) a cube as one undo
     // step, then builds. The first two throw CubeOutsideGrid (saying the grid's
     // size) when the cube does not fit; nothing changes then.
     void addCube(const TCube& cube);
@@ -137,6 +138,8 @@ public:
 
 private:
     void requireDocument() const;
+    // Throws std::out_of_range when there is no cube at index.
+    void requireCube(int32_t index) const;
     void change(const TSVXL& before);
     // Rebuilds the columns a change from before to the present list touched.
     void rebuildChanged(const TSVXL& before);

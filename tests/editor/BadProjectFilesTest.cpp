@@ -66,9 +66,9 @@ TEST(BadProjectFiles, eachOpensAsWhatItHoldsOrIsRefusedWithTheEditorUntouched) {
         const badproject::Project& expected = *c.opens;
         EXPECT_EQ(editor.core.fileName(), file);
         EXPECT_EQ(editor.core.controls().Caption, "Kvadrel - " + file);
-        ASSERT_EQ(editor.core.cubes().Count, static_cast<int32_t>(expected.cubes.size()));
+        ASSERT_EQ(editor.core.cubes().Cubes.size(), expected.cubes.size());
         for (std::size_t i = 0; i < expected.cubes.size(); ++i)
-            EXPECT_EQ(editor.core.cubes().Cubes[i + 1], toCube(expected.cubes[i])) << i;
+            EXPECT_EQ(editor.core.cubes().Cubes[i], toCube(expected.cubes[i])) << i;
         EXPECT_EQ(editor.core.currentSection().Tailer.XSize, expected.x);
         EXPECT_EQ(editor.core.currentSection().Tailer.YSize, expected.y);
         EXPECT_EQ(editor.core.currentSection().Tailer.ZSize, expected.z);

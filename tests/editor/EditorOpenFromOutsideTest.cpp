@@ -94,8 +94,7 @@ protected:
 
     void SetUp() override {
         TSVXL list;
-        list.Count = 2;
-        list.Cubes = {TCube{}, TCube{0, 0, 0, 3, 2, 1, 40, 1, {0, 0}},
+        list.Cubes = {TCube{0, 0, 0, 3, 2, 1, 40, 1, {0, 0}},
                       TCube{1, 1, 0, 1, 1, 1, 0, 0, {0, 0}}};
         writeBytes(file("tank.svxl"), writeProjectFile(list, 6, 5, 4));
         writeBytes(file("cut.svxl"), {2, 0});

@@ -21,8 +21,7 @@ void run(EditorCore& core, const char* id) {
 }
 
 std::vector<TCube> listOf(const EditorCore& core) {
-    const TSVXL& cubes = core.cubes();
-    return std::vector<TCube>(cubes.Cubes.begin() + 1, cubes.Cubes.begin() + 1 + cubes.Count);
+    return core.cubes().Cubes;
 }
 
 class MirrorCopy : public ::testing::Test, public EditorFixture {};
@@ -43,7 +42,7 @@ TEST_F(MirrorCopy, addsTheImageAcrossTheMiddleRightAfterTheCubeOnEvenAndOddWidth
         image.Y1 = c.y1;
         image.Y2 = c.y2;
         EXPECT_EQ(listOf(core), (std::vector<TCube>{erase, image, red}));
-        EXPECT_EQ(core.selectedCube(), 2); // the copy
+        EXPECT_EQ(core.selectedCube(), 1); // the copy
         EXPECT_FALSE(core.drawing());
         EXPECT_EQ(core.box().box().MinY, c.y1);
         EXPECT_EQ(core.box().box().MaxY, c.y2);
@@ -57,7 +56,7 @@ TEST_F(MirrorCopy, isOneStepThatUndoAndRedoTakeBackAndPutAgain) {
     core.enterEditMode();
     ASSERT_FALSE(core.currentSection().GetVoxel(3, 6, 3).Used);
     run(core, "MirrorCopy1");
-    ASSERT_EQ(core.cubes().Count, 2);
+    ASSERT_EQ(core.cubes().Cubes.size(), 2u);
     EXPECT_EQ(core.currentSection().GetVoxel(3, 6, 3).Colour, 50);
     EXPECT_TRUE(core.currentSection().GetVoxel(3, 5, 3).Used);
     EXPECT_FALSE(core.currentSection().GetVoxel(3, 4, 3).Used);
@@ -67,9 +66,9 @@ TEST_F(MirrorCopy, isOneStepThatUndoAndRedoTakeBackAndPutAgain) {
     EXPECT_FALSE(core.currentSection().GetVoxel(3, 6, 3).Used);
     EXPECT_FALSE(core.project().canUndo());
     core.redo();
-    ASSERT_EQ(core.cubes().Count, 2);
-    EXPECT_EQ(core.cubes().Cubes[2].Y1, 5);
-    EXPECT_EQ(core.cubes().Cubes[2].Y2, 7);
+    ASSERT_EQ(core.cubes().Cubes.size(), 2u);
+    EXPECT_EQ(core.cubes().Cubes[1].Y1, 5);
+    EXPECT_EQ(core.cubes().Cubes[1].Y2, 7);
     EXPECT_TRUE(core.currentSection().GetVoxel(3, 6, 3).Used);
 }
 
@@ -83,7 +82,7 @@ TEST_F(MirrorCopy, aCubeThatIsItsOwnImageIsRefusedWithAMessage) {
         run(core, "MirrorCopy1");
         EXPECT_EQ(listOf(core), (std::vector<TCube>{cube}));
         EXPECT_FALSE(core.project().canUndo());
-        EXPECT_EQ(core.selectedCube(), 1);
+        EXPECT_EQ(core.selectedCube(), 0);
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].Text, "Cube 1 is its own mirror image across the middle of "
                                             "the grid: Mirror Copy would add the same cube again.");
@@ -95,7 +94,7 @@ TEST_F(MirrorCopy, doesNothingWithoutASelectedCube) {
     const TCube red{0, 0, 0, 1, 1, 1, 40, 1, {}};
     ASSERT_TRUE(openCubes({red}));
     run(core, "MirrorCopy1"); // Cube Mode
-    EXPECT_EQ(core.cubes().Count, 1);
+    EXPECT_EQ(core.cubes().Cubes.size(), 1u);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 

@@ -8,25 +8,19 @@ namespace {
 
 TSVXL listOf(std::initializer_list<int32_t> firstCorners) {
     TSVXL list;
-    list.Cubes.push_back(TCube{});
-    for (int32_t x : firstCorners) {
+    for (int32_t x : firstCorners)
         list.Cubes.push_back(TCube{x, 0, 0, x, 0, 0, 16, 1, {0, 0}});
-        ++list.Count;
-    }
     return list;
 }
 
-TEST(UndoHistory, sameCubesIgnoresSlotZeroAndAnEmptyArray) {
-    TSVXL afterNew; // no slot 0 at all
-    TSVXL empty = listOf({});
-    EXPECT_TRUE(sameCubes(afterNew, empty));
+TEST(UndoHistory, listsAreEqualWithTheSameCubesInTheSameOrder) {
+    EXPECT_TRUE(TSVXL{} == listOf({}));
     TSVXL a = listOf({1, 2});
     TSVXL b = listOf({1, 2});
-    b.Cubes[0].X1 = 99;
-    EXPECT_TRUE(sameCubes(a, b));
-    b.Cubes[2].Reserved[1] = 1;
-    EXPECT_FALSE(sameCubes(a, b));
-    EXPECT_FALSE(sameCubes(listOf({1, 2}), listOf({2, 1})));
+    EXPECT_TRUE(a == b);
+    b.Cubes[1].Reserved[1] = 1;
+    EXPECT_FALSE(a == b);
+    EXPECT_FALSE(listOf({1, 2}) == listOf({2, 1}));
 }
 
 TEST(UndoHistory, recordsOnlyChanges) {
@@ -44,14 +38,14 @@ TEST(UndoHistory, undoThenRedoSwapsThroughTheSteps) {
     history.record(listOf({1}), listOf({1, 2}));
     const auto back = history.undo(listOf({1, 2}));
     ASSERT_TRUE(back);
-    EXPECT_TRUE(sameCubes(*back, listOf({1})));
+    EXPECT_EQ(*back, listOf({1}));
     const auto start = history.undo(*back);
     ASSERT_TRUE(start);
-    EXPECT_EQ(start->Count, 0);
+    EXPECT_TRUE(start->Cubes.empty());
     EXPECT_FALSE(history.undo(*start));
     const auto again = history.redo(*start);
     ASSERT_TRUE(again);
-    EXPECT_TRUE(sameCubes(*again, listOf({1})));
+    EXPECT_EQ(*again, listOf({1}));
     // A new change drops what could still be redone.
     history.record(*again, listOf({1, 7}));
     EXPECT_FALSE(history.canRedo());
@@ -69,7 +63,7 @@ TEST(UndoHistory, keepsTheNewestStepsUpToItsDepth) {
         ++steps;
     }
     EXPECT_EQ(steps, kUndoDepth);
-    EXPECT_TRUE(sameCubes(current, listOf({5})));
+    EXPECT_EQ(current, listOf({5}));
     history.clear();
     EXPECT_FALSE(history.canUndo());
     EXPECT_FALSE(history.canRedo());
