@@ -43,13 +43,6 @@ bool BoxTool::inside(const TVoxelSection& section, const Point& p) {
            p.Z < tailer.ZSize;
 }
 
-bool BoxTool::insideGrid(const TVoxelSection& section) const {
-    const TVoxelSectionTailer& tailer = section.Tailer;
-    return m_box.MinX >= 0 && m_box.MinY >= 0 && m_box.MinZ >= 0 && m_box.MaxX < tailer.XSize &&
-           m_box.MaxY < tailer.YSize && m_box.MaxZ < tailer.ZSize && m_box.MinX <= m_box.MaxX &&
-           m_box.MinY <= m_box.MaxY && m_box.MinZ <= m_box.MaxZ;
-}
-
 void BoxTool::boxFromCorners() {
     m_box.MinX = std::min(m_corner1.X, m_corner2.X),
     m_box.MaxX = std::max(m_corner1.X, m_corner2.X);

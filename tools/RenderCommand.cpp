@@ -139,6 +139,44 @@ std::optional<std::string> readPalette(const std::string& path, TPalette& palett
            " colours.";
 }
 
+// The preview's picture of the project, set as the window's commands set
+// it; nothing when the project has no section to draw.
+std::optional<PreviewImage> previewPicture(VoxelProject& project, const TPalette& palette,
+                                           const RenderOptions& options) {
+    RenderHost host(project, palette);
+    TPreviewControls preview(host);
+    preview.setAngles(options.angles[0], options.angles[1], options.angles[2]);
+    preview.setMagnification(options.magnification);
+    if (preview.holeFix() != options.holeFix)
+        preview.toggleHoleFix();
+    preview.setLighting(options.lighting);
+    preview.setViewSize(options.width, options.height);
+    host.shown = true;
+    preview.repaint();
+    const PreviewImage& image = preview.image();
+    if (preview.repaintCount() == 0 || image.Width != options.width ||
+        image.Height != options.height)
+        return std::nullopt;
+    return image;
+}
+
+// The picture as a PNG file, written safely.
+int writePng(const PreviewImage& image, const std::string& output) {
+    QImage picture(image.Width, image.Height, QImage::Format_RGB32);
+    for (int32_t y = 0; y < image.Height; ++y)
+        std::memcpy(picture.scanLine(y), image.Pixels.data() + std::size_t(y) * image.Width,
+                    std::size_t(image.Width) * sizeof(uint32_t));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG"))
+        return reportFailure(output, "could not encode the PNG image");
+    safeSave(QString::fromStdString(output),
+             std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(png.constData()),
+                                      std::size_t(png.size())));
+    return kExitOk;
+}
+
 // render [options] IN.svxl OUT.png: the picture the 3-D preview shows after
 // the project is opened (without the magnification caption), as a PNG file.
 // --lighting ts|ra2 shades it as the preview's "Lighting" does; --pal FILE.pal
@@ -182,35 +220,10 @@ int runRender(const CliArguments& arguments) {
         return reportFailure(failureReport(error));
     }
 
-    RenderHost host(*project, palette);
-    TPreviewControls preview(host);
-    // Set as the window's commands set them.
-    preview.setAngles(options.angles[0], options.angles[1], options.angles[2]);
-    preview.setMagnification(options.magnification);
-    if (preview.holeFix() != options.holeFix)
-        preview.toggleHoleFix();
-    preview.setLighting(options.lighting);
-    preview.setViewSize(options.width, options.height);
-    host.shown = true;
-    preview.repaint();
-    const PreviewImage& image = preview.image();
-    if (preview.repaintCount() == 0 || image.Width != options.width ||
-        image.Height != options.height)
+    const std::optional<PreviewImage> image = previewPicture(*project, palette, options);
+    if (!image)
         return reportFailure(options.input, "the project has no section to draw");
-
-    QImage picture(image.Width, image.Height, QImage::Format_RGB32);
-    for (int32_t y = 0; y < image.Height; ++y)
-        std::memcpy(picture.scanLine(y), image.Pixels.data() + std::size_t(y) * image.Width,
-                    std::size_t(image.Width) * sizeof(uint32_t));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "PNG"))
-        return reportFailure(options.output, "could not encode the PNG image");
-    safeSave(QString::fromStdString(options.output),
-             std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(png.constData()),
-                                      std::size_t(png.size())));
-    return kExitOk;
+    return writePng(*image, options.output);
 }
 
 } // namespace

@@ -144,6 +144,10 @@ private:
     void buildRecentMenu();
 
     void buildToolPanel();
+    void buildRotationControls();
+    void buildTools();
+    void buildActiveColour();
+    void buildMagnifierPanel();
     void buildViews();
     void connectEvents();
     void placePanel6();
