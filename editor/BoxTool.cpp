@@ -95,6 +95,12 @@ void BoxTool::storeRanges(int view, const BoxRanges& r) {
     }
 }
 
+BoxToolEffect BoxTool::statusEffect(bool outlinesChanged) const {
+    BoxToolEffect effect{true, outlinesChanged, true};
+    effect.StatusBox = m_box;
+    return effect;
+}
+
 // ---- Events ----------------------------------------------------------------------
 
 BoxToolEffect BoxTool::press(const TVoxelSection& section, int view, ViewCell cell,
@@ -138,7 +144,7 @@ BoxToolEffect BoxTool::moveWhileDrawing(const TVoxelSection& section, int view, 
         moveCorner2InPlane(section, view, voxelAt(section, view, cell, true, false));
         outline(m_corner1, m_corner2);
         boxFromCorners();
-        return {true, true, true};
+        return statusEffect(true);
     }
     if (m_defined) {
         const Point p = voxelAt(section, view, cell, false, true);
@@ -146,7 +152,7 @@ BoxToolEffect BoxTool::moveWhileDrawing(const TVoxelSection& section, int view, 
         inPlane(view, p.X, p.Y, p.Z, u, v);
         m_pointers[static_cast<std::size_t>(view)] = HandleCursor(u, v, rangesFromCorners(view));
     }
-    return {true, false, true};
+    return statusEffect(false);
 }
 
 BoxToolEffect BoxTool::releaseDrawing(const TVoxelSection& section, int view, ViewCell cell) {
@@ -185,12 +191,13 @@ BoxToolEffect BoxTool::dragHandle(const TVoxelSection& section, int view, ViewCe
     DragHandle(m_handle, u, v, ranges);
     storeRanges(view, ranges);
     outline(Point{m_box.MinX, m_box.MinY, m_box.MinZ}, Point{m_box.MaxX, m_box.MaxY, m_box.MaxZ});
-    return {true, true, true};
+    return statusEffect(true);
 }
 
 BoxToolEffect BoxTool::releaseHandle(const TVoxelSection& section, int view, ViewCell cell) {
     if (!m_dragging || !hasView(section, view))
         return {};
+    // The status keeps the box of this last move, faces not yet in order.
     BoxToolEffect effect = dragHandle(section, view, cell);
     m_corner2 = Point{m_box.MinX, m_box.MinY, m_box.MinZ};
     m_corner1 = Point{m_box.MaxX, m_box.MaxY, m_box.MaxZ};

@@ -111,6 +111,9 @@ struct ControlState {
     // Active colour swatch and its label.
     PaletteColour pnlActiveColour;
     std::string lblActiveColour = "-";
+    // The palette panel names the cell under the pointer in a tooltip while
+    // its cells show their colours (editable).
+    bool cnvPaletteToolTips = false;
 
     // View panels.
     PanelBackgroundState MainPanel;

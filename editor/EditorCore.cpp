@@ -273,6 +273,7 @@ ControlState EditorCore::controls() const {
             *label = CaptionLabelState{false, kNavy, kYellow};
     c.pnlActiveColour = m_swatch;
     c.lblActiveColour = m_swatchLabel;
+    c.cnvPaletteToolTips = editable;
     if (m_panelColour)
         for (PanelBackgroundState* panel : {&c.MainPanel, &c.LeftViews, &c.RightViews})
             *panel = PanelBackgroundState{false, *m_panelColour};

@@ -293,6 +293,7 @@ private:
     void paletteColoursChanged();
 
     // Cubes and modes.
+    // Cube Mode with no box and no selection; draw or erase stays as it is.
     void toCubeMode();
     void showSelectedCube(int32_t index);
     // cube with the box's corners, the active colour and draw or erase; the
@@ -307,7 +308,8 @@ private:
     // The pointer.
     ViewCell cellAt(int view, int32_t x, int32_t y) const;
     void applyBoxEffect(const BoxToolEffect& effect, int32_t x, int32_t y);
-    void updateStatus(int32_t x, int32_t y);
+    // The status panels for the box's size and the pointer's pixel.
+    void updateStatus(const VoxelBox& box, int32_t x, int32_t y);
 
     // Project files.
     void loadVoxelFile(const std::string& path);

@@ -85,7 +85,8 @@ void TFrmMainS3D::buildNavigation() {
     m_viewInput = new SliceViewInput(*m_core, {View1, View2, View3}, run, this);
     m_viewInput->onPointerWorks = [this] { m_stepBoxFocus->release(); };
     m_swatches = std::make_unique<CubeListSwatches>(*ComboBox1);
-    new PaletteToolTip(*cnvPalette, this);
+    new PaletteToolTip(
+        *cnvPalette, [this] { return m_core->controls().cnvPaletteToolTips; }, this);
 }
 
 TFrmMainS3D::~TFrmMainS3D() {
