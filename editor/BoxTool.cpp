@@ -96,7 +96,7 @@ void BoxTool::storeRanges(int view, const BoxRanges& r) {
 }
 
 BoxToolEffect BoxTool::statusEffect(bool outlinesChanged) const {
-    BoxToolEffect effect{true, outlinesChanged, true};
+    BoxToolEffect effect{true, outlinesChanged, true, {}};
     effect.StatusBox = m_box;
     return effect;
 }
@@ -131,7 +131,7 @@ BoxToolEffect BoxTool::pressToDraw(const TVoxelSection& section, int view, ViewC
     // The moving corner starts on the last slice, so the box spans the depth.
     m_corner2 = voxelAt(section, view, cell, false, true);
     if (!inside(section, m_corner2) || button != MouseButton::Left)
-        return {true, false, false};
+        return {true, false, false, {}};
     m_dragging = true;
     m_started = true;
     return moveWhileDrawing(section, view, cell);
@@ -162,7 +162,7 @@ BoxToolEffect BoxTool::releaseDrawing(const TVoxelSection& section, int view, Vi
     boxFromCorners();
     m_dragging = false;
     m_defined = true;
-    return {true, true, false};
+    return {true, true, false, {}};
 }
 
 BoxToolEffect BoxTool::pressOnHandle(const TVoxelSection& section, int view, ViewCell cell,
@@ -178,7 +178,7 @@ BoxToolEffect BoxTool::pressOnHandle(const TVoxelSection& section, int view, Vie
         return dragHandle(section, view, cell);
     }
     m_dragging = false;
-    return {true, false, false};
+    return {true, false, false, {}};
 }
 
 BoxToolEffect BoxTool::dragHandle(const TVoxelSection& section, int view, ViewCell cell) {
