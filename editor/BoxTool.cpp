@@ -43,13 +43,6 @@ bool BoxTool::inside(const TVoxelSection& section, const Point& p) {
            p.Z < tailer.ZSize;
 }
 
-bool BoxTool::insideGrid(const TVoxelSection& section) const {
-    const TVoxelSectionTailer& tailer = section.Tailer;
-    return m_box.MinX >= 0 && m_box.MinY >= 0 && m_box.MinZ >= 0 && m_box.MaxX < tailer.XSize &&
-           m_box.MaxY < tailer.YSize && m_box.MaxZ < tailer.ZSize && m_box.MinX <= m_box.MaxX &&
-           m_box.MinY <= m_box.MaxY && m_box.MinZ <= m_box.MaxZ;
-}
-
 void BoxTool::boxFromCorners() {
     m_box.MinX = std::min(m_corner1.X, m_corner2.X),
     m_box.MaxX = std::max(m_corner1.X, m_corner2.X);
@@ -103,7 +96,7 @@ void BoxTool::storeRanges(int view, const BoxRanges& r) {
 }
 
 BoxToolEffect BoxTool::statusEffect(bool outlinesChanged) const {
-    BoxToolEffect effect{true, outlinesChanged, true};
+    BoxToolEffect effect{true, outlinesChanged, true, {}};
     effect.StatusBox = m_box;
     return effect;
 }
@@ -138,7 +131,7 @@ BoxToolEffect BoxTool::pressToDraw(const TVoxelSection& section, int view, ViewC
     // The moving corner starts on the last slice, so the box spans the depth.
     m_corner2 = voxelAt(section, view, cell, false, true);
     if (!inside(section, m_corner2) || button != MouseButton::Left)
-        return {true, false, false};
+        return {true, false, false, {}};
     m_dragging = true;
     m_started = true;
     return moveWhileDrawing(section, view, cell);
@@ -169,7 +162,7 @@ BoxToolEffect BoxTool::releaseDrawing(const TVoxelSection& section, int view, Vi
     boxFromCorners();
     m_dragging = false;
     m_defined = true;
-    return {true, true, false};
+    return {true, true, false, {}};
 }
 
 BoxToolEffect BoxTool::pressOnHandle(const TVoxelSection& section, int view, ViewCell cell,
@@ -185,7 +178,7 @@ BoxToolEffect BoxTool::pressOnHandle(const TVoxelSection& section, int view, Vie
         return dragHandle(section, view, cell);
     }
     m_dragging = false;
-    return {true, false, false};
+    return {true, false, false, {}};
 }
 
 BoxToolEffect BoxTool::dragHandle(const TVoxelSection& section, int view, ViewCell cell) {

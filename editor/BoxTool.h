@@ -80,8 +80,6 @@ public:
     // The pointer shape over each slice view, by view index.
     PointerShape pointer(int view) const { return m_pointers[static_cast<std::size_t>(view)]; }
     const std::array<PointerShape, kSliceViews>& pointers() const { return m_pointers; }
-    // Whether the box lies inside a grid of that size with min <= max.
-    bool insideGrid(const TVoxelSection& section) const;
 
 private:
     struct Point {

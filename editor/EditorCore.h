@@ -241,7 +241,7 @@ public:
     // Rebuild the slice views' images (while editable) and ask for a repaint.
     void refreshViews();
     void refreshAll();
-    // The preview: repaint, and back to the start-up view.
+    // The preview: repaint, and back to the views' home position.
     void refreshPreview();
     void resetPreview();
     // Runs before each slice view is painted: while editable, the edited
@@ -278,6 +278,7 @@ private:
         bool IsEditable() const override { return m_core.m_editable; }
         TVoxelSection* SelectLastSection() override;
         const TPalette& Palette() const override { return m_core.m_palette; }
+        void Repainted() override { m_core.notify(EditorChange::Preview); }
 
     private:
         EditorCore& m_core;

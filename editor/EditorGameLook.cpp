@@ -27,11 +27,7 @@ ExportNormals EditorCore::exportNormals() const {
 // ---- Lighting -------------------------------------------------------------------------
 
 void EditorCore::setLighting(PreviewLighting lighting) {
-    runCommand([&] {
-        m_preview.setLighting(lighting);
-        if (m_editable)
-            notify(EditorChange::Preview);
-    });
+    runCommand([&] { m_preview.setLighting(lighting); });
 }
 
 // ---- Palette ---------------------------------------------------------------------------

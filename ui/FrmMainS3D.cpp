@@ -102,7 +102,7 @@ void TFrmMainS3D::connectEvents() {
     EditorCore& core = *m_core;
     TPreviewControls& preview = core.preview();
     connect(spin3Djmp, &QSpinBox::textChanged, this, [this, &preview](const QString& text) {
-        command([&preview, text] { preview.SetSpin3DjmpText(text.toStdString()); });
+        command([&preview, text] { preview.setStepText(text.toStdString()); });
     });
     connect(&Timer1, &QTimer::timeout, this,
             [this, &preview] { command([&preview] { preview.tick(); }); });
@@ -124,7 +124,7 @@ void TFrmMainS3D::connectEvents() {
         };
     }
     View0->onPaint = [this](QImage& target) { paintPreview(target); };
-    View0->onResize = [this, &preview] { preview.SetViewSize(View0->width(), View0->height()); };
+    View0->onResize = [this, &preview] { preview.setViewSize(View0->width(), View0->height()); };
     cnvPalette->onPaint = [this](QImage& target) { paintPalette(target); };
     cnvPalette->onMouseUp = [this, &core](MouseButton, int x, int y) {
         const int width = cnvPalette->width();
