@@ -244,10 +244,11 @@ ControlState EditorCore::controls() const {
         return rule != nullptr ? rule(*this) : otherwise;
     };
     for (const CommandEntry& entry : commandTable())
-        c.Commands.push_back(
-            {rule(entry.Enabled, true), rule(entry.Visible, true), rule(entry.Checked, false)});
+        c.Commands.push_back({rule(entry.Enabled, true), rule(entry.Visible, true),
+                              rule(entry.Checked, false),
+                              entry.Caption != nullptr ? entry.Caption(*this) : std::string()});
     for (const MenuEntry& entry : menuTable())
-        c.Menus.push_back({rule(entry.Enabled, true), rule(entry.Visible, true), false});
+        c.Menus.push_back({rule(entry.Enabled, true), rule(entry.Visible, true), false, {}});
 
     c.OpenRecent1.Enabled = !m_recentFiles.empty();
     for (const std::string& path : m_recentFiles.paths())

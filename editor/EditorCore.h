@@ -208,6 +208,9 @@ public:
     // at its outermost one; nothing there.
     std::optional<int32_t> shownSlice(int view) const;
     const TViewport& viewport(int view) const;
+    // The sign that part of the view's image lies outside its box; none while
+    // not editable or where the image fits.
+    ScrollThumbs scrollThumbs(int view) const;
 
     // ---- Palette ------------------------------------------------------------------
     // Returns false when the file was refused or could not be read (reported).
@@ -238,6 +241,9 @@ public:
     void useDefaultPalette();
     // The game palette in use; empty for the default palette.
     const std::string& gamePaletteFile() const { return m_gamePaletteFile; }
+    // Its file's name without the folder ("unittem.pal"), the caption of its
+    // checked item in the "Palette" menu; empty for the default palette.
+    std::string gamePaletteName() const;
 
     // ---- Repaints -------------------------------------------------------------------
     // Rebuild the slice views' images (while editable) and ask for a repaint.

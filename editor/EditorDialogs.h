@@ -47,6 +47,10 @@ struct NewVoxelDialogResult {
 
 // The answer to "Save changes to <file name>?".
 enum class SaveChangesAnswer : uint8_t { Save, Discard, Cancel };
+// Its buttons' captions, "&" before the letter that presses them with Alt.
+inline constexpr char kSaveButtonText[] = "&Save";
+inline constexpr char kDiscardButtonText[] = "&Discard";
+inline constexpr char kCancelButtonText[] = "Cancel";
 
 class EditorDialogs {
 public:
@@ -69,9 +73,9 @@ public:
     virtual MessageResult showMessageBox(const MessageBoxRequest& request) = 0;
 
     // Asked before unsaved changes would be lost (New, Open, Exit): caption
-    // "Kvadrel", text "Save changes to <fileName>?", buttons Save, Discard and
-    // Cancel. An implementation without a box of its own shows the text with
-    // OK (Save) and Cancel, so that nothing is ever discarded unasked.
+    // "Kvadrel", text "Save changes to <fileName>?", buttons "&Save",
+    // "&Discard" and "Cancel" (Alt+S, Alt+D; Escape cancels). An implementation without a box of
+    // its own shows the text with OK (Save) and Cancel, so that nothing is ever discarded unasked.
     virtual SaveChangesAnswer askSaveChanges(const std::string& fileName);
 
     // A failure the model reports while reading or writing a VXL file: caption

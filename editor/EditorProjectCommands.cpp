@@ -191,7 +191,10 @@ bool EditorCore::saveAs() {
     runCommand([&] {
         if (!m_editable || m_project.section() == nullptr)
             return;
-        const FileDialogRequest request = fileRequest(kProjectFilter, "svxl", "", false);
+        FileDialogRequest request = fileRequest(kProjectFilter, "svxl", "", false);
+        // The project's own name, "unnamed.svxl" before its first save.
+        request.ProposedName =
+            QFileInfo(QString::fromStdString(m_fileName)).fileName().toStdString();
         const std::optional<std::string> path = m_dialogs.chooseSaveFile(request);
         if (!path)
             return;
@@ -204,8 +207,8 @@ bool EditorCore::saveAs() {
     return saved;
 }
 
-FileDialogRequest EditorCore::fileRequest(const char* filter, const char* suffix,
-                                          const char* title, bool proposeName) const {
+FileDialogRequest EditorCore::fileRequest(const char* filter, const char* suffix, const char* title,
+                                          bool proposeName) const {
     FileDialogRequest request;
     request.Filter = filter;
     request.DefaultSuffix = suffix;
@@ -215,9 +218,9 @@ FileDialogRequest EditorCore::fileRequest(const char* filter, const char* suffix
     const QFileInfo project(QString::fromStdString(m_fileName));
     request.Folder = project.absolutePath().toStdString();
     if (proposeName)
-        request.ProposedName = (project.completeBaseName() + QLatin1Char('.') +
-                                QString::fromLatin1(suffix))
-                                   .toStdString();
+        request.ProposedName =
+            (project.completeBaseName() + QLatin1Char('.') + QString::fromLatin1(suffix))
+                .toStdString();
     return request;
 }
 
@@ -232,8 +235,8 @@ bool EditorCore::hasUnsavedChanges() const {
 }
 
 bool EditorCore::saveBeforeSwitching() {
-    const bool named = m_fileName != kUnnamedProject &&
-                       QFileInfo(QString::fromStdString(m_fileName)).isFile();
+    const bool named =
+        m_fileName != kUnnamedProject && QFileInfo(QString::fromStdString(m_fileName)).isFile();
     return named ? save() : saveAs();
 }
 
@@ -257,10 +260,9 @@ bool EditorCore::maySwitchProject() {
 void EditorCore::exportFor(Game game) {
     if (!m_editable)
         return;
-    const FileDialogRequest request =
-        fileRequest(kVoxelFilter, "vxl",
-                    game == Game::TiberianSun ? "Export for Tiberian Sun" : "Export for Red Alert 2",
-                    true);
+    const FileDialogRequest request = fileRequest(
+        kVoxelFilter, "vxl",
+        game == Game::TiberianSun ? "Export for Tiberian Sun" : "Export for Red Alert 2", true);
     const std::optional<std::string> path = m_dialogs.chooseExportFile(request);
     if (path)
         exportTo(*path, game);
@@ -282,8 +284,7 @@ bool EditorCore::exportTo(const std::string& path, Game game) {
 void EditorCore::exportMotionFile() {
     if (!m_editable)
         return;
-    const FileDialogRequest request =
-        fileRequest(kMotionFilter, "hva", "Export Motion File", true);
+    const FileDialogRequest request = fileRequest(kMotionFilter, "hva", "Export Motion File", true);
     const std::optional<std::string> path = m_dialogs.chooseMotionFile(request);
     if (path)
         exportMotionTo(*path);

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 inline constexpr int32_t kMinViewZoom = 1;
 inline constexpr int32_t kMaxViewZoom = 16;
@@ -58,6 +59,24 @@ TViewport scrolledBy(const TViewport& viewport, int32_t dx, int32_t dy, const Vi
 // The largest zoom 1..16 at which the whole image fits the box, at offset 0
 // (zoom 1 when even that does not fit).
 TViewport fittedViewport(const ViewExtent& extent);
+
+// The plain sign that part of a view's image lies outside its box: along
+// the box's bottom edge (horizontal) or right edge (vertical), a thumb whose
+// place and length in box pixels show which part of the image is in view,
+// as a scroll bar's thumb does. Only an axis on which the image is larger
+// than the box has one, so a view whose whole image fits shows none.
+struct ScrollThumb {
+    int32_t Start = 0;
+    int32_t Length = 0;
+    friend bool operator==(const ScrollThumb&, const ScrollThumb&) = default;
+};
+struct ScrollThumbs {
+    std::optional<ScrollThumb> Horizontal;
+    std::optional<ScrollThumb> Vertical;
+};
+// The shortest thumb, so that it stays visible on a very large image.
+inline constexpr int32_t kMinScrollThumb = 12;
+ScrollThumbs scrollThumbs(const TViewport& viewport, const ViewExtent& extent);
 
 // The state of the three views' navigation kept beside the section: their
 // paint boxes' sizes and their slices.

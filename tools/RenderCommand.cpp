@@ -9,6 +9,7 @@
 #include "PreviewControls.h"
 #include "ProjectExport.h"
 #include "ProjectStorage.h"
+#include "RemapColour.h"
 #include "SafeSave.h"
 
 #include <Errors.h>
@@ -43,6 +44,7 @@ struct RenderOptions {
     std::optional<std::string> palette;
     PreviewLighting lighting = PreviewLighting::Off;
     std::optional<std::string> gamePalette;
+    RemapColour remap = RemapColour::Off;
 };
 
 // "WxH", each 1..kMaxImageSide; false when text is not that.
@@ -100,6 +102,12 @@ std::optional<std::string> parseOptions(const CliArguments& arguments, RenderOpt
             return "--lighting needs ts or ra2";
     }
     options.gamePalette = arguments.value("--pal");
+    if (const auto remap = arguments.value("--remap")) {
+        const std::optional<RemapColour> colour = remapColourFromWord(*remap);
+        if (!colour)
+            return "--remap needs off, red, blue, green, yellow, orange, purple, teal or grey";
+        options.remap = *colour;
+    }
     return std::nullopt;
 }
 
@@ -150,6 +158,7 @@ std::optional<PreviewImage> previewPicture(VoxelProject& project, const TPalette
     if (preview.holeFix() != options.holeFix)
         preview.toggleHoleFix();
     preview.setLighting(options.lighting);
+    preview.setRemapColour(options.remap);
     preview.setViewSize(options.width, options.height);
     host.shown = true;
     preview.repaint();
@@ -180,7 +189,8 @@ int writePng(const PreviewImage& image, const std::string& output) {
 // render [options] IN.svxl OUT.png: the picture the 3-D preview shows after
 // the project is opened (without the magnification caption), as a PNG file.
 // --lighting ts|ra2 shades it as the preview's "Lighting" does; --pal FILE.pal
-// puts a game palette's colours into entries 0..255, as "Load Game Palette...".
+// puts a game palette's colours into entries 0..255, as "Load Game Palette...";
+// --remap COLOUR paints the remap range in a house colour, as "Remap Colour".
 int runRender(const CliArguments& arguments) {
     RenderOptions options;
     if (const auto problem = parseOptions(arguments, options))
@@ -247,6 +257,9 @@ const CliCommand kRenderCommand{
             {"--lighting", "ts|ra2",
              "shade as the preview's \"Lighting\" does for that game (off)"},
             {"--pal", "FILE.pal", "a game palette for colours 0..255, as \"Load Game Palette...\""},
+            {"--remap", "COLOUR",
+             "paint colours 16..31 in a house colour's ramp, as the preview's \"Remap Colour\": "
+             "off, red, blue, green, yellow, orange, purple, teal or grey (off)"},
         },
     .run = runRender,
 };

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 QString qtFileFilter(const std::string& filter) {
     const QString text = QString::fromStdString(filter);
@@ -34,6 +35,9 @@ QtEditorDialogs::QtEditorDialogs(QWidget* window) : m_window(window) {
         // Saving replaces a file of the chosen name without asking.
         dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
     }
+    for (const QFileDialog* dialog : {OpenDialog1, SaveDialog1, SaveDialog2, MotionDialog}) {
+        m_ownTitles[dialog] = dialog->windowTitle();
+    }
 }
 
 QtEditorDialogs::~QtEditorDialogs() = default;
@@ -56,9 +60,8 @@ std::optional<std::string> QtEditorDialogs::runFileDialog(QFileDialog* dialog,
                                                           const FileDialogRequest& request) {
     dialog->setNameFilter(qtFileFilter(request.Filter));
     dialog->setDefaultSuffix(QString::fromStdString(request.DefaultSuffix));
-    if (!request.Title.empty()) {
-        dialog->setWindowTitle(QString::fromStdString(request.Title));
-    }
+    dialog->setWindowTitle(request.Title.empty() ? m_ownTitles[dialog]
+                                                 : QString::fromStdString(request.Title));
     // The project's folder, or the last folder a file was chosen in.
     const QString folder =
         QString::fromStdString(!request.Folder.empty() ? request.Folder : storedLastFolder());
@@ -122,6 +125,9 @@ SaveChangesAnswer QtEditorDialogs::askSaveChanges(const std::string& fileName) {
                     QString::fromStdString(request.Text),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_window);
     box.setObjectName(QStringLiteral("SaveChangesBox"));
+    box.button(QMessageBox::Save)->setText(QString::fromLatin1(kSaveButtonText));
+    box.button(QMessageBox::Discard)->setText(QString::fromLatin1(kDiscardButtonText));
+    box.button(QMessageBox::Cancel)->setText(QString::fromLatin1(kCancelButtonText));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {

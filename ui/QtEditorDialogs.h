@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <map>
+
 class QFileDialog;
 class QWidget;
 
@@ -33,6 +35,9 @@ private:
     std::optional<std::string> runFileDialog(QFileDialog* dialog, const FileDialogRequest& request);
 
     QWidget* m_window;
+    // Each file dialog's own title ("Open", "Save As"), shown when a request
+    // names none; a dialog shared by several commands takes it back.
+    std::map<const QFileDialog*, QString> m_ownTitles;
 };
 
 // "Kvadrel File|*.svxl" in Qt's form: "Kvadrel File (*.svxl)".

@@ -38,7 +38,9 @@ const Ids kCubeCommands{"CreateCube1",    "CreateCube2", "EditCube2",   "DeleteC
                         "DuplicateCube1", "MirrorCopy1", "MoveCubeUp1", "MoveCubeDown1",
                         "Undo1",          "Redo1"};
 // Checked in every state below but the last.
-const Ids kDefaultLook{"Holefix1", "DefaultPalette1", "LightingOff1"};
+const Ids kDefaultLook{"Holefix1", "DefaultPalette1", "LightingOff1", "RemapOff1"};
+// Hidden while no game palette is loaded.
+const Ids kNoGamePalette{"GamePalette1"};
 // Edit Mode with a cube selected, no step to undo.
 const Ids kEditModeDisabled{"CreateCube1", "CreateCube2", "Undo1", "Redo1"};
 
@@ -70,19 +72,19 @@ const StateCase kStates[] = {
     {"start-up",
      [](EditorFixture&) {},
      kEditing + kCubeCommands,
-     {"EditCube1", "SpeedButton6"},
+     Ids{"EditCube1", "SpeedButton6"} + kNoGamePalette,
      Ids{"SpeedButton2", "SpeedButton4"} + kDefaultLook,
      {"Export1"}},
     {"new, Cube Mode",
      [](EditorFixture& f) { f.newVoxel(); },
      kCubeCommands,
-     {"EditCube1", "SpeedButton6"},
+     Ids{"EditCube1", "SpeedButton6"} + kNoGamePalette,
      Ids{"SpeedButton2", "SpeedButton4"} + kDefaultLook,
      {}},
     {"a box drawn",
      drawBox,
      kCubeCommands - Ids{"CreateCube1", "CreateCube2"},
-     {"EditCube1", "SpeedButton6"},
+     Ids{"EditCube1", "SpeedButton6"} + kNoGamePalette,
      Ids{"SpeedButton2", "SpeedButton4"} + kDefaultLook,
      {}},
     {"an erase cube created",
@@ -92,7 +94,7 @@ const StateCase kStates[] = {
          f.core.createCubeFromBox();
      },
      kCubeCommands - Ids{"Undo1"},
-     {"EditCube1", "SpeedButton6"},
+     Ids{"EditCube1", "SpeedButton6"} + kNoGamePalette,
      Ids{"SpeedButton2", "SpeedButton5"} + kDefaultLook,
      {}},
     {"the cube undone",
@@ -102,13 +104,13 @@ const StateCase kStates[] = {
          f.core.undo();
      },
      kCubeCommands - Ids{"Redo1"},
-     {"EditCube1", "SpeedButton6"},
+     Ids{"EditCube1", "SpeedButton6"} + kNoGamePalette,
      Ids{"SpeedButton2", "SpeedButton4"} + kDefaultLook,
      {}},
     {"Edit Mode, first of three",
      openThreeInEditMode,
      kEditModeDisabled + Ids{"MoveCubeUp1"},
-     {"CreateCube1"},
+     Ids{"CreateCube1"} + kNoGamePalette,
      Ids{"SpeedButton3", "SpeedButton4"} + kDefaultLook,
      {}},
     {"Edit Mode, the middle one",
@@ -117,7 +119,7 @@ const StateCase kStates[] = {
          f.core.selectCube(1);
      },
      kEditModeDisabled,
-     {"CreateCube1"},
+     Ids{"CreateCube1"} + kNoGamePalette,
      Ids{"SpeedButton3", "SpeedButton4"} + kDefaultLook,
      {}},
     {"Edit Mode, the last one erases",
@@ -126,7 +128,7 @@ const StateCase kStates[] = {
          f.core.selectCube(2);
      },
      kEditModeDisabled + Ids{"MoveCubeDown1"},
-     {"CreateCube1"},
+     Ids{"CreateCube1"} + kNoGamePalette,
      Ids{"SpeedButton3", "SpeedButton5"} + kDefaultLook,
      {}},
     {"the look changed, rotating down and left",
@@ -141,11 +143,12 @@ const StateCase kStates[] = {
          f.core.preview().toggleCentreOnModel();
          f.core.preview().rotateDown();
          f.core.preview().rotateLeft();
+         f.core.preview().setRemapColour(RemapColour::Teal);
      },
      kCubeCommands,
      {"EditCube1", "SpeedButton6"},
      {"SpeedButton2", "SpeedButton4", "ComputeNormals1", "LightingTS1", "CentreOnModel1",
-      "btn3DRotateX", "btn3DRotateY2"},
+      "btn3DRotateX", "btn3DRotateY2", "GamePalette1", "RemapTeal1"},
      {}},
 };
 
