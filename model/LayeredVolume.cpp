@@ -11,6 +11,7 @@ constexpr std::array<std::array<int, 3>, 6> kAxisOrders = {
     {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}}};
 
 constexpr uint8_t kManyHolders = 0xFD; // a count that no longer goes down
+constexpr uint8_t kFree = 0xFE;        // a cell that needs no box
 
 } // namespace
 
@@ -18,12 +19,8 @@ LocalBox LayeredVolume::boundsOf(std::span<const uint32_t> cells) const {
     LocalBox bounds;
     bounds.Low = {INT16_MAX, INT16_MAX, INT16_MAX};
     bounds.High = {-1, -1, -1};
-    const auto planeSize = static_cast<uint32_t>(m_sizes[1] * m_sizes[2]);
-    const auto columnSize = static_cast<uint32_t>(m_sizes[2]);
     for (uint32_t i : cells) {
-        const std::array<int16_t, 3> at = {static_cast<int16_t>(i / planeSize),
-                                           static_cast<int16_t>(i / columnSize % m_sizes[1]),
-                                           static_cast<int16_t>(i % columnSize)};
+        const std::array<int16_t, 3> at = cellAt(i);
         for (std::size_t a = 0; a < 3; ++a) {
             bounds.Low[a] = std::min(bounds.Low[a], at[a]);
             bounds.High[a] = std::max(bounds.High[a], at[a]);
@@ -40,46 +37,87 @@ LayeredVolume::LayeredVolume(std::array<int, 3> sizes, std::span<const uint16_t>
     if (labels.size() != volume || layers < 0 || layers >= kNoLayer)
         throw std::invalid_argument("The layers do not match the volume");
     m_cells.resize(static_cast<std::size_t>(layers));
+    m_label.assign(labels.begin(), labels.end());
+    m_blocked.assign(static_cast<std::size_t>(sizes[0]) * static_cast<std::size_t>(sizes[1]),
+                     ColumnMask{});
+    m_unheld.assign(m_blocked.size(), ColumnMask{});
+    const auto columnSize = static_cast<std::size_t>(sizes[2]);
     for (std::size_t i = 0; i < volume; ++i) {
-        if (labels[i] == kNoLayer)
+        if (labels[i] == kNoLayer) {
+            const std::size_t z = i % columnSize;
+            m_blocked[i / columnSize][z / 64] |= uint64_t{1} << (z % 64);
             continue;
+        }
         if (labels[i] >= layers)
             throw std::invalid_argument("A cell names a layer that does not exist");
         m_cells[labels[i]].push_back(static_cast<uint32_t>(i));
     }
-    m_rank.assign(volume, 0);
     m_holders.assign(volume, 0);
     m_bounds.resize(m_cells.size());
     for (std::size_t layer = 0; layer < m_cells.size(); ++layer)
         m_bounds[layer] = boundsOf(m_cells[layer]);
-    std::vector<uint16_t> order(static_cast<std::size_t>(layers));
-    std::iota(order.begin(), order.end(), uint16_t{0});
-    m_rankOf.assign(static_cast<std::size_t>(layers), 0);
-    setOrder(order);
+    m_layerBlocked.assign(m_cells.size(), false);
+    m_order.resize(m_cells.size());
+    std::iota(m_order.begin(), m_order.end(), uint16_t{0});
+    m_rankOf = m_order;
 }
 
 void LayeredVolume::setOrder(std::span<const uint16_t> order) {
-    if (order.size() != m_cells.size())
-        throw std::invalid_argument("The order does not name every layer");
-    m_order.assign(order.begin(), order.end());
-    for (std::size_t p = 0; p < m_order.size(); ++p) {
-        const uint16_t layer = m_order[p];
-        const auto rank = static_cast<uint16_t>(p + 1);
-        m_rankOf[layer] = rank;
-        for (uint32_t i : m_cells[layer])
-            m_rank[i] = rank;
+    std::vector<bool> named(m_cells.size(), false);
+    for (const uint16_t layer : order) {
+        if (layer >= m_cells.size() || named[layer])
+            throw std::invalid_argument("The order does not name every layer once");
+        named[layer] = true;
     }
+    if (order.size() != m_cells.size())
+        throw std::invalid_argument("The order does not name every layer once");
+    m_order.assign(order.begin(), order.end());
+    for (std::size_t p = 0; p < m_order.size(); ++p)
+        m_rankOf[m_order[p]] = static_cast<uint16_t>(p);
 }
 
 void LayeredVolume::swapPlaces(int p) {
     const auto place = static_cast<std::size_t>(p);
     std::swap(m_order[place], m_order[place + 1]);
-    for (std::size_t q : {place, place + 1}) {
-        const uint16_t layer = m_order[q];
-        const auto rank = static_cast<uint16_t>(q + 1);
-        m_rankOf[layer] = rank;
-        for (uint32_t i : m_cells[layer])
-            m_rank[i] = rank;
+    m_rankOf[m_order[place]] = static_cast<uint16_t>(place);
+    m_rankOf[m_order[place + 1]] = static_cast<uint16_t>(place + 1);
+}
+
+std::array<int16_t, 3> LayeredVolume::cellAt(uint32_t i) const {
+    const auto columnSize = static_cast<uint32_t>(m_sizes[2]);
+    const uint32_t column = i / columnSize;
+    return {static_cast<int16_t>(column / static_cast<uint32_t>(m_sizes[1])),
+            static_cast<int16_t>(column % static_cast<uint32_t>(m_sizes[1])),
+            static_cast<int16_t>(i % columnSize)};
+}
+
+void LayeredVolume::setBlocked(int layer, bool blocked) {
+    const auto l = static_cast<std::size_t>(layer);
+    if (m_layerBlocked[l] == blocked)
+        return;
+    m_layerBlocked[l] = blocked;
+    const auto columnSize = static_cast<uint32_t>(m_sizes[2]);
+    for (uint32_t i : m_cells[l]) {
+        const uint32_t z = i % columnSize;
+        uint64_t& word = m_blocked[i / columnSize][z / 64];
+        const uint64_t bit = uint64_t{1} << (z % 64);
+        word = blocked ? word | bit : word & ~bit;
+    }
+}
+
+void LayeredVolume::blockLayersBefore(int layer) {
+    const uint16_t rank = m_rankOf[static_cast<std::size_t>(layer)];
+    for (std::size_t other = 0; other < m_cells.size(); ++other)
+        setBlocked(static_cast<int>(other), m_rankOf[other] < rank);
+}
+
+void LayeredVolume::markUnheld(std::span<const uint32_t> cells, bool unheld) {
+    const auto columnSize = static_cast<uint32_t>(m_sizes[2]);
+    for (uint32_t i : cells) {
+        const uint32_t z = i % columnSize;
+        uint64_t& word = m_unheld[i / columnSize][z / 64];
+        const uint64_t bit = uint64_t{1} << (z % 64);
+        word = unheld ? word | bit : word & ~bit;
     }
 }
 
@@ -134,39 +172,6 @@ void clearIn(ColumnMask& a, const ZRange& r) {
 
 } // namespace
 
-void LayeredVolume::prepareMasks(int layer, std::span<const uint32_t> skip) {
-    const uint16_t rank = m_rankOf[static_cast<std::size_t>(layer)];
-    m_area = m_bounds[static_cast<std::size_t>(layer)];
-    m_areaY = static_cast<std::size_t>(m_area.High[1] - m_area.Low[1] + 1);
-    const std::size_t columns =
-        static_cast<std::size_t>(m_area.High[0] - m_area.Low[0] + 1) * m_areaY;
-    m_blocked.assign(columns, ColumnMask{});
-    m_unheld.assign(columns, ColumnMask{});
-    for (int x = m_area.Low[0]; x <= m_area.High[0]; ++x)
-        for (int y = m_area.Low[1]; y <= m_area.High[1]; ++y) {
-            const uint16_t* row = m_rank.data() + index(x, y, 0);
-            ColumnMask& block = blocked(x, y);
-            for (int z = m_area.Low[2]; z <= m_area.High[2]; ++z)
-                block[static_cast<std::size_t>(z >> 6)] |= uint64_t{row[z] < rank} << (z & 63);
-        }
-    const auto planeSize = static_cast<uint32_t>(m_sizes[1] * m_sizes[2]);
-    const auto columnSize = static_cast<uint32_t>(m_sizes[2]);
-    const auto at = [&](uint32_t i, bool set) {
-        const int x = static_cast<int>(i / planeSize);
-        const int y = static_cast<int>(i / columnSize % static_cast<uint32_t>(m_sizes[1]));
-        const auto z = i % columnSize;
-        uint64_t& word = unheld(x, y)[z >> 6];
-        const uint64_t bit = uint64_t{1} << (z & 63);
-        word = set ? word | bit : word & ~bit;
-    };
-    for (uint32_t i : cellsOf(layer))
-        at(i, true);
-    for (uint32_t i : skip)
-        at(i, false);
-}
-
-// Whether the layer may hold every cell of the box moved to x (axis 0) or
-// y (axis 1) = at.
 bool LayeredVolume::faceAllowed(int axis, int at, const LocalBox& box) {
     const ZRange range = zRange(box.Low[2], box.High[2]);
     const int other = 1 - axis;
@@ -212,6 +217,18 @@ void LayeredVolume::growAlongZ(LocalBox& box) {
     box.High[2] = static_cast<int16_t>(high);
 }
 
+// Whether a box at the seed can take in any neighbour of it.
+bool LayeredVolume::canGrow(const std::array<int16_t, 3>& seed) {
+    const int x = seed[0], y = seed[1], z = seed[2];
+    const auto open = [&](int cx, int cy, int cz) {
+        return cx >= m_area.Low[0] && cx <= m_area.High[0] && cy >= m_area.Low[1] &&
+               cy <= m_area.High[1] && cz >= m_area.Low[2] && cz <= m_area.High[2] &&
+               !((blocked(cx, cy)[static_cast<std::size_t>(cz >> 6)] >> (cz & 63)) & 1u);
+    };
+    return open(x - 1, y, z) || open(x + 1, y, z) || open(x, y - 1, z) || open(x, y + 1, z) ||
+           open(x, y, z - 1) || open(x, y, z + 1);
+}
+
 std::size_t LayeredVolume::unheldCells(const LocalBox& box) {
     const ZRange range = zRange(box.Low[2], box.High[2]);
     std::size_t count = 0;
@@ -230,22 +247,24 @@ void LayeredVolume::hold(const LocalBox& box) {
 
 std::optional<std::vector<LocalBox>>
 LayeredVolume::cover(int layer, std::size_t budget, std::span<const uint32_t> skip, CoverUse use) {
-    if (cellsOf(layer).empty())
+    const std::vector<uint32_t>& cells = cellsOf(layer);
+    if (cells.empty())
         return std::vector<LocalBox>{};
-    prepareMasks(layer, skip);
-    const auto planeSize = static_cast<uint32_t>(m_sizes[1] * m_sizes[2]);
-    const auto columnSize = static_cast<uint32_t>(m_sizes[2]);
+    blockLayersBefore(layer);
+    m_area = m_bounds[static_cast<std::size_t>(layer)];
+    markUnheld(cells, true);
+    markUnheld(skip, false);
     std::vector<LocalBox> boxes;
-    for (uint32_t i : cellsOf(layer)) {
-        const std::array<int16_t, 3> seed = {static_cast<int16_t>(i / planeSize),
-                                             static_cast<int16_t>(i / columnSize % m_sizes[1]),
-                                             static_cast<int16_t>(i % columnSize)};
+    for (uint32_t i : cells) {
+        const std::array<int16_t, 3> seed = cellAt(i);
         const auto z = static_cast<std::size_t>(seed[2]);
         if (!(unheld(seed[0], seed[1])[z >> 6] & (uint64_t{1} << (z & 63))))
             continue;
         LocalBox best{seed, seed};
         std::size_t bestCount = 0;
         for (const auto& axes : kAxisOrders) {
+            if (!canGrow(seed))
+                break;
             const LocalBox box = grow(seed, axes);
             const std::size_t count = unheldCells(box);
             if (count > bestCount) {
@@ -255,20 +274,22 @@ LayeredVolume::cover(int layer, std::size_t budget, std::span<const uint32_t> sk
         }
         hold(best);
         boxes.push_back(best);
-        if (boxes.size() > budget)
+        if (boxes.size() > budget) {
+            markUnheld(cells, false);
             return std::nullopt;
+        }
     }
     if (use == CoverUse::Emit)
-        dropRedundant(boxes, m_rankOf[static_cast<std::size_t>(layer)], skip);
+        dropRedundant(boxes, layer, skip);
     return boxes;
 }
 
 // A box is dropped when every cell of the layer in it that needs a box is
 // held by another box as well. A cell held by many boxes keeps them all: its
 // count no longer tells how many are left.
-void LayeredVolume::dropRedundant(std::vector<LocalBox>& boxes, uint16_t rank,
+void LayeredVolume::dropRedundant(std::vector<LocalBox>& boxes, int layer,
                                   std::span<const uint32_t> skip) {
-    constexpr uint8_t kFree = 0xFE; // a cell that needs no box
+    const auto label = static_cast<uint16_t>(layer);
     for (uint32_t i : skip)
         m_holders[i] = kFree;
     const auto forCells = [&](const LocalBox& box, auto&& visit) {
@@ -276,7 +297,7 @@ void LayeredVolume::dropRedundant(std::vector<LocalBox>& boxes, uint16_t rank,
             for (int y = box.Low[1]; y <= box.High[1]; ++y) {
                 const std::size_t row = index(x, y, 0);
                 for (int z = box.Low[2]; z <= box.High[2]; ++z)
-                    if (m_rank[row + z] == rank && m_holders[row + z] != kFree &&
+                    if (m_label[row + z] == label && m_holders[row + z] != kFree &&
                         !visit(m_holders[row + z]))
                         return false;
             }

@@ -10,9 +10,12 @@
 // A box of layer k may therefore hold cells of k and of the layers painted
 // after k, never cells of an earlier layer or of no layer.
 //
-// Internally each cell holds its layer's rank in the order (1 = painted
-// first, 0 = no layer), so "may hold" is one comparison and "belongs to k" is
-// equality with k's rank. Coordinates are local to the volume, 0..size-1.
+// The cover works on two masks per (x, y) column: the cells the layer may
+// not hold (no layer, or a layer painted before it), kept from one cover to
+// the next and changed by the cells of the layers that moved past it, and
+// the layer's cells no box holds yet. A cover therefore costs in proportion
+// to the cells that changed and the boxes it grows, not to the volume.
+// Coordinates are local to the volume, 0..size-1.
 
 #include "ColumnMask.h"
 
@@ -70,33 +73,37 @@ public:
 
 private:
     LocalBox boundsOf(std::span<const uint32_t> cells) const;
-    // The cover works inside the bounds of the layer's cells (a box reaching
-    // further holds no more of them) on two masks per column of the bounds.
-    void prepareMasks(int layer, std::span<const uint32_t> skip);
-    ColumnMask& blocked(int x, int y) { return m_blocked[maskIndex(x, y)]; }
-    ColumnMask& unheld(int x, int y) { return m_unheld[maskIndex(x, y)]; }
-    std::size_t maskIndex(int x, int y) const {
-        return static_cast<std::size_t>(x - m_area.Low[0]) * m_areaY +
-               static_cast<std::size_t>(y - m_area.Low[1]);
+    // Makes m_blocked hold the cells of no layer and of the layers painted
+    // before layer.
+    void blockLayersBefore(int layer);
+    void setBlocked(int layer, bool blocked);
+    void markUnheld(std::span<const uint32_t> cells, bool unheld);
+    ColumnMask& blocked(int x, int y) { return m_blocked[column(x, y)]; }
+    ColumnMask& unheld(int x, int y) { return m_unheld[column(x, y)]; }
+    std::size_t column(int x, int y) const {
+        return static_cast<std::size_t>(x) * static_cast<std::size_t>(m_sizes[1]) +
+               static_cast<std::size_t>(y);
     }
+    std::array<int16_t, 3> cellAt(uint32_t i) const;
+    // Whether the layer may hold every cell of the box moved to x (axis 0)
+    // or y (axis 1) = at.
     bool faceAllowed(int axis, int at, const LocalBox& box);
     LocalBox grow(const std::array<int16_t, 3>& seed, const std::array<int, 3>& axes);
     void growAlongZ(LocalBox& box);
+    bool canGrow(const std::array<int16_t, 3>& seed);
     std::size_t unheldCells(const LocalBox& box);
     void hold(const LocalBox& box);
-    void dropRedundant(std::vector<LocalBox>& boxes, uint16_t rank, std::span<const uint32_t> skip);
+    void dropRedundant(std::vector<LocalBox>& boxes, int layer, std::span<const uint32_t> skip);
 
     std::array<int, 3> m_sizes{};
-    std::vector<uint16_t> m_rank;               // per cell: its layer's rank, 0 for none
+    std::vector<uint16_t> m_label;              // per cell: its layer, or kNoLayer
     std::vector<std::vector<uint32_t>> m_cells; // per layer
     std::vector<LocalBox> m_bounds;             // per layer: the bounds of its cells
     std::vector<uint16_t> m_order;
-    std::vector<uint16_t> m_rankOf; // per layer
-    // During a cover: the layer's bounds, and per column of them the cells
-    // the layer may not hold and the layer's cells no box holds yet.
-    LocalBox m_area;
-    std::size_t m_areaY = 0;
-    std::vector<ColumnMask> m_blocked;
-    std::vector<ColumnMask> m_unheld;
-    std::vector<uint8_t> m_holders; // per cell, for dropRedundant
+    std::vector<uint16_t> m_rankOf;    // per layer: its place in the order
+    std::vector<bool> m_layerBlocked;  // per layer: whether m_blocked holds its cells
+    std::vector<ColumnMask> m_blocked; // per column
+    std::vector<ColumnMask> m_unheld;  // per column; empty between covers
+    LocalBox m_area;                   // during a cover: the bounds of the layer's cells
+    std::vector<uint8_t> m_holders;    // per cell, for dropRedundant
 };

@@ -214,20 +214,26 @@ SectionCoverResult coverCells(std::span<const uint32_t> cells, int sizeX, int si
         choices.push_back(EraseChoice::Enclosed);
     if (bounds.EmptyCells > 0)
         choices.push_back(EraseChoice::All);
-    EraseChoice chosen = EraseChoice::None;
-    std::size_t cheapest = 0;
+    // Each choice counts up to the cheapest so far; none within the limit
+    // refuses the section.
+    std::optional<EraseChoice> chosen;
+    std::size_t cheapest = maxBoxes;
     for (const EraseChoice choice : choices) {
         const Layering l = layering(bounds, choice, enclosed);
         LayeredVolume volume(bounds.Sizes, l.Labels, l.Layers);
-        const std::size_t count = startingCount(volume, l.EraseLayer, 2 * maxBoxes);
-        if (choice == choices.front() || count < cheapest) {
+        const std::size_t count = startingCount(volume, l.EraseLayer, cheapest);
+        if (count <= cheapest && (!chosen || count < cheapest)) {
             chosen = choice;
             cheapest = count;
         }
     }
-    const Layering l = layering(bounds, chosen, enclosed);
+    if (!chosen) {
+        result.TooMany = true;
+        return result;
+    }
+    const Layering l = layering(bounds, *chosen, enclosed);
     LayeredVolume volume(bounds.Sizes, l.Labels, l.Layers);
-    searchOrder(volume, l.EraseLayer, 2 * maxBoxes);
+    searchOrder(volume, l.EraseLayer, cheapest);
     auto boxes = boxesInOrder(volume, l, bounds, maxBoxes);
     if (!boxes) {
         result.TooMany = true;

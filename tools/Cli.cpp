@@ -139,3 +139,11 @@ std::optional<int> parseRadiusOption(const std::string& command, const std::stri
                " to " + std::to_string(kMaxNormalRadius) + ", not \"" + text + "\"");
     return std::nullopt;
 }
+
+std::optional<int> parseSectionOption(const std::string& command, const std::string& text) {
+    if (const auto value = parseWhole(text, 0, 65535))
+        return static_cast<int>(*value);
+    usageError(command + ": --section needs a section number (0 for the first), not \"" + text +
+               "\"");
+    return std::nullopt;
+}

@@ -58,6 +58,9 @@ void printUsage(std::FILE* stream);
 
 // A whole number in [low, high] and nothing else.
 std::optional<int64_t> parseWhole(std::string_view text, int64_t low, int64_t high);
+// The value of a --section option: a section number counted from 0; nothing
+// after reporting the usage error for command.
+std::optional<int> parseSectionOption(const std::string& command, const std::string& text);
 // The value of a --radius option (kMinNormalRadius..kMaxNormalRadius), or
 // nothing after reporting the usage error for command.
 std::optional<int> parseRadiusOption(const std::string& command, const std::string& text);

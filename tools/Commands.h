@@ -12,3 +12,4 @@ int runTemplate(const std::vector<std::string>& arguments);
 int runExport(const std::vector<std::string>& arguments);
 int runRender(const std::vector<std::string>& arguments);
 int runNormals(const std::vector<std::string>& arguments);
+int runImport(const std::vector<std::string>& arguments);

@@ -5,11 +5,14 @@
 #include "PaletteFile.h"
 #include "PaletteLocation.h"
 #include "PreviewControls.h"
+#include "ProjectErrors.h"
 #include "ProjectExport.h"
 #include "ProjectStorage.h"
 #include "SafeSave.h"
+#include "VxlImport.h"
 
 #include <Errors.h>
+#include <Voxel.h>
 
 #include <QBuffer>
 #include <QByteArray>
@@ -41,7 +44,14 @@ struct RenderOptions {
     std::optional<std::string> palette;
     PreviewLighting lighting = PreviewLighting::Off;
     std::optional<std::string> gamePalette;
+    std::optional<int> section; // of a VXL file
 };
+
+// A VXL file is told from a project by its name.
+bool isVxlFile(const std::string& path) {
+    return QFileInfo(QString::fromStdString(path)).suffix().compare("vxl", Qt::CaseInsensitive) ==
+           0;
+}
 
 // Reads the arguments; the text of a usage error otherwise.
 std::optional<std::string> parseOptions(const std::vector<std::string>& arguments,
@@ -110,6 +120,11 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& argument
             options.gamePalette = value();
             if (!options.gamePalette)
                 return "render: --pal needs a game palette file (*.pal)";
+        } else if (argument == "--section") {
+            const auto text = value();
+            options.section = text ? parseWhole(*text, 0, 65535) : std::nullopt;
+            if (!options.section)
+                return "render: --section needs a section number (0 for the first)";
         } else if (argument.size() > 1 && argument[0] == '-') {
             return "render: unknown option \"" + argument + "\"";
         } else {
@@ -117,28 +132,62 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& argument
         }
     }
     if (files.size() != 2)
-        return "render: needs IN.svxl OUT.png";
+        return "render: needs IN.svxl OUT.png or IN.vxl OUT.png";
     options.input = files[0];
     options.output = files[1];
+    if (options.section && !isVxlFile(options.input))
+        return "render: --section picks a section of a VXL file (IN.vxl)";
     return std::nullopt;
 }
 
-// What the preview reads: an opened project, always shown.
+// What the preview reads: one section, always shown.
 class RenderHost : public IPreviewHost {
 public:
-    RenderHost(VoxelProject& project, const TPalette& palette)
-        : m_project(project), m_palette(palette) {}
+    RenderHost(TVoxelSection* section, const TPalette& palette)
+        : m_section(section), m_palette(palette) {}
     bool IsEditable() const override { return true; }
-    TVoxelSection* SelectLastSection() override {
-        TVoxel& document = m_project.document();
-        return document.Sections.empty() ? nullptr : document.Sections.back().get();
-    }
+    TVoxelSection* SelectLastSection() override { return m_section; }
     const TPalette& Palette() const override { return m_palette; }
 
 private:
-    VoxelProject& m_project;
+    TVoxelSection* m_section;
     const TPalette& m_palette;
 };
+
+// The section a render shows: the opened project's last one, or the chosen
+// section of a VXL file. The text of the failure otherwise (for a refusal
+// of the reader, with the file's name in front).
+struct RenderSource {
+    std::optional<VoxelProject> project;
+    std::unique_ptr<TVoxel> document;
+    TVoxelSection* section = nullptr;
+};
+
+std::optional<std::string> openSource(const RenderOptions& options, RenderSource& source) {
+    try {
+        if (!isVxlFile(options.input)) {
+            source.project.emplace(openProjectFile(options.input));
+            TVoxel& document = source.project->document();
+            source.section = document.Sections.empty() ? nullptr : document.Sections.back().get();
+            return std::nullopt;
+        }
+        source.document = readVxlForImport(options.input);
+        const int count = static_cast<int>(source.document->Sections.size());
+        const int index = options.section.value_or(0);
+        if (index >= count)
+            return options.input + ": the file has " + std::to_string(count) +
+                   (count == 1 ? " section" : " sections") + "; there is no section " +
+                   std::to_string(index);
+        source.section = source.document->Sections[std::size_t(index)].get();
+    } catch (const IoError& error) {
+        return error.what();
+    } catch (const VxlFailure& error) {
+        return options.input + ": " + error.what();
+    } catch (const std::exception& error) {
+        return failureReport(error);
+    }
+    return std::nullopt;
+}
 
 // The palette file as the editor reads it at start-up; the text of the
 // failure otherwise.
@@ -160,6 +209,8 @@ std::optional<std::string> readPalette(const std::string& path, TPalette& palett
 
 // render [options] IN.svxl OUT.png: the picture the 3-D preview shows after
 // the project is opened (without the magnification caption), as a PNG file.
+// render [options] IN.vxl OUT.png: the same of section --section N (0 by
+// default) of a VXL file, lit by the file's own normals under --lighting.
 // --lighting ts|ra2 shades it as the preview's "Lighting" does; --pal FILE.pal
 // puts a game palette's colours into entries 0..255, as "Load Game Palette...".
 int runRender(const std::vector<std::string>& arguments) {
@@ -194,14 +245,11 @@ int runRender(const std::vector<std::string>& arguments) {
         }
     }
 
-    std::optional<VoxelProject> project;
-    try {
-        project.emplace(openProjectFile(options.input));
-    } catch (const std::exception& error) {
-        return reportFailure(failureReport(error));
-    }
+    RenderSource source;
+    if (const auto problem = openSource(options, source))
+        return reportFailure(*problem);
 
-    RenderHost host(*project, palette);
+    RenderHost host(source.section, palette);
     TPreviewControls preview(host);
     preview.Enabled = true;
     preview.AngleX = options.angles[0];
@@ -210,13 +258,14 @@ int runRender(const std::vector<std::string>& arguments) {
     preview.Voxel3DView.Magnification = options.magnification;
     preview.Holefix1Checked = options.holeFix;
     preview.Voxel3DView.Lighting = options.lighting;
+    preview.Voxel3DView.OwnNormals = source.document != nullptr;
     preview.SetViewSize(options.width, options.height);
     const uint64_t before = preview.RepaintCount();
     preview.repaint();
     const PreviewImage& image = preview.Image();
     if (preview.RepaintCount() == before || image.Width != options.width ||
         image.Height != options.height)
-        return reportFailure(options.input, "the project has no section to draw");
+        return reportFailure(options.input, "there is no section to draw");
 
     QImage picture(image.Width, image.Height, QImage::Format_RGB32);
     for (int32_t y = 0; y < image.Height; ++y)

@@ -20,14 +20,23 @@ const CliCommand kCommands[] = {
     {"dump", "FILE.vxl", "print every used cell: x y z colour normal", runDump},
     {"resave", "IN.vxl OUT.vxl", "load a VXL file and write it again", runResave},
     {"template", "OUT.vxl", "write the built-in template VXL", runTemplate},
-    {"export", "[--game ts|ra2] [--hva OUT.hva] [--normals computed|zero] [--radius N] IN.svxl OUT.vxl",
+    {"export",
+     "[--game ts|ra2] [--hva OUT.hva] [--normals computed|zero|imported] [--radius N] IN.svxl "
+     "OUT.vxl",
      "export a project as the editor does, with --hva also its motion file; --normals computed "
-     "writes normals computed from the shape (zero: all 0, the default)",
+     "writes normals computed from the shape, zero all 0, imported keeps an imported project's "
+     "normals where the colour is unchanged (the default: imported for an imported project, "
+     "else zero)",
      runExport},
-    {"render", "[OPTIONS] IN.svxl OUT.png",
-     "write the project's 3-D preview as PNG; OPTIONS: --size WxH (400x400), --angles "
-     "AX,AY,AZ (180,90,0), --magnify 1|2|3|4 (2), --no-holefix, --palette FILE.vpal, "
-     "--lighting ts|ra2 (off), --pal FILE.pal (a game palette for colours 0..255)",
+    {"import", "[--section N] IN.vxl OUT.svxl",
+     "import section N (0 by default) of a VXL file as a project whose cubes build exactly its "
+     "cells; the project keeps the section's name, tailer and normals",
+     runImport},
+    {"render", "[OPTIONS] IN.svxl|IN.vxl OUT.png",
+     "write the project's 3-D preview as PNG, or that of a VXL file's section lit by its own "
+     "normals; OPTIONS: --size WxH (400x400), --angles AX,AY,AZ (180,90,0), --magnify 1|2|3|4 "
+     "(2), --no-holefix, --palette FILE.vpal, --lighting ts|ra2 (off), --pal FILE.pal (a game "
+     "palette for colours 0..255), --section N (of a VXL file; 0)",
      runRender},
     {"normals", "[--game ts|ra2] [--radius N] IN.vxl OUT.vxl",
      "recompute the normals of every section from its shape", runNormals},
