@@ -13,15 +13,15 @@
 // Before the runs a child process opens S1 as a project, previews it at
 // 400 x 400 and paints the three views; its peak resident memory is printed.
 
-#include "EditorScenes.h"
 #include "BoxOutline.h"
-#include "MedianReporter.h"
 #include "Buildvxl.h"
 #include "EditorCore.h"
+#include "EditorScenes.h"
 #include "LiteralEditor.h"
 #include "LiteralRenderer.h"
 #include "LiteralViewPainting.h"
 #include "LiteralViewRefresh.h"
+#include "MedianReporter.h"
 #include "PaletteFile.h"
 #include "ProjectFile.h"
 #include "SafeSave.h"
@@ -120,19 +120,19 @@ template <bool Literal> void paintOne(benchmark::State& state, SceneKey key) {
             PaintView(image, view, viewport, outline, colours, kFace, QGuiApplication::font());
         benchmark::DoNotOptimize(image.constBits());
     }
-    state.counters["outline"] = outline.Count;
+    state.counters["outline"] = double(outline.Cells.size());
 }
 
 // ---- 4. One drag step ---------------------------------------------------------
 
-// A box whose far corner (handle 6) is being dragged in View3.
+// A box whose far corner (its MaxUMaxV handle) is being dragged in View3.
 void startDrag(EditorCore& core, int size) {
     const int low = size / 8, high = size - 1 - size / 8;
     drawBox(core, low, low, high, high);
     const auto [x, y] = pixelOf(core, 2, high, high);
     core.pointerPressed(2, MouseButton::Left, x, y);
-    if (core.box().grabbedHandle() != 6)
-        std::fprintf(stderr, "drag: handle %d grabbed\n", core.box().grabbedHandle());
+    if (core.box().grabbedHandle() != BoxHandle::MaxUMaxV)
+        std::fprintf(stderr, "drag: handle %d grabbed\n", int(core.box().grabbedHandle()));
 }
 
 void endDrag(EditorCore& core) {
@@ -201,12 +201,12 @@ void createCubeProduction(benchmark::State& state, SceneKey key) {
     std::array<QImage, 3> images = viewImages(core);
     for (auto _ : state) {
         defineBox(core, key.size);
-        const int32_t before = core.cubes().Count;
+        const std::size_t before = core.cubes().Cubes.size();
         core.createCubeFromBox(); // store, buildvxl, RefreshAll (views and preview)
         paintViewsProduction(core, images);
         benchmark::DoNotOptimize(images[2].constBits());
         state.PauseTiming();
-        if (core.cubes().Count != before + 1)
+        if (core.cubes().Cubes.size() != before + 1)
             state.SkipWithError("Create Cube stored nothing");
         core.undo(); // the cube list as before, rebuilt
         state.ResumeTiming();
@@ -220,10 +220,10 @@ void createCubeLiteral(benchmark::State& state, SceneKey key) {
     for (auto _ : state) {
         defineBox(core, key.size);
         TSVXL project = core.cubes();
-        project.Count += 1;
-        project.Cubes.resize(std::size_t(project.Count) + 1);
-        project.Cubes.back() = cube(core.box().box().MinX, core.box().box().MinY, core.box().box().MinZ, core.box().box().MaxX,
-                                    core.box().box().MaxY, core.box().box().MaxZ, core.activeColour(), true);
+        project.Cubes.push_back(cube(core.box().box().MinX, core.box().box().MinY,
+                                     core.box().box().MinZ, core.box().box().MaxX,
+                                     core.box().box().MaxY, core.box().box().MaxZ,
+                                     core.activeColour(), true));
         literalBuildvxl(sectionOf(core), project);
         literalRefreshViews(sectionOf(core));
         auto renderer = std::make_unique<LiteralVoxel3DView>();
@@ -247,7 +247,8 @@ void saveToFileProduction(benchmark::State& state, SceneKey key) {
     const std::string path = benchFile(key.name + ".vxl");
     const_cast<TVoxel&>(core.project().document()).Sections.front()->Tailer.NormalsType = 4;
     for (auto _ : state)
-        if (!saveVoxelFile(const_cast<TVoxel&>(core.project().document()), QString::fromStdString(path)))
+        if (!saveVoxelFile(const_cast<TVoxel&>(core.project().document()),
+                           QString::fromStdString(path)))
             state.SkipWithError("save failed");
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     state.counters["bytes"] = double(file.tellg());
@@ -258,7 +259,8 @@ void saveToFileProduction(benchmark::State& state, SceneKey key) {
 void plainWrite(benchmark::State& state, SceneKey key) {
     EditorCore& core = *scene(key).core;
     const std::string path = benchFile(key.name + ".raw");
-    if (!saveVoxelFile(const_cast<TVoxel&>(core.project().document()), QString::fromStdString(path)))
+    if (!saveVoxelFile(const_cast<TVoxel&>(core.project().document()),
+                       QString::fromStdString(path)))
         state.SkipWithError("save failed");
     std::vector<uint8_t> bytes;
     {
@@ -470,7 +472,6 @@ public:
             std::printf("\n");
         }
     }
-
 };
 
 } // namespace

@@ -25,8 +25,7 @@ void reportEditorPeakMemory(int argc, char** argv) {
         core->preview().SetViewSize(kPreviewSize, kPreviewSize);
         // S1 as a project file, opened as the user would.
         TSVXL project;
-        project.Count = 1;
-        project.Cubes = {TCube{}, cube(0, 0, 0, 254, 254, 254, 40, true)};
+        project.Cubes = {cube(0, 0, 0, 254, 254, 254, 40, true)};
         const std::string path = benchFile("memory.svxl");
         const auto bytes = writeProjectFile(project, 255, 255, 255);
         std::ofstream(path, std::ios::binary)

@@ -109,10 +109,7 @@ void makeScene(Scene& scene, const SceneKey& key) {
     fillPalette(core);
     core.preview().SetViewSize(kPreviewSize, kPreviewSize);
     TSVXL list;
-    list.Cubes.assign(1, TCube{});
-    for (const TCube& c : cubesOf(key.kind, key.size))
-        list.Cubes.push_back(c);
-    list.Count = int32_t(list.Cubes.size()) - 1;
+    list.Cubes = cubesOf(key.kind, key.size);
     const uint8_t side = uint8_t(key.size);
     core.openProjectBytes(benchFile(key.name + ".svxl"), writeProjectFile(list, side, side, side));
     core.refreshAll();

@@ -6,8 +6,7 @@
 
 void literalBuildvxl(TVoxelSection& section, const TSVXL& project) {
     section.Clear();
-    for (int32_t i = 1; i <= project.Count; ++i) {
-        const TCube& cube = project.Cubes[static_cast<std::size_t>(i)];
+    for (const TCube& cube : project.Cubes) {
         const TUnpackedVoxel value{cube.Colour, 0, 0, cube.Draw};
         for (int32_t x = std::min(cube.X1, cube.X2); x <= std::max(cube.X1, cube.X2); ++x)
             for (int32_t y = std::min(cube.Y1, cube.Y2); y <= std::max(cube.Y1, cube.Y2); ++y)
@@ -18,8 +17,7 @@ void literalBuildvxl(TVoxelSection& section, const TSVXL& project) {
 
 void literalRectangle(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, int32_t Y2, int32_t Z2,
                       TTView& list, int view) {
-    list.Count = 0;
-    list.Cells.assign(1, TOutlineCell{});
+    list.Cells.clear();
     int32_t lo[3] = {std::min(X1, X2), std::min(Y1, Y2), std::min(Z1, Z2)};
     int32_t hi[3] = {std::max(X1, X2), std::max(Y1, Y2), std::max(Z1, Z2)};
     const int32_t first[3] = {X1, Y1, Z1};
@@ -31,7 +29,6 @@ void literalRectangle(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, int32_t Y2
                 const int32_t c[3] = {x, y, z};
                 if (c[a] == lo[a] || c[a] == hi[a] || c[b] == lo[b] || c[b] == hi[b]) {
                     list.Cells.push_back(TOutlineCell{c[a], c[b]});
-                    ++list.Count;
                 }
             }
 }

@@ -17,11 +17,11 @@
 
 #include "BenchDialogs.h"
 #include "EditorCore.h"
-#include "MedianReporter.h"
-#include "ProjectFile.h"
 #include "LiteralNormals.h"
+#include "MedianReporter.h"
 #include "NormalEstimator.h"
 #include "NormalShapes.h"
+#include "ProjectFile.h"
 #include "SafeSave.h"
 #include "TemplateVxl.h"
 #include "Voxel.h"
@@ -227,14 +227,12 @@ void exportCommand(benchmark::State& state, const std::string& name) {
     BenchDialogs dialogs;
     EditorCore core(dialogs);
     TSVXL cubes;
-    cubes.Cubes.assign(1, TCube{});
     const auto addCube = [&cubes](int x1, int y1, int z1, int x2, int y2, int z2) {
         TCube c;
         c.X1 = x1, c.Y1 = y1, c.Z1 = z1, c.X2 = x2, c.Y2 = y2, c.Z2 = z2;
         c.Colour = 40;
         c.Draw = 1;
         cubes.Cubes.push_back(c);
-        cubes.Count += 1;
     };
     if (name == "B255") {
         addCube(0, 0, 0, 254, 254, 254);
@@ -261,7 +259,7 @@ void exportCommand(benchmark::State& state, const std::string& name) {
     const std::string path = benchFile(name + "-export.vxl");
     for (auto _ : state)
         if (!core.exportTo(path, kBenchType == kNormalsTypeTiberianSun ? Game::TiberianSun
-                                                                   : Game::RedAlert2))
+                                                                       : Game::RedAlert2))
             state.SkipWithError("export failed");
     std::remove(path.c_str());
 }
@@ -343,8 +341,8 @@ void registerAll() {
         row.literal = add(
             "Normals/Literal/" + name, [name](benchmark::State& s) { normalsLiteral(s, name); },
             true);
-        row.command = add("Export/Command/" + name,
-                          [name](benchmark::State& s) { exportCommand(s, name); });
+        row.command =
+            add("Export/Command/" + name, [name](benchmark::State& s) { exportCommand(s, name); });
         row.file =
             add("File/Normals/" + name, [name](benchmark::State& s) { fileNormals(s, name); });
         row.filePlain = add("File/LoadComputeWrite/" + name,
@@ -381,7 +379,6 @@ public:
         }
         std::printf("(-1: not measured)\n");
     }
-
 };
 
 // Peak resident memory of a child that fills the B255 grid and then computes

@@ -2,83 +2,84 @@
 
 #include <algorithm>
 
-uint8_t HandleAt(int32_t U, int32_t V, const BoxRanges& box) {
+BoxHandle HandleAt(int32_t U, int32_t V, const BoxRanges& box) {
     const bool insideU = box.MinU < U && U < box.MaxU;
     const bool insideV = box.MinV < V && V < box.MaxV;
-    uint8_t code = 0;
+    BoxHandle handle = BoxHandle::None;
     if (U == box.MinU && V == box.MinV)
-        code = 9;
+        handle = BoxHandle::MinUMinV;
     if (U == box.MaxU && V == box.MaxV)
-        code = 6;
+        handle = BoxHandle::MaxUMaxV;
     if (U == box.MaxU && V == box.MinV)
-        code = 8;
+        handle = BoxHandle::MaxUMinV;
     if (U == box.MinU && V == box.MaxV)
-        code = 7;
+        handle = BoxHandle::MinUMaxV;
     if (insideU && insideV)
-        code = 1;
+        handle = BoxHandle::Move;
     if (insideU && V == box.MaxV)
-        code = 4;
+        handle = BoxHandle::MaxV;
     if (insideU && V == box.MinV)
-        code = 5;
+        handle = BoxHandle::MinV;
     if (U == box.MinU && insideV)
-        code = 3;
+        handle = BoxHandle::MinU;
     if (U == box.MaxU && insideV)
-        code = 2;
-    return code;
+        handle = BoxHandle::MaxU;
+    return handle;
 }
 
 PointerShape HandleCursor(int32_t U, int32_t V, const BoxRanges& box) {
     switch (HandleAt(U, V, box)) {
-    case 9:
-    case 6:
+    case BoxHandle::MinUMinV:
+    case BoxHandle::MaxUMaxV:
         return PointerShape::SizeNwse;
-    case 8:
-    case 7:
+    case BoxHandle::MaxUMinV:
+    case BoxHandle::MinUMaxV:
         return PointerShape::SizeNesw;
-    case 1:
+    case BoxHandle::Move:
         return PointerShape::SizeAll;
-    case 4:
-    case 5:
+    case BoxHandle::MaxV:
+    case BoxHandle::MinV:
         return PointerShape::SizeNs;
-    case 3:
-    case 2:
+    case BoxHandle::MinU:
+    case BoxHandle::MaxU:
         return PointerShape::SizeWe;
-    default:
-        return PointerShape::Arrow;
+    case BoxHandle::None:
+        break;
     }
+    return PointerShape::Arrow;
 }
 
-void DragHandle(uint8_t handle, int32_t U, int32_t V, BoxRanges& box) {
+void DragHandle(BoxHandle handle, int32_t U, int32_t V, BoxRanges& box) {
     switch (handle) {
-    case 9:
+    case BoxHandle::MinUMinV:
         box.MinU = U;
         box.MinV = V;
         break;
-    case 6:
+    case BoxHandle::MaxUMaxV:
         box.MaxU = U;
         box.MaxV = V;
         break;
-    case 8:
+    case BoxHandle::MaxUMinV:
         box.MaxU = U;
         box.MinV = V;
         break;
-    case 7:
+    case BoxHandle::MinUMaxV:
         box.MinU = U;
         box.MaxV = V;
         break;
-    case 4:
+    case BoxHandle::MaxV:
         box.MaxV = V;
         break;
-    case 5:
+    case BoxHandle::MinV:
         box.MinV = V;
         break;
-    case 3:
+    case BoxHandle::MinU:
         box.MinU = U;
         break;
-    case 2:
+    case BoxHandle::MaxU:
         box.MaxU = U;
         break;
-    case 1: {
+    case BoxHandle::Move: {
         const int32_t halfU = (std::max(box.MinU, box.MaxU) - std::min(box.MinU, box.MaxU)) / 2;
         const int32_t halfV = (std::max(box.MinV, box.MaxV) - std::min(box.MinV, box.MaxV)) / 2;
         box.MinU = U - halfU;
@@ -87,7 +88,7 @@ void DragHandle(uint8_t handle, int32_t U, int32_t V, BoxRanges& box) {
         box.MaxV = V + halfV;
         break;
     }
-    default:
+    case BoxHandle::None:
         break;
     }
 }
@@ -113,13 +114,11 @@ void Rectangle(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, int32_t Y2, int32
     }
     // Ascending X, then Y, then Z is ascending on the first in-plane axis,
     // then the second, in every orientation.
-    list.Cells.emplace_back(); // element 0 is not used
     for (int32_t a = minA; a <= maxA; ++a) {
         const bool edgeA = a == minA || a == maxA;
         for (int32_t b = minB; b <= maxB; ++b) {
             if (edgeA || b == minB || b == maxB) {
                 list.Cells.push_back(TOutlineCell{a, b});
-                ++list.Count;
             }
         }
     }

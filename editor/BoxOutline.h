@@ -3,10 +3,10 @@
 // The box the user draws and drags in the slice views: outline lists, the
 // nine handles with their pointer shapes, and the handle drag.
 //
-// View index k looks along axis k; its in-plane axes are
-//   view 0: depth X, U = Y, V = Z
-//   view 1: depth Y, U = X, V = Z
-//   view 2: depth Z, U = X, V = Y
+// Views are numbered by the axis they look along (SliceViews.h); U and V are
+// a view's in-plane axes across and up.
+
+#include <SliceViews.h>
 
 #include <cstdint>
 #include <vector>
@@ -18,19 +18,15 @@ struct TOutlineCell {
     friend bool operator==(const TOutlineCell&, const TOutlineCell&) = default;
 };
 
-// Outline of one view: cells 1..Count (element 0 unused, like the cube list).
+// Outline of one view: its cells in ascending order.
 struct TTView {
-    uint16_t Count = 0;
     std::vector<TOutlineCell> Cells;
-    void clear() {
-        Count = 0;
-        Cells.clear();
-    }
+    void clear() { Cells.clear(); }
 };
 
-// One outline list per view index 0, 1, 2.
+// One outline list per view index.
 struct Ttempview {
-    TTView Views[3];
+    TTView Views[kSliceViews];
     TTView& operator[](int view) { return Views[view]; }
     const TTView& operator[](int view) const { return Views[view]; }
 };
@@ -54,16 +50,32 @@ struct BoxRanges {
     int32_t MaxV = 0;
 };
 
-// Handle code 0..9 under cell (U, V); the conditions are tested in a fixed
-// order and the last that holds decides.
-uint8_t HandleAt(int32_t U, int32_t V, const BoxRanges& box);
+// The nine handles of a box in a view, named after the faces they move: the
+// four corners, the four edges and Move inside the box; None elsewhere.
+enum class BoxHandle : uint8_t {
+    None,
+    Move,     // inside: moves the whole box
+    MaxU,     // the edge at MaxU
+    MinU,     // the edge at MinU
+    MaxV,     // the edge at MaxV
+    MinV,     // the edge at MinV
+    MaxUMaxV, // corners
+    MinUMaxV,
+    MaxUMinV,
+    MinUMinV,
+};
+
+// The handle under cell (U, V). Where a box one cell thin puts a cell on
+// several handles, the last of MinUMinV, MaxUMaxV, MaxUMinV, MinUMaxV, Move,
+// MaxV, MinV, MinU, MaxU that holds decides.
+BoxHandle HandleAt(int32_t U, int32_t V, const BoxRanges& box);
 PointerShape HandleCursor(int32_t U, int32_t V, const BoxRanges& box);
-// Moves the faces the handle stands for to (U, V); code 1 re-centres the box
+// Moves the faces the handle stands for to (U, V); Move re-centres the box
 // on (U, V) with half its extent (rounded down) on each side.
-void DragHandle(uint8_t handle, int32_t U, int32_t V, BoxRanges& box);
+void DragHandle(BoxHandle handle, int32_t U, int32_t V, BoxRanges& box);
 
 // Rebuilds list for the box with corners (X1, Y1, Z1), (X2, Y2, Z2) as seen
-// in view (orientation) 0..2: the border of the box's rectangle in the slice
+// in view 0..2: the border of the box's rectangle in the slice
 // through the first corner, in ascending X, then Y, then Z.
 void Rectangle(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, int32_t Y2, int32_t Z2, TTView& list,
                int view);

@@ -16,7 +16,8 @@ int32_t& axisOf(int axis, int32_t& x, int32_t& y, int32_t& z) {
 // ---- Geometry -----------------------------------------------------------------
 
 bool BoxTool::hasView(const TVoxelSection& section, int view) {
-    return view >= 0 && view < 3 && section.Views[static_cast<std::size_t>(view)] != nullptr;
+    return view >= 0 && view < kSliceViews &&
+           section.Views[static_cast<std::size_t>(view)] != nullptr;
 }
 
 BoxTool::Point BoxTool::voxelAt(const TVoxelSection& section, int view, ViewCell cell,
@@ -59,7 +60,7 @@ void BoxTool::boxFromCorners() {
 }
 
 void BoxTool::outline(const Point& a, const Point& b) {
-    for (int view = 0; view < 3; ++view)
+    for (int view = 0; view < kSliceViews; ++view)
         Rectangle(a.X, a.Y, a.Z, b.X, b.Y, b.Z, m_outlines[view], view);
 }
 
@@ -150,8 +151,7 @@ BoxToolEffect BoxTool::moveWhileDrawing(const TVoxelSection& section, int view, 
         const Point p = voxelAt(section, view, cell, false, true);
         int32_t u = 0, v = 0;
         inPlane(view, p.X, p.Y, p.Z, u, v);
-        m_pointers[static_cast<std::size_t>(view) + 1] =
-            HandleCursor(u, v, rangesFromCorners(view));
+        m_pointers[static_cast<std::size_t>(view)] = HandleCursor(u, v, rangesFromCorners(view));
     }
     return {true, false, true};
 }
@@ -174,7 +174,7 @@ BoxToolEffect BoxTool::pressOnHandle(const TVoxelSection& section, int view, Vie
     int32_t u = 0, v = 0;
     inPlane(view, p.X, p.Y, p.Z, u, v);
     m_handle = HandleAt(u, v, rangesFromBox(view));
-    if (button == MouseButton::Left && m_handle != 0) {
+    if (button == MouseButton::Left && m_handle != BoxHandle::None) {
         m_dragging = true;
         return dragHandle(section, view, cell);
     }
@@ -227,7 +227,7 @@ void BoxTool::reset() {
     dropBox();
     m_dragging = false;
     m_started = false;
-    m_handle = 0;
+    m_handle = BoxHandle::None;
     m_corner1 = m_corner2 = Point{};
     m_box = VoxelBox{};
 }

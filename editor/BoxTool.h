@@ -8,7 +8,7 @@
 // and its tailer sizes are read.
 //
 // A box is inclusive on both ends: cells BoxMin..BoxMax of every axis.
-// View index k is the view that looks along axis k (see BoxOutline.h).
+// Views are numbered by the axis they look along (SliceViews.h).
 //
 // Drawing: a left press over the grid anchors Corner1 on the pressed cell
 // (0 on the view's depth axis) and puts Corner2 on the last slice, so the
@@ -44,9 +44,6 @@ struct BoxToolEffect {
     bool StatusChanged = false;   // the pointer is over the grid: the status is due
 };
 
-// Paint boxes by index: 0 the preview, 1..3 slice views 0..2.
-inline constexpr int kToolPaintBoxes = 4;
-
 class BoxTool {
 public:
     // Events of slice view view (0..2). A view without a slice image is
@@ -63,7 +60,7 @@ public:
     void dropBox();
     // dropBox and disarm, ends a drag and zeroes the box (New, Open).
     void reset();
-    // Back to the arrow over every paint box.
+    // Back to the arrow over every slice view.
     void resetPointers() { m_pointers.fill(PointerShape::Arrow); }
     // Forgets that a drawn box has been started (once a cube is made of it).
     void disarm() { m_started = false; }
@@ -75,12 +72,11 @@ public:
     // A left press started a box since the tool was last reset or disarmed.
     bool started() const { return m_started; }
     const VoxelBox& box() const { return m_box; }
-    uint8_t grabbedHandle() const { return m_handle; }
+    BoxHandle grabbedHandle() const { return m_handle; }
     const Ttempview& outlines() const { return m_outlines; }
-    PointerShape pointer(int paintBox) const {
-        return m_pointers[static_cast<std::size_t>(paintBox)];
-    }
-    const std::array<PointerShape, kToolPaintBoxes>& pointers() const { return m_pointers; }
+    // The pointer shape over each slice view, by view index.
+    PointerShape pointer(int view) const { return m_pointers[static_cast<std::size_t>(view)]; }
+    const std::array<PointerShape, kSliceViews>& pointers() const { return m_pointers; }
     // Whether the box lies inside a grid of that size with min <= max.
     bool insideGrid(const TVoxelSection& section) const;
 
@@ -118,8 +114,8 @@ private:
     bool m_defined = false;
     bool m_dragging = false;
     bool m_started = false;
-    uint8_t m_handle = 0;
+    BoxHandle m_handle = BoxHandle::None;
     Ttempview m_outlines;
-    std::array<PointerShape, kToolPaintBoxes> m_pointers{PointerShape::Arrow, PointerShape::Arrow,
-                                                         PointerShape::Arrow, PointerShape::Arrow};
+    std::array<PointerShape, kSliceViews> m_pointers{PointerShape::Arrow, PointerShape::Arrow,
+                                                     PointerShape::Arrow};
 };

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct WidgetState {
@@ -16,10 +17,13 @@ struct WidgetState {
     bool Visible = true;
 };
 
-// A tool button of a radio group (exactly one of the pair is down).
-struct GroupButtonState {
+// The state of one command's control (a menu item, a tool button or a key)
+// or of one menu, as the command table's rules give it (CommandTable.h).
+// Checked is a menu item's check mark or a tool button's down state.
+struct ActionState {
     bool Enabled = true;
-    bool Down = false;
+    bool Visible = true;
+    bool Checked = false;
 };
 
 // The cube list: entries "Cube 1", "Cube 2", ... and the selected entry
@@ -46,10 +50,6 @@ struct PanelBackgroundState {
     PaletteColour Colour;
 };
 
-// Paint boxes by index: 0 View0 (preview), 1 View1, 2 View2, 3 View3.
-// Slice view index k is paint box k + 1.
-inline constexpr int kPaintBoxCount = 4;
-
 // File > "Open Recent": one entry per recent project, newest first, its
 // caption the file name and the folder ("model.svxl (/home/me/models)").
 // Enabled while the list has an entry; "Clear List" closes it.
@@ -74,43 +74,25 @@ struct ControlState {
     // Window caption (the title).
     std::string Caption = " ";
 
-    // Main menu.
-    WidgetState Save1{false, true};
-    WidgetState SaveAs1{false, true};
-    WidgetState Export1{false, true};
-    WidgetState Views1{true, false}; // hidden for the whole run
+    // One state per entry of commandTable() and of menuTable(), in their
+    // order; command() and menu() find one by its control's name.
+    std::vector<ActionState> Commands;
+    std::vector<ActionState> Menus;
+    const ActionState& command(std::string_view id) const;
+    const ActionState& menu(std::string_view id) const;
+
+    // File > "Open Recent".
     RecentMenuState OpenRecent1;
-    // "Edit" menu: enabled while there is a step to undo or redo.
-    WidgetState Undo1{false, true};
-    WidgetState Redo1{false, true};
 
-    // File > Export > "Compute Normals"; "Palette" > "Default Palette" is
-    // checked while no game palette is loaded.
-    bool ComputeNormals1Checked = false;
-    bool DefaultPalette1Checked = true;
-
-    // Pop-up menu of the slice views.
-    WidgetState CreateCube1{false, true};
-    WidgetState EditCube1{true, false};
-
-    // 3-D controls: enabled exactly while editable. Their down states and
-    // captions belong to the preview's controls.
-    WidgetState SpeedButton1{false, true};
-    WidgetState SpeedButton14{false, true};
-    WidgetState btn3DRotateX{false, true};
-    WidgetState btn3DRotateY{false, true};
-    WidgetState btn3DRotateX2{false, true};
-    WidgetState btn3DRotateY2{false, true};
+    // The step field: enabled exactly while editable. Timer1 runs exactly
+    // while editable.
     WidgetState spin3Djmp{false, true};
     bool Timer1Enabled = false;
 
-    // Tools: group 1 "Cube Mode" / "Edit Mode", group 2 "Draw" / "Erase".
-    GroupButtonState SpeedButton2{false, true};
-    GroupButtonState SpeedButton3{false, false};
-    GroupButtonState SpeedButton4{false, true};
-    GroupButtonState SpeedButton5{false, false};
+    // The cube list of the tools.
     CubeListState ComboBox1;
-    WidgetState SpeedButton6{true, false}; // "Delete Cube"
+    // One swatch per entry of ComboBox1.
+    std::vector<CubeSwatchState> ComboBox1Swatches;
 
     // Caption labels of the tool column.
     CaptionLabelState lblrot;
@@ -126,25 +108,11 @@ struct ControlState {
     PanelBackgroundState LeftViews;
     PanelBackgroundState RightViews;
 
-    // Pointer shape over each paint box (View0..View3).
-    std::array<PointerShape, kPaintBoxCount> Cursors{PointerShape::Arrow, PointerShape::Arrow,
-                                                     PointerShape::Arrow, PointerShape::Arrow};
+    // Pointer shape over each slice view, by view index (SliceViews.h); the
+    // preview's View0 always shows the arrow.
+    std::array<PointerShape, kSliceViews> Cursors{PointerShape::Arrow, PointerShape::Arrow,
+                                                  PointerShape::Arrow};
 
     // Status bar panels: 0 the box size, 1 the pointer position.
     std::array<std::string, 2> StatusPanels;
-
-    // ---- The box and the cube list from the Edit menu, and the View menu ----
-    // "Create Cube", "Edit Cube" and "Delete Cube" of the Edit menu: enabled
-    // exactly when the pop-up's item or the tool button is shown and enabled.
-    WidgetState CreateCube2{false, true};
-    WidgetState EditCube2{false, true};
-    WidgetState DeleteCube1{false, true};
-    // "Duplicate Cube", "Move Cube Up", "Move Cube Down": Edit Mode only.
-    WidgetState DuplicateCube1{false, true};
-    WidgetState MoveCubeUp1{false, true};
-    WidgetState MoveCubeDown1{false, true};
-    // "View" menu: "Fit".
-    WidgetState Fit1{false, true};
-    // One swatch per entry of ComboBox1.
-    std::vector<CubeSwatchState> ComboBox1Swatches;
 };

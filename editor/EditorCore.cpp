@@ -1,5 +1,7 @@
 #include "EditorCore.h"
 
+#include "CommandTable.h"
+
 #include "PaletteFile.h"
 #include "PaletteLocation.h"
 #include "ProjectStorage.h"
@@ -136,7 +138,6 @@ void EditorCore::resetAfterLoad() {
 // ---- Palette ----------------------------------------------------------------------
 
 void EditorCore::loadPalette(const std::string& path) {
-    m_paletteKey = kPaletteKey;
     const std::vector<uint8_t> bytes = readFilePrefix(path, kPaletteFileSize);
     switch (readPaletteFile(bytes.data(), bytes.size(), m_palette)) {
     case PaletteReadStatus::Ok:
@@ -240,34 +241,30 @@ SliceViewPaint EditorCore::prepareViewPaint() {
 ControlState EditorCore::controls() const {
     ControlState c;
     const bool editable = m_editable;
-    const bool editMode = m_mode == EditorMode::Edit;
-
     c.Caption = m_fileName.empty() ? "Kvadrel" : "Kvadrel - " + m_fileName;
-    c.Save1.Enabled = c.SaveAs1.Enabled = c.Export1.Enabled = editable;
+    const auto rule = [this](CommandRule rule, bool otherwise) {
+        return rule != nullptr ? rule(*this) : otherwise;
+    };
+    for (const CommandEntry& entry : commandTable())
+        c.Commands.push_back(
+            {rule(entry.Enabled, true), rule(entry.Visible, true), rule(entry.Checked, false)});
+    for (const MenuEntry& entry : menuTable())
+        c.Menus.push_back({rule(entry.Enabled, true), rule(entry.Visible, true), false});
+
     c.OpenRecent1.Enabled = !m_recentFiles.empty();
     for (const std::string& path : m_recentFiles.paths())
         c.OpenRecent1.Items.push_back({recentFileCaption(path), path});
-    c.Undo1.Enabled = editable && m_project.canUndo();
-    c.Redo1.Enabled = editable && m_project.canRedo();
-
-    c.CreateCube1 = {!editMode && m_box.started(), !editMode};
-    c.EditCube1 = {true, editMode};
-
-    for (WidgetState* control : {&c.SpeedButton1, &c.SpeedButton14, &c.btn3DRotateX,
-                                 &c.btn3DRotateY, &c.btn3DRotateX2, &c.btn3DRotateY2, &c.spin3Djmp})
-        control->Enabled = editable;
+    c.spin3Djmp.Enabled = editable;
     c.Timer1Enabled = editable;
 
-    c.SpeedButton2 = {editable, !editMode};
-    c.SpeedButton3 = {editable, editMode};
-    c.SpeedButton4 = {editable, m_drawing};
-    c.SpeedButton5 = {editable, !m_drawing};
     c.ComboBox1.Enabled = editable;
-    c.ComboBox1.Visible = editMode;
-    for (int32_t n = 1; n <= m_project.cubeCount(); ++n)
-        c.ComboBox1.Items.push_back("Cube " + std::to_string(n));
-    c.ComboBox1.ItemIndex = m_selectedCube - 1;
-    c.SpeedButton6 = {true, editMode};
+    c.ComboBox1.Visible = m_mode == EditorMode::Edit;
+    for (int32_t index = 0; index < m_project.cubeCount(); ++index) {
+        c.ComboBox1.Items.push_back("Cube " + std::to_string(index + 1));
+        const TCube& cube = m_project.cube(index);
+        c.ComboBox1Swatches.push_back({m_palette[cube.Colour], cube.Draw == 0});
+    }
+    c.ComboBox1.ItemIndex = m_selectedCube;
 
     if (m_captionsLit)
         for (CaptionLabelState* label : {&c.lbltools, &c.lblrot, &c.lblPalette})
@@ -277,24 +274,7 @@ ControlState EditorCore::controls() const {
     if (m_panelColour)
         for (PanelBackgroundState* panel : {&c.MainPanel, &c.LeftViews, &c.RightViews})
             *panel = PanelBackgroundState{false, *m_panelColour};
-    c.ComputeNormals1Checked = m_computeNormals;
-    c.DefaultPalette1Checked = m_gamePaletteFile.empty();
     c.Cursors = m_box.pointers();
     c.StatusPanels = m_status;
-
-    // The Edit menu's items for the box and the cube list; the View menu.
-    const auto shownAndEnabled = [](const WidgetState& s) { return s.Visible && s.Enabled; };
-    c.CreateCube2.Enabled = editable && shownAndEnabled(c.CreateCube1);
-    c.EditCube2.Enabled = editable && shownAndEnabled(c.EditCube1);
-    c.DeleteCube1.Enabled = editable && shownAndEnabled(c.SpeedButton6);
-    const bool selected = editable && cubeSelected();
-    c.DuplicateCube1.Enabled = selected;
-    c.MoveCubeUp1.Enabled = selected && m_selectedCube > 1;
-    c.MoveCubeDown1.Enabled = selected && m_selectedCube < m_project.cubeCount();
-    c.Fit1.Enabled = editable;
-    for (int32_t n = 1; n <= m_project.cubeCount(); ++n) {
-        const TCube& cube = m_project.cube(n);
-        c.ComboBox1Swatches.push_back({m_palette[cube.Colour], cube.Draw == 0});
-    }
     return c;
 }

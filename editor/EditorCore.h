@@ -17,7 +17,8 @@
 //   first section of the project's document.
 // - After a successful New or Open the editor is editable for the rest of the
 //   run; Open switches it off only while it replaces the project.
-// - The selected cube is 1..cube count while in Edit Mode, 0 otherwise.
+// - The selected cube is a cube index (0-based, as in VoxelProject) while in
+//   Edit Mode, kNoCube otherwise.
 // - Commands never throw: a failure ends the running command and is shown
 //   through EditorDialogs.
 
@@ -65,6 +66,9 @@ struct RepaintCounters {
 // Cube Mode draws boxes and makes cubes of them; Edit Mode selects a cube
 // of the list and changes or deletes it.
 enum class EditorMode : uint8_t { Cube, Edit };
+
+// The selected cube when none is.
+inline constexpr int32_t kNoCube = -1;
 
 inline constexpr char kUnnamedProject[] = "unnamed.svxl";
 inline constexpr char kProjectFilter[] = "Kvadrel File|*.svxl";
@@ -173,6 +177,15 @@ public:
     // The selected cube one place earlier (delta -1) or later (+1) in the
     // list; it stays selected. Each is one undo step.
     void moveSelectedCube(int delta);
+    // A change of the cube list made around the selected cube (Edit Mode, a
+    // cube selected, editable; otherwise nothing): change gets the project and
+    // the selected cube's index and returns the cube to select afterwards.
+    // A change the project refuses (CubeChangeRefused) is shown as a warning
+    // and changes nothing; otherwise the views and the preview are rebuilt.
+    using SelectedCubeChange = std::function<int32_t(VoxelProject& project, int32_t cube)>;
+    void changeSelectedCube(const SelectedCubeChange& change);
+    // Edit Mode with a cube of the list selected.
+    bool cubeSelected() const;
 
     // ---- Zoom, scroll and slices of the slice views (view index 0, 1, 2) --------
     // Each view's paint box size in pixels, for clamping and fitting.
@@ -251,48 +264,10 @@ public:
     const TSVXL& cubes() const { return m_project.cubes(); }
     const TVoxelSection& currentSection() const { return *m_currentSection; }
     const PaletteTable& palette() const { return m_palette; }
-    const std::string& paletteKey() const { return m_paletteKey; }
     // The preview's own controls (rotation, magnification, presets).
     TPreviewControls& preview() { return m_preview; }
     const TPreviewControls& preview() const { return m_preview; }
     EditorDialogs& dialogs() { return m_dialogs; }
-
-    // ---- Handlers by the names of the window's controls ---------------------------
-    void FormShow() { windowShown(); }
-    bool FormCloseQuery() { return maySwitchProject(); }
-    void Open1Click() { newProject(); }
-    void Open2Click() { openProject(); }
-    void Save1Click() { save(); }
-    void SaveAs1Click() { saveAs(); }
-    void iberianSunvxl1Click() { exportFor(Game::TiberianSun); }
-    void vxl1Click() { exportFor(Game::RedAlert2); }
-    void hva1Click() { exportMotionFile(); }
-    void Undo1Click() { undo(); }
-    void Redo1Click() { redo(); }
-    void CreateCube1Click() { createCubeFromBox(); }
-    void EditCube1Click() { editSelectedCube(); }
-    void SpeedButton2Click() { enterCubeMode(); }
-    void SpeedButton3Click() { enterEditMode(); }
-    void SpeedButton4Click() { setDrawing(true); }
-    void SpeedButton5Click() { setDrawing(false); }
-    void SpeedButton6Click() { deleteSelectedCube(); }
-    void ComboBox1Change(int itemIndex) { selectCube(itemIndex); }
-    void cnvPaletteMouseUp(int32_t x, int32_t y, int32_t w, int32_t h) { pickPaletteColour(x, y, w, h); }
-    void View1MouseDown(MouseButton b, int32_t x, int32_t y) { pointerPressed(0, b, x, y); }
-    void View2MouseDown(MouseButton b, int32_t x, int32_t y) { pointerPressed(1, b, x, y); }
-    void View3MouseDown(MouseButton b, int32_t x, int32_t y) { pointerPressed(2, b, x, y); }
-    void View1MouseMove(int32_t x, int32_t y) { pointerMoved(0, x, y); }
-    void View2MouseMove(int32_t x, int32_t y) { pointerMoved(1, x, y); }
-    void View3MouseMove(int32_t x, int32_t y) { pointerMoved(2, x, y); }
-    void View1MouseUp(MouseButton b, int32_t x, int32_t y) { pointerReleased(0, b, x, y); }
-    void View2MouseUp(MouseButton b, int32_t x, int32_t y) { pointerReleased(1, b, x, y); }
-    void View3MouseUp(MouseButton b, int32_t x, int32_t y) { pointerReleased(2, b, x, y); }
-    void ComputeNormals1Click(bool checked) { setComputeNormals(checked); }
-    void LightingOff1Click() { setLighting(PreviewLighting::Off); }
-    void LightingTS1Click() { setLighting(PreviewLighting::TiberianSun); }
-    void LightingRA21Click() { setLighting(PreviewLighting::RedAlert2); }
-    void LoadGamePalette1Click() { loadGamePalette(); }
-    void DefaultPalette1Click() { useDefaultPalette(); }
 
 private:
     // What the preview's controls read from the editor.
@@ -319,14 +294,13 @@ private:
     // Cubes and modes.
     void toCubeMode();
     void showSelectedCube(int32_t index);
-    bool cubeSelected() const;
     // cube with the box's corners, the active colour and draw or erase; the
     // rest of cube (its reserved bytes) is kept.
     TCube cubeFromBox(TCube cube) const;
-    // Runs a change of the cube list made of the box. The project refuses a
-    // box outside the grid (nothing changes); that is shown as a warning and
+    // Runs a change of the cube list. A change the project refuses (a box
+    // outside the grid, ...) changes nothing; it is shown as a warning and
     // false returned.
-    bool storeBox(const std::function<void()>& store);
+    bool storeChange(const std::function<void()>& store);
     void restoreCubes();
 
     // The pointer.
@@ -358,14 +332,13 @@ private:
     std::unique_ptr<TVoxelSection> m_startupSection;
     TVoxelSection* m_currentSection = nullptr;
     std::string m_programDirectory;
-    std::string m_paletteKey;
     PaletteTable m_palette{};
 
     // The editor's own state.
     EditorMode m_mode = EditorMode::Cube;
     bool m_drawing = true;
     int32_t m_activeColour = 0;
-    int32_t m_selectedCube = 0;
+    int32_t m_selectedCube = kNoCube;
     BoxTool m_box;
     bool m_editable = false;
     std::string m_fileName;
@@ -376,9 +349,9 @@ private:
     ViewNavigation m_navigation;
 
     // Controls with a history of their own.
-    bool m_captionsLit = false;               // navy once editable, for good
+    bool m_captionsLit = false;                 // navy once editable, for good
     std::optional<PaletteColour> m_panelColour; // set when the window is shown
-    PaletteColour m_swatch;                   // the active colour as last set
+    PaletteColour m_swatch;                     // the active colour as last set
     std::string m_swatchLabel = "-";
     std::array<std::string, 2> m_status;
 

@@ -18,7 +18,7 @@ void EditorCore::toCubeMode() {
     m_mode = EditorMode::Cube;
     m_box.dropBox();
     m_box.disarm();
-    m_selectedCube = 0;
+    m_selectedCube = kNoCube;
     setDrawing(true);
     refreshViews();
 }
@@ -36,14 +36,14 @@ void EditorCore::enterEditMode() {
             return;
         m_mode = EditorMode::Edit;
         if (m_project.cubeCount() > 0) {
-            showSelectedCube(1);
+            showSelectedCube(0);
             return;
         }
         // Nothing to edit: back to Cube Mode, keeping draw or erase.
         m_mode = EditorMode::Cube;
         m_box.dropBox();
         m_box.disarm();
-        m_selectedCube = 0;
+        m_selectedCube = kNoCube;
         refreshViews();
     });
 }
@@ -51,10 +51,9 @@ void EditorCore::enterEditMode() {
 void EditorCore::selectCube(int listIndex) {
     runCommand([&] {
         // Only an entry of the list selects a cube; anything else keeps the selection.
-        if (!m_editable || m_mode != EditorMode::Edit || listIndex < 0 ||
-            listIndex >= m_project.cubeCount())
+        if (!m_editable || m_mode != EditorMode::Edit || !m_project.hasCube(listIndex))
             return;
-        showSelectedCube(listIndex + 1);
+        showSelectedCube(listIndex);
     });
 }
 
@@ -74,8 +73,7 @@ void EditorCore::setDrawing(bool draw) {
 }
 
 bool EditorCore::cubeSelected() const {
-    return m_mode == EditorMode::Edit && m_selectedCube >= 1 &&
-           m_selectedCube <= m_project.cubeCount();
+    return m_mode == EditorMode::Edit && m_project.hasCube(m_selectedCube);
 }
 
 // ---- Cubes ---------------------------------------------------------------------------
@@ -89,11 +87,11 @@ TCube EditorCore::cubeFromBox(TCube cube) const {
     return cube;
 }
 
-bool EditorCore::storeBox(const std::function<void()>& store) {
+bool EditorCore::storeChange(const std::function<void()>& store) {
     try {
         store();
         return true;
-    } catch (const CubeOutsideGrid& refused) {
+    } catch (const CubeChangeRefused& refused) {
         MessageBoxRequest request;
         request.Text = refused.what();
         request.Caption = "Kvadrel";
@@ -107,7 +105,7 @@ void EditorCore::createCubeFromBox() {
     runCommand([&] {
         if (!m_editable || m_mode != EditorMode::Cube || !m_box.started())
             return;
-        if (!storeBox([&] { m_project.addCube(cubeFromBox(TCube{})); }))
+        if (!storeChange([&] { m_project.addCube(cubeFromBox(TCube{})); }))
             return;
         m_box.dropBox();
         m_box.disarm();
@@ -120,7 +118,7 @@ void EditorCore::editSelectedCube() {
     runCommand([&] {
         if (!m_editable || !cubeSelected())
             return;
-        if (!storeBox([&] {
+        if (!storeChange([&] {
                 m_project.replaceCube(m_selectedCube, cubeFromBox(m_project.cube(m_selectedCube)));
             }))
             return;
@@ -142,24 +140,32 @@ void EditorCore::deleteSelectedCube() {
     enterEditMode();
 }
 
-void EditorCore::duplicateSelectedCube() {
+void EditorCore::changeSelectedCube(const SelectedCubeChange& change) {
     runCommand([&] {
         if (!m_editable || !cubeSelected())
             return;
-        m_project.duplicateCube(m_selectedCube);
-        showSelectedCube(m_selectedCube + 1);
+        int32_t select = m_selectedCube;
+        if (!storeChange([&] { select = change(m_project, m_selectedCube); }))
+            return;
+        showSelectedCube(select);
         refreshAll();
     });
 }
 
+void EditorCore::duplicateSelectedCube() {
+    changeSelectedCube([](VoxelProject& project, int32_t cube) {
+        project.duplicateCube(cube);
+        return cube + 1;
+    });
+}
+
 void EditorCore::moveSelectedCube(int delta) {
-    runCommand([&] {
-        const int32_t to = m_selectedCube + (delta < 0 ? -1 : 1);
-        if (!m_editable || !cubeSelected() || delta == 0 || to < 1 || to > m_project.cubeCount())
-            return;
-        m_project.moveCube(m_selectedCube, delta);
-        showSelectedCube(to);
-        refreshAll();
+    const int32_t to = m_selectedCube + (delta < 0 ? -1 : 1);
+    if (delta == 0 || !m_project.hasCube(to))
+        return;
+    changeSelectedCube([delta, to](VoxelProject& project, int32_t cube) {
+        project.moveCube(cube, delta);
+        return to;
     });
 }
 
@@ -202,7 +208,7 @@ void EditorCore::applyBoxEffect(const BoxToolEffect& effect, int32_t x, int32_t 
 }
 
 void EditorCore::pointerPressed(int view, MouseButton button, int32_t x, int32_t y) {
-    if (view < 0 || view > 2)
+    if (view < 0 || view >= kSliceViews)
         return;
     runCommand([&] {
         if (m_editable)
@@ -211,7 +217,7 @@ void EditorCore::pointerPressed(int view, MouseButton button, int32_t x, int32_t
 }
 
 void EditorCore::pointerMoved(int view, int32_t x, int32_t y) {
-    if (view < 0 || view > 2)
+    if (view < 0 || view >= kSliceViews)
         return;
     runCommand([&] {
         if (m_editable)
@@ -220,7 +226,7 @@ void EditorCore::pointerMoved(int view, int32_t x, int32_t y) {
 }
 
 void EditorCore::pointerReleased(int view, MouseButton, int32_t x, int32_t y) {
-    if (view < 0 || view > 2)
+    if (view < 0 || view >= kSliceViews)
         return;
     runCommand([&] {
         if (m_editable)

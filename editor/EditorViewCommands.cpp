@@ -6,7 +6,7 @@
 namespace {
 
 bool isSliceView(int view) {
-    return view >= 0 && view <= 2;
+    return view >= 0 && view < kSliceViews;
 }
 
 } // namespace
@@ -46,7 +46,7 @@ void EditorCore::fitView(int view) {
 }
 
 void EditorCore::fitViews() {
-    for (int view = 0; view < 3; ++view)
+    for (int view = 0; view < kSliceViews; ++view)
         fitView(view);
 }
 

@@ -1,6 +1,5 @@
 #include "UnsavedChanges.h"
 
-#include "UndoHistory.h"
 #include "VoxelProject.h"
 
 std::array<int32_t, 3> UnsavedChanges::sizesOf(const VoxelProject& project) {
@@ -18,5 +17,5 @@ void UnsavedChanges::markSaved(const VoxelProject& project) {
 bool UnsavedChanges::unsaved(const VoxelProject& project) const {
     if (!m_marked)
         return false;
-    return !sameCubes(m_cubes, project.cubes()) || sizesOf(project) != m_sizes;
+    return m_cubes != project.cubes() || sizesOf(project) != m_sizes;
 }

@@ -79,7 +79,7 @@ public:
     void placeCursor(TVoxelSection& section) const;
 
 private:
-    std::array<std::array<int32_t, 2>, 3> m_boxes{};
+    std::array<std::array<int32_t, 2>, kSliceViews> m_boxes{};
     // How many slices each view lies below its outermost one.
-    std::array<int32_t, 3> m_depth{};
+    std::array<int32_t, kSliceViews> m_depth{};
 };

@@ -32,8 +32,7 @@ namespace {
 // code shared with the editor's builder.
 std::vector<uint32_t> rasterise(const TSVXL& project, int sx, int sy, int sz) {
     std::vector<uint32_t> grid(std::size_t(sx) * sy * sz, 0);
-    for (int32_t i = 1; i <= project.Count; ++i) {
-        const TCube& c = project.Cubes[std::size_t(i)];
+    for (const TCube& c : project.Cubes) {
         const uint32_t cell = (c.Draw ? 0x10000u : 0u) | uint32_t(c.Colour) << 8;
         for (int x = std::min(c.X1, c.X2); x <= std::max(c.X1, c.X2); ++x)
             for (int y = std::min(c.Y1, c.Y2); y <= std::max(c.Y1, c.Y2); ++y)
@@ -52,9 +51,8 @@ constexpr uint64_t kLargestGridCells = uint64_t(1) << 18;
 bool largeGrid(const uint8_t* data, std::size_t size) {
     if (size < kProjectCountSize)
         return false;
-    const int32_t count =
-        int32_t(uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 |
-                uint32_t(data[3]) << 24);
+    const int32_t count = int32_t(uint32_t(data[0]) | uint32_t(data[1]) << 8 |
+                                  uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24);
     if (count < 0 || uint64_t(count) > (size - kProjectCountSize) / kCubeRecordSize)
         return false;
     const std::size_t at = kProjectCountSize + kCubeRecordSize * std::size_t(count);
@@ -70,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         return 0;
     std::optional<VoxelProject> project;
     try {
-        project.emplace(VoxelProject::fromProjectBytes(std::span<const uint8_t>(data, size),
-                                                       "input.svxl"));
+        project.emplace(
+            VoxelProject::fromProjectBytes(std::span<const uint8_t>(data, size), "input.svxl"));
     } catch (const IoError& error) {
         if (std::string(error.what()).rfind("Could not open the project \"input.svxl\": ", 0) != 0)
             mismatch("a refused project did not say which file and why");

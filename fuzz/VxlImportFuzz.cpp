@@ -29,8 +29,7 @@ namespace {
 // code shared with the editor's builder; used cells as colour, others 0.
 std::vector<uint32_t> rasterise(const TSVXL& project, int sx, int sy, int sz) {
     std::vector<uint32_t> grid(std::size_t(sx) * sy * sz, 0);
-    for (int32_t i = 1; i <= project.Count; ++i) {
-        const TCube& c = project.Cubes[std::size_t(i)];
+    for (const TCube& c : project.Cubes) {
         for (int x = std::min(c.X1, c.X2); x <= std::max(c.X1, c.X2); ++x)
             for (int y = std::min(c.Y1, c.Y2); y <= std::max(c.Y1, c.Y2); ++y)
                 for (int z = std::min(c.Z1, c.Z2); z <= std::max(c.Z1, c.Z2); ++z)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ColumnMask.h"
+#include "SliceViews.h"
 #include "VoxelRecords.h"
 
 #include <array>
@@ -70,8 +71,9 @@ public:
     int32_t CursorZ = 0;
     TVoxelSectionHeader Header;
     TVoxelSectionTailer Tailer;
-    std::array<std::unique_ptr<TVoxelView>, 3> Views;
-    std::array<TViewport, 3> Viewport{};
+    // By view index (SliceViews.h).
+    std::array<std::unique_ptr<TVoxelView>, kSliceViews> Views;
+    std::array<TViewport, kSliceViews> Viewport{};
 
     // Reallocates to X x Y x Z (each 1..255), keeping the overlap, then
     // stores the sizes, ResetTailer, CreateViews.

@@ -6,7 +6,7 @@ set -eu
 packages="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 qt6-base-dev qt6-svg-dev libqt6svg6 fonts-dejavu-core \
 xvfb xauth xdotool x11-apps imagemagick desktop-file-utils shared-mime-info \
-clang libclang-rt-14-dev dpkg-dev file"
+clang libclang-rt-14-dev dpkg-dev file lintian"
 
 if [ "${KVADREL_DEPS_EXTRA:-}" != "" ]; then
     packages="$packages $KVADREL_DEPS_EXTRA"

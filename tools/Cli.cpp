@@ -1,9 +1,5 @@
 #include "Cli.h"
 
-#include "NormalEstimator.h"
-
-#include <charconv>
-
 #include "EmptyVxlModel.h"
 #include "Errors.h"
 #include "Voxel.h"
@@ -15,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <vector>
 
 int reportFailure(const std::string& file, const std::string& message) {
     std::fprintf(stderr, "kvadrel-cli: %s: %s\n", file.c_str(), message.c_str());
@@ -24,22 +21,6 @@ int reportFailure(const std::string& file, const std::string& message) {
 int reportFailure(const std::string& message) {
     std::fprintf(stderr, "kvadrel-cli: %s\n", message.c_str());
     return kExitFailure;
-}
-
-int usageError(const std::string& message) {
-    std::fprintf(stderr, "kvadrel-cli: %s\n", message.c_str());
-    printUsage(stderr);
-    return kExitUsage;
-}
-
-bool expectArguments(const std::vector<std::string>& arguments, std::size_t count,
-                     const char* command) {
-    if (arguments.size() == count) {
-        return true;
-    }
-    usageError(std::string(command) + ": expected " + std::to_string(count) + " argument" +
-               (count == 1 ? "" : "s") + ", got " + std::to_string(arguments.size()));
-    return false;
 }
 
 namespace {
@@ -121,29 +102,4 @@ int describeVoxelFile(TVoxel& voxel, const std::string& file) {
         voxel.Sections.push_back(std::move(section));
     }
     return kExitOk;
-}
-
-std::optional<int64_t> parseWhole(std::string_view text, int64_t low, int64_t high) {
-    int64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || value < low || value > high)
-        return std::nullopt;
-    return value;
-}
-
-std::optional<int> parseRadiusOption(const std::string& command, const std::string& text) {
-    if (const auto value = parseWhole(text, kMinNormalRadius, kMaxNormalRadius))
-        return static_cast<int>(*value);
-    usageError(command + ": the radius must be a number from " + std::to_string(kMinNormalRadius) +
-               " to " + std::to_string(kMaxNormalRadius) + ", not \"" + text + "\"");
-    return std::nullopt;
-}
-
-std::optional<int> parseSectionOption(const std::string& command, const std::string& text) {
-    if (const auto value = parseWhole(text, 0, 65535))
-        return static_cast<int>(*value);
-    usageError(command + ": --section needs a section number (0 for the first), not \"" + text +
-               "\"");
-    return std::nullopt;
 }

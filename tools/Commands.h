@@ -1,15 +1,14 @@
 #pragma once
 
-// The subcommands of kvadrel-cli, one file each; main.cpp lists them.
+// The commands of kvadrel-cli, one file each; main.cpp lists them.
 
-#include <string>
-#include <vector>
+#include "CliCommand.h"
 
-int runInfo(const std::vector<std::string>& arguments);
-int runDump(const std::vector<std::string>& arguments);
-int runResave(const std::vector<std::string>& arguments);
-int runTemplate(const std::vector<std::string>& arguments);
-int runExport(const std::vector<std::string>& arguments);
-int runRender(const std::vector<std::string>& arguments);
-int runNormals(const std::vector<std::string>& arguments);
-int runImport(const std::vector<std::string>& arguments);
+extern const CliCommand kInfoCommand;
+extern const CliCommand kDumpCommand;
+extern const CliCommand kResaveCommand;
+extern const CliCommand kTemplateCommand;
+extern const CliCommand kExportCommand;
+extern const CliCommand kRenderCommand;
+extern const CliCommand kNormalsCommand;
+extern const CliCommand kImportCommand;

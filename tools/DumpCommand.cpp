@@ -1,4 +1,5 @@
 #include "Cli.h"
+#include "CliArguments.h"
 #include "Commands.h"
 #include "SectionText.h"
 
@@ -43,17 +44,13 @@ private:
     std::size_t m_used = 0;
 };
 
-} // namespace
-
-// For each section a line "section N NAME XxYxZ normals T", then one line
-// "x y z colour normal" per used cell, in ascending x, then y, then z. An
-// exported empty model gives its section lines and no cell line.
-int runDump(const std::vector<std::string>& arguments) {
-    if (!expectArguments(arguments, 1, "dump")) {
-        return kExitUsage;
-    }
+// For each section a line "section N NAME XxYxZ normals T" (NAME as
+// sectionNameField gives it: one field), then one line "x y z colour normal"
+// per used cell, in ascending x, then y, then z. An exported empty model
+// gives its section lines and no cell line.
+int runDump(const CliArguments& arguments) {
     TVoxel voxel;
-    if (const int status = describeVoxelFile(voxel, arguments[0]); status != kExitOk) {
+    if (const int status = describeVoxelFile(voxel, arguments.file(0)); status != kExitOk) {
         return status;
     }
     LineWriter out;
@@ -63,7 +60,7 @@ int runDump(const std::vector<std::string>& arguments) {
         out.text("section ");
         out.number(static_cast<unsigned>(n));
         out.character(' ');
-        out.text(sectionNameText(section.Header));
+        out.text(sectionNameField(section.Header));
         out.character(' ');
         out.number(tailer.XSize);
         out.character('x');
@@ -100,3 +97,21 @@ int runDump(const std::vector<std::string>& arguments) {
     }
     return kExitOk;
 }
+
+} // namespace
+
+const CliCommand kDumpCommand{
+    .name = "dump",
+    .files = "FILE.vxl",
+    .fileCount = 1,
+    .summary = "print every used cell: x y z colour normal",
+    .description =
+        "Prints, for each section, a line \"section N NAME XxYxZ normals T\", then one line "
+        "\"x y z colour normal\" for each used cell, in ascending x, then y, then z. NAME is one "
+        "field: as stored when it is made of printable ASCII other than a space, \" and \\; "
+        "otherwise in double quotes, with \\\" for a double quote, \\\\ for a backslash and "
+        "\\xNN for a byte that is not printable ASCII (\"FOOT R REAR\", \"\" for an empty "
+        "name).",
+    .options = {},
+    .run = runDump,
+};

@@ -1,13 +1,14 @@
 #include "Cli.h"
+#include "CliArguments.h"
 #include "Commands.h"
+#include "GameOptions.h"
 
 #include "ProjectExport.h"
 
-#include <NormalEstimator.h>
-
-#include <exception>
 #include <optional>
 #include <string>
+
+namespace {
 
 // export [--game ts|ra2] [--hva OUT.hva] [--normals computed|zero|imported]
 // [--radius N] IN.svxl OUT.vxl: the bytes the editor writes when the project
@@ -19,55 +20,55 @@
 // the normal of every cell of an imported project that still has its
 // imported colour and computes the rest. Without --normals an imported
 // project is exported with imported, any other with zero.
-int runExport(const std::vector<std::string>& arguments) {
-    std::vector<std::string> files;
-    Game target = Game::RedAlert2;
-    std::string hvaPath;
+int runExport(const CliArguments& arguments) {
+    GameOptions game;
+    if (const auto problem = readGameOptions(arguments, game))
+        return arguments.refuse(*problem);
+    const std::string hvaPath = arguments.value("--hva").value_or(std::string());
     std::optional<ExportNormals> normals;
-    std::optional<int> radius;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == "--game") {
-            if (i + 1 >= arguments.size())
-                return usageError("export: --game needs ts or ra2");
-            const std::string& game = arguments[++i];
-            if (game == "ts")
-                target = Game::TiberianSun;
-            else if (game == "ra2")
-                target = Game::RedAlert2;
-            else
-                return usageError("export: unknown game \"" + game + "\" (ts or ra2)");
-        } else if (arguments[i] == "--hva") {
-            if (i + 1 >= arguments.size() || arguments[i + 1].empty())
-                return usageError("export: --hva needs a file name");
-            hvaPath = arguments[++i];
-        } else if (arguments[i] == "--normals") {
-            if (i + 1 >= arguments.size())
-                return usageError("export: --normals needs computed, zero or imported");
-            const std::string& choice = arguments[++i];
-            normals.emplace();
-            if (choice == "computed")
-                normals->Computed = true;
-            else if (choice == "imported")
-                normals->Imported = true;
-            else if (choice != "zero")
-                return usageError("export: unknown normals \"" + choice +
-                                  "\" (computed, zero or imported)");
-        } else if (arguments[i] == "--radius") {
-            const std::string text = i + 1 < arguments.size() ? arguments[++i] : std::string();
-            radius = parseRadiusOption("export", text);
-            if (!radius)
-                return kExitUsage;
-        } else {
-            files.push_back(arguments[i]);
-        }
+    if (const auto choice = arguments.value("--normals")) {
+        if (*choice != "computed" && *choice != "zero" && *choice != "imported")
+            return arguments.refuse("unknown normals \"" + *choice +
+                                    "\" (computed, zero or imported)");
+        normals.emplace();
+        normals->Computed = *choice == "computed";
+        normals->Imported = *choice == "imported";
     }
-    if (!expectArguments(files, 2, "export"))
-        return kExitUsage;
-    if (radius && !(normals && (normals->Computed || normals->Imported)))
-        return usageError("export: --radius needs --normals computed or imported");
+    if (game.radius && !(normals && (normals->Computed || normals->Imported)))
+        return arguments.refuse("--radius needs --normals computed or imported");
     if (normals)
-        normals->Radius = radius.value_or(0);
-    if (const auto failure = exportProjectFile(files[0], files[1], target, hvaPath, normals))
+        normals->Radius = game.radius.value_or(0);
+    if (const auto failure =
+            exportProjectFile(arguments.file(0), arguments.file(1),
+                              game.game.value_or(Game::RedAlert2), hvaPath, normals))
         return reportFailure(*failure);
     return kExitOk;
 }
+
+} // namespace
+
+const CliCommand kExportCommand{
+    .name = "export",
+    .files = "IN.svxl OUT.vxl",
+    .fileCount = 2,
+    .summary = "export a project as the editor does, with --hva also its motion file",
+    .description = "Opens the project IN.svxl and writes the VXL file the editor's export "
+                   "writes for the game, byte for byte, and with --hva also the motion file "
+                   "the games load beside the model. A file is replaced only when every byte "
+                   "was written.",
+    .options =
+        {
+            gameOption(
+                "the game the file is for: Tiberian Sun (ts) or Red Alert 2 (ra2, the default)"),
+            {"--hva", "OUT.hva", "also write the motion file (.hva) there"},
+            {"--normals", "computed|zero|imported",
+             "zero writes every normal 0, as the editor does with \"Compute Normals\" off; "
+             "computed writes normals computed from the model's shape with the game's table; "
+             "imported keeps the normal of every cell of an imported project that still has its "
+             "imported colour and computes the others (for the other game it computes all). "
+             "The default is imported for an imported project, zero for any other"},
+            radiusOption("the radius of the normals' computation, 2 to 8 (the game's default, "
+                         "3); needs --normals computed or imported"),
+        },
+    .run = runExport,
+};

@@ -1,4 +1,5 @@
 #include "Cli.h"
+#include "CliArguments.h"
 #include "Commands.h"
 #include "SectionText.h"
 
@@ -15,21 +16,18 @@ std::string triple(const float values[3]) {
     return text;
 }
 
-} // namespace
-
-// Prints the file header's counters and, per section, its name, sizes,
-// normals type, scale, bounds and number of used cells, then the file's total
-// of used cells ("N voxels"). An exported empty model is described too.
-int runInfo(const std::vector<std::string>& arguments) {
-    if (!expectArguments(arguments, 1, "info")) {
-        return kExitUsage;
-    }
+// Prints the file header's counters and, per section, its name (as
+// sectionNameText shows it), sizes, normals type, scale, bounds and number
+// of used cells, then the file's total of used cells ("N voxels"). An
+// exported empty model is read too.
+int runInfo(const CliArguments& arguments) {
+    const std::string& file = arguments.file(0);
     TVoxel voxel;
-    if (const int status = describeVoxelFile(voxel, arguments[0]); status != kExitOk) {
+    if (const int status = describeVoxelFile(voxel, file); status != kExitOk) {
         return status;
     }
     const TVoxelHeader& header = voxel.Header;
-    std::printf("file %s\n", arguments[0].c_str());
+    std::printf("file %s\n", file.c_str());
     std::printf("palettes %d\nsections %d\ntailers %d\nbody size %d\nremap %u %u\n",
                 header.NumPalettes, header.NumSections, header.NumTailers, header.BodySize,
                 header.RemapStart, header.RemapEnd);
@@ -53,3 +51,21 @@ int runInfo(const std::vector<std::string>& arguments) {
     std::printf("%zu voxels\n", total);
     return kExitOk;
 }
+
+} // namespace
+
+const CliCommand kInfoCommand{
+    .name = "info",
+    .files = "FILE.vxl",
+    .fileCount = 1,
+    .summary = "print the header counters and each section's records",
+    .description = "Prints the file header's counters (palettes, sections, tailers, body size, "
+                   "remap range), then for each section its number and name, its size, normals "
+                   "type, scale, bounds and number of used cells, and last the file's total of "
+                   "used cells (\"N voxels\"). A section's name is printed as stored, spaces "
+                   "included; a backslash shows as \\\\ and any other byte that is not printable "
+                   "ASCII as \\xNN. The export of a model whose every cell was erased is read "
+                   "too (\"0 voxels\").",
+    .options = {},
+    .run = runInfo,
+};

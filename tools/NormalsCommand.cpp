@@ -1,5 +1,8 @@
 #include "Cli.h"
+#include "CliArguments.h"
 #include "Commands.h"
+#include "GameOptions.h"
+#include "SectionText.h"
 
 #include "Errors.h"
 #include "NormalEstimator.h"
@@ -8,7 +11,6 @@
 #include "Voxel.h"
 #include "VxlNormalsPatch.h"
 
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,12 +38,6 @@ int writeDocument(std::span<const uint8_t> bytes, const std::string& path) {
     return kExitOk;
 }
 
-std::string sectionName(const TVoxelSectionHeader& header) {
-    return std::string(header.Name, strnlen(header.Name, sizeof header.Name));
-}
-
-} // namespace
-
 // normals [--game ts|ra2] [--radius N] IN.vxl OUT.vxl: recomputes the normal
 // byte of every used cell of every section from the shape of the section
 // (computeNormals) within the file's own bytes (VxlNormalsPatch); nothing
@@ -49,36 +45,17 @@ std::string sectionName(const TVoxelSectionHeader& header) {
 // section gets that game's normals type and table; without it each section
 // keeps its own type, and a type other than 2 or 4 stops the command before
 // anything is written. The radius defaults to the game's default radius.
-int runNormals(const std::vector<std::string>& arguments) {
-    std::vector<std::string> files;
-    std::optional<uint8_t> game;
-    std::optional<int> radius;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == "--game") {
-            if (i + 1 >= arguments.size())
-                return usageError("normals: --game needs ts or ra2");
-            const std::string& name = arguments[++i];
-            if (name == "ts")
-                game = kNormalsTypeTiberianSun;
-            else if (name == "ra2")
-                game = kNormalsTypeRedAlert2;
-            else
-                return usageError("normals: unknown game \"" + name + "\" (ts or ra2)");
-        } else if (arguments[i] == "--radius") {
-            const std::string text = i + 1 < arguments.size() ? arguments[++i] : std::string();
-            radius = parseRadiusOption("normals", text);
-            if (!radius)
-                return kExitUsage;
-        } else {
-            files.push_back(arguments[i]);
-        }
-    }
-    if (!expectArguments(files, 2, "normals"))
-        return kExitUsage;
+int runNormals(const CliArguments& arguments) {
+    GameOptions options;
+    if (const auto problem = readGameOptions(arguments, options))
+        return arguments.refuse(*problem);
+    const std::optional<uint8_t> game =
+        options.game ? std::optional<uint8_t>(normalsTypeFor(*options.game)) : std::nullopt;
+    const std::string& input = arguments.file(0);
 
     HugePageBytes bytes;
     VxlNormalsPatch patch;
-    if (const int status = readDocument(bytes, patch, files[0]); status != kExitOk)
+    if (const int status = readDocument(bytes, patch, input); status != kExitOk)
         return status;
     // Every section's table is settled before any normal is computed.
     std::vector<SectionNormalsChoice> choices;
@@ -86,14 +63,35 @@ int runNormals(const std::vector<std::string>& arguments) {
         const uint8_t type = game.value_or(patch.sectionTailer(n).NormalsType);
         if (normalTableFor(type).empty()) {
             return reportFailure(
-                files[0], "section " + std::to_string(n + 1) + " (\"" +
-                              sectionName(patch.sectionHeader(n)) + "\") has normals type " +
-                              std::to_string(type) +
-                              ", which has no normal table (2 is Tiberian Sun, 4 is Red Alert 2); "
-                              "give --game ts or --game ra2 to choose one");
+                input, "section " + std::to_string(n + 1) + " (" +
+                           quotedSectionName(patch.sectionHeader(n)) + ") has normals type " +
+                           std::to_string(type) +
+                           ", which has no normal table (2 is Tiberian Sun, 4 is Red Alert 2); "
+                           "give --game ts or --game ra2 to choose one");
         }
-        choices.push_back({type, radius.value_or(defaultNormalRadius(type))});
+        choices.push_back({type, options.radius.value_or(defaultNormalRadius(type))});
     }
     patch.patchInPlace(bytes, choices);
-    return writeDocument(bytes, files[1]);
+    return writeDocument(bytes, arguments.file(1));
 }
+
+} // namespace
+
+const CliCommand kNormalsCommand{
+    .name = "normals",
+    .files = "IN.vxl OUT.vxl",
+    .fileCount = 2,
+    .summary = "recompute the normals of every section from its shape",
+    .description = "Recomputes the normal of every used cell of every section of IN.vxl from "
+                   "the section's shape and writes the file to OUT.vxl; nothing else in the "
+                   "file changes, its layout included. Without --game each section keeps its "
+                   "own normals type, and a type other than 2 (Tiberian Sun) or 4 (Red Alert 2) "
+                   "stops the command before anything is written. OUT.vxl is replaced only when "
+                   "every byte was written.",
+    .options =
+        {
+            gameOption("give every section that game's normals type and table"),
+            radiusOption("the radius of the computation, 2 to 8 (the game's default, 3)"),
+        },
+    .run = runNormals,
+};

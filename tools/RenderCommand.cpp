@@ -1,4 +1,6 @@
 #include "Cli.h"
+#include "CliArguments.h"
+#include "CliNumbers.h"
 #include "Commands.h"
 
 #include "GamePalette.h"
@@ -53,90 +55,69 @@ bool isVxlFile(const std::string& path) {
            0;
 }
 
-// Reads the arguments; the text of a usage error otherwise.
-std::optional<std::string> parseOptions(const std::vector<std::string>& arguments,
-                                        RenderOptions& options) {
-    std::vector<std::string> files;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= arguments.size())
-                return std::nullopt;
-            return arguments[++i];
-        };
-        if (argument == "--size") {
-            const auto text = value();
-            const std::size_t x = text ? text->find('x') : std::string::npos;
-            const auto w = x == std::string::npos
-                               ? std::nullopt
-                               : parseWhole(std::string_view(*text).substr(0, x), 1, kMaxImageSide);
-            const auto h =
-                x == std::string::npos
-                    ? std::nullopt
-                    : parseWhole(std::string_view(*text).substr(x + 1), 1, kMaxImageSide);
-            if (!w || !h)
-                return "render: --size needs WIDTHxHEIGHT, each 1.." +
-                       std::to_string(kMaxImageSide);
-            options.width = int32_t(*w);
-            options.height = int32_t(*h);
-        } else if (argument == "--angles") {
-            const auto text = value();
-            std::string_view rest = text ? std::string_view(*text) : std::string_view();
-            bool good = text.has_value();
-            for (int axis = 0; axis < 3 && good; ++axis) {
-                const std::size_t comma = axis < 2 ? rest.find(',') : rest.size();
-                const auto angle = comma == std::string_view::npos
-                                       ? std::nullopt
-                                       : parseWhole(rest.substr(0, comma), INT32_MIN, INT32_MAX);
-                good = angle.has_value();
-                if (good) {
-                    options.angles[axis] = int32_t(*angle);
-                    rest = comma < rest.size() ? rest.substr(comma + 1) : std::string_view();
-                }
-            }
-            if (!good)
-                return "render: --angles needs three whole numbers AX,AY,AZ";
-        } else if (argument == "--magnify") {
-            const auto text = value();
-            const auto m = text ? parseWhole(*text, 1, 4) : std::nullopt;
-            if (!m)
-                return "render: --magnify needs 1, 2, 3 or 4";
-            options.magnification = int32_t(*m);
-        } else if (argument == "--no-holefix") {
-            options.holeFix = false;
-        } else if (argument == "--palette") {
-            options.palette = value();
-            if (!options.palette)
-                return "render: --palette needs a palette file";
-        } else if (argument == "--lighting") {
-            const auto text = value();
-            if (text == "ts")
-                options.lighting = PreviewLighting::TiberianSun;
-            else if (text == "ra2")
-                options.lighting = PreviewLighting::RedAlert2;
-            else
-                return "render: --lighting needs ts or ra2";
-        } else if (argument == "--pal") {
-            options.gamePalette = value();
-            if (!options.gamePalette)
-                return "render: --pal needs a game palette file (*.pal)";
-        } else if (argument == "--section") {
-            const auto text = value();
-            options.section = text ? parseWhole(*text, 0, 65535) : std::nullopt;
-            if (!options.section)
-                return "render: --section needs a section number (0 for the first)";
-        } else if (argument.size() > 1 && argument[0] == '-') {
-            return "render: unknown option \"" + argument + "\"";
-        } else {
-            files.push_back(argument);
-        }
+// "WxH", each 1..kMaxImageSide; false when text is not that.
+bool readSize(const std::string& text, RenderOptions& options) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    const auto w = parseWhole(std::string_view(text).substr(0, x), 1, kMaxImageSide);
+    const auto h = parseWhole(std::string_view(text).substr(x + 1), 1, kMaxImageSide);
+    if (!w || !h)
+        return false;
+    options.width = int32_t(*w);
+    options.height = int32_t(*h);
+    return true;
+}
+
+// "AX,AY,AZ", three whole numbers; false when text is not that.
+bool readAngles(const std::string& text, RenderOptions& options) {
+    std::string_view rest = text;
+    for (int axis = 0; axis < 3; ++axis) {
+        const std::size_t comma = axis < 2 ? rest.find(',') : rest.size();
+        if (comma == std::string_view::npos)
+            return false;
+        const auto angle = parseWhole(rest.substr(0, comma), INT32_MIN, INT32_MAX);
+        if (!angle)
+            return false;
+        options.angles[axis] = int32_t(*angle);
+        rest = comma < rest.size() ? rest.substr(comma + 1) : std::string_view();
     }
-    if (files.size() != 2)
-        return "render: needs IN.svxl OUT.png or IN.vxl OUT.png";
-    options.input = files[0];
-    options.output = files[1];
-    if (options.section && !isVxlFile(options.input))
-        return "render: --section picks a section of a VXL file (IN.vxl)";
+    return true;
+}
+
+// Reads the options; the text of a usage error otherwise.
+std::optional<std::string> parseOptions(const CliArguments& arguments, RenderOptions& options) {
+    options.input = arguments.file(0);
+    options.output = arguments.file(1);
+    if (const auto size = arguments.value("--size"); size && !readSize(*size, options))
+        return "--size needs WIDTHxHEIGHT, each 1.." + std::to_string(kMaxImageSide);
+    if (const auto angles = arguments.value("--angles"); angles && !readAngles(*angles, options))
+        return "--angles needs three whole numbers AX,AY,AZ";
+    if (const auto magnify = arguments.value("--magnify")) {
+        const auto m = parseWhole(*magnify, 1, 4);
+        if (!m)
+            return "--magnify needs 1, 2, 3 or 4";
+        options.magnification = int32_t(*m);
+    }
+    options.holeFix = !arguments.has("--no-holefix");
+    options.palette = arguments.value("--palette");
+    if (const auto lighting = arguments.value("--lighting")) {
+        if (*lighting == "ts")
+            options.lighting = PreviewLighting::TiberianSun;
+        else if (*lighting == "ra2")
+            options.lighting = PreviewLighting::RedAlert2;
+        else
+            return "--lighting needs ts or ra2";
+    }
+    options.gamePalette = arguments.value("--pal");
+    if (const auto section = arguments.value("--section")) {
+        const auto number = parseWhole(*section, 0, 65535);
+        if (!number)
+            return "--section needs a section number (0 for the first)";
+        if (!isVxlFile(options.input))
+            return "--section picks a section of a VXL file (IN.vxl)";
+        options.section = int(*number);
+    }
     return std::nullopt;
 }
 
@@ -155,14 +136,14 @@ private:
 };
 
 // The section a render shows: the opened project's last one, or the chosen
-// section of a VXL file. The text of the failure otherwise (for a refusal
-// of the reader, with the file's name in front).
+// section of a VXL file.
 struct RenderSource {
     std::optional<VoxelProject> project;
     std::unique_ptr<TVoxel> document;
     TVoxelSection* section = nullptr;
 };
 
+// Opens the input; the line reporting the failure otherwise.
 std::optional<std::string> openSource(const RenderOptions& options, RenderSource& source) {
     try {
         if (!isVxlFile(options.input)) {
@@ -205,18 +186,16 @@ std::optional<std::string> readPalette(const std::string& path, TPalette& palett
            " colours.";
 }
 
-} // namespace
-
 // render [options] IN.svxl OUT.png: the picture the 3-D preview shows after
 // the project is opened (without the magnification caption), as a PNG file.
 // render [options] IN.vxl OUT.png: the same of section --section N (0 by
 // default) of a VXL file, lit by the file's own normals under --lighting.
 // --lighting ts|ra2 shades it as the preview's "Lighting" does; --pal FILE.pal
 // puts a game palette's colours into entries 0..255, as "Load Game Palette...".
-int runRender(const std::vector<std::string>& arguments) {
+int runRender(const CliArguments& arguments) {
     RenderOptions options;
     if (const auto problem = parseOptions(arguments, options))
-        return usageError(*problem);
+        return arguments.refuse(*problem);
 
     // Without --palette, the editor's palette: beside the program, then in
     // the installed data folder.
@@ -281,3 +260,32 @@ int runRender(const std::vector<std::string>& arguments) {
                                       std::size_t(png.size())));
     return kExitOk;
 }
+
+} // namespace
+
+const CliCommand kRenderCommand{
+    .name = "render",
+    .files = "IN.svxl OUT.png",
+    .fileCount = 2,
+    .summary = "write the 3-D preview of a project or of a VXL file's section as a PNG picture",
+    .description = "Opens the project IN.svxl and writes the picture the editor's 3-D preview "
+                   "shows of it (without the magnification caption) to OUT.png. Given a VXL "
+                   "file in place of IN.svxl (told by its name ending in .vxl), it draws one of "
+                   "its sections the same way, lit under --lighting by the normals the file "
+                   "holds, as the game lights it.",
+    .options =
+        {
+            {"--size", "WxH", "the picture's width and height, each 1 to 16384 (400x400)"},
+            {"--angles", "AX,AY,AZ", "the preview's turn about X, Y and Z in degrees (180,90,0)"},
+            {"--magnify", "1|2|3|4", "the preview's magnification (2)"},
+            {"--no-holefix", "", "draw without the preview's \"Hole fix\""},
+            {"--palette", "FILE.vpal",
+             "the editor's palette file (morkaii.vpal beside the program, else in its data "
+             "folder)"},
+            {"--lighting", "ts|ra2",
+             "shade as the preview's \"Lighting\" does for that game (off)"},
+            {"--pal", "FILE.pal", "a game palette for colours 0..255, as \"Load Game Palette...\""},
+            {"--section", "N", "the section of a VXL file to draw, counted from 0 (0)"},
+        },
+    .run = runRender,
+};

@@ -1,22 +1,35 @@
 #include "Cli.h"
+#include "CliArguments.h"
 #include "Commands.h"
 
 #include "SafeSave.h"
 #include "Voxel.h"
 
+namespace {
+
 // Loads a VXL file and writes it again through the VXL writer; the output
 // replaces OUT only when every byte was written.
-int runResave(const std::vector<std::string>& arguments) {
-    if (!expectArguments(arguments, 2, "resave")) {
-        return kExitUsage;
-    }
+int runResave(const CliArguments& arguments) {
     TVoxel voxel;
-    if (const int status = loadVoxelFile(voxel, arguments[0]); status != kExitOk) {
+    if (const int status = loadVoxelFile(voxel, arguments.file(0)); status != kExitOk) {
         return status;
     }
-    const QString target = QString::fromLocal8Bit(arguments[1].c_str());
+    const QString target = QString::fromLocal8Bit(arguments.file(1).c_str());
     if (const VxlResult saved = saveVoxelFile(voxel, target); !saved) {
-        return reportFailure(arguments[1], saved.ErrorText);
+        return reportFailure(arguments.file(1), saved.ErrorText);
     }
     return kExitOk;
 }
+
+} // namespace
+
+const CliCommand kResaveCommand{
+    .name = "resave",
+    .files = "IN.vxl OUT.vxl",
+    .fileCount = 2,
+    .summary = "load a VXL file and write it again",
+    .description = "Loads a VXL file and writes it again through the VXL writer. OUT.vxl is "
+                   "replaced only when every byte was written.",
+    .options = {},
+    .run = runResave,
+};

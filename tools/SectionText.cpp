@@ -1,12 +1,53 @@
 #include "SectionText.h"
 
-std::string sectionNameText(const TVoxelSectionHeader& header) {
-    std::string name;
-    for (char c : header.Name) {
-        if (c == '\0') {
-            break;
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+std::string_view storedName(const TVoxelSectionHeader& header) {
+    return std::string_view(header.Name, strnlen(header.Name, sizeof header.Name));
+}
+
+bool printable(unsigned char c) {
+    return c >= 0x20 && c < 0x7F;
+}
+
+// The name with backslashes and other bytes escaped; '"' too when inQuotes.
+std::string escaped(std::string_view name, bool inQuotes) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\' || (inQuotes && c == '"')) {
+            text += '\\';
+            text += c;
+        } else if (printable(byte)) {
+            text += c;
+        } else {
+            text += "\\x";
+            text += kHex[byte >> 4];
+            text += kHex[byte & 0xF];
         }
-        name += c > ' ' && c < 0x7F ? c : '?';
     }
-    return name;
+    return text;
+}
+
+} // namespace
+
+std::string sectionNameText(const TVoxelSectionHeader& header) {
+    return escaped(storedName(header), false);
+}
+
+std::string quotedSectionName(const TVoxelSectionHeader& header) {
+    return "\"" + escaped(storedName(header), true) + "\"";
+}
+
+std::string sectionNameField(const TVoxelSectionHeader& header) {
+    const std::string_view name = storedName(header);
+    bool plain = !name.empty();
+    for (const char c : name)
+        plain =
+            plain && printable(static_cast<unsigned char>(c)) && c != ' ' && c != '"' && c != '\\';
+    return plain ? std::string(name) : quotedSectionName(header);
 }

@@ -1,6 +1,6 @@
 #include "FrmMainS3D.h"
 
-#include "EditorShortcuts.h"
+#include "CubeSwatches.h"
 #include "PaintBox.h"
 #include "PalettePainting.h"
 #include "PaletteToolTip.h"
@@ -47,9 +47,6 @@ TFrmMainS3D::TFrmMainS3D(EditorDialogs* dialogs, QWidget* parent) : QMainWindow(
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(100);
 
-    buildMenus();
-    buildGameLookMenus();
-    buildRecentMenu();
     setAcceptDrops(true);
     MainPanel = new QFrame(this);
     MainPanel->setObjectName(QStringLiteral("MainPanel"));
@@ -59,6 +56,8 @@ TFrmMainS3D::TFrmMainS3D(EditorDialogs* dialogs, QWidget* parent) : QMainWindow(
     MainPanel->installEventFilter(this);
     setCentralWidget(MainPanel);
     buildToolPanel();
+    buildCommands();
+    buildRecentMenu();
     buildViews();
 
     auto* mainLayout = new QHBoxLayout(MainPanel);
@@ -75,8 +74,7 @@ TFrmMainS3D::TFrmMainS3D(EditorDialogs* dialogs, QWidget* parent) : QMainWindow(
     statusBar()->addWidget(StatusPanel1, 1);
     statusBar()->setSizeGripEnabled(false);
 
-    connectCommands();
-    connectGameLookCommands();
+    connectEvents();
     buildNavigation();
     syncWithCore();
 }
@@ -86,7 +84,7 @@ void TFrmMainS3D::buildNavigation() {
     m_stepBoxFocus = new StepBoxFocus(*spin3Djmp, this);
     m_viewInput = new SliceViewInput(*m_core, {View1, View2, View3}, run, this);
     m_viewInput->onPointerWorks = [this] { m_stepBoxFocus->release(); };
-    m_shortcuts = new EditorShortcuts(*this, *Edit1, *m_core, *m_viewInput, *ComboBox1, run);
+    m_swatches = std::make_unique<CubeListSwatches>(*ComboBox1);
     new PaletteToolTip(*cnvPalette, this);
 }
 
@@ -94,72 +92,22 @@ TFrmMainS3D::~TFrmMainS3D() {
     Timer1.stop();
 }
 
-void TFrmMainS3D::connectCommands() {
+// The events that are not commands of the table: the step field, the
+// timer, the cube list, the views' pointer and paints, the palette panel and
+// the splitters.
+void TFrmMainS3D::connectEvents() {
     EditorCore& core = *m_core;
     TPreviewControls& preview = core.preview();
-    auto on = [this](QAction* action, auto run) {
-        connect(action, &QAction::triggered, this, [this, run] { command(run); });
-    };
-    auto click = [this](QToolButton* button, auto run) {
-        connect(button, &QToolButton::clicked, this, [this, run] { command(run); });
-    };
-
-    on(Open1, [&core] { core.newProject(); });
-    on(Open2, [&core] { core.openProject(); });
-    on(Save1, [&core] { core.save(); });
-    on(SaveAs1, [&core] { core.saveAs(); });
-    on(iberianSunvxl1, [&core] { core.exportFor(Game::TiberianSun); });
-    on(vxl1, [&core] { core.exportFor(Game::RedAlert2); });
-    on(hva1, [&core] { core.exportMotionFile(); });
-    on(Undo1, [&core] { core.undo(); });
-    on(Redo1, [&core] { core.redo(); });
-    connect(Exit1, &QAction::triggered, this, &QWidget::close);
-    on(ResetView1, [&preview] { preview.resetView(); });
-    on(CreateCube1, [&core] { core.createCubeFromBox(); });
-    on(EditCube1, [&core] { core.editSelectedCube(); });
-
-    const std::pair<QAction*, const char*> magnifiers[] = {
-        {N1x, "N1x"}, {N2x1, "N2x1"}, {N3x1, "N3x1"}, {N4x1, "N4x1"}};
-    for (const auto& [action, name] : magnifiers) {
-        const std::string itemName = name;
-        on(action, [&preview, itemName] { preview.magnifyByItemName(itemName); });
-    }
-    on(Front3, [&preview] { preview.showFront(); });
-    on(Front22, [&preview] { preview.showFrontAngled(); });
-    on(Back2, [&preview] { preview.showBack(); });
-    on(Right2, [&preview] { preview.showRight(); });
-    on(Left2, [&preview] { preview.showLeft(); });
-    on(op2, [&preview] { preview.showTop(); });
-    on(Bottom2, [&preview] { preview.showBottom(); });
-    on(Cameo1, [&preview] { preview.showCameo(); });
-    on(Cameo22, [&preview] { preview.showCameoHigh(); });
-    on(Holefix1, [&preview] { preview.toggleHoleFix(); });
-    on(CentreOnModel1, [&preview] { preview.toggleCentreOnModel(); });
-
-    click(SpeedButton1, [&preview] { preview.toggleRotateMode(); });
-    click(SpeedButton14, [&preview] { preview.toggleMagnifierPanel(); });
-    click(btn3DRotateX, [&preview] { preview.rotateDown(); });
-    click(btn3DRotateX2, [&preview] { preview.rotateUp(); });
-    click(btn3DRotateY2, [&preview] { preview.rotateLeft(); });
-    click(btn3DRotateY, [&preview] { preview.rotateRight(); });
-    click(SpeedButton15, [&preview] { preview.setMagnification(1); });
-    click(SpeedButton16, [&preview] { preview.setMagnification(2); });
-    click(SpeedButton17, [&preview] { preview.setMagnification(4); });
     connect(spin3Djmp, &QSpinBox::textChanged, this, [this, &preview](const QString& text) {
         command([&preview, text] { preview.SetSpin3DjmpText(text.toStdString()); });
     });
     connect(&Timer1, &QTimer::timeout, this,
             [this, &preview] { command([&preview] { preview.tick(); }); });
 
-    click(SpeedButton2, [&core] { core.enterCubeMode(); });
-    click(SpeedButton3, [&core] { core.enterEditMode(); });
-    click(SpeedButton4, [&core] { core.setDrawing(true); });
-    click(SpeedButton5, [&core] { core.setDrawing(false); });
-    click(SpeedButton6, [&core] { core.deleteSelectedCube(); });
     connect(ComboBox1, &QComboBox::activated, this,
             [this, &core](int index) { command([&core, index] { core.selectCube(index); }); });
 
-    for (int view = 0; view < 3; ++view) {
+    for (int view = 0; view < kSliceViews; ++view) {
         PaintBox* box = sliceView(view);
         box->onPaint = [this, view](QImage& target) { paintSliceView(view, target); };
         box->onMouseDown = [this, &core, view](MouseButton button, int x, int y) {
@@ -213,7 +161,7 @@ void TFrmMainS3D::showEvent(QShowEvent* event) {
 
 void TFrmMainS3D::closeEvent(QCloseEvent* event) {
     bool mayClose = true;
-    command([this, &mayClose] { mayClose = m_core->FormCloseQuery(); });
+    command([this, &mayClose] { mayClose = m_core->maySwitchProject(); });
     if (mayClose) {
         QMainWindow::closeEvent(event);
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommandTable.h"
 #include "EditorCore.h"
 
 #include <QMainWindow>
@@ -7,8 +8,9 @@
 
 #include <exception>
 #include <memory>
+#include <vector>
 
-class EditorShortcuts;
+class CubeListSwatches;
 class PaintBox;
 class SliceViewInput;
 class StepBoxFocus;
@@ -26,11 +28,12 @@ class RecentMenu;
 // The editor's main window. It owns the editor core, builds the component
 // tree, mirrors the core's state into the widgets (enabled, shown, down,
 // checked, captions, colours, pointer shapes, status texts, title), paints the
-// views from the core's state and forwards every event to the core's handler
-// of the same name. Every forwarded event runs inside one guard: an error
+// views from the core's state and forwards every event to the core. Its menus,
+// pop-up menus, keys and the tool buttons' clicks are built from the command
+// table (CommandTable.h). Every forwarded event runs inside one guard: an error
 // escaping it is shown as the application's error report and the program goes
 // on with the state the command reached.
-class TFrmMainS3D : public QMainWindow {
+class TFrmMainS3D : public QMainWindow, private CommandWindow {
     Q_OBJECT
 public:
     // dialogs: how the core asks the user; nullptr for the window's own Qt
@@ -120,65 +123,29 @@ private:
     QLabel* StatusPanel1 = nullptr;
     QTimer Timer1{this};
 
-    // The game's look (FrmMainS3DGameLook.cpp): File > Export >
-    // "Compute Normals", the "Palette" menu and the preview's "Lighting".
-    QAction* ComputeNormals1 = nullptr;
-    QMenu* Palette1 = nullptr;
-    QAction* LoadGamePalette1 = nullptr;
-    QAction* DefaultPalette1 = nullptr;
-    QMenu* Lighting1 = nullptr;
-    QAction* LightingOff1 = nullptr;
-    QAction* LightingTS1 = nullptr;
-    QAction* LightingRA21 = nullptr;
-    void buildGameLookMenus();
-    void connectGameLookCommands();
-    void syncGameLook();
+    // The command table's controls (FrmMainS3DCommands.cpp): one QAction or
+    // QToolButton per entry of commandTable(), one QMenu per entry of
+    // menuTable(), in the tables' order.
+    std::vector<QObject*> m_commandControls;
+    std::vector<QMenu*> m_menus;
+    QMenu* menu(const char* id) const;
+    void buildCommands();
+    QMenu* buildMenu(int index);
+    QAction* buildCommandAction(const CommandEntry& entry);
+    void connectCommand(std::size_t index);
+    void runCommand(std::size_t index, bool checked);
+    void mirrorCommands(const ControlState& c);
+    // CommandWindow.
+    int viewUnderPointer() const override;
+    void closeWindow() override;
 
-    // Main menu.
-    QMenu* File1 = nullptr;
-    QAction* Open1 = nullptr;
-    QAction* Open2 = nullptr;
-    QAction* Save1 = nullptr;
-    QAction* SaveAs1 = nullptr;
-    QMenu* Export1 = nullptr;
-    QAction* iberianSunvxl1 = nullptr;
-    QAction* vxl1 = nullptr;
-    QAction* hva1 = nullptr; // "Motion file (*.hva)"
-    QAction* Exit1 = nullptr;
-    QMenu* Edit1 = nullptr;
-    QAction* Undo1 = nullptr;
-    QAction* Redo1 = nullptr;
-    QMenu* Views1 = nullptr;
-    QAction* ResetView1 = nullptr;
     // File > "Open Recent", after "Open" (FrmMainS3DRecent.cpp).
     RecentMenu* OpenRecent1 = nullptr;
     void buildRecentMenu();
 
-    // Pop-up menus of the slice views and of the preview.
-    QMenu* PopupMenu1 = nullptr;
-    QAction* CreateCube1 = nullptr;
-    QAction* EditCube1 = nullptr;
-    QMenu* popup3dview = nullptr;
-    QAction* N1x = nullptr;
-    QAction* N2x1 = nullptr;
-    QAction* N3x1 = nullptr;
-    QAction* N4x1 = nullptr;
-    QAction* Front3 = nullptr;
-    QAction* Front22 = nullptr;
-    QAction* Back2 = nullptr;
-    QAction* Right2 = nullptr;
-    QAction* Left2 = nullptr;
-    QAction* op2 = nullptr;
-    QAction* Bottom2 = nullptr;
-    QAction* Cameo1 = nullptr;
-    QAction* Cameo22 = nullptr;
-    QAction* Holefix1 = nullptr;
-    QAction* CentreOnModel1 = nullptr;
-
-    void buildMenus();
     void buildToolPanel();
     void buildViews();
-    void connectCommands();
+    void connectEvents();
     void placePanel6();
 
     void paintSliceView(int view, QImage& target);
@@ -190,7 +157,7 @@ private:
     void buildNavigation();
     SliceViewInput* m_viewInput = nullptr;
     StepBoxFocus* m_stepBoxFocus = nullptr;
-    EditorShortcuts* m_shortcuts = nullptr;
+    std::unique_ptr<CubeListSwatches> m_swatches;
 
     std::unique_ptr<QtEditorDialogs> m_ownDialogs;
     std::unique_ptr<EditorCore> m_core;

@@ -3,7 +3,7 @@
 
 #include "FrmMainS3D.h"
 
-#include "EditorShortcuts.h"
+#include "CubeSwatches.h"
 #include "PaintBox.h"
 #include "PalettePainting.h"
 #include "PaletteToolTip.h"
@@ -47,8 +47,9 @@ QFrame* plainPanel(QWidget* parent, const char* name) {
     return panel;
 }
 
-QToolButton* toolButton(QWidget* parent, const char* name, const QRect& place, const char* icon,
-                        const char* hint) {
+// A tool button; its hint, down state and click come from the command table.
+QToolButton* toolButton(QWidget* parent, const char* name, const QRect& place,
+                        const char* icon = nullptr) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(place);
@@ -57,9 +58,6 @@ QToolButton* toolButton(QWidget* parent, const char* name, const QRect& place, c
     if (icon != nullptr) {
         button->setIcon(QIcon(QString::fromLatin1(icon)));
         button->setIconSize(QSize(16, 16));
-    }
-    if (hint != nullptr) {
-        button->setToolTip(QString::fromLatin1(hint));
     }
     return button;
 }
@@ -73,113 +71,6 @@ QLabel* captionLabel(QWidget* parent, const char* name, const char* text) {
 }
 
 } // namespace
-
-void TFrmMainS3D::buildMenus() {
-    File1 = menuBar()->addMenu(QStringLiteral("File"));
-    File1->setObjectName(QStringLiteral("File1"));
-    Open1 = File1->addAction(QStringLiteral("New"));
-    Open2 = File1->addAction(QStringLiteral("Open"));
-    File1->addSeparator();
-    Save1 = File1->addAction(QStringLiteral("Save"));
-    SaveAs1 = File1->addAction(QStringLiteral("Save As"));
-    File1->addSeparator();
-    Export1 = File1->addMenu(QStringLiteral("Export"));
-    Export1->setObjectName(QStringLiteral("Export1"));
-    iberianSunvxl1 = Export1->addAction(QStringLiteral("Tiberian Sun (*.vxl)"));
-    vxl1 = Export1->addAction(QStringLiteral("Red Alert 2 (*.vxl)"));
-    Export1->addSeparator();
-    hva1 = Export1->addAction(QStringLiteral("Motion file (*.hva)"));
-    File1->addSeparator();
-    Exit1 = File1->addAction(QStringLiteral("Exit"));
-
-    Edit1 = menuBar()->addMenu(QStringLiteral("Edit"));
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Undo1 = Edit1->addAction(QStringLiteral("Undo"));
-    Redo1 = Edit1->addAction(QStringLiteral("Redo"));
-
-    // Shortcuts, shown beside the items (the first one of Redo).
-    Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    Open2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    SaveAs1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    Redo1->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-
-    Views1 = menuBar()->addMenu(QStringLiteral("Views"));
-    Views1->setObjectName(QStringLiteral("Views1"));
-    QMenu* n3d = Views1->addMenu(QStringLiteral("3D"));
-    n3d->setObjectName(QStringLiteral("N3D1"));
-    ResetView1 = n3d->addAction(QStringLiteral("Reset View"));
-    Views1->menuAction()->setVisible(false);
-
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    CreateCube1 = PopupMenu1->addAction(QStringLiteral("Create Cube"));
-    EditCube1 = PopupMenu1->addAction(QStringLiteral("Edit Cube"));
-
-    popup3dview = new QMenu(this);
-    popup3dview->setObjectName(QStringLiteral("popup3dview"));
-    QMenu* magnify = popup3dview->addMenu(QStringLiteral("Magnify"));
-    magnify->setObjectName(QStringLiteral("Magnify1"));
-    N1x = magnify->addAction(QStringLiteral("1x"));
-    N2x1 = magnify->addAction(QStringLiteral("2x"));
-    N3x1 = magnify->addAction(QStringLiteral("3x"));
-    N4x1 = magnify->addAction(QStringLiteral("4x"));
-    QMenu* view = popup3dview->addMenu(QStringLiteral("View"));
-    view->setObjectName(QStringLiteral("MenuItem1"));
-    Front3 = view->addAction(QStringLiteral("Front"));
-    Front22 = view->addAction(QStringLiteral("Front2"));
-    Back2 = view->addAction(QStringLiteral("Back"));
-    Right2 = view->addAction(QStringLiteral("Right"));
-    Left2 = view->addAction(QStringLiteral("Left"));
-    op2 = view->addAction(QStringLiteral("Top"));
-    Bottom2 = view->addAction(QStringLiteral("Bottom"));
-    Cameo1 = view->addAction(QStringLiteral("Cameo"));
-    Cameo22 = view->addAction(QStringLiteral("Cameo2"));
-    QMenu* options = popup3dview->addMenu(QStringLiteral("Options"));
-    options->setObjectName(QStringLiteral("Options2"));
-    Holefix1 = options->addAction(QStringLiteral("Hole fix"));
-    Holefix1->setCheckable(true);
-    Holefix1->setChecked(true);
-    CentreOnModel1 = options->addAction(QStringLiteral("Centre on Model"));
-    CentreOnModel1->setCheckable(true);
-
-    const std::pair<QAction*, const char*> names[] = {
-        {Open1, "Open1"},
-        {Open2, "Open2"},
-        {Save1, "Save1"},
-        {SaveAs1, "SaveAs1"},
-        {iberianSunvxl1, "iberianSunvxl1"},
-        {vxl1, "vxl1"},
-        {hva1, "hva1"},
-        {Exit1, "Exit1"},
-        {Undo1, "Undo1"},
-        {Redo1, "Redo1"},
-        {ResetView1, "ResetView1"},
-        {CreateCube1, "CreateCube1"},
-        {EditCube1, "EditCube1"},
-        {N1x, "N1x"},
-        {N2x1, "N2x1"},
-        {N3x1, "N3x1"},
-        {N4x1, "N4x1"},
-        {Front3, "Front3"},
-        {Front22, "Front22"},
-        {Back2, "Back2"},
-        {Right2, "Right2"},
-        {Left2, "Left2"},
-        {op2, "op2"},
-        {Bottom2, "Bottom2"},
-        {Cameo1, "Cameo1"},
-        {Cameo22, "Cameo22"},
-        {Holefix1, "Holefix1"},
-        {CentreOnModel1, "CentreOnModel1"},
-    };
-    for (const auto& [action, name] : names) {
-        action->setObjectName(QString::fromLatin1(name));
-    }
-}
 
 void TFrmMainS3D::buildToolPanel() {
     // The tool column keeps the button face; only the view panels take the
@@ -209,25 +100,21 @@ void TFrmMainS3D::buildToolPanel() {
         column->addWidget(part, part == cnvPalette ? 1 : 0);
     }
 
-    SpeedButton1 = toolButton(PnlRot, "SpeedButton1", QRect(3, 2, 23, 22), nullptr,
-                              "Togle Rotate Mode And Single Rotation");
+    SpeedButton1 = toolButton(PnlRot, "SpeedButton1", QRect(3, 2, 23, 22));
     QFont bold = SpeedButton1->font();
     bold.setBold(true);
     SpeedButton1->setFont(bold);
     SpeedButton1->setText(QStringLiteral("R"));
     SpeedButton14 =
-        toolButton(PnlRot, "SpeedButton14", QRect(26, 2, 23, 22), ":/icons/magnify.svg", nullptr);
-    btn3DRotateX = toolButton(PnlRot, "btn3DRotateX", QRect(49, 2, 23, 22),
-                              ":/icons/rotate-down.svg", "Rotate Down");
-    btn3DRotateX2 = toolButton(PnlRot, "btn3DRotateX2", QRect(72, 2, 24, 22),
-                               ":/icons/rotate-up.svg", "Rotate Up");
-    btn3DRotateY2 = toolButton(PnlRot, "btn3DRotateY2", QRect(96, 2, 23, 22),
-                               ":/icons/rotate-left.svg", "Rotate Left");
-    btn3DRotateY = toolButton(PnlRot, "btn3DRotateY", QRect(119, 2, 23, 22),
-                              ":/icons/rotate-right.svg", "Rotate Right");
-    for (QToolButton* button : {btn3DRotateX, btn3DRotateX2, btn3DRotateY2, btn3DRotateY}) {
-        button->setCheckable(true);
-    }
+        toolButton(PnlRot, "SpeedButton14", QRect(26, 2, 23, 22), ":/icons/magnify.svg");
+    btn3DRotateX =
+        toolButton(PnlRot, "btn3DRotateX", QRect(49, 2, 23, 22), ":/icons/rotate-down.svg");
+    btn3DRotateX2 =
+        toolButton(PnlRot, "btn3DRotateX2", QRect(72, 2, 24, 22), ":/icons/rotate-up.svg");
+    btn3DRotateY2 =
+        toolButton(PnlRot, "btn3DRotateY2", QRect(96, 2, 23, 22), ":/icons/rotate-left.svg");
+    btn3DRotateY =
+        toolButton(PnlRot, "btn3DRotateY", QRect(119, 2, 23, 22), ":/icons/rotate-right.svg");
     spin3Djmp = new QSpinBox(PnlRot);
     spin3Djmp->setObjectName(QStringLiteral("spin3Djmp"));
     spin3Djmp->setGeometry(3, 26, 37, 22);
@@ -244,16 +131,13 @@ void TFrmMainS3D::buildToolPanel() {
         spin3Djmp->setPalette(colours);
     }
 
-    SpeedButton2 = toolButton(pnltools, "SpeedButton2", QRect(8, 8, 23, 22),
-                              ":/icons/cube-mode.svg", "Cube Mode");
-    SpeedButton3 = toolButton(pnltools, "SpeedButton3", QRect(34, 8, 23, 22),
-                              ":/icons/edit-mode.svg", "Edit Mode");
-    SpeedButton4 =
-        toolButton(pnltools, "SpeedButton4", QRect(8, 34, 23, 22), ":/icons/draw.svg", "Draw");
-    SpeedButton5 =
-        toolButton(pnltools, "SpeedButton5", QRect(34, 34, 23, 22), ":/icons/erase.svg", "Erase");
+    SpeedButton2 =
+        toolButton(pnltools, "SpeedButton2", QRect(8, 8, 23, 22), ":/icons/cube-mode.svg");
+    SpeedButton3 =
+        toolButton(pnltools, "SpeedButton3", QRect(34, 8, 23, 22), ":/icons/edit-mode.svg");
+    SpeedButton4 = toolButton(pnltools, "SpeedButton4", QRect(8, 34, 23, 22), ":/icons/draw.svg");
+    SpeedButton5 = toolButton(pnltools, "SpeedButton5", QRect(34, 34, 23, 22), ":/icons/erase.svg");
     for (QToolButton* button : {SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5}) {
-        button->setCheckable(true);
         button->setAutoRaise(false);
     }
     ComboBox1 = new QComboBox(pnltools);
@@ -262,7 +146,7 @@ void TFrmMainS3D::buildToolPanel() {
     ComboBox1->setEditable(false);
     SpeedButton6 =
         toolButton(pnltools, "SpeedButton6", QRect(8, ComboBox1->geometry().bottom() + 3, 23, 22),
-                   ":/icons/delete-cube.svg", "Delete Cube");
+                   ":/icons/delete-cube.svg");
     SpeedButton6->setAutoRaise(false);
 
     pnlActiveColour = new QFrame(pnlPalette);
@@ -280,11 +164,11 @@ void TFrmMainS3D::buildToolPanel() {
     Panel6->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel6->setAutoFillBackground(true);
     Panel6->resize(24, 71);
-    SpeedButton15 = toolButton(Panel6, "SpeedButton15", QRect(0, 0, 23, 22), nullptr, nullptr);
+    SpeedButton15 = toolButton(Panel6, "SpeedButton15", QRect(0, 0, 23, 22));
     SpeedButton15->setText(QStringLiteral("1x"));
-    SpeedButton16 = toolButton(Panel6, "SpeedButton16", QRect(0, 24, 23, 22), nullptr, nullptr);
+    SpeedButton16 = toolButton(Panel6, "SpeedButton16", QRect(0, 24, 23, 22));
     SpeedButton16->setText(QStringLiteral("2x"));
-    SpeedButton17 = toolButton(Panel6, "SpeedButton17", QRect(0, 48, 23, 23), nullptr, nullptr);
+    SpeedButton17 = toolButton(Panel6, "SpeedButton17", QRect(0, 48, 23, 23));
     SpeedButton17->setText(QStringLiteral("4x"));
     Panel6->hide();
 }
@@ -312,9 +196,9 @@ void TFrmMainS3D::buildViews() {
     View1 = new PaintBox(QStringLiteral("View1"));
     View2 = new PaintBox(QStringLiteral("View2"));
     View3 = new PaintBox(QStringLiteral("View3"));
-    View0->popupMenu = popup3dview;
+    View0->popupMenu = menu("popup3dview");
     for (PaintBox* box : {View1, View2, View3}) {
-        box->popupMenu = PopupMenu1;
+        box->popupMenu = menu("PopupMenu1");
     }
 
     LeftViews = viewPanel("LeftViews");

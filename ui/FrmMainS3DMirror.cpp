@@ -3,7 +3,7 @@
 
 #include "FrmMainS3D.h"
 
-#include "EditorShortcuts.h"
+#include "CubeSwatches.h"
 #include "PaintBox.h"
 #include "PalettePainting.h"
 #include "PaletteToolTip.h"
@@ -82,16 +82,6 @@ void mirrorWidget(QWidget* widget, const WidgetState& state) {
     widget->setVisible(state.Visible);
 }
 
-void mirrorAction(QAction* action, const WidgetState& state) {
-    action->setEnabled(state.Enabled);
-    action->setVisible(state.Visible);
-}
-
-void mirrorGroupButton(QToolButton* button, const GroupButtonState& state) {
-    button->setEnabled(state.Enabled);
-    button->setChecked(state.Down);
-}
-
 } // namespace
 
 void TFrmMainS3D::syncWithCore() {
@@ -104,22 +94,8 @@ void TFrmMainS3D::syncWithCore() {
         setWindowTitle(title);
     }
 
-    mirrorAction(Save1, c.Save1);
-    mirrorAction(SaveAs1, c.SaveAs1);
-    mirrorAction(Export1->menuAction(), c.Export1);
-    mirrorAction(Undo1, c.Undo1);
-    mirrorAction(Redo1, c.Redo1);
-    Views1->menuAction()->setVisible(c.Views1.Visible);
+    mirrorCommands(c);
     OpenRecent1->mirror(c.OpenRecent1);
-    mirrorAction(CreateCube1, c.CreateCube1);
-    mirrorAction(EditCube1, c.EditCube1);
-
-    mirrorWidget(SpeedButton1, c.SpeedButton1);
-    mirrorWidget(SpeedButton14, c.SpeedButton14);
-    mirrorWidget(btn3DRotateX, c.btn3DRotateX);
-    mirrorWidget(btn3DRotateY, c.btn3DRotateY);
-    mirrorWidget(btn3DRotateX2, c.btn3DRotateX2);
-    mirrorWidget(btn3DRotateY2, c.btn3DRotateY2);
     mirrorWidget(spin3Djmp, c.spin3Djmp);
     if (c.Timer1Enabled != Timer1.isActive()) {
         if (c.Timer1Enabled) {
@@ -130,13 +106,6 @@ void TFrmMainS3D::syncWithCore() {
     }
 
     SpeedButton1->setText(QString::fromStdString(preview.SpeedButton1Caption));
-    btn3DRotateX->setChecked(preview.btn3DRotateXDown);
-    btn3DRotateX2->setChecked(preview.btn3DRotateX2Down);
-    btn3DRotateY2->setChecked(preview.btn3DRotateY2Down);
-    btn3DRotateY->setChecked(preview.btn3DRotateYDown);
-    Holefix1->setChecked(preview.Holefix1Checked);
-    CentreOnModel1->setChecked(preview.centreOnModel());
-    syncGameLook();
     if (Panel6->isVisibleTo(ToolPanel) != preview.Panel6Visible) {
         if (preview.Panel6Visible) {
             placePanel6();
@@ -148,12 +117,6 @@ void TFrmMainS3D::syncWithCore() {
         const QSignalBlocker block(spin3Djmp);
         spin3Djmp->setValue(preview.RotateStep());
     }
-
-    mirrorGroupButton(SpeedButton2, c.SpeedButton2);
-    mirrorGroupButton(SpeedButton3, c.SpeedButton3);
-    mirrorGroupButton(SpeedButton4, c.SpeedButton4);
-    mirrorGroupButton(SpeedButton5, c.SpeedButton5);
-    mirrorWidget(SpeedButton6, c.SpeedButton6);
 
     QStringList items;
     for (const std::string& item : c.ComboBox1.Items) {
@@ -186,11 +149,10 @@ void TFrmMainS3D::syncWithCore() {
     const bool leftColourChanged = leftColour != LeftViews->palette().color(QPalette::Window);
     mirrorPanelBackground(RightViews, c.RightViews);
 
-    PaintBox* const boxes[kPaintBoxCount] = {View0, View1, View2, View3};
-    for (int i = 0; i < kPaintBoxCount; ++i) {
-        const Qt::CursorShape shape = toQtCursor(c.Cursors[static_cast<std::size_t>(i)]);
-        if (boxes[i]->cursor().shape() != shape) {
-            boxes[i]->setCursor(shape);
+    for (int view = 0; view < kSliceViews; ++view) {
+        const Qt::CursorShape shape = toQtCursor(c.Cursors[static_cast<std::size_t>(view)]);
+        if (sliceView(view)->cursor().shape() != shape) {
+            sliceView(view)->setCursor(shape);
         }
     }
 
@@ -223,8 +185,8 @@ void TFrmMainS3D::syncWithCore() {
         View0->update();
     }
     m_seenRepaints = asked;
-    if (m_shortcuts != nullptr) {
-        m_shortcuts->sync(c);
+    if (m_swatches != nullptr) {
+        m_swatches->sync(c.ComboBox1Swatches);
     }
 }
 

@@ -8,11 +8,12 @@
 #include <QMenu>
 
 void TFrmMainS3D::buildRecentMenu() {
-    OpenRecent1 = new RecentMenu(File1);
-    const QList<QAction*> items = File1->actions();
-    const qsizetype open = items.indexOf(Open2);
+    QMenu* file = menu("File1");
+    OpenRecent1 = new RecentMenu(file);
+    const QList<QAction*> items = file->actions();
+    const qsizetype open = items.indexOf(file->findChild<QAction*>(QStringLiteral("Open2")));
     QAction* after = open >= 0 && open + 1 < items.size() ? items[open + 1] : nullptr;
-    File1->insertMenu(after, OpenRecent1);
+    file->insertMenu(after, OpenRecent1);
     EditorCore& core = *m_core;
     OpenRecent1->onOpen = [this, &core](const std::string& path) {
         command([&core, path] { core.openRecentProject(path); });

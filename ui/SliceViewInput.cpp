@@ -9,7 +9,7 @@
 SliceViewInput::SliceViewInput(EditorCore& core, const std::array<QWidget*, 3>& views, Run run,
                                QObject* parent)
     : QObject(parent), m_core(core), m_views(views), m_run(std::move(run)) {
-    for (int view = 0; view < 3; ++view) {
+    for (int view = 0; view < kSliceViews; ++view) {
         m_views[static_cast<std::size_t>(view)]->installEventFilter(this);
         const QWidget* box = m_views[static_cast<std::size_t>(view)];
         m_core.setViewBoxSize(view, box->width(), box->height());
@@ -17,7 +17,7 @@ SliceViewInput::SliceViewInput(EditorCore& core, const std::array<QWidget*, 3>& 
 }
 
 int SliceViewInput::viewIndexOf(QObject* watched) const {
-    for (int view = 0; view < 3; ++view)
+    for (int view = 0; view < kSliceViews; ++view)
         if (m_views[static_cast<std::size_t>(view)] == watched)
             return view;
     return -1;

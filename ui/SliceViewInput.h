@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SliceViews.h>
+
 #include <QObject>
 #include <QPoint>
 
@@ -21,7 +23,7 @@ public:
     // run: runs a command inside the window's guard.
     using Run = std::function<void(const std::function<void()>&)>;
 
-    SliceViewInput(EditorCore& core, const std::array<QWidget*, 3>& views, Run run,
+    SliceViewInput(EditorCore& core, const std::array<QWidget*, kSliceViews>& views, Run run,
                    QObject* parent);
 
     // Slice view index under the pointer, or -1.
@@ -42,7 +44,7 @@ private:
     int notches(int delta);
 
     EditorCore& m_core;
-    std::array<QWidget*, 3> m_views;
+    std::array<QWidget*, kSliceViews> m_views;
     Run m_run;
     int m_hovered = -1;
     int m_panning = -1;

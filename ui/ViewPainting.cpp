@@ -84,15 +84,11 @@ void PaintView(QImage& target, const TVoxelView& view, const TViewport& viewport
     // Image cells on the box outline, marked once per paint instead of testing
     // every cell against every outline entry.
     std::vector<uint8_t> onOutline;
-    if (width > 0 && height > 0 && outline.Count > 0) {
+    if (width > 0 && height > 0 && !outline.Cells.empty()) {
         onOutline.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
         const int viewNumber = view.GetViewNum();
         const bool mirrorU = viewNumber == 1 || viewNumber == 3 || viewNumber == 5;
-        // Cells 1..Count; element 0 is not used.
-        const std::size_t last = std::min<std::size_t>(
-            outline.Count, outline.Cells.empty() ? 0 : outline.Cells.size() - 1);
-        for (std::size_t n = 1; n <= last; ++n) {
-            const TOutlineCell& cell = outline.Cells[n];
+        for (const TOutlineCell& cell : outline.Cells) {
             const int column = mirrorU ? width - 1 - cell.U : cell.U;
             const int row = height - 1 - cell.V;
             if (column >= 0 && column < width && row >= 0 && row < height) {
@@ -174,9 +170,8 @@ void PaintView(QImage& target, const TVoxelView& view, const TViewport& viewport
 
 void PaintSliceLabel(QImage& target, int view, int slice, const QFont& font) {
     static const char axes[] = {'X', 'Y', 'Z'};
-    const QString label = QStringLiteral(" Slice %1:%2 ")
-                              .arg(QLatin1Char(axes[std::clamp(view, 0, 2)]))
-                              .arg(slice);
+    const QString label =
+        QStringLiteral(" Slice %1:%2 ").arg(QLatin1Char(axes[std::clamp(view, 0, 2)])).arg(slice);
     QPainter painter(&target);
     painter.setFont(font);
     const QFontMetrics metrics(font);

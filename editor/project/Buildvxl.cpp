@@ -58,9 +58,8 @@ void buildColumnByColumn(const std::vector<CubeRun>& runs, TVoxelSection& sectio
 
 std::vector<CubeRun> cubeRuns(const TSVXL& cubes) {
     std::vector<CubeRun> runs;
-    runs.reserve(static_cast<std::size_t>(std::max(cubes.Count, 0)));
-    for (int32_t i = 1; i <= cubes.Count; ++i) {
-        const TCube& cube = cubes.Cubes[static_cast<std::size_t>(i)];
+    runs.reserve(cubes.Cubes.size());
+    for (const TCube& cube : cubes.Cubes) {
         TUnpackedVoxel value;
         value.Colour = cube.Colour;
         value.Used = cube.Draw;

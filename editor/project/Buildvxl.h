@@ -29,7 +29,7 @@ struct CubeRun {
     int32_t minX, maxX, minY, maxY, minZ, maxZ;
     uint32_t packed;
 };
-// The runs of cubes 1..Count, in list order.
+// The runs of the cubes, in list order.
 std::vector<CubeRun> cubeRuns(const TSVXL& cubes);
 
 // The cells buildvxl would leave in a grid of that size, one column at a

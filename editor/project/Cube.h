@@ -19,11 +19,10 @@ struct TCube {
     friend bool operator==(const TCube&, const TCube&) = default;
 };
 
-// The cube list. Cubes are in slots 1..Count; slot 0 exists whenever the array
-// is not empty and is never built or saved. After New the array is empty;
-// every other operation keeps it Count + 1 slots long. Where cubes overlap the
-// later one decides the cell.
+// The cube list, in build order: where cubes overlap the later one decides
+// the cell. Indexes are 0-based; the list shows cube i as "Cube i+1", and the
+// project file stores the cubes in this order after their number.
 struct TSVXL {
-    int32_t Count = 0;
     std::vector<TCube> Cubes;
+    friend bool operator==(const TSVXL&, const TSVXL&) = default;
 };

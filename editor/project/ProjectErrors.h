@@ -13,11 +13,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A cube (or the box it is made of) reaches outside the grid or has a
-// minimum above its maximum; nothing was changed.
-class CubeOutsideGrid : public std::runtime_error {
+// A change of the cube list that the project refuses; nothing was changed.
+// The editor shows what() as a warning.
+class CubeChangeRefused : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A cube (or the box it is made of) reaches outside the grid or has a
+// minimum above its maximum; nothing was changed.
+class CubeOutsideGrid : public CubeChangeRefused {
+public:
+    using CubeChangeRefused::CubeChangeRefused;
 };
 
 // A failure's text as a report shows it: ending with a full stop.

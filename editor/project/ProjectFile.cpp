@@ -74,15 +74,15 @@ bool readProjectFile(const uint8_t* data, std::size_t size, ProjectFileContents&
     }
 
     TSVXL project;
-    project.Count = count;
-    project.Cubes.resize(static_cast<std::size_t>(count) + 1);
-    for (int32_t i = 1; i <= count; ++i) {
+    project.Cubes.resize(static_cast<std::size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
         const TCube cube =
-            readCube(data + kProjectCountSize + kCubeRecordSize * static_cast<std::size_t>(i - 1));
+            readCube(data + kProjectCountSize + kCubeRecordSize * static_cast<std::size_t>(i));
         if (!spanInside(cube.X1, cube.X2, xSize) || !spanInside(cube.Y1, cube.Y2, ySize) ||
             !spanInside(cube.Z1, cube.Z2, zSize)) {
-            error = "Cube " + std::to_string(i) + " reaches outside the " + std::to_string(xSize) +
-                    " x " + std::to_string(ySize) + " x " + std::to_string(zSize) + " grid.";
+            error = "Cube " + std::to_string(i + 1) + " reaches outside the " +
+                    std::to_string(xSize) + " x " + std::to_string(ySize) + " x " +
+                    std::to_string(zSize) + " grid.";
             return false;
         }
         project.Cubes[static_cast<std::size_t>(i)] = cube;
@@ -111,14 +111,11 @@ bool readProjectFile(const uint8_t* data, std::size_t size, ProjectFileContents&
 
 std::vector<uint8_t> writeProjectFile(const TSVXL& project, uint8_t xSize, uint8_t ySize,
                                       uint8_t zSize, std::span<const ImportedSection> imported) {
-    const int32_t count = std::max<int32_t>(project.Count, 0);
-    std::vector<uint8_t> bytes(
-        kProjectCountSize + kCubeRecordSize * static_cast<std::size_t>(count) + kProjectSizesSize);
-    writeInt32LE(count, bytes.data());
-    for (int32_t i = 1; i <= count; ++i)
-        writeCube(project.Cubes[static_cast<std::size_t>(i)],
-                  bytes.data() + kProjectCountSize +
-                      kCubeRecordSize * static_cast<std::size_t>(i - 1));
+    const std::size_t count = project.Cubes.size();
+    std::vector<uint8_t> bytes(kProjectCountSize + kCubeRecordSize * count + kProjectSizesSize);
+    writeInt32LE(static_cast<int32_t>(count), bytes.data());
+    for (std::size_t i = 0; i < count; ++i)
+        writeCube(project.Cubes[i], bytes.data() + kProjectCountSize + kCubeRecordSize * i);
     const std::size_t sizesOffset = bytes.size() - kProjectSizesSize;
     bytes[sizesOffset] = xSize;
     bytes[sizesOffset + 1] = ySize;

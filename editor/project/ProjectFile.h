@@ -28,8 +28,7 @@ inline constexpr std::size_t kProjectCountSize = 4;
 inline constexpr std::size_t kCubeRecordSize = 28; // 6 * 4 + 1 + 1 + 2
 inline constexpr std::size_t kProjectSizesSize = 3;
 
-// A project as read: the cube list (Count + 1 slots), the grid size and the
-// import data.
+// A project as read: the cube list, the grid size and the import data.
 struct ProjectFileContents {
     TSVXL Project;
     uint8_t XSize = 0;
@@ -51,8 +50,9 @@ struct ProjectFileContents {
 bool readProjectFile(const uint8_t* data, std::size_t size, ProjectFileContents& contents,
                      std::string& error);
 
-// The bytes of a project: Count, slots 1..Count exactly as held, the sizes,
-// then the import data of the sections given (nothing for none).
+// The bytes of a project: the number of cubes, the cubes in list order exactly
+// as held, the sizes, then the import data of the sections given (nothing for
+// none).
 std::vector<uint8_t> writeProjectFile(const TSVXL& project, uint8_t xSize, uint8_t ySize,
                                       uint8_t zSize,
                                       std::span<const ImportedSection> imported = {});

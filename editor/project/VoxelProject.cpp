@@ -170,21 +170,20 @@ struct ColumnRange {
 };
 
 ColumnRange changedColumns(const TSVXL& before, const TSVXL& after) {
-    const auto at = [](const TSVXL& list, int32_t i) -> const TCube& {
-        return list.Cubes[static_cast<std::size_t>(i)];
-    };
-    int32_t head = 0;
-    while (head < before.Count && head < after.Count && at(before, head + 1) == at(after, head + 1))
+    const std::vector<TCube>& a = before.Cubes;
+    const std::vector<TCube>& b = after.Cubes;
+    std::size_t head = 0;
+    while (head < a.size() && head < b.size() && a[head] == b[head])
         ++head;
-    int32_t tail = 0;
-    while (tail < before.Count - head && tail < after.Count - head &&
-           at(before, before.Count - tail) == at(after, after.Count - tail))
+    std::size_t tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head &&
+           a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
         ++tail;
     ColumnRange range;
-    for (int32_t i = head + 1; i <= before.Count - tail; ++i)
-        range.add(at(before, i));
-    for (int32_t i = head + 1; i <= after.Count - tail; ++i)
-        range.add(at(after, i));
+    for (std::size_t i = head; i < a.size() - tail; ++i)
+        range.add(a[i]);
+    for (std::size_t i = head; i < b.size() - tail; ++i)
+        range.add(b[i]);
     return range;
 }
 
@@ -208,19 +207,25 @@ void VoxelProject::change(const TSVXL& before) {
     rebuildChanged(before);
 }
 
+bool VoxelProject::hasCube(int32_t index) const {
+    return index >= 0 && index < cubeCount();
+}
+
+void VoxelProject::requireCube(int32_t index) const {
+    if (!hasCube(index))
+        throw std::out_of_range("No cube at index " + std::to_string(index));
+}
+
 void VoxelProject::addCube(const TCube& cube) {
     if (!fits(cube))
         throw outsideGrid(sizeX(), sizeY(), sizeZ());
     const TSVXL before = m_cubes;
-    m_cubes.Count += 1;
-    m_cubes.Cubes.resize(static_cast<std::size_t>(m_cubes.Count) + 1);
-    m_cubes.Cubes[static_cast<std::size_t>(m_cubes.Count)] = cube;
+    m_cubes.Cubes.push_back(cube);
     change(before);
 }
 
 void VoxelProject::replaceCube(int32_t index, const TCube& cube) {
-    if (index < 1 || index > m_cubes.Count)
-        throw std::out_of_range("No cube " + std::to_string(index));
+    requireCube(index);
     if (!fits(cube))
         throw outsideGrid(sizeX(), sizeY(), sizeZ());
     const TSVXL before = m_cubes;
@@ -229,30 +234,41 @@ void VoxelProject::replaceCube(int32_t index, const TCube& cube) {
 }
 
 void VoxelProject::removeCube(int32_t index) {
-    if (index < 1 || index > m_cubes.Count)
-        throw std::out_of_range("No cube " + std::to_string(index));
+    requireCube(index);
     const TSVXL before = m_cubes;
-    auto& cubes = m_cubes.Cubes;
-    cubes.erase(cubes.begin() + index);
-    m_cubes.Count -= 1;
+    m_cubes.Cubes.erase(m_cubes.Cubes.begin() + index);
     change(before);
 }
 
 void VoxelProject::duplicateCube(int32_t index) {
-    if (index < 1 || index > m_cubes.Count)
-        throw std::out_of_range("No cube " + std::to_string(index));
+    requireCube(index);
     const TSVXL before = m_cubes;
     auto& cubes = m_cubes.Cubes;
     const TCube copy = cubes[static_cast<std::size_t>(index)];
     cubes.insert(cubes.begin() + index + 1, copy);
-    m_cubes.Count += 1;
+    change(before);
+}
+
+void VoxelProject::mirrorCopyCube(int32_t index) {
+    requireCube(index);
+    const TCube& cube = m_cubes.Cubes[static_cast<std::size_t>(index)];
+    TCube image = cube;
+    const int32_t lastY = sizeY() - 1;
+    image.Y1 = std::min(lastY - cube.Y1, lastY - cube.Y2);
+    image.Y2 = std::max(lastY - cube.Y1, lastY - cube.Y2);
+    if (image.Y1 == std::min(cube.Y1, cube.Y2) && image.Y2 == std::max(cube.Y1, cube.Y2))
+        throw CubeChangeRefused("Cube " + std::to_string(index + 1) +
+                                " is its own mirror image across the middle of the grid: "
+                                "Mirror Copy would add the same cube again.");
+    const TSVXL before = m_cubes;
+    m_cubes.Cubes.insert(m_cubes.Cubes.begin() + index + 1, image);
     change(before);
 }
 
 void VoxelProject::moveCube(int32_t index, int delta) {
     const int32_t other = index + (delta < 0 ? -1 : 1);
-    if (index < 1 || index > m_cubes.Count || other < 1 || other > m_cubes.Count || delta == 0)
-        throw std::out_of_range("No cube " + std::to_string(index) + " to move to place " +
+    if (!hasCube(index) || !hasCube(other) || delta == 0)
+        throw std::out_of_range("No cube at index " + std::to_string(index) + " to move to index " +
                                 std::to_string(other));
     const TSVXL before = m_cubes;
     std::swap(m_cubes.Cubes[static_cast<std::size_t>(index)],

@@ -82,12 +82,13 @@ public:
 
     // ---- The cube list ------------------------------------------------------
     const TSVXL& cubes() const { return m_cubes; }
-    int32_t cubeCount() const { return m_cubes.Count; }
-    // Cube index 1..cubeCount().
+    int32_t cubeCount() const { return static_cast<int32_t>(m_cubes.Cubes.size()); }
+    // Cube indexes are 0-based: 0..cubeCount() - 1.
+    bool hasCube(int32_t index) const;
     const TCube& cube(int32_t index) const;
     // Whether the cube's corners lie inside the grid, minimum before maximum.
     bool fits(const TCube& cube) const;
-    // Appends, replaces (index 1..cubeCount()) or removes a cube as one undo
+    // Appends, replaces or removes (index 0..cubeCount() - 1) a cube as one undo
     // step, then builds. The first two throw CubeOutsideGrid (saying the grid's
     // size) when the cube does not fit; nothing changes then.
     void addCube(const TCube& cube);
@@ -95,6 +96,12 @@ public:
     void removeCube(int32_t index);
     // A copy of cube index inserted right after it, as one undo step.
     void duplicateCube(int32_t index);
+    // Mirror Copy: cube index's mirror image across the middle of the grid
+    // along Y (the left and right of a vehicle: y becomes sizeY() - 1 - y,
+    // the corners then ordered), same colour and draw or erase, inserted
+    // right after it as one undo step. Throws CubeChangeRefused when the
+    // image equals the cube (nothing changes).
+    void mirrorCopyCube(int32_t index);
     // Cube index swapped with its neighbour one place earlier (delta -1) or
     // later (+1), as one undo step; the order decides overlaps. Throws
     // std::out_of_range when either place is not in the list.
@@ -142,6 +149,8 @@ public:
 
 private:
     void requireDocument() const;
+    // Throws std::out_of_range when there is no cube at index.
+    void requireCube(int32_t index) const;
     void change(const TSVXL& before);
     // Rebuilds the columns a change from before to the present list touched.
     void rebuildChanged(const TSVXL& before);

@@ -40,15 +40,14 @@ std::string groupedNumber(std::size_t n) {
 // The cube list that paints the boxes in their order.
 TSVXL cubeList(const std::vector<CoverBox>& boxes) {
     TSVXL list;
-    list.Count = static_cast<int32_t>(boxes.size());
-    list.Cubes.resize(boxes.size() + 1);
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const CoverBox& box = boxes[i];
-        TCube& cube = list.Cubes[i + 1];
+    list.Cubes.reserve(boxes.size());
+    for (const CoverBox& box : boxes) {
+        TCube cube;
         cube.X1 = box.X1, cube.Y1 = box.Y1, cube.Z1 = box.Z1;
         cube.X2 = box.X2, cube.Y2 = box.Y2, cube.Z2 = box.Z2;
         cube.Colour = box.Colour;
         cube.Draw = box.Draw ? 1 : 0;
+        list.Cubes.push_back(cube);
     }
     return list;
 }

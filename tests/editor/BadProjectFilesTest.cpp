@@ -28,9 +28,10 @@ struct Snapshot {
         : fileName(core.fileName()), caption(core.controls().Caption), cubes(core.cubes().Cubes),
           grid(core.currentSection().Data), sizeX(core.currentSection().Tailer.XSize),
           sizeY(core.currentSection().Tailer.YSize), sizeZ(core.currentSection().Tailer.ZSize),
-          editable(core.isEditable()), save(core.controls().Save1.Enabled),
-          export1(core.controls().Export1.Enabled), cubeList(core.controls().ComboBox1.Enabled),
-          editMode(core.controls().SpeedButton3.Down) {}
+          editable(core.isEditable()), save(core.controls().command("Save1").Enabled),
+          export1(core.controls().menu("Export1").Enabled),
+          cubeList(core.controls().ComboBox1.Enabled),
+          editMode(core.controls().command("SpeedButton3").Checked) {}
 
     bool operator==(const Snapshot&) const = default;
 };
@@ -65,9 +66,9 @@ TEST(BadProjectFiles, eachOpensAsWhatItHoldsOrIsRefusedWithTheEditorUntouched) {
         const badproject::Project& expected = *c.opens;
         EXPECT_EQ(editor.core.fileName(), file);
         EXPECT_EQ(editor.core.controls().Caption, "Kvadrel - " + file);
-        ASSERT_EQ(editor.core.cubes().Count, static_cast<int32_t>(expected.cubes.size()));
+        ASSERT_EQ(editor.core.cubes().Cubes.size(), expected.cubes.size());
         for (std::size_t i = 0; i < expected.cubes.size(); ++i)
-            EXPECT_EQ(editor.core.cubes().Cubes[i + 1], toCube(expected.cubes[i])) << i;
+            EXPECT_EQ(editor.core.cubes().Cubes[i], toCube(expected.cubes[i])) << i;
         EXPECT_EQ(editor.core.currentSection().Tailer.XSize, expected.x);
         EXPECT_EQ(editor.core.currentSection().Tailer.YSize, expected.y);
         EXPECT_EQ(editor.core.currentSection().Tailer.ZSize, expected.z);

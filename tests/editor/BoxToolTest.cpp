@@ -55,8 +55,8 @@ TEST_F(BoxToolTest, leftPressOnOneCellSpansTheWholeDepth) {
 TEST_F(BoxToolTest, eachViewDrawsAcrossItsOwnDepthAndOutlinesTheOthers) {
     drag(2, 2, 1, 6, 3); // X and Y, full Z
     EXPECT_EQ(tool.box(), (VoxelBox{2, 1, 0, 6, 3, 9}));
-    EXPECT_EQ(tool.outlines()[0].Count, 2 * 3 + 2 * 10 - 4); // Y 1..3 by Z 0..9
-    EXPECT_EQ(tool.outlines()[1].Count, 2 * 5 + 2 * 10 - 4); // X 2..6 by Z 0..9
+    EXPECT_EQ(tool.outlines()[0].Cells.size(), std::size_t{2 * 3 + 2 * 10 - 4}); // Y 1..3 by Z 0..9
+    EXPECT_EQ(tool.outlines()[1].Cells.size(), std::size_t{2 * 5 + 2 * 10 - 4}); // X 2..6 by Z 0..9
 
     BoxTool other;
     other.press(section, 1, cellOf(1, 0, 9), MouseButton::Left); // X and Z, full Y
@@ -123,25 +123,25 @@ TEST_F(BoxToolDefined, handleUnderThePointerShowsItsShapeAndIsGrabbed) {
     };
     for (const auto& h : hovers) {
         tool.move(section, 2, cellOf(2, h.u, h.v));
-        EXPECT_EQ(tool.pointer(3), h.shape) << h.u << "," << h.v;
-        EXPECT_EQ(tool.pointer(1), PointerShape::Arrow);
+        EXPECT_EQ(tool.pointer(2), h.shape) << h.u << "," << h.v;
+        EXPECT_EQ(tool.pointer(0), PointerShape::Arrow);
     }
     tool.press(section, 2, cellOf(2, 2, 3), MouseButton::Left);
-    EXPECT_EQ(tool.grabbedHandle(), 9);
+    EXPECT_EQ(tool.grabbedHandle(), BoxHandle::MinUMinV);
     EXPECT_TRUE(tool.dragging());
 }
 
 TEST_F(BoxToolDefined, rightPressOnAHandleDoesNotDrag) {
     tool.press(section, 2, cellOf(2, 2, 3), MouseButton::Right);
-    EXPECT_EQ(tool.grabbedHandle(), 9);
+    EXPECT_EQ(tool.grabbedHandle(), BoxHandle::MinUMinV);
     EXPECT_FALSE(tool.dragging());
     tool.move(section, 2, cellOf(2, 0, 0));
     EXPECT_EQ(tool.box(), (VoxelBox{2, 3, 0, 5, 6, 9}));
 }
 
 TEST_F(BoxToolDefined, edgeDraggedPastTheOppositeFaceIsNormalisedOnRelease) {
-    tool.press(section, 2, cellOf(2, 2, 4), MouseButton::Left); // handle 3: X = minimum
-    ASSERT_EQ(tool.grabbedHandle(), 3);
+    tool.press(section, 2, cellOf(2, 2, 4), MouseButton::Left); // the MinU handle: X = minimum
+    ASSERT_EQ(tool.grabbedHandle(), BoxHandle::MinU);
     tool.move(section, 2, cellOf(2, 8, 4));
     EXPECT_EQ(tool.box().MinX, 8); // passed its maximum during the drag
     EXPECT_EQ(tool.box().MaxX, 5);
@@ -154,14 +154,14 @@ TEST_F(BoxToolDefined, edgeDraggedPastTheOppositeFaceIsNormalisedOnRelease) {
 TEST_F(BoxToolDefined, moveHandleShrinksAnEvenExtent) {
     // 4 wide on X (2..5), 4 high on Y (3..6): both become 3.
     tool.press(section, 2, cellOf(2, 3, 4), MouseButton::Left);
-    ASSERT_EQ(tool.grabbedHandle(), 1);
+    ASSERT_EQ(tool.grabbedHandle(), BoxHandle::Move);
     tool.release(section, 2, cellOf(2, 3, 4));
     EXPECT_EQ(tool.box(), (VoxelBox{2, 3, 0, 4, 5, 9}));
 }
 
 TEST_F(BoxToolDefined, handleDragFollowsThePointerToTheBorder) {
     tool.press(section, 2, cellOf(2, 5, 6), MouseButton::Left); // maximum corner
-    ASSERT_EQ(tool.grabbedHandle(), 6);
+    ASSERT_EQ(tool.grabbedHandle(), BoxHandle::MaxUMaxV);
     tool.move(section, 2, ViewCell{-25, -25}); // beyond the top left: X 9, Y 9
     tool.release(section, 2, ViewCell{-25, -25});
     EXPECT_EQ(tool.box(), (VoxelBox{2, 3, 0, 9, 9, 9}));
@@ -179,11 +179,11 @@ TEST_F(BoxToolDefined, setBoxSelectsAndDropOrResetForgets) {
     selecting.setBox(7, 1, 2, 3, 4, 5); // corners in either order
     EXPECT_TRUE(selecting.defined());
     EXPECT_EQ(selecting.box(), (VoxelBox{3, 1, 2, 7, 4, 5}));
-    EXPECT_GT(selecting.outlines()[2].Count, 0);
+    EXPECT_FALSE(selecting.outlines()[2].Cells.empty());
 
     tool.dropBox();
     EXPECT_FALSE(tool.defined());
-    EXPECT_EQ(tool.outlines()[0].Count, 0);
+    EXPECT_EQ(tool.outlines()[0].Cells.size(), 0u);
     EXPECT_EQ(tool.box(), (VoxelBox{2, 3, 0, 5, 6, 9})); // the last box stays
     EXPECT_TRUE(tool.started());
     tool.reset();

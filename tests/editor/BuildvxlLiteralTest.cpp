@@ -17,8 +17,7 @@ namespace {
 // Clear, then every cell of every cube through SetVoxel, z innermost.
 void buildCellByCell(TVoxelSection& section, const TSVXL& project) {
     section.Clear();
-    for (int32_t i = 1; i <= project.Count; ++i) {
-        const TCube& c = project.Cubes[static_cast<std::size_t>(i)];
+    for (const TCube& c : project.Cubes) {
         const TUnpackedVoxel value{c.Colour, 0, 0, c.Draw};
         for (int32_t x = std::min(c.X1, c.X2); x <= std::max(c.X1, c.X2); ++x)
             for (int32_t y = std::min(c.Y1, c.Y2); y <= std::max(c.Y1, c.Y2); ++y)
@@ -29,7 +28,6 @@ void buildCellByCell(TVoxelSection& section, const TSVXL& project) {
 
 TSVXL randomProject(std::mt19937& random, int sx, int sy, int sz, bool mayLeaveGrid) {
     TSVXL project;
-    project.Cubes.assign(1, TCube{});
     const int count = int(random() % 12);
     // A corner may lie a little outside the grid when that is asked for.
     const auto corner = [&](int size) {
@@ -48,7 +46,6 @@ TSVXL randomProject(std::mt19937& random, int sx, int sy, int sz, bool mayLeaveG
                 {0, 0}};
         project.Cubes.push_back(c);
     }
-    project.Count = count;
     return project;
 }
 

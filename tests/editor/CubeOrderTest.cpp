@@ -11,8 +11,7 @@ const TCube kBlue{3, 3, 3, 8, 8, 8, 50, 1, {}};
 const TCube kHole{4, 4, 4, 4, 4, 4, 0, 0, {}};
 
 std::vector<TCube> listOf(const EditorCore& core) {
-    const TSVXL& cubes = core.cubes();
-    return std::vector<TCube>(cubes.Cubes.begin() + 1, cubes.Cubes.begin() + 1 + cubes.Count);
+    return core.cubes().Cubes;
 }
 
 uint8_t colourAt(const EditorCore& core, int x, int y, int z) {
@@ -32,7 +31,7 @@ TEST_F(CubeOrder, movingACubeChangesWhichWinsTheOverlapAndUndoesInOneStep) {
     core.selectCube(1);                     // blue
     core.moveSelectedCube(-1);
     EXPECT_EQ(listOf(core), (std::vector<TCube>{kBlue, kRed, kHole}));
-    EXPECT_EQ(core.selectedCube(), 1); // the moved cube stays selected
+    EXPECT_EQ(core.selectedCube(), 0); // the moved cube stays selected
     EXPECT_EQ(colourAt(core, 5, 5, 5), 40);
     EXPECT_TRUE(core.hasUnsavedChanges());
 
@@ -51,7 +50,7 @@ TEST_F(CubeOrder, movingACubeChangesWhichWinsTheOverlapAndUndoesInOneStep) {
     core.moveSelectedCube(-1);
     core.moveSelectedCube(-1);
     EXPECT_EQ(listOf(core), (std::vector<TCube>{kHole, kBlue, kRed}));
-    EXPECT_EQ(core.selectedCube(), 1);
+    EXPECT_EQ(core.selectedCube(), 0);
     EXPECT_TRUE(core.currentSection().GetVoxel(4, 4, 4).Used);
 }
 
@@ -64,24 +63,24 @@ TEST_F(CubeOrder, movesPastEitherEndAreRefusedWithoutAStep) {
     EXPECT_FALSE(core.project().canUndo());
     EXPECT_TRUE(dialogs.messages.empty());
     const ControlState c = core.controls();
-    EXPECT_TRUE(c.MoveCubeUp1.Enabled);
-    EXPECT_FALSE(c.MoveCubeDown1.Enabled);
+    EXPECT_TRUE(c.command("MoveCubeUp1").Enabled);
+    EXPECT_FALSE(c.command("MoveCubeDown1").Enabled);
     core.selectCube(0);
-    EXPECT_FALSE(core.controls().MoveCubeUp1.Enabled);
-    EXPECT_TRUE(core.controls().MoveCubeDown1.Enabled);
+    EXPECT_FALSE(core.controls().command("MoveCubeUp1").Enabled);
+    EXPECT_TRUE(core.controls().command("MoveCubeDown1").Enabled);
 
     VoxelProject& project = const_cast<VoxelProject&>(core.project());
-    EXPECT_THROW(project.moveCube(1, -1), std::out_of_range);
-    EXPECT_THROW(project.moveCube(3, 1), std::out_of_range);
-    EXPECT_THROW(project.moveCube(0, 1), std::out_of_range);
-    EXPECT_THROW(project.duplicateCube(4), std::out_of_range);
+    EXPECT_THROW(project.moveCube(0, -1), std::out_of_range);
+    EXPECT_THROW(project.moveCube(2, 1), std::out_of_range);
+    EXPECT_THROW(project.moveCube(-1, 1), std::out_of_range);
+    EXPECT_THROW(project.duplicateCube(3), std::out_of_range);
 }
 
 TEST_F(CubeOrder, duplicateInsertsACopyAfterTheSelectedCube) {
     core.selectCube(0);
     core.duplicateSelectedCube();
     EXPECT_EQ(listOf(core), (std::vector<TCube>{kRed, kRed, kBlue, kHole}));
-    EXPECT_EQ(core.selectedCube(), 2);
+    EXPECT_EQ(core.selectedCube(), 1);
     EXPECT_EQ(core.controls().ComboBox1.Items.size(), 4u);
     EXPECT_EQ(colourAt(core, 5, 5, 5), 50); // blue still wins
     core.undo();
@@ -96,12 +95,14 @@ TEST_F(CubeOrder, menuItemsFollowTheModeAndTheDescribedControls) {
     };
     const auto check = [&](Expect e) {
         const ControlState c = core.controls();
-        EXPECT_EQ(c.CreateCube2.Enabled, e.create);
-        EXPECT_EQ(c.CreateCube2.Enabled, c.CreateCube1.Visible && c.CreateCube1.Enabled);
-        EXPECT_EQ(c.EditCube2.Enabled, e.edit);
-        EXPECT_EQ(c.DeleteCube1.Enabled, e.del);
-        EXPECT_EQ(c.DeleteCube1.Enabled, c.SpeedButton6.Visible && c.SpeedButton6.Enabled);
-        EXPECT_EQ(c.DuplicateCube1.Enabled, e.duplicate);
+        EXPECT_EQ(c.command("CreateCube2").Enabled, e.create);
+        EXPECT_EQ(c.command("CreateCube2").Enabled,
+                  c.command("CreateCube1").Visible && c.command("CreateCube1").Enabled);
+        EXPECT_EQ(c.command("EditCube2").Enabled, e.edit);
+        EXPECT_EQ(c.command("DeleteCube1").Enabled, e.del);
+        EXPECT_EQ(c.command("DeleteCube1").Enabled,
+                  c.command("SpeedButton6").Visible && c.command("SpeedButton6").Enabled);
+        EXPECT_EQ(c.command("DuplicateCube1").Enabled, e.duplicate);
     };
     check({false, true, true, true}); // Edit Mode, cube 1 selected
     core.enterCubeMode();

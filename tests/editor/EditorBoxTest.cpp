@@ -37,7 +37,7 @@ TEST_F(EditorBox, clickOnOneCellOfView1SpansTheWholeDepth) {
     // Pixel (5, 30): column 1 (Y 8), row 7 (Z 2).
     core.pointerPressed(0, MouseButton::Left, 5, 30);
     EXPECT_TRUE(core.box().dragging());
-    EXPECT_TRUE(core.controls().CreateCube1.Enabled);
+    EXPECT_TRUE(core.controls().command("CreateCube1").Enabled);
     core.pointerReleased(0, MouseButton::Left, 5, 30);
     EXPECT_TRUE(core.box().defined());
     EXPECT_FALSE(core.box().dragging());
@@ -59,8 +59,8 @@ TEST_F(EditorBox, eachViewDrawsAcrossItsOwnDepth) {
     dragCells(core, 2, 6, 1, 2, 3); // View3: X and Y, full Z
     expectBox(2, 6, 1, 3, 0, 9);
     // The other views show the box as rectangles from Z 0 to the last slice.
-    EXPECT_EQ(core.outlines()[0].Count, 2 * 3 + 2 * 10 - 4); // Y 1..3 by Z 0..9
-    EXPECT_EQ(core.outlines()[1].Count, 2 * 5 + 2 * 10 - 4); // X 2..6 by Z 0..9
+    EXPECT_EQ(core.outlines()[0].Cells.size(), std::size_t{2 * 3 + 2 * 10 - 4}); // Y 1..3 by Z 0..9
+    EXPECT_EQ(core.outlines()[1].Cells.size(), std::size_t{2 * 5 + 2 * 10 - 4}); // X 2..6 by Z 0..9
 
     newVoxel();
     dragCells(core, 1, 0, 9, 3, 7); // View2: X and Z, full Y
@@ -72,7 +72,7 @@ TEST_F(EditorBox, onlyALeftPressInsideTheImageStartsABox) {
     EXPECT_FALSE(core.box().dragging());
     core.pointerPressed(2, MouseButton::Left, 41, 5); // right of the 40-pixel image
     EXPECT_FALSE(core.box().dragging());
-    EXPECT_FALSE(core.controls().CreateCube1.Enabled);
+    EXPECT_FALSE(core.controls().command("CreateCube1").Enabled);
 
     EditorFixture idle; // not editable yet
     idle.core.pointerPressed(2, MouseButton::Left, 5, 5);
@@ -84,12 +84,12 @@ TEST_F(EditorBox, releaseOutsideClampsTheCornerButKeepsTheLastOutline) {
     core.pointerPressed(2, MouseButton::Left, x, y);
     const auto [x2, y2] = pixelOf(core, 2, 7, 6);
     core.pointerMoved(2, x2, y2);
-    const uint16_t drawn = core.outlines()[2].Count;
+    const std::size_t drawn = core.outlines()[2].Cells.size();
     core.pointerMoved(2, -30, -30); // outside: ignored
     core.pointerReleased(2, MouseButton::Left, -30, -30);
     EXPECT_TRUE(core.box().defined());
     expectBox(5, 9, 5, 9, 0, 9); // clamped to the top-left cell: X 9, Y 9
-    EXPECT_EQ(core.outlines()[2].Count, drawn);
+    EXPECT_EQ(core.outlines()[2].Cells.size(), drawn);
 }
 
 class EditorBoxDefined : public EditorBox {
@@ -105,31 +105,31 @@ TEST_F(EditorBoxDefined, cornerUnderThePointerShowsItsShapeAndIsGrabbed) {
     const auto [x, y] = pixelOf(core, 2, 2, 3);
     EXPECT_EQ(x, (9 - 2) * 4 + 1);
     core.pointerMoved(2, x, y);
-    EXPECT_EQ(core.controls().Cursors[3], PointerShape::SizeNwse);
-    const auto [xo, yo] = pixelOf(core, 2, 5, 3); // top-left on screen: code 8
+    EXPECT_EQ(core.controls().Cursors[2], PointerShape::SizeNwse);
+    const auto [xo, yo] = pixelOf(core, 2, 5, 3); // top-left on screen: MaxUMinV
     core.pointerMoved(2, xo, yo);
-    EXPECT_EQ(core.controls().Cursors[3], PointerShape::SizeNesw);
+    EXPECT_EQ(core.controls().Cursors[2], PointerShape::SizeNesw);
     const auto [xn, yn] = pixelOf(core, 2, 0, 0);
     core.pointerMoved(2, xn, yn);
-    EXPECT_EQ(core.controls().Cursors[3], PointerShape::Arrow);
+    EXPECT_EQ(core.controls().Cursors[2], PointerShape::Arrow);
 
     core.pointerPressed(2, MouseButton::Left, x, y);
-    EXPECT_EQ(core.box().grabbedHandle(), 9);
+    EXPECT_EQ(core.box().grabbedHandle(), BoxHandle::MinUMinV);
     EXPECT_TRUE(core.box().dragging());
 }
 
 TEST_F(EditorBoxDefined, handleInAnotherViewGivesTheThirdExtent) {
-    // View1 shows Y (U) and Z (V); handle 4 is the face Z = 9.
+    // View1 shows Y (U) and Z (V); the MaxV handle is the face Z = 9.
     const auto [x, y] = pixelOf(core, 0, 4, 9);
     core.pointerPressed(0, MouseButton::Left, x, y);
-    ASSERT_EQ(core.box().grabbedHandle(), 4);
+    ASSERT_EQ(core.box().grabbedHandle(), BoxHandle::MaxV);
     const auto [x2, y2] = pixelOf(core, 0, 4, 4);
     core.pointerMoved(0, x2, y2);
     EXPECT_EQ(core.controls().StatusPanels[0], "Width:4 Height:5 Depth:4");
     core.pointerReleased(0, MouseButton::Left, x2, y2);
     expectBox(2, 5, 3, 6, 0, 4);
     core.createCubeFromBox();
-    EXPECT_EQ(core.cubes().Cubes[1], (TCube{2, 3, 0, 5, 6, 4, 16, 1, {0, 0}}));
+    EXPECT_EQ(core.cubes().Cubes[0], (TCube{2, 3, 0, 5, 6, 4, 16, 1, {0, 0}}));
 }
 
 } // namespace

@@ -17,10 +17,7 @@ TCube cube(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z
 
 // The grid a cube list builds on a bare 10 x 10 x 10 section.
 std::unique_ptr<TVoxelSection> built(const std::vector<TCube>& cubes) {
-    TSVXL list;
-    list.Count = static_cast<int32_t>(cubes.size());
-    list.Cubes.assign(1, TCube{});
-    list.Cubes.insert(list.Cubes.end(), cubes.begin(), cubes.end());
+    TSVXL list{cubes};
     auto section = std::make_unique<TVoxelSection>();
     section->resizeCells(10, 10, 10);
     buildvxl(list, *section);
@@ -80,33 +77,33 @@ TEST(Building, everyBuiltVoxelHasNormalZero) {
 
 TEST_F(EditorCubes, createCubeStoresTheBoxColourAndDrawState) {
     core.pickPaletteColour(25, 2, 158, 153); // colour 32
-    core.setDrawing(false);                 // Erase
+    core.setDrawing(false);                  // Erase
     dragCells(core, 2, 6, 1, 2, 3);
-    EXPECT_TRUE(core.controls().CreateCube1.Enabled);
+    EXPECT_TRUE(core.controls().command("CreateCube1").Enabled);
     core.createCubeFromBox();
-    ASSERT_EQ(core.cubes().Count, 1);
-    ASSERT_EQ(core.cubes().Cubes.size(), 2u);
-    EXPECT_EQ(core.cubes().Cubes[1], cube(2, 1, 0, 6, 3, 9, 32, 0));
+    ASSERT_EQ(core.cubes().Cubes.size(), 1u);
+    EXPECT_EQ(core.cubes().Cubes[0], cube(2, 1, 0, 6, 3, 9, 32, 0));
     EXPECT_FALSE(core.box().defined());
-    EXPECT_FALSE(core.controls().CreateCube1.Enabled);
-    EXPECT_EQ(core.outlines()[0].Count, 0);
+    EXPECT_FALSE(core.controls().command("CreateCube1").Enabled);
+    EXPECT_EQ(core.outlines()[0].Cells.size(), 0u);
     for (PointerShape shape : core.controls().Cursors)
         EXPECT_EQ(shape, PointerShape::Arrow);
 
     core.setDrawing(true);
     createCube(0, 0, 0, 0);
-    EXPECT_EQ(core.cubes().Cubes[2], cube(0, 0, 0, 0, 0, 9, 32, 1));
+    EXPECT_EQ(core.cubes().Cubes[1], cube(0, 0, 0, 0, 0, 9, 32, 1));
     EXPECT_EQ(usedCells(grid()), 10);
 }
 
 TEST_F(EditorCubes, editModeWithoutCubesFallsBackToCubeMode) {
     core.enterEditMode();
     const ControlState& c = core.controls();
-    EXPECT_TRUE(c.SpeedButton2.Down);
-    EXPECT_FALSE(c.SpeedButton3.Down);
-    EXPECT_FALSE(c.ComboBox1.Visible || c.SpeedButton6.Visible || c.EditCube1.Visible);
-    EXPECT_TRUE(c.CreateCube1.Visible);
-    EXPECT_FALSE(c.CreateCube1.Enabled);
+    EXPECT_TRUE(c.command("SpeedButton2").Checked);
+    EXPECT_FALSE(c.command("SpeedButton3").Checked);
+    EXPECT_FALSE(c.ComboBox1.Visible || c.command("SpeedButton6").Visible ||
+                 c.command("EditCube1").Visible);
+    EXPECT_TRUE(c.command("CreateCube1").Visible);
+    EXPECT_FALSE(c.command("CreateCube1").Enabled);
     EXPECT_FALSE(core.box().defined());
 }
 
@@ -116,9 +113,7 @@ protected:
         EditorCubes::SetUp();
         ASSERT_TRUE(openCubes({a, b, c}));
     }
-    std::vector<TCube> remaining() const {
-        return std::vector<TCube>(core.cubes().Cubes.begin() + 1, core.cubes().Cubes.end());
-    }
+    std::vector<TCube> remaining() const { return core.cubes().Cubes; }
     TCube a = cube(0, 0, 0, 1, 1, 1, 40, 1);
     TCube b = cube(5, 2, 3, 2, 4, 1, 50, 0);
     TCube c = TCube{9, 9, 9, 8, 8, 8, 60, 1, {7, 8}};
@@ -127,30 +122,30 @@ protected:
 TEST_F(EditorCubesABC, editModeListsCubesAndSelectsTheFirst) {
     core.enterEditMode();
     const ControlState& ctl = core.controls();
-    EXPECT_TRUE(ctl.SpeedButton3.Down);
+    EXPECT_TRUE(ctl.command("SpeedButton3").Checked);
     EXPECT_EQ(ctl.ComboBox1.Items, (std::vector<std::string>{"Cube 1", "Cube 2", "Cube 3"}));
     EXPECT_EQ(ctl.ComboBox1.ItemIndex, 0);
-    EXPECT_TRUE(ctl.ComboBox1.Visible && ctl.SpeedButton6.Visible && ctl.EditCube1.Visible &&
-                ctl.EditCube1.Enabled);
-    EXPECT_FALSE(ctl.CreateCube1.Visible);
+    EXPECT_TRUE(ctl.ComboBox1.Visible && ctl.command("SpeedButton6").Visible &&
+                ctl.command("EditCube1").Visible && ctl.command("EditCube1").Enabled);
+    EXPECT_FALSE(ctl.command("CreateCube1").Visible);
     EXPECT_TRUE(core.box().defined());
-    EXPECT_EQ(core.selectedCube(), 1);
+    EXPECT_EQ(core.selectedCube(), 0);
     EXPECT_EQ(core.box().box().MaxX, 1);
 }
 
 TEST_F(EditorCubesABC, selectingACubeShowsItAsTheBox) {
     core.enterEditMode();
     core.selectCube(1);
-    EXPECT_EQ(core.selectedCube(), 2);
+    EXPECT_EQ(core.selectedCube(), 1);
     EXPECT_EQ(core.box().box().MinX, 2);
     EXPECT_EQ(core.box().box().MaxX, 5);
     EXPECT_EQ(core.box().box().MinZ, 1);
     EXPECT_EQ(core.box().box().MaxZ, 3);
-    EXPECT_TRUE(core.controls().SpeedButton5.Down); // an erase cube
-    EXPECT_FALSE(core.controls().SpeedButton4.Down);
+    EXPECT_TRUE(core.controls().command("SpeedButton5").Checked); // an erase cube
+    EXPECT_FALSE(core.controls().command("SpeedButton4").Checked);
     EXPECT_EQ(core.activeColour(), 50);
     // View 2 (X, Y): border of X 2..5 by Y 2..4.
-    EXPECT_EQ(core.outlines()[2].Count, 2 * 4 + 2 * 3 - 4);
+    EXPECT_EQ(core.outlines()[2].Cells.size(), std::size_t{2 * 4 + 2 * 3 - 4});
 }
 
 TEST_F(EditorCubesABC, editCubeWritesTheReshapedBoxBack) {
@@ -159,18 +154,18 @@ TEST_F(EditorCubesABC, editCubeWritesTheReshapedBoxBack) {
     // In View2 (X, Z) the minimum corner's handle dragged to X 3.
     const auto [x, y] = pixelOf(core, 1, 8, 8);
     core.pointerPressed(1, MouseButton::Left, x, y);
-    ASSERT_EQ(core.box().grabbedHandle(), 9);
+    ASSERT_EQ(core.box().grabbedHandle(), BoxHandle::MinUMinV);
     const auto [x2, y2] = pixelOf(core, 1, 3, 8);
     core.pointerMoved(1, x2, y2);
     core.pointerReleased(1, MouseButton::Left, x2, y2);
     core.setDrawing(true);
     core.pickPaletteColour(150, 152, 158, 153); // colour 255
     core.editSelectedCube();
-    EXPECT_EQ(core.cubes().Cubes[3], (TCube{3, 8, 8, 9, 9, 9, 255, 1, {7, 8}}));
-    EXPECT_EQ(core.cubes().Cubes[1], a);
-    EXPECT_EQ(core.selectedCube(), 3);
+    EXPECT_EQ(core.cubes().Cubes[2], (TCube{3, 8, 8, 9, 9, 9, 255, 1, {7, 8}}));
+    EXPECT_EQ(core.cubes().Cubes[0], a);
+    EXPECT_EQ(core.selectedCube(), 2);
     EXPECT_TRUE(core.box().defined());
-    EXPECT_TRUE(core.controls().EditCube1.Enabled);
+    EXPECT_TRUE(core.controls().command("EditCube1").Enabled);
     EXPECT_EQ(grid().GetVoxel(3, 8, 8).Colour, 255);
 }
 
@@ -184,11 +179,10 @@ TEST_F(EditorCubesABC, deleteKeepsTheOrderOfTheOthers) {
         core.enterEditMode();
         core.selectCube(cs.entry);
         core.deleteSelectedCube();
-        EXPECT_EQ(core.cubes().Count, 2) << cs.entry;
+        EXPECT_EQ(core.cubes().Cubes.size(), 2u) << cs.entry;
         EXPECT_EQ(remaining(), cs.left) << cs.entry;
         EXPECT_EQ(core.controls().ComboBox1.Items, (std::vector<std::string>{"Cube 1", "Cube 2"}));
-        EXPECT_EQ(core.selectedCube(), 1);
-        EXPECT_EQ(core.cubes().Cubes.size(), 3u);
+        EXPECT_EQ(core.selectedCube(), 0);
     }
 }
 
@@ -196,16 +190,17 @@ TEST_F(EditorCubesABC, deletingTheOnlyCubeReturnsToCubeMode) {
     ASSERT_TRUE(openCubes({a}));
     core.enterEditMode();
     core.deleteSelectedCube();
-    EXPECT_EQ(core.cubes().Count, 0);
+    EXPECT_EQ(core.cubes().Cubes.size(), 0u);
     const ControlState& ctl = core.controls();
-    EXPECT_FALSE(ctl.ComboBox1.Visible || ctl.SpeedButton6.Visible || ctl.EditCube1.Visible);
-    EXPECT_TRUE(ctl.CreateCube1.Visible);
-    EXPECT_FALSE(ctl.CreateCube1.Enabled);
-    EXPECT_TRUE(ctl.SpeedButton2.Down);
+    EXPECT_FALSE(ctl.ComboBox1.Visible || ctl.command("SpeedButton6").Visible ||
+                 ctl.command("EditCube1").Visible);
+    EXPECT_TRUE(ctl.command("CreateCube1").Visible);
+    EXPECT_FALSE(ctl.command("CreateCube1").Enabled);
+    EXPECT_TRUE(ctl.command("SpeedButton2").Checked);
     EXPECT_EQ(usedCells(grid()), 0);
     // A further Delete has nothing to delete.
     core.deleteSelectedCube();
-    EXPECT_EQ(core.cubes().Count, 0);
+    EXPECT_EQ(core.cubes().Cubes.size(), 0u);
 }
 
 TEST_F(EditorCubesABC, cubeModeHidesTheListAndPutsDrawDown) {
@@ -216,24 +211,24 @@ TEST_F(EditorCubesABC, cubeModeHidesTheListAndPutsDrawDown) {
     EXPECT_FALSE(core.box().defined());
     EXPECT_FALSE(ctl.ComboBox1.Visible);
     EXPECT_EQ(ctl.ComboBox1.Items.size(), 3u); // the entries stay
-    EXPECT_FALSE(ctl.EditCube1.Visible || ctl.SpeedButton6.Visible);
-    EXPECT_TRUE(ctl.CreateCube1.Visible);
-    EXPECT_FALSE(ctl.CreateCube1.Enabled);
-    EXPECT_TRUE(ctl.SpeedButton4.Down);
-    EXPECT_EQ(core.outlines()[1].Count, 0);
+    EXPECT_FALSE(ctl.command("EditCube1").Visible || ctl.command("SpeedButton6").Visible);
+    EXPECT_TRUE(ctl.command("CreateCube1").Visible);
+    EXPECT_FALSE(ctl.command("CreateCube1").Enabled);
+    EXPECT_TRUE(ctl.command("SpeedButton4").Checked);
+    EXPECT_EQ(core.outlines()[1].Cells.size(), 0u);
 }
 
 TEST_F(EditorCubesABC, newAndOpenReturnToCubeMode) {
     core.enterEditMode();
     core.selectCube(2);
     newVoxel();
-    EXPECT_TRUE(core.controls().SpeedButton2.Down);
+    EXPECT_TRUE(core.controls().command("SpeedButton2").Checked);
     EXPECT_FALSE(core.controls().ComboBox1.Visible);
-    EXPECT_EQ(core.cubes().Count, 0);
+    EXPECT_EQ(core.cubes().Cubes.size(), 0u);
     // Edit Cube and Delete Cube have no cube to act on.
     core.editSelectedCube();
     core.deleteSelectedCube();
-    EXPECT_EQ(core.cubes().Count, 0);
+    EXPECT_EQ(core.cubes().Cubes.size(), 0u);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -241,14 +236,14 @@ TEST_F(EditorCubes, boxPushedOutsideTheGridIsNotStored) {
     // A box 3 cells wide along X at the left edge, then moved past it.
     dragCells(core, 2, 0, 4, 2, 6);
     auto [x, y] = pixelOf(core, 2, 1, 5);
-    core.pointerPressed(2, MouseButton::Left, x, y); // the middle: handle 1
-    EXPECT_EQ(core.box().grabbedHandle(), 1);
+    core.pointerPressed(2, MouseButton::Left, x, y); // the middle: the Move handle
+    EXPECT_EQ(core.box().grabbedHandle(), BoxHandle::Move);
     auto [x0, y0] = pixelOf(core, 2, 0, 5);
     core.pointerMoved(2, x0, y0);
     core.pointerReleased(2, MouseButton::Left, x0, y0);
     EXPECT_EQ(core.box().box().MinX, -1);
     core.createCubeFromBox();
-    EXPECT_EQ(core.cubes().Count, 0);
+    EXPECT_EQ(core.cubes().Cubes.size(), 0u);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_NE(dialogs.messages[0].Text.find("outside"), std::string::npos);
     EXPECT_TRUE(core.box().defined()); // the box stays for the user to move back
@@ -259,13 +254,13 @@ TEST_F(EditorCubes, boxPushedOutsideTheGridIsNotStored) {
     // The middle handle in View3 moves the box one cell past X 0.
     const auto [xm, ym] = pixelOf(core, 2, 1, 1);
     core.pointerPressed(2, MouseButton::Left, xm, ym);
-    ASSERT_EQ(core.box().grabbedHandle(), 1);
+    ASSERT_EQ(core.box().grabbedHandle(), BoxHandle::Move);
     const auto [xl, yl] = pixelOf(core, 2, 0, 1);
     core.pointerMoved(2, xl, yl);
     core.pointerReleased(2, MouseButton::Left, xl, yl);
     ASSERT_EQ(core.box().box().MinX, -1);
     core.editSelectedCube();
-    EXPECT_EQ(core.cubes().Cubes[1], cube(0, 0, 0, 2, 2, 2, 9));
+    EXPECT_EQ(core.cubes().Cubes[0], cube(0, 0, 0, 2, 2, 2, 9));
     EXPECT_EQ(dialogs.messages.size(), 2u);
 }
 

@@ -69,12 +69,12 @@ std::vector<uint8_t> gamePalette() {
 
 TEST_F(EditorGameLook, computeNormalsWritesTheGamesNormalsAndIsRemembered) {
     EXPECT_FALSE(core.computeNormals());
-    EXPECT_FALSE(core.controls().ComputeNormals1Checked);
+    EXPECT_FALSE(core.controls().command("ComputeNormals1").Checked);
     const std::vector<uint8_t> flatTs = exported("flat-ts.vxl", Game::TiberianSun);
     const std::vector<uint8_t> flatRa2 = exported("flat-ra2.vxl", Game::RedAlert2);
 
     core.setComputeNormals(true);
-    EXPECT_TRUE(core.controls().ComputeNormals1Checked);
+    EXPECT_TRUE(core.controls().command("ComputeNormals1").Checked);
     for (const auto& [game, type, flat] :
          {std::tuple{Game::TiberianSun, kNormalsTypeTiberianSun, &flatTs},
           std::tuple{Game::RedAlert2, kNormalsTypeRedAlert2, &flatRa2}}) {
@@ -144,7 +144,7 @@ TEST_F(EditorGameLook, gamePaletteReplacesTheVoxelColoursUntilDefault) {
     core.refreshPreview();
     const PreviewImage before = core.preview().Image();
     const std::vector<uint8_t> flat = exported("before.vxl", Game::RedAlert2);
-    EXPECT_TRUE(core.controls().DefaultPalette1Checked);
+    EXPECT_TRUE(core.controls().command("DefaultPalette1").Checked);
 
     const std::string file = path("unittem.pal");
     writeBytes(file, gamePalette());
@@ -153,7 +153,7 @@ TEST_F(EditorGameLook, gamePaletteReplacesTheVoxelColoursUntilDefault) {
     EXPECT_EQ(dialogs.fileRequests.back().Filter, "Game Palette|*.pal");
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(core.gamePaletteFile(), file);
-    EXPECT_FALSE(core.controls().DefaultPalette1Checked);
+    EXPECT_FALSE(core.controls().command("DefaultPalette1").Checked);
     EXPECT_EQ(core.palette()[1], (TRGB{4, 251, 130}));  // 1, 62, 32
     EXPECT_EQ(core.palette()[40], (TRGB{162, 93, 130})); // 40, 23, 32
     EXPECT_EQ(core.palette()[kBackgroundEntry], start[kBackgroundEntry]);
@@ -181,6 +181,6 @@ TEST_F(EditorGameLook, gamePaletteReplacesTheVoxelColoursUntilDefault) {
 
     core.useDefaultPalette();
     EXPECT_EQ(core.palette(), start);
-    EXPECT_TRUE(core.controls().DefaultPalette1Checked);
+    EXPECT_TRUE(core.controls().command("DefaultPalette1").Checked);
     EXPECT_EQ(core.preview().Image(), before);
 }

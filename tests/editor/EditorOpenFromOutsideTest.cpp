@@ -41,11 +41,11 @@ Observed observe(const EditorFixture& f) {
     Observed o{f.core.fileName(),
                f.core.isEditable(),
                c.Caption,
-               c.Save1.Enabled,
-               c.SaveAs1.Enabled,
-               c.Export1.Enabled,
-               c.Undo1.Enabled,
-               c.SpeedButton2.Down,
+               c.command("Save1").Enabled,
+               c.command("SaveAs1").Enabled,
+               c.menu("Export1").Enabled,
+               c.command("Undo1").Enabled,
+               c.command("SpeedButton2").Checked,
                f.core.activeColour(),
                f.core.cubes().Cubes,
                {s.gridX(), s.gridY(), s.gridZ()},
@@ -94,8 +94,7 @@ protected:
 
     void SetUp() override {
         TSVXL list;
-        list.Count = 2;
-        list.Cubes = {TCube{}, TCube{0, 0, 0, 3, 2, 1, 40, 1, {0, 0}},
+        list.Cubes = {TCube{0, 0, 0, 3, 2, 1, 40, 1, {0, 0}},
                       TCube{1, 1, 0, 1, 1, 1, 0, 0, {0, 0}}};
         writeBytes(file("tank.svxl"), writeProjectFile(list, 6, 5, 4));
         writeBytes(file("cut.svxl"), {2, 0});

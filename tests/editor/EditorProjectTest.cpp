@@ -17,10 +17,7 @@ namespace {
 
 std::vector<uint8_t> projectBytes(const std::vector<TCube>& cubes, uint8_t x, uint8_t y,
                                   uint8_t z) {
-    TSVXL project;
-    project.Count = static_cast<int32_t>(cubes.size());
-    project.Cubes.assign(1, TCube{});
-    project.Cubes.insert(project.Cubes.end(), cubes.begin(), cubes.end());
+    const TSVXL project{cubes};
     return writeProjectFile(project, x, y, z);
 }
 
@@ -43,7 +40,7 @@ TEST_F(EditorProject, newWithTheSizesKeptGivesAnEmpty10Grid) {
     const TVoxelSection& s = core.currentSection();
     EXPECT_EQ(s.Tailer.XSize, 10);
     EXPECT_TRUE(std::all_of(s.Data.begin(), s.Data.end(), [](uint32_t c) { return c == 0; }));
-    EXPECT_EQ(core.cubes().Count, 0);
+    EXPECT_EQ(core.cubes().Cubes.size(), 0u);
     EXPECT_TRUE(core.cubes().Cubes.empty());
     EXPECT_EQ(&core.currentSection(), core.project().document().Sections.front().get());
     EXPECT_EQ(templateFilesLeft(), before); // the temporary file is gone
@@ -125,9 +122,8 @@ TEST_F(EditorProject, openGivesTheSameCubesSizeAndGrid) {
     EXPECT_TRUE(core.isEditable());
     EXPECT_EQ(core.fileName(), file);
     EXPECT_EQ(core.controls().Caption, "Kvadrel - " + file);
-    ASSERT_EQ(core.cubes().Count, 3);
-    for (int i = 1; i <= 3; ++i)
-        EXPECT_EQ(core.cubes().Cubes[i], cubes[i - 1]);
+    ASSERT_EQ(core.cubes().Cubes.size(), 3u);
+    EXPECT_EQ(core.cubes().Cubes, cubes);
     const TVoxelSection& s = core.currentSection();
     EXPECT_EQ(s.gridX(), 7);
     EXPECT_EQ(s.gridZ(), 12);
@@ -188,7 +184,7 @@ TEST_F(EditorProject, badProjectFilesLeaveTheCurrentProjectUntouched) {
         EXPECT_EQ(core.fileName(), "unnamed.svxl") << c.name;
         EXPECT_EQ(core.controls().Caption, "Kvadrel - unnamed.svxl") << c.name;
         EXPECT_TRUE(core.isEditable()) << c.name;
-        EXPECT_TRUE(core.controls().Save1.Enabled) << c.name;
+        EXPECT_TRUE(core.controls().command("Save1").Enabled) << c.name;
         EXPECT_EQ(core.cubes().Cubes, before) << c.name;
         EXPECT_EQ(core.currentSection().Data, grid) << c.name;
     }
@@ -210,29 +206,31 @@ TEST_F(EditorProject, exportAfterNewHasTheResetTailer) {
     EXPECT_EQ(dialogs.fileRequests.back().Filter, "Voxel File|*.vxl");
     EXPECT_EQ(dialogs.fileRequests.back().DefaultSuffix, "vxl");
     const auto empty = [](int, int, int) { return -1; };
-    EXPECT_EQ(readBytes(ts), reference::encode(10, 10, 10, 2, reference::resetTailer(10, 10, 10), empty));
+    EXPECT_EQ(readBytes(ts),
+              reference::encode(10, 10, 10, 2, reference::resetTailer(10, 10, 10), empty));
 
     dragCells(core, 2, 2, 3, 4, 3);
     core.createCubeFromBox();
     const std::string ra2 = path("ra2.vxl");
     dialogs.exportAnswers.push_back(ra2);
     core.exportFor(Game::RedAlert2);
-    EXPECT_EQ(readBytes(ra2),
-              reference::encode(10, 10, 10, 4, reference::resetTailer(10, 10, 10), [](int x, int y, int) {
-                  return x >= 2 && x <= 4 && y == 3 ? 16 : -1;
-              }));
+    EXPECT_EQ(readBytes(ra2), reference::encode(10, 10, 10, 4, reference::resetTailer(10, 10, 10),
+                                                [](int x, int y, int) {
+                                                    return x >= 2 && x <= 4 && y == 3 ? 16 : -1;
+                                                }));
     EXPECT_EQ(core.fileName(), "unnamed.svxl");
     EXPECT_TRUE(dialogs.messages.empty());
 
     for (const auto& [x, y, z] : {std::array<int, 3>{12, 7, 30}, std::array<int, 3>{10, 10, 10},
                                   std::array<int, 3>{1, 255, 2}}) {
         newVoxel(x, y, z);
-        for (const auto& [game, type] : {std::pair{Game::TiberianSun, 2}, std::pair{Game::RedAlert2, 4}}) {
+        for (const auto& [game, type] :
+             {std::pair{Game::TiberianSun, 2}, std::pair{Game::RedAlert2, 4}}) {
             const std::string file = path("sized.vxl");
             dialogs.exportAnswers.push_back(file);
             core.exportFor(game);
-            EXPECT_EQ(readBytes(file),
-                      reference::encode(x, y, z, uint8_t(type), reference::resetTailer(x, y, z), empty))
+            EXPECT_EQ(readBytes(file), reference::encode(x, y, z, uint8_t(type),
+                                                         reference::resetTailer(x, y, z), empty))
                 << x << " x " << y << " x " << z;
         }
     }

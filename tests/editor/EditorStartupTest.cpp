@@ -22,18 +22,20 @@ TEST(EditorStartup, startsNotEditableInCubeModeWithColour16) {
     EXPECT_EQ(core.controls().lblActiveColour, "16 (0x010)");
     EXPECT_EQ(core.controls().pnlActiveColour, (TRGB{0, 0, 0}));
     const ControlState& c = core.controls();
-    for (const WidgetState* w :
-         {&c.Save1, &c.SaveAs1, &c.Export1, &c.SpeedButton1, &c.SpeedButton14, &c.btn3DRotateX,
-          &c.btn3DRotateX2, &c.btn3DRotateY, &c.btn3DRotateY2, &c.spin3Djmp, &c.CreateCube1})
-        EXPECT_FALSE(w->Enabled);
+    for (const char* id : {"Save1", "SaveAs1", "SpeedButton1", "SpeedButton14", "btn3DRotateX",
+                           "btn3DRotateX2", "btn3DRotateY", "btn3DRotateY2", "CreateCube1"})
+        EXPECT_FALSE(c.command(id).Enabled) << id;
+    EXPECT_FALSE(c.menu("Export1").Enabled);
+    EXPECT_FALSE(c.spin3Djmp.Enabled);
     EXPECT_FALSE(c.Timer1Enabled);
     EXPECT_FALSE(core.preview().Enabled);
-    EXPECT_FALSE(c.SpeedButton2.Enabled || c.SpeedButton3.Enabled || c.SpeedButton4.Enabled ||
-                 c.SpeedButton5.Enabled || c.ComboBox1.Enabled);
-    EXPECT_TRUE(c.SpeedButton2.Down && c.SpeedButton4.Down);
-    EXPECT_TRUE(c.CreateCube1.Visible);
-    EXPECT_FALSE(c.EditCube1.Visible || c.ComboBox1.Visible || c.SpeedButton6.Visible ||
-                 c.Views1.Visible);
+    EXPECT_FALSE(c.command("SpeedButton2").Enabled || c.command("SpeedButton3").Enabled ||
+                 c.command("SpeedButton4").Enabled || c.command("SpeedButton5").Enabled ||
+                 c.ComboBox1.Enabled);
+    EXPECT_TRUE(c.command("SpeedButton2").Checked && c.command("SpeedButton4").Checked);
+    EXPECT_TRUE(c.command("CreateCube1").Visible);
+    EXPECT_FALSE(c.command("EditCube1").Visible || c.ComboBox1.Visible ||
+                 c.command("SpeedButton6").Visible || c.menu("Views1").Visible);
     EXPECT_TRUE(c.lblPalette.SystemColours);
     EXPECT_EQ(core.currentSection().gridX(), 0); // the start-up section, no grid
     EXPECT_TRUE(core.project().document().Sections.empty());
@@ -58,7 +60,6 @@ TEST(EditorStartup, loadsThePaletteBesideTheProgram) {
     f.core.setProgramDirectory(KVADREL_BIN_DIR);
     f.core.windowShown();
     EXPECT_TRUE(f.dialogs.messages.empty());
-    EXPECT_EQ(f.core.paletteKey(), "MORKA PALETTE v1.0");
     EXPECT_EQ(f.core.palette()[16], (TRGB{0xFF, 0, 0}));
     EXPECT_EQ(f.core.controls().RightViews.Colour, f.core.palette()[256]);
 }
@@ -103,8 +104,10 @@ TEST(EditorStartup, newMakesTheEditorEditableAndResetsTheView) {
     EXPECT_TRUE(f.core.isEditable());
     const ControlState& c = f.core.controls();
     EXPECT_EQ(c.Caption, "Kvadrel - unnamed.svxl");
-    EXPECT_TRUE(c.Save1.Enabled && c.SaveAs1.Enabled && c.Export1.Enabled && c.ComboBox1.Enabled);
-    EXPECT_TRUE(c.SpeedButton1.Enabled && c.btn3DRotateY2.Enabled && c.Timer1Enabled);
+    EXPECT_TRUE(c.command("Save1").Enabled && c.command("SaveAs1").Enabled &&
+                c.menu("Export1").Enabled && c.ComboBox1.Enabled);
+    EXPECT_TRUE(c.command("SpeedButton1").Enabled && c.command("btn3DRotateY2").Enabled &&
+                c.Timer1Enabled);
     EXPECT_TRUE(f.core.preview().Enabled);
     for (const CaptionLabelState* label : {&c.lblPalette, &c.lblrot, &c.lbltools}) {
         EXPECT_FALSE(label->SystemColours);
@@ -134,7 +137,7 @@ TEST(EditorStartup, newMakesTheEditorEditableAndResetsTheView) {
     f.newVoxel(20, 3, 5);
     ASSERT_TRUE(whileResizing.has_value());
     EXPECT_FALSE(whileResizing->lblPalette.SystemColours);
-    EXPECT_FALSE(whileResizing->Save1.Enabled);
+    EXPECT_FALSE(whileResizing->command("Save1").Enabled);
     EXPECT_EQ(whileResizing->pnlActiveColour, (TRGB{0xFF, 0, 0}));
 }
 

@@ -33,16 +33,16 @@ protected:
         core.selectCube(entry);
         core.deleteSelectedCube();
     }
-    bool undoEnabled() const { return core.controls().Undo1.Enabled; }
-    bool redoEnabled() const { return core.controls().Redo1.Enabled; }
+    bool undoEnabled() const { return core.controls().command("Undo1").Enabled; }
+    bool redoEnabled() const { return core.controls().command("Redo1").Enabled; }
 };
 
 TEST_F(EditorUndo, undoAndRedoWalkThroughEveryIntermediateGrid) {
     std::vector<Grid> grids{grid()};
-    std::vector<int32_t> counts{0};
+    std::vector<std::size_t> counts{0};
     const auto step = [&] {
         grids.push_back(grid());
-        counts.push_back(core.cubes().Count);
+        counts.push_back(core.cubes().Cubes.size());
     };
     createCube(0, 0, 4, 4);
     step();
@@ -67,7 +67,7 @@ TEST_F(EditorUndo, undoAndRedoWalkThroughEveryIntermediateGrid) {
         ASSERT_TRUE(undoEnabled());
         core.undo();
         EXPECT_EQ(grid(), grids[i - 1]) << "undo to step " << i - 1;
-        EXPECT_EQ(core.cubes().Count, counts[i - 1]);
+        EXPECT_EQ(core.cubes().Cubes.size(), counts[i - 1]);
         EXPECT_TRUE(redoEnabled());
     }
     EXPECT_FALSE(undoEnabled());
@@ -78,7 +78,7 @@ TEST_F(EditorUndo, undoAndRedoWalkThroughEveryIntermediateGrid) {
         ASSERT_TRUE(redoEnabled());
         core.redo();
         EXPECT_EQ(grid(), grids[i]) << "redo to step " << i;
-        EXPECT_EQ(core.cubes().Count, counts[i]);
+        EXPECT_EQ(core.cubes().Cubes.size(), counts[i]);
     }
     EXPECT_FALSE(redoEnabled());
     EXPECT_TRUE(undoEnabled());
@@ -92,11 +92,11 @@ TEST_F(EditorUndo, aCommandAfterUndoDropsTheRedoBranch) {
     createCube(5, 5, 6, 6);
     EXPECT_FALSE(redoEnabled());
     core.redo();
-    ASSERT_EQ(core.cubes().Count, 2);
-    EXPECT_EQ(core.cubes().Cubes[2].X1, 5);
+    ASSERT_EQ(core.cubes().Cubes.size(), 2u);
+    EXPECT_EQ(core.cubes().Cubes[1].X1, 5);
     core.undo();
     core.undo();
-    EXPECT_EQ(core.cubes().Count, 0);
+    EXPECT_EQ(core.cubes().Cubes.size(), 0u);
     EXPECT_FALSE(undoEnabled());
 }
 
@@ -108,17 +108,17 @@ TEST_F(EditorUndo, undoReturnsToCubeModeWithNoBoxAndRepaints) {
     ASSERT_TRUE(core.box().defined());
     const RepaintCounters before = core.repaints();
     core.undo();
-    EXPECT_EQ(core.cubes().Count, 1);
+    EXPECT_EQ(core.cubes().Cubes.size(), 1u);
     EXPECT_FALSE(core.box().defined());
-    EXPECT_TRUE(core.controls().SpeedButton2.Down);
-    EXPECT_FALSE(core.controls().SpeedButton3.Down);
+    EXPECT_TRUE(core.controls().command("SpeedButton2").Checked);
+    EXPECT_FALSE(core.controls().command("SpeedButton3").Checked);
     EXPECT_FALSE(core.controls().ComboBox1.Visible);
-    EXPECT_FALSE(core.controls().SpeedButton6.Visible);
-    EXPECT_TRUE(core.controls().CreateCube1.Visible);
-    EXPECT_FALSE(core.controls().CreateCube1.Enabled);
-    EXPECT_FALSE(core.controls().EditCube1.Visible);
-    for (int view = 0; view < 3; ++view)
-        EXPECT_EQ(core.outlines()[view].Count, 0);
+    EXPECT_FALSE(core.controls().command("SpeedButton6").Visible);
+    EXPECT_TRUE(core.controls().command("CreateCube1").Visible);
+    EXPECT_FALSE(core.controls().command("CreateCube1").Enabled);
+    EXPECT_FALSE(core.controls().command("EditCube1").Visible);
+    for (int view = 0; view < kSliceViews; ++view)
+        EXPECT_TRUE(core.outlines()[view].Cells.empty());
     EXPECT_GT(core.repaints().Views, before.Views);
     EXPECT_GT(core.repaints().Preview, before.Preview);
     // Edit Mode lists the restored cubes.
@@ -143,7 +143,7 @@ TEST_F(EditorUndo, onlyCommandsThatChangeTheListRecord) {
     core.selectCube(0);
     core.editSelectedCube();
     core.undo();
-    EXPECT_EQ(core.cubes().Count, 0);
+    EXPECT_EQ(core.cubes().Cubes.size(), 0u);
     EXPECT_FALSE(undoEnabled());
 
     // A box pushed outside the grid is refused with a message: no step.
@@ -157,7 +157,7 @@ TEST_F(EditorUndo, onlyCommandsThatChangeTheListRecord) {
     core.editSelectedCube();
     EXPECT_EQ(dialogs.messages.size(), messages + 1);
     core.undo();
-    EXPECT_EQ(core.cubes().Count, 0);
+    EXPECT_EQ(core.cubes().Cubes.size(), 0u);
     EXPECT_FALSE(undoEnabled());
 }
 
@@ -170,7 +170,7 @@ TEST_F(EditorUndo, newAndOpenClearTheHistory) {
     EXPECT_FALSE(undoEnabled());
     EXPECT_FALSE(redoEnabled());
     core.undo();
-    EXPECT_EQ(core.cubes().Count, 0);
+    EXPECT_EQ(core.cubes().Cubes.size(), 0u);
 
     createCube(0, 0, 4, 4);
     dialogs.saveAnswers.push_back(path("one.svxl"));
@@ -179,7 +179,7 @@ TEST_F(EditorUndo, newAndOpenClearTheHistory) {
     ASSERT_TRUE(open(path("one.svxl")));
     EXPECT_FALSE(undoEnabled());
     core.undo();
-    EXPECT_EQ(core.cubes().Count, 1);
+    EXPECT_EQ(core.cubes().Cubes.size(), 1u);
 
     // A project that cannot be read leaves the current one and its history.
     createCube(1, 1, 2, 2);
@@ -190,11 +190,11 @@ TEST_F(EditorUndo, newAndOpenClearTheHistory) {
 TEST_F(EditorUndo, undoIsDisabledWhileNotEditable) {
     FakeDialogs freshDialogs;
     EditorCore fresh(freshDialogs);
-    EXPECT_FALSE(fresh.controls().Undo1.Enabled);
-    EXPECT_FALSE(fresh.controls().Redo1.Enabled);
+    EXPECT_FALSE(fresh.controls().command("Undo1").Enabled);
+    EXPECT_FALSE(fresh.controls().command("Redo1").Enabled);
     fresh.undo();
     fresh.redo();
-    EXPECT_EQ(fresh.cubes().Count, 0);
+    EXPECT_EQ(fresh.cubes().Cubes.size(), 0u);
     EXPECT_FALSE(fresh.isEditable());
 }
 

@@ -41,8 +41,11 @@ TEST_F(EditorViewNavigation, drawingGivesTheSameCellsAtEveryZoomAndScroll) {
         int32_t scrollX, scrollY;
     };
     const Case cases[] = {
-        {"zoom 4", 0, 0, 0},          {"zoom 1", -3, 0, 0},       {"zoom 16", 4, 0, 0},
-        {"zoom 16 scrolled", 4, -150, -90}, {"zoom 1 moved right", -3, 60, 25},
+        {"zoom 4", 0, 0, 0},
+        {"zoom 1", -3, 0, 0},
+        {"zoom 16", 4, 0, 0},
+        {"zoom 16 scrolled", 4, -150, -90},
+        {"zoom 1 moved right", -3, 60, 25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,8 +59,8 @@ TEST_F(EditorViewNavigation, drawingGivesTheSameCellsAtEveryZoomAndScroll) {
         EXPECT_EQ(f.core.viewport(1).Zoom, steppedZoom(4, c.zoomSteps));
         dragNow(f.core, 1, 3, 2, 12, 7);
         f.core.createCubeFromBox();
-        ASSERT_EQ(f.core.cubes().Count, 1);
-        const TCube& cube = f.core.cubes().Cubes[1];
+        ASSERT_EQ(f.core.cubes().Cubes.size(), 1u);
+        const TCube& cube = f.core.cubes().Cubes[0];
         EXPECT_EQ((std::array<int32_t, 6>{cube.X1, cube.Y1, cube.Z1, cube.X2, cube.Y2, cube.Z2}),
                   (std::array<int32_t, 6>{3, 0, 2, 12, 29, 7}));
         EXPECT_EQ(f.core.controls().StatusPanels[0], "Width:30 Height:6 Depth:10");
@@ -76,8 +79,8 @@ TEST_F(EditorViewNavigation, aBoxAcrossTheWhole255GridAfterZoomingOut) {
     EXPECT_LT(far.second, 370);
     dragNow(core, 1, 254, 254, 0, 0);
     core.createCubeFromBox();
-    ASSERT_EQ(core.cubes().Count, 1);
-    const TCube& cube = core.cubes().Cubes[1];
+    ASSERT_EQ(core.cubes().Cubes.size(), 1u);
+    const TCube& cube = core.cubes().Cubes[0];
     EXPECT_EQ((std::array<int32_t, 6>{cube.X1, cube.Y1, cube.Z1, cube.X2, cube.Y2, cube.Z2}),
               (std::array<int32_t, 6>{0, 0, 0, 254, 254, 254}));
 }
@@ -103,7 +106,8 @@ TEST_F(EditorViewNavigation, fitAndNewAndOpenPutTheViewsBack) {
 
 TEST_F(EditorViewNavigation, steppingSlicesRevealsACubeHiddenInsideAnother) {
     // Cube 2 lies inside cube 1, which hides it from every side.
-    ASSERT_TRUE(openCubes({TCube{0, 0, 0, 9, 9, 9, 40, 1, {}}, TCube{4, 4, 4, 5, 5, 5, 50, 1, {}}}));
+    ASSERT_TRUE(
+        openCubes({TCube{0, 0, 0, 9, 9, 9, 40, 1, {}}, TCube{4, 4, 4, 5, 5, 5, 50, 1, {}}}));
     const auto shownAt = [&](int view, int32_t U, int32_t V) {
         const TVoxelView& image = *core.currentSection().Views[static_cast<std::size_t>(view)];
         return image.pixel(image.Width - 1 - U, image.Height - 1 - V).Value;

@@ -185,16 +185,16 @@ void expectRefusedWrite(Command command, const std::string& folder, const std::s
     EXPECT_EQ(editor.core.controls().Caption, caption);
     EXPECT_EQ(editor.core.cubes().Cubes, cubes);
     EXPECT_TRUE(editor.core.isEditable());
-    EXPECT_TRUE(editor.core.controls().Save1.Enabled);
-    EXPECT_TRUE(editor.core.controls().Export1.Enabled);
+    EXPECT_TRUE(editor.core.controls().command("Save1").Enabled);
+    EXPECT_TRUE(editor.core.controls().menu("Export1").Enabled);
     // Still editable: another cube goes in, and Save As elsewhere works.
     dragCells(editor.core, 2, 0, 0, 1, 1);
     editor.core.createCubeFromBox();
-    EXPECT_EQ(editor.core.cubes().Count, static_cast<int32_t>(cubes.size()));
+    EXPECT_EQ(editor.core.cubes().Cubes.size(), cubes.size() + 1);
     const std::string elsewhere = editor.path("rescued.svxl");
     editor.dialogs.saveAnswers.push_back(elsewhere);
     editor.core.saveAs();
-    EXPECT_EQ(readBytes(elsewhere).size(), 7u + 28u * cubes.size());
+    EXPECT_EQ(readBytes(elsewhere).size(), 7u + 28u * (cubes.size() + 1));
     EXPECT_EQ(editor.dialogs.messages.size(), 1u);
 }
 

@@ -3,8 +3,8 @@
 // Scripted answers for the editor's dialogs, and a record of every box shown.
 
 #include "EditorCore.h"
-#include "ProjectFile.h"
 #include "EditorDialogs.h"
+#include "ProjectFile.h"
 
 #include <VoxelView.h>
 
@@ -95,10 +95,7 @@ struct EditorFixture {
     // Opens a project of these cubes on a grid of that size, from its bytes.
     bool openCubes(const std::vector<TCube>& cubes, uint8_t x = 10, uint8_t y = 10,
                    uint8_t z = 10) {
-        TSVXL list;
-        list.Count = static_cast<int32_t>(cubes.size());
-        list.Cubes.assign(1, TCube{});
-        list.Cubes.insert(list.Cubes.end(), cubes.begin(), cubes.end());
+        const TSVXL list{cubes};
         return core.openProjectBytes(path("cubes.svxl"), writeProjectFile(list, x, y, z));
     }
     bool open(const std::string& file) {
@@ -140,7 +137,6 @@ inline void dragCells(EditorCore& core, int view, int32_t u1, int32_t v1, int32_
 }
 
 // A left-button drag of the box's handle at cell (u1, v1) to cell (u2, v2).
-inline void dragHandle(EditorCore& core, int view, int32_t u1, int32_t v1, int32_t u2,
-                       int32_t v2) {
+inline void dragHandle(EditorCore& core, int view, int32_t u1, int32_t v1, int32_t u2, int32_t v2) {
     dragCells(core, view, u1, v1, u2, v2);
 }

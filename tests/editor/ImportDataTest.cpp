@@ -99,9 +99,9 @@ TEST(ImportData, repaintedCellsAndTheOtherGameGetComputedNormals) {
 
     // Recolour the first cube: its visible cells take computed normals, the
     // rest keep the imported ones.
-    TCube first = project.cube(1);
+    TCube first = project.cube(0);
     first.Colour = static_cast<uint8_t>(first.Colour + 1);
-    project.replaceCube(1, first);
+    project.replaceCube(0, first);
     const std::unique_ptr<TVoxel> kept =
         decode(project.exportBytes(Game::RedAlert2, importedNormals()));
     const std::unique_ptr<TVoxel> computed =

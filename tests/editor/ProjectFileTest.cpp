@@ -15,27 +15,22 @@ const std::vector<uint8_t> kOneCube = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,    0, 0,
 
 TEST(ProjectFile, oneCubeIsCountRecordAndSizesByteForByte) {
     TSVXL project;
-    project.Count = 1;
-    project.Cubes.resize(2);
-    project.Cubes[1] = TCube{0, 0, 0, 9, 9, 9, 16, 1, {0, 0}};
+    project.Cubes = {TCube{0, 0, 0, 9, 9, 9, 16, 1, {0, 0}}};
     EXPECT_EQ(writeProjectFile(project, 10, 10, 10), kOneCube);
 }
 
 TEST(ProjectFile, roundTripKeepsCubesReservedBytesAndOrder) {
     TSVXL project;
-    project.Count = 3;
-    project.Cubes.resize(4);
-    project.Cubes[1] = TCube{7, 0, 1, 2, 4, 1, 200, 1, {0xAB, 0xCD}};
-    project.Cubes[2] = TCube{0, 0, 0, 0, 0, 0, 0, 0, {0, 0}};
-    project.Cubes[3] = TCube{19, 2, 3, 5, 5, 0, 255, 9, {1, 0}};
+    project.Cubes = {TCube{7, 0, 1, 2, 4, 1, 200, 1, {0xAB, 0xCD}},
+                     TCube{0, 0, 0, 0, 0, 0, 0, 0, {0, 0}},
+                     TCube{19, 2, 3, 5, 5, 0, 255, 9, {1, 0}}};
     const std::vector<uint8_t> bytes = writeProjectFile(project, 20, 6, 4);
     ASSERT_EQ(bytes.size(), 7u + 28u * 3u);
     ProjectFileContents contents;
     std::string error;
     ASSERT_TRUE(readProjectFile(bytes.data(), bytes.size(), contents, error)) << error;
-    EXPECT_EQ(contents.Project.Count, 3);
-    ASSERT_EQ(contents.Project.Cubes.size(), 4u);
-    for (int i = 1; i <= 3; ++i)
+    ASSERT_EQ(contents.Project.Cubes.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(contents.Project.Cubes[i], project.Cubes[i]) << i;
     EXPECT_EQ(contents.XSize, 20);
     EXPECT_EQ(contents.YSize, 6);
@@ -94,7 +89,7 @@ TEST(ProjectFile, rejectsBadFilesAndLeavesTheContentsAlone) {
         EXPECT_FALSE(readProjectFile(c.bytes.data(), c.bytes.size(), contents, error)) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
         EXPECT_EQ(contents.XSize, 77) << c.name;
-        EXPECT_EQ(contents.Project.Count, 0) << c.name;
+        EXPECT_TRUE(contents.Project.Cubes.empty()) << c.name;
     }
 }
 

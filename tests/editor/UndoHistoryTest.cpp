@@ -8,25 +8,19 @@ namespace {
 
 TSVXL listOf(std::initializer_list<int32_t> firstCorners) {
     TSVXL list;
-    list.Cubes.push_back(TCube{});
-    for (int32_t x : firstCorners) {
+    for (int32_t x : firstCorners)
         list.Cubes.push_back(TCube{x, 0, 0, x, 0, 0, 16, 1, {0, 0}});
-        ++list.Count;
-    }
     return list;
 }
 
-TEST(UndoHistory, sameCubesIgnoresSlotZeroAndAnEmptyArray) {
-    TSVXL afterNew; // no slot 0 at all
-    TSVXL empty = listOf({});
-    EXPECT_TRUE(sameCubes(afterNew, empty));
+TEST(UndoHistory, listsAreEqualWithTheSameCubesInTheSameOrder) {
+    EXPECT_TRUE(TSVXL{} == listOf({}));
     TSVXL a = listOf({1, 2});
     TSVXL b = listOf({1, 2});
-    b.Cubes[0].X1 = 99;
-    EXPECT_TRUE(sameCubes(a, b));
-    b.Cubes[2].Reserved[1] = 1;
-    EXPECT_FALSE(sameCubes(a, b));
-    EXPECT_FALSE(sameCubes(listOf({1, 2}), listOf({2, 1})));
+    EXPECT_TRUE(a == b);
+    b.Cubes[1].Reserved[1] = 1;
+    EXPECT_FALSE(a == b);
+    EXPECT_FALSE(listOf({1, 2}) == listOf({2, 1}));
 }
 
 TEST(UndoHistory, recordsOnlyChanges) {
@@ -44,14 +38,14 @@ TEST(UndoHistory, undoThenRedoSwapsThroughTheSteps) {
     history.record(listOf({1}), listOf({1, 2}));
     const auto back = history.undo(listOf({1, 2}));
     ASSERT_TRUE(back);
-    EXPECT_TRUE(sameCubes(*back, listOf({1})));
+    EXPECT_EQ(*back, listOf({1}));
     const auto start = history.undo(*back);
     ASSERT_TRUE(start);
-    EXPECT_EQ(start->Count, 0);
+    EXPECT_TRUE(start->Cubes.empty());
     EXPECT_FALSE(history.undo(*start));
     const auto again = history.redo(*start);
     ASSERT_TRUE(again);
-    EXPECT_TRUE(sameCubes(*again, listOf({1})));
+    EXPECT_EQ(*again, listOf({1}));
     // A new change drops what could still be redone.
     history.record(*again, listOf({1, 7}));
     EXPECT_FALSE(history.canRedo());
@@ -69,10 +63,70 @@ TEST(UndoHistory, keepsTheNewestStepsUpToItsDepth) {
         ++steps;
     }
     EXPECT_EQ(steps, kUndoDepth);
-    EXPECT_TRUE(sameCubes(current, listOf({5})));
+    EXPECT_EQ(current, listOf({5}));
     history.clear();
     EXPECT_FALSE(history.canUndo());
     EXPECT_FALSE(history.canRedo());
+}
+
+// A fingerprint of a list: every field of every cube, in order.
+uint64_t fingerprint(const TSVXL& list) {
+    uint64_t h = 1469598103934665603u;
+    const auto mix = [&h](int64_t v) { h = (h ^ uint64_t(v)) * 1099511628211u; };
+    for (const TCube& c : list.Cubes)
+        for (int64_t v : {int64_t(c.X1), int64_t(c.Y1), int64_t(c.Z1), int64_t(c.X2), int64_t(c.Y2),
+                          int64_t(c.Z2), int64_t(c.Colour), int64_t(c.Draw)})
+            mix(v);
+    mix(int64_t(list.Cubes.size()));
+    return h;
+}
+
+// Every kind of change a command makes, on a large list: undoing them all
+// gives back each list in turn, redoing them all the last one, and the
+// history holds the changes only.
+TEST(UndoHistory, keepsOnlyTheChangesOfManyStepsOnALargeList) {
+    TSVXL first;
+    for (int32_t i = 0; i < 20000; ++i)
+        first.Cubes.push_back(TCube{i % 255, i / 255, 3, i % 255, i / 255, 9, uint8_t(i), 1, {}});
+    UndoHistory history;
+    std::vector<uint64_t> seen = {fingerprint(first)};
+    TSVXL list = first;
+    for (int step = 0; step < int(kUndoDepth); ++step) {
+        TSVXL next = list;
+        const std::size_t at = std::size_t(step * 7919) % (next.Cubes.size() - 1);
+        switch (step % 5) {
+        case 0:
+            next.Cubes.push_back(TCube{1, 2, 3, 4, 5, 6, uint8_t(step), 1, {}});
+            break;
+        case 1:
+            next.Cubes[at].Colour = uint8_t(next.Cubes[at].Colour + 1);
+            break;
+        case 2:
+            next.Cubes.erase(next.Cubes.begin() + std::ptrdiff_t(at));
+            break;
+        case 3:
+            next.Cubes.insert(next.Cubes.begin() + std::ptrdiff_t(at), next.Cubes[at]);
+            break;
+        case 4:
+            std::swap(next.Cubes[at], next.Cubes[at + 1]);
+            break;
+        }
+        ASSERT_TRUE(history.record(list, next));
+        list = std::move(next);
+        seen.push_back(fingerprint(list));
+    }
+    const TSVXL last = list;
+    EXPECT_LE(history.byteCount(), std::size_t(32) << 20);
+    EXPECT_LE(history.byteCount(), std::size_t(200) * kUndoDepth); // a few cubes a step
+    for (std::size_t n = seen.size() - 1; n-- > 0;) {
+        list = *history.undo(list);
+        ASSERT_EQ(fingerprint(list), seen[n]) << n;
+    }
+    EXPECT_EQ(list, first);
+    EXPECT_FALSE(history.canUndo());
+    while (auto next = history.redo(list))
+        list = *next;
+    EXPECT_EQ(list, last);
 }
 
 } // namespace

@@ -75,9 +75,9 @@ TEST_F(UnsavedWork, newCancelledLeavesEverythingAsItWas) {
          }},
         {"a cube selected in Edit Mode of an opened project",
          [](Work& t) {
-             ASSERT_TRUE(t.openCubes({TCube{0, 0, 0, 4, 4, 4, 40, 1, {}},
-                                      TCube{1, 1, 1, 2, 2, 2, 50, 0, {}}},
-                                     12, 9, 6));
+             ASSERT_TRUE(t.openCubes(
+                 {TCube{0, 0, 0, 4, 4, 4, 40, 1, {}}, TCube{1, 1, 1, 2, 2, 2, 50, 0, {}}}, 12, 9,
+                 6));
              t.core.enterEditMode();
              t.core.selectCube(1);
          }},
@@ -99,9 +99,9 @@ TEST_F(UnsavedWork, newAcceptedAfterACancelStillStartsOver) {
     newVoxel(20, 3, 7);
     addCube(0, 0, 5, 2);
     cancelNew();
-    ASSERT_EQ(core.cubes().Count, 1);
+    ASSERT_EQ(core.cubes().Cubes.size(), 1u);
     newVoxel();
-    EXPECT_EQ(core.cubes().Count, 0);
+    EXPECT_EQ(core.cubes().Cubes.size(), 0u);
     EXPECT_EQ(core.currentSection().Tailer.XSize, 10);
     EXPECT_FALSE(core.project().canUndo());
 }
@@ -160,8 +160,8 @@ TEST_F(UnsavedWork, eachAnswerDecidesWhetherTheCommandGoesOn) {
         {"cancel", true, SaveChangesAnswer::Cancel, std::nullopt, false, false},
         {"save in place", true, SaveChangesAnswer::Save, std::nullopt, true, true},
         {"save, never saved, named", false, SaveChangesAnswer::Save, "named.svxl", true, true},
-        {"save, never saved, dialog cancelled", false, SaveChangesAnswer::Save, std::nullopt,
-         false, false},
+        {"save, never saved, dialog cancelled", false, SaveChangesAnswer::Save, std::nullopt, false,
+         false},
         {"save failing", false, SaveChangesAnswer::Save, "absent/folder/x.svxl", false, false},
     };
     for (const Command command :
@@ -181,7 +181,8 @@ TEST_F(UnsavedWork, eachAnswerDecidesWhetherTheCommandGoesOn) {
             }
             t.addCube(0, 0, 3, 3);
             const std::vector<uint8_t> changed = t.core.project().projectBytes();
-            const std::vector<uint8_t> before = c.saveFirst ? readBytes(file) : std::vector<uint8_t>{};
+            const std::vector<uint8_t> before =
+                c.saveFirst ? readBytes(file) : std::vector<uint8_t>{};
             t.dialogs.saveChangesAnswers.push_back(c.answer);
             if (c.answer == SaveChangesAnswer::Save && !c.saveFirst)
                 t.dialogs.saveAnswers.push_back(c.saveAsName ? std::optional(t.path(*c.saveAsName))
@@ -191,7 +192,7 @@ TEST_F(UnsavedWork, eachAnswerDecidesWhetherTheCommandGoesOn) {
             switch (command) {
             case Command::New:
                 t.core.newProject();
-                allowed = t.core.cubes().Count == 0;
+                allowed = t.core.cubes().Cubes.empty();
                 break;
             case Command::OpenDialog:
                 t.dialogs.openAnswers.push_back(other);
@@ -207,13 +208,12 @@ TEST_F(UnsavedWork, eachAnswerDecidesWhetherTheCommandGoesOn) {
                 break;
             }
             ASSERT_EQ(t.dialogs.saveChangesAsked.size(), 1u);
-            EXPECT_EQ(t.dialogs.saveChangesAsked[0], QFileInfo(QString::fromStdString(file))
-                                                         .fileName()
-                                                         .toStdString());
+            EXPECT_EQ(t.dialogs.saveChangesAsked[0],
+                      QFileInfo(QString::fromStdString(file)).fileName().toStdString());
             EXPECT_EQ(allowed, c.goesOn);
             if (!c.goesOn) {
                 EXPECT_EQ(t.core.project().projectBytes(), changed); // the work is still there
-                EXPECT_EQ(t.core.cubes().Count, 1);
+                EXPECT_EQ(t.core.cubes().Cubes.size(), 1u);
             }
             const std::string written =
                 c.saveFirst ? file : (c.saveAsName ? t.path(*c.saveAsName) : std::string());

@@ -2,10 +2,10 @@
 // checked changes of the cube list as undo steps, and exports that equal the
 // editor's.
 
+#include "VoxelProject.h"
 #include "Buildvxl.h"
 #include "FakeDialogs.h"
 #include "ProjectFile.h"
-#include "VoxelProject.h"
 
 #include <Errors.h>
 #include <VoxelView.h>
@@ -25,11 +25,7 @@ TCube cube(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z
 }
 
 std::vector<uint8_t> projectOf(const std::vector<TCube>& cubes, uint8_t x, uint8_t y, uint8_t z) {
-    TSVXL list;
-    list.Count = static_cast<int32_t>(cubes.size());
-    list.Cubes.assign(1, TCube{});
-    list.Cubes.insert(list.Cubes.end(), cubes.begin(), cubes.end());
-    return writeProjectFile(list, x, y, z);
+    return writeProjectFile(TSVXL{cubes}, x, y, z);
 }
 
 int usedCells(const TVoxelSection& section) {
@@ -74,16 +70,16 @@ TEST(VoxelProject, everyChangeIsCheckedRecordedAndBuilt) {
     EXPECT_EQ(usedCells(*project.section()), 8 + 125);
 
     // Outside the grid or with a minimum above its maximum: refused, unchanged.
-    for (const TCube& bad : {cube(5, 5, 5, 10, 9, 9, 1), cube(-1, 0, 0, 2, 2, 2, 1),
-                             cube(4, 0, 0, 2, 2, 2, 1)}) {
+    for (const TCube& bad :
+         {cube(5, 5, 5, 10, 9, 9, 1), cube(-1, 0, 0, 2, 2, 2, 1), cube(4, 0, 0, 2, 2, 2, 1)}) {
         EXPECT_THROW(project.addCube(bad), CubeOutsideGrid);
-        EXPECT_THROW(project.replaceCube(1, bad), CubeOutsideGrid);
+        EXPECT_THROW(project.replaceCube(0, bad), CubeOutsideGrid);
     }
     EXPECT_EQ(project.cubeCount(), 2);
-    EXPECT_THROW(project.removeCube(3), std::out_of_range);
+    EXPECT_THROW(project.removeCube(2), std::out_of_range);
 
-    project.replaceCube(1, cube(0, 0, 0, 0, 0, 0, 40, 0)); // an erase cube of one cell
-    project.removeCube(2);
+    project.replaceCube(0, cube(0, 0, 0, 0, 0, 0, 40, 0)); // an erase cube of one cell
+    project.removeCube(1);
     EXPECT_EQ(project.cubeCount(), 1);
     EXPECT_EQ(usedCells(*project.section()), 0);
 
@@ -96,7 +92,7 @@ TEST(VoxelProject, everyChangeIsCheckedRecordedAndBuilt) {
     for (int step = 0; step < 4; ++step)
         ASSERT_TRUE(project.redo());
     EXPECT_EQ(project.cubeCount(), 1);
-    EXPECT_EQ(project.cube(1), cube(0, 0, 0, 0, 0, 0, 40, 0));
+    EXPECT_EQ(project.cube(0), cube(0, 0, 0, 0, 0, 0, 40, 0));
 }
 
 TEST(VoxelProject, exportsTheBytesTheEditorWrites) {
@@ -135,7 +131,7 @@ TEST(VoxelProject, partialRebuildsLeaveTheGridOfAFullBuild) {
     for (int step = 0; step < 300; ++step) {
         const int32_t count = project.cubeCount();
         const uint32_t action = random() % 6;
-        const auto index = [&] { return int32_t(1 + random() % uint32_t(count)); };
+        const auto index = [&] { return int32_t(random() % uint32_t(count)); };
         if (action == 0 || count == 0)
             project.addCube(randomCube());
         else if (action == 1)
@@ -172,9 +168,10 @@ TEST(VoxelProject, exportWithoutAGridWritesTheBuiltGridsBytes) {
                                      corner(size[0]), corner(size[1]), corner(size[2]),
                                      uint8_t(random()), uint8_t(random() % 3 == 0 ? 0 : 1)));
             }
-            SCOPED_TRACE(testing::Message() << size[0] << "x" << size[1] << "x" << size[2]
-                                            << " round " << round);
-            const auto bytes = projectOf(cubes, uint8_t(size[0]), uint8_t(size[1]), uint8_t(size[2]));
+            SCOPED_TRACE(testing::Message()
+                         << size[0] << "x" << size[1] << "x" << size[2] << " round " << round);
+            const auto bytes =
+                projectOf(cubes, uint8_t(size[0]), uint8_t(size[1]), uint8_t(size[2]));
             VoxelProject built = VoxelProject::fromProjectBytes(bytes, "p.svxl");
             VoxelProject streamed = VoxelProject::forExport(bytes, "p.svxl");
             EXPECT_EQ(streamed.section()->gridX(), 0); // no cells held

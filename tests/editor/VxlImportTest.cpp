@@ -108,7 +108,7 @@ TEST(VxlImport, everySectionBuildsBackExactlyWithFewerCubesThanThePartition) {
             ProjectFileContents contents = importSection(*document, int(n));
             EXPECT_EQ(contents.XSize, s.sizeX);
             EXPECT_EQ(contents.ZSize, s.sizeZ);
-            const std::size_t cubes = std::size_t(contents.Project.Count);
+            const std::size_t cubes = contents.Project.Cubes.size();
             const VoxelProject project = openContents(std::move(contents));
             EXPECT_EQ(usedColours(project.section()->Data), usedColours(s.cells));
             EXPECT_LE(cubes, greedyPartitionCount(s.cells, s.sizeX, s.sizeY, s.sizeZ));
@@ -126,7 +126,7 @@ TEST(VxlImport, aFileOfEmptySectionsImportsAsEmptyProjectsOfTheirSizes) {
     EXPECT_EQ(summaries[1].Name, "NONE");
     EXPECT_EQ(summaries[1].UsedCells, 0u);
     const ProjectFileContents contents = importSection(*document, 0);
-    EXPECT_EQ(contents.Project.Count, 0);
+    EXPECT_TRUE(contents.Project.Cubes.empty());
     EXPECT_EQ(contents.XSize, 7);
     EXPECT_EQ(contents.YSize, 8);
     EXPECT_EQ(contents.ZSize, 9);

@@ -36,13 +36,36 @@ for needed in libqt6widgets6 libqt6svg6; do
     esac
 done
 
+# lintian, Debian's package checker, finds no error and no warning.
+if ! command -v lintian >/dev/null 2>&1; then
+    fail "lintian is not installed (scripts/deps.sh installs it)"
+else
+    lintian --no-tag-display-limit --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 &&
+        lintianStatus=0 || lintianStatus=$?
+    if grep -Eq '^[EW]: ' "$scratch/lintian.log" || [ "$lintianStatus" -ne 0 ]; then
+        cat "$scratch/lintian.log" >&2
+        fail "lintian reports errors or warnings (status $lintianStatus)"
+    fi
+fi
+
 root="$scratch/root"
 dpkg -x "$deb" "$root"
 for file in usr/bin/kvadrel usr/bin/kvadrel-cli usr/share/kvadrel/morkaii.vpal \
     usr/share/applications/kvadrel.desktop usr/share/mime/packages/kvadrel.xml \
-    usr/share/icons/hicolor/scalable/apps/kvadrel.svg; do
+    usr/share/icons/hicolor/scalable/apps/kvadrel.svg \
+    usr/share/man/man1/kvadrel.1.gz usr/share/man/man1/kvadrel-cli.1.gz \
+    usr/share/doc/kvadrel/copyright usr/share/doc/kvadrel/changelog.gz; do
     [ -f "$root/$file" ] || fail "missing /$file"
 done
+# The changelog's latest entry is this version of the package.
+packageVersion=$(dpkg-deb -f "$deb" Version)
+if [ -f "$root/usr/share/doc/kvadrel/changelog.gz" ]; then
+    latest=$(gzip -dc "$root/usr/share/doc/kvadrel/changelog.gz" | head -n 1)
+    case "$latest" in
+    "kvadrel ($packageVersion) "*) ;;
+    *) fail "the changelog's latest entry is not version $packageVersion: $latest" ;;
+    esac
+fi
 # The palette is data: in share/kvadrel/, byte for byte the built one, and
 # nothing but programs in bin/.
 if ! cmp -s "$root/usr/share/kvadrel/morkaii.vpal" "$build/bin/morkaii.vpal"; then
@@ -67,6 +90,9 @@ if ! "$cli" --help >"$scratch/help.txt" 2>&1; then
     fail "kvadrel-cli --help failed"
 elif ! grep -q "template OUT.vxl" "$scratch/help.txt"; then
     fail "kvadrel-cli --help does not list the template command"
+fi
+if [ "$("$cli" --version)" != "kvadrel-cli $packageVersion" ]; then
+    fail "kvadrel-cli --version does not name the package's version: $("$cli" --version)"
 fi
 if ! "$cli" template "$scratch/template.vxl"; then
     fail "kvadrel-cli template failed"

@@ -31,10 +31,13 @@ inline std::string shellQuoted(const std::string& text) {
 }
 
 // kvadrel-cli with the arguments; standard output and error are caught in
-// files of the folder `scratch`.
+// files of the folder `scratch`. It runs in workingFolder when one is given.
 inline CliRun runKvadrelCli(const std::vector<std::string>& arguments,
-                            const std::filesystem::path& scratch) {
+                            const std::filesystem::path& scratch,
+                            const std::filesystem::path& workingFolder = {}) {
     std::string command = shellQuoted(std::string(KVADREL_BIN_DIR) + "/kvadrel-cli");
+    if (!workingFolder.empty())
+        command = "cd " + shellQuoted(workingFolder.string()) + " && " + command;
     for (const std::string& argument : arguments)
         command += " " + shellQuoted(argument);
     const std::filesystem::path out = scratch / "stdout.txt";
@@ -54,7 +57,8 @@ inline CliRun runKvadrelCli(const std::vector<std::string>& arguments,
 // Bytes as the whole content of a file, and a file's bytes.
 inline void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 inline std::vector<uint8_t> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

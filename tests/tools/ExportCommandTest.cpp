@@ -61,7 +61,6 @@ class ExportCommand : public ::testing::Test {
 protected:
     std::string file(const std::string& name) const { return (m_dir / name).string(); }
 
-
     // Exit status (-1 when the program did not exit normally); stderr in m_err.
     int run(const std::vector<std::string>& arguments) {
         std::vector<std::string> command = {"export"};
@@ -162,8 +161,8 @@ TEST_F(ExportCommand, wrongArgumentsAreUsageErrors) {
 TEST_F(ExportCommand, computedNormalsChangeOnlyTheNormalBytes) {
     const std::vector<Box> boxes = {{1, 1, 1, 9, 7, 8, 20, 1}, {4, 0, 0, 4, 9, 9, 99, 1}};
     writeFile(file("n.svxl"), projectFile(boxes, 11, 10, 10));
-    for (const auto& [game, type] : {std::pair{"ts", kNormalsTypeTiberianSun},
-                                     std::pair{"ra2", kNormalsTypeRedAlert2}}) {
+    for (const auto& [game, type] :
+         {std::pair{"ts", kNormalsTypeTiberianSun}, std::pair{"ra2", kNormalsTypeRedAlert2}}) {
         ASSERT_EQ(run({"--game", game, file("n.svxl"), file("zero.vxl")}), 0) << m_err;
         ASSERT_EQ(run({"--game", game, "--normals", "zero", file("n.svxl"), file("zero2.vxl")}), 0);
         EXPECT_EQ(readFile(file("zero2.vxl")), readFile(file("zero.vxl")));
@@ -179,8 +178,8 @@ TEST_F(ExportCommand, computedNormalsChangeOnlyTheNormalBytes) {
             ASSERT_EQ(computed.size(), zero.size());
             TVoxel expected, actual;
             ASSERT_FALSE(expected.LoadFromBytes(zero.data(), zero.size(), "zero.vxl").DebugFailure);
-            ASSERT_FALSE(
-                actual.LoadFromBytes(computed.data(), computed.size(), "computed.vxl").DebugFailure);
+            ASSERT_FALSE(actual.LoadFromBytes(computed.data(), computed.size(), "computed.vxl")
+                             .DebugFailure);
             literalComputeNormals(*expected.Sections.front(), normalTableFor(type), radius);
             EXPECT_EQ(actual.Sections.front()->Data, expected.Sections.front()->Data)
                 << game << " radius " << radius;

@@ -89,7 +89,6 @@ protected:
 
     std::string file(const std::string& name) const { return (m_dir / name).string(); }
 
-
     // Exit status (-1 when the program did not exit normally); stderr in m_err.
     int run(const std::vector<std::string>& arguments) {
         std::vector<std::string> command = {"render"};
@@ -234,8 +233,8 @@ TEST_F(RenderCommand, lightingAndGamePaletteChangeTheColours) {
     for (int n = 0; n < 256; ++n)
         game.insert(game.end(), {uint8_t(63 - n % 64), uint8_t(n % 64), 17});
     writeFile(file("game.pal"), game);
-    ASSERT_EQ(run({"--palette", file("colours.vpal"), "--pal", file("game.pal"), "--size",
-                   "90x80", file("b.svxl"), file("pal.png")}),
+    ASSERT_EQ(run({"--palette", file("colours.vpal"), "--pal", file("game.pal"), "--size", "90x80",
+                   file("b.svxl"), file("pal.png")}),
               0)
         << m_err;
     const TPalette ours = m_palette;

@@ -87,7 +87,7 @@ TEST_F(EditorKeys, undoAndRedoReachTheCubeListAfterTypingInTheStepBox) {
     newVoxel();
     drag(2, {1, 1}, {4, 4});
     findPart<QAction>(*window, "CreateCube2")->trigger();
-    ASSERT_EQ(core().cubes().Count, 1);
+    ASSERT_EQ(core().cubes().Cubes.size(), 1u);
     EXPECT_FALSE(stepBox()->hasFocus()); // nothing takes the focus on its own
 
     QTest::mouseClick(stepEdit(), Qt::LeftButton);
@@ -96,10 +96,10 @@ TEST_F(EditorKeys, undoAndRedoReachTheCubeListAfterTypingInTheStepBox) {
     QTest::keyClicks(stepEdit(), QStringLiteral("25"));
     EXPECT_EQ(stepBox()->value(), 25);
     QTest::keySequence(stepEdit(), QKeySequence(QStringLiteral("Ctrl+Z")));
-    EXPECT_EQ(core().cubes().Count, 0);
+    EXPECT_EQ(core().cubes().Cubes.size(), 0u);
     EXPECT_EQ(stepBox()->value(), 25);
     QTest::keySequence(stepEdit(), QKeySequence(QStringLiteral("Ctrl+Y")));
-    EXPECT_EQ(core().cubes().Count, 1);
+    EXPECT_EQ(core().cubes().Cubes.size(), 1u);
     EXPECT_EQ(stepBox()->value(), 25);
 
     // While edited the box keeps its own keys; Enter gives the focus back.
@@ -108,7 +108,7 @@ TEST_F(EditorKeys, undoAndRedoReachTheCubeListAfterTypingInTheStepBox) {
     QTest::keyClick(stepEdit(), Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_FALSE(stepEdit()->hasFocus());
-    EXPECT_EQ(core().cubes().Count, 1); // Enter did not make or change a cube
+    EXPECT_EQ(core().cubes().Cubes.size(), 1u); // Enter did not make or change a cube
 
     // Keys typed elsewhere never change it.
     for (Qt::Key key : {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Up, Qt::Key_Plus, Qt::Key_5})
@@ -125,7 +125,7 @@ TEST_F(EditorKeys, pressingInAViewTakesTheFocusFromTheStepBox) {
     drag(0, {2, 2}, {3, 3});
     EXPECT_FALSE(stepEdit()->hasFocus());
     QTest::keyClick(window.get(), Qt::Key_Return); // Create Cube, as the menu says
-    EXPECT_EQ(core().cubes().Count, 1);
+    EXPECT_EQ(core().cubes().Cubes.size(), 1u);
 }
 
 TEST_F(EditorKeys, ctrlWheelZoomsAboutThePointerAndTheWheelScrolls) {
@@ -163,7 +163,7 @@ TEST_F(EditorKeys, ctrlWheelZoomsAboutThePointerAndTheWheelScrolls) {
     sendMouse(view(2), QEvent::MouseButtonRelease, {120, 90}, Qt::MiddleButton, Qt::NoButton);
     EXPECT_EQ(core().viewport(2).OffsetX, start.OffsetX + 20);
     EXPECT_EQ(core().viewport(2).OffsetY, start.OffsetY - 10);
-    EXPECT_EQ(core().cubes().Count, 1);
+    EXPECT_EQ(core().cubes().Cubes.size(), 1u);
 
     // F over the view fits the grid into it; New puts it back at zoom 4.
     hover(2, {5, 5});
@@ -189,7 +189,7 @@ TEST_F(EditorKeys, pageKeysOverAViewStepThroughSlicesAndHomeGoesBack) {
               {3 * panelWidth / 16, panelHeight / 64}, Qt::LeftButton, Qt::NoButton); // entry 32
     drag(2, {4, 4}, {5, 5});
     findPart<QAction>(*window, "CreateCube2")->trigger();
-    ASSERT_EQ(core().cubes().Count, 2);
+    ASSERT_EQ(core().cubes().Cubes.size(), 2u);
     // Cube 2 spans every Z but only X 4..5: view 0, looking along X from
     // X 9, sees cube 1 in front of it (image column 9 - Y).
     const QRgb red = paletteRgb(16);
@@ -234,13 +234,13 @@ TEST_F(EditorKeys, enterEscapeAndDeleteWorkTheBoxAndTheCubes) {
     drag(1, {1, 1}, {3, 3});
     EXPECT_TRUE(findPart<QAction>(*window, "CreateCube2")->isEnabled());
     QTest::keyClick(window.get(), Qt::Key_Return);
-    ASSERT_EQ(core().cubes().Count, 1);
+    ASSERT_EQ(core().cubes().Cubes.size(), 1u);
 
     findPart<QToolButton>(*window, "SpeedButton3")->click();
     EXPECT_TRUE(findPart<QAction>(*window, "EditCube2")->isEnabled());
     EXPECT_TRUE(findPart<QAction>(*window, "DuplicateCube1")->isEnabled());
     QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+D")));
-    EXPECT_EQ(core().cubes().Count, 2);
+    EXPECT_EQ(core().cubes().Cubes.size(), 2u);
     QComboBox* list = findPart<QComboBox>(*window, "ComboBox1");
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->itemText(1), "Cube 2");
@@ -248,7 +248,7 @@ TEST_F(EditorKeys, enterEscapeAndDeleteWorkTheBoxAndTheCubes) {
     const QImage swatch = list->itemIcon(1).pixmap(12, 12).toImage();
     EXPECT_EQ(swatch.pixel(6, 3), paletteRgb(16));
     QTest::keyClick(window.get(), Qt::Key_Delete);
-    EXPECT_EQ(core().cubes().Count, 1);
+    EXPECT_EQ(core().cubes().Cubes.size(), 1u);
 }
 
 } // namespace

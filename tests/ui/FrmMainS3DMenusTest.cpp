@@ -45,9 +45,12 @@ protected:
     // A drag over image cells (1, 1) .. (3, 3) of View3, then "Create Cube".
     void createCube() {
         const QPoint from(6, 6), to(14, 14);
-        sendMouse(findPart<PaintBox>(*window, "View3"), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-        sendMouse(findPart<PaintBox>(*window, "View3"), QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-        sendMouse(findPart<PaintBox>(*window, "View3"), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        sendMouse(findPart<PaintBox>(*window, "View3"), QEvent::MouseButtonPress, from,
+                  Qt::LeftButton, Qt::LeftButton);
+        sendMouse(findPart<PaintBox>(*window, "View3"), QEvent::MouseMove, to, Qt::NoButton,
+                  Qt::LeftButton);
+        sendMouse(findPart<PaintBox>(*window, "View3"), QEvent::MouseButtonRelease, to,
+                  Qt::LeftButton, Qt::NoButton);
         findPart<QAction>(*window, "CreateCube1")->trigger();
     }
 };
@@ -75,7 +78,9 @@ TEST_F(MainWindowMenus, fileAndEditItemsCarryTheirShortcuts) {
     EXPECT_EQ(findPart<QMenu>(*window, "Edit1")->title(), "Edit");
     EXPECT_EQ(findPart<QAction>(*window, "Undo1")->text(), "Undo");
     EXPECT_EQ(findPart<QAction>(*window, "Redo1")->text(), "Redo");
-    EXPECT_TRUE(findPart<QMenu>(*window, "Export1")->actions().contains(findPart<QAction>(*window, "hva1")));
+    EXPECT_TRUE(findPart<QMenu>(*window, "Export1")
+                    ->actions()
+                    .contains(findPart<QAction>(*window, "hva1")));
     EXPECT_EQ(findPart<QAction>(*window, "hva1")->text(), "Motion file (*.hva)");
 }
 
@@ -85,18 +90,18 @@ TEST_F(MainWindowMenus, undoAndRedoFollowTheCubeList) {
     newVoxel();
     EXPECT_FALSE(findPart<QAction>(*window, "Undo1")->isEnabled());
     createCube();
-    ASSERT_EQ(window->core().cubes().Count, 1);
+    ASSERT_EQ(window->core().cubes().Cubes.size(), 1u);
     EXPECT_TRUE(findPart<QAction>(*window, "Undo1")->isEnabled());
     EXPECT_FALSE(findPart<QAction>(*window, "Redo1")->isEnabled());
 
     findPart<QAction>(*window, "Undo1")->trigger();
-    EXPECT_EQ(window->core().cubes().Count, 0);
+    EXPECT_EQ(window->core().cubes().Cubes.size(), 0u);
     EXPECT_FALSE(findPart<QAction>(*window, "Undo1")->isEnabled());
     EXPECT_TRUE(findPart<QAction>(*window, "Redo1")->isEnabled());
     EXPECT_TRUE(findPart<QToolButton>(*window, "SpeedButton2")->isChecked());
 
     findPart<QAction>(*window, "Redo1")->trigger();
-    EXPECT_EQ(window->core().cubes().Count, 1);
+    EXPECT_EQ(window->core().cubes().Cubes.size(), 1u);
     EXPECT_TRUE(findPart<QAction>(*window, "Undo1")->isEnabled());
     EXPECT_FALSE(findPart<QAction>(*window, "Redo1")->isEnabled());
 }
@@ -108,12 +113,12 @@ TEST_F(MainWindowMenus, keyboardShortcutsUndoAndRedo) {
     if (!QTest::qWaitForWindowActive(window.get()))
         GTEST_SKIP() << "the platform does not activate windows";
     QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+Z")));
-    EXPECT_EQ(window->core().cubes().Count, 0);
+    EXPECT_EQ(window->core().cubes().Cubes.size(), 0u);
     QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
-    EXPECT_EQ(window->core().cubes().Count, 1);
+    EXPECT_EQ(window->core().cubes().Cubes.size(), 1u);
     QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+Z")));
     QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+Y")));
-    EXPECT_EQ(window->core().cubes().Count, 1);
+    EXPECT_EQ(window->core().cubes().Cubes.size(), 1u);
 }
 
 TEST(MainWindowMotionFile, ownDialogAddsTheHvaSuffix) {

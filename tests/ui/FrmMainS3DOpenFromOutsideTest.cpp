@@ -38,8 +38,7 @@ protected:
     QString qfile(const std::string& name) const { return QString::fromStdString(file(name)); }
     void writeProject(const std::string& name) const {
         TSVXL list;
-        list.Count = 1;
-        list.Cubes = {TCube{}, TCube{0, 0, 0, 2, 2, 2, 40, 1, {0, 0}}};
+        list.Cubes = {TCube{0, 0, 0, 2, 2, 2, 40, 1, {0, 0}}};
         const std::vector<uint8_t> bytes = writeProjectFile(list, 6, 5, 4);
         std::ofstream(file(name), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),

@@ -89,8 +89,8 @@ protected:
         findPart<QAction>(*window, "CreateCube1")->trigger();
     }
     void pickPalette(int x, int y) {
-        sendMouse(findPart<PaintBox>(*window, "cnvPalette"), QEvent::MouseButtonRelease, QPoint(x, y), Qt::LeftButton,
-                  Qt::NoButton);
+        sendMouse(findPart<PaintBox>(*window, "cnvPalette"), QEvent::MouseButtonRelease,
+                  QPoint(x, y), Qt::LeftButton, Qt::NoButton);
     }
     bool shown(QWidget* widget) { return widget->isVisibleTo(window.get()); }
 };
@@ -110,14 +110,24 @@ int countPixels(const QImage& image, QRgb colour) {
 TEST_F(MainWindowTest, startsNotEditableWithToolsDisabled) {
     EXPECT_EQ(window->windowTitle(), "Kvadrel");
     EXPECT_TRUE(dialogs.messages.empty()); // the palette file lies beside the program
-    for (QAction* action : {findPart<QAction>(*window, "Save1"), findPart<QAction>(*window, "SaveAs1"), findPart<QMenu>(*window, "Export1")->menuAction()}) {
+    for (QAction* action :
+         {findPart<QAction>(*window, "Save1"), findPart<QAction>(*window, "SaveAs1"),
+          findPart<QMenu>(*window, "Export1")->menuAction()}) {
         EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
     }
-    for (QWidget* tool : std::initializer_list<QWidget*>{
-             findPart<QToolButton>(*window, "SpeedButton1"), findPart<QToolButton>(*window, "SpeedButton14"), findPart<QToolButton>(*window, "btn3DRotateX"),
-             findPart<QToolButton>(*window, "btn3DRotateX2"), findPart<QToolButton>(*window, "btn3DRotateY2"), findPart<QToolButton>(*window, "btn3DRotateY"), findPart<QSpinBox>(*window, "spin3Djmp"),
-             findPart<QToolButton>(*window, "SpeedButton2"), findPart<QToolButton>(*window, "SpeedButton3"), findPart<QToolButton>(*window, "SpeedButton4"), findPart<QToolButton>(*window, "SpeedButton5"),
-             findPart<QComboBox>(*window, "ComboBox1")}) {
+    for (QWidget* tool :
+         std::initializer_list<QWidget*>{findPart<QToolButton>(*window, "SpeedButton1"),
+                                         findPart<QToolButton>(*window, "SpeedButton14"),
+                                         findPart<QToolButton>(*window, "btn3DRotateX"),
+                                         findPart<QToolButton>(*window, "btn3DRotateX2"),
+                                         findPart<QToolButton>(*window, "btn3DRotateY2"),
+                                         findPart<QToolButton>(*window, "btn3DRotateY"),
+                                         findPart<QSpinBox>(*window, "spin3Djmp"),
+                                         findPart<QToolButton>(*window, "SpeedButton2"),
+                                         findPart<QToolButton>(*window, "SpeedButton3"),
+                                         findPart<QToolButton>(*window, "SpeedButton4"),
+                                         findPart<QToolButton>(*window, "SpeedButton5"),
+                                         findPart<QComboBox>(*window, "ComboBox1")}) {
         EXPECT_FALSE(tool->isEnabled()) << tool->objectName().toStdString();
     }
     EXPECT_TRUE(findPart<QAction>(*window, "Open1")->isEnabled());
@@ -147,23 +157,33 @@ TEST_F(MainWindowTest, newEnablesToolsAndTurnsCaptionLabelsNavyAndYellow) {
     const QColor shadow = findPart<QLabel>(*window, "lbltools")->palette().color(QPalette::Window);
     newVoxel();
     EXPECT_EQ(window->windowTitle(), "Kvadrel - unnamed.svxl");
-    for (QAction* action : {findPart<QAction>(*window, "Save1"), findPart<QAction>(*window, "SaveAs1"), findPart<QMenu>(*window, "Export1")->menuAction()}) {
+    for (QAction* action :
+         {findPart<QAction>(*window, "Save1"), findPart<QAction>(*window, "SaveAs1"),
+          findPart<QMenu>(*window, "Export1")->menuAction()}) {
         EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
     }
-    for (QWidget* tool : std::initializer_list<QWidget*>{
-             findPart<QToolButton>(*window, "SpeedButton1"), findPart<QToolButton>(*window, "btn3DRotateX"), findPart<QToolButton>(*window, "btn3DRotateY"), findPart<QSpinBox>(*window, "spin3Djmp"),
-             findPart<QToolButton>(*window, "SpeedButton2"), findPart<QToolButton>(*window, "SpeedButton3"), findPart<QToolButton>(*window, "SpeedButton4"),
-             findPart<QToolButton>(*window, "SpeedButton5")}) {
+    for (QWidget* tool :
+         std::initializer_list<QWidget*>{findPart<QToolButton>(*window, "SpeedButton1"),
+                                         findPart<QToolButton>(*window, "btn3DRotateX"),
+                                         findPart<QToolButton>(*window, "btn3DRotateY"),
+                                         findPart<QSpinBox>(*window, "spin3Djmp"),
+                                         findPart<QToolButton>(*window, "SpeedButton2"),
+                                         findPart<QToolButton>(*window, "SpeedButton3"),
+                                         findPart<QToolButton>(*window, "SpeedButton4"),
+                                         findPart<QToolButton>(*window, "SpeedButton5")}) {
         EXPECT_TRUE(tool->isEnabled()) << tool->objectName().toStdString();
     }
     EXPECT_TRUE(findPart<QTimer>(*window, "Timer1")->isActive());
     EXPECT_NE(shadow, QColor(0, 0, 128));
-    for (QLabel* label : {findPart<QLabel>(*window, "lblrot"), findPart<QLabel>(*window, "lbltools"), findPart<QLabel>(*window, "lblPalette")}) {
+    for (QLabel* label :
+         {findPart<QLabel>(*window, "lblrot"), findPart<QLabel>(*window, "lbltools"),
+          findPart<QLabel>(*window, "lblPalette")}) {
         EXPECT_EQ(label->palette().color(QPalette::Window), QColor(0, 0, 128));
         EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 255, 0));
     }
     // The empty 10 x 10 image in the palette's background colour.
-    EXPECT_EQ(grabbed(findPart<PaintBox>(*window, "View3")).pixel(cellCentre(5, 5)), paletteRgb(256));
+    EXPECT_EQ(grabbed(findPart<PaintBox>(*window, "View3")).pixel(cellCentre(5, 5)),
+              paletteRgb(256));
 }
 
 TEST_F(MainWindowTest, dragInEachViewThenCreateCubeColoursAllViewsAndPreview) {
@@ -177,7 +197,7 @@ TEST_F(MainWindowTest, dragInEachViewThenCreateCubeColoursAllViewsAndPreview) {
         newVoxel();
         EXPECT_EQ(countPixels(grabbed(findPart<PaintBox>(*window, "View0")), cubeColour), 0);
         createCube(window->sliceView(dragged), fromCell, toCell);
-        EXPECT_EQ(core().cubes().Count, 1);
+        EXPECT_EQ(core().cubes().Cubes.size(), 1u);
 
         // Every view is mirrored on U (view numbers 1, 3, 5): column c is
         // U = 9 - c, row r is V = 9 - r. The box spans the dragged view's depth.
@@ -211,7 +231,7 @@ TEST_F(MainWindowTest, editModeSelectsAndDeleteRemovesCubesThroughTheButtons) {
     const int panelHeight = findPart<PaintBox>(*window, "cnvPalette")->height();
     pickPalette(3 * panelWidth / 16, panelHeight / 64); // entry 32
     createCube(findPart<PaintBox>(*window, "View3"), {5, 5}, {8, 8});
-    ASSERT_EQ(core().cubes().Count, 2);
+    ASSERT_EQ(core().cubes().Cubes.size(), 2u);
 
     QTest::mouseClick(findPart<QToolButton>(*window, "SpeedButton3"), Qt::LeftButton);
     EXPECT_TRUE(findPart<QToolButton>(*window, "SpeedButton3")->isChecked());
@@ -227,26 +247,30 @@ TEST_F(MainWindowTest, editModeSelectsAndDeleteRemovesCubesThroughTheButtons) {
 
     findPart<QComboBox>(*window, "ComboBox1")->setFocus();
     QTest::keyClick(findPart<QComboBox>(*window, "ComboBox1"), Qt::Key_Down);
-    EXPECT_EQ(core().selectedCube(), 2);
+    EXPECT_EQ(core().selectedCube(), 1);
     EXPECT_EQ(findPart<QLabel>(*window, "lblActiveColour")->text(), "32 (0x020)");
     // The selected cube's outline: red border at its top-left image cell.
-    EXPECT_EQ(grabbed(findPart<PaintBox>(*window, "View3")).pixel(5 * kZoom, 5 * kZoom), qRgb(255, 0, 0));
+    EXPECT_EQ(grabbed(findPart<PaintBox>(*window, "View3")).pixel(5 * kZoom, 5 * kZoom),
+              qRgb(255, 0, 0));
 
     QTest::mouseClick(findPart<QToolButton>(*window, "SpeedButton6"), Qt::LeftButton);
     ASSERT_EQ(findPart<QComboBox>(*window, "ComboBox1")->count(), 1);
-    EXPECT_EQ(core().cubes().Count, 1);
-    EXPECT_EQ(grabbed(findPart<PaintBox>(*window, "View3")).pixel(cellCentre(6, 6)), paletteRgb(256));
-    EXPECT_EQ(grabbed(findPart<PaintBox>(*window, "View1")).pixel(cellCentre(1, 1)), paletteRgb(16));
+    EXPECT_EQ(core().cubes().Cubes.size(), 1u);
+    EXPECT_EQ(grabbed(findPart<PaintBox>(*window, "View3")).pixel(cellCentre(6, 6)),
+              paletteRgb(256));
+    EXPECT_EQ(grabbed(findPart<PaintBox>(*window, "View1")).pixel(cellCentre(1, 1)),
+              paletteRgb(16));
 
     QTest::mouseClick(findPart<QToolButton>(*window, "SpeedButton6"), Qt::LeftButton);
-    EXPECT_EQ(core().cubes().Count, 0);
+    EXPECT_EQ(core().cubes().Cubes.size(), 0u);
     EXPECT_FALSE(shown(findPart<QComboBox>(*window, "ComboBox1")));
     EXPECT_FALSE(shown(findPart<QToolButton>(*window, "SpeedButton6")));
     EXPECT_FALSE(findPart<QAction>(*window, "EditCube1")->isVisible());
     EXPECT_TRUE(findPart<QAction>(*window, "CreateCube1")->isVisible());
     EXPECT_FALSE(findPart<QAction>(*window, "CreateCube1")->isEnabled());
     EXPECT_TRUE(findPart<QToolButton>(*window, "SpeedButton2")->isChecked());
-    EXPECT_EQ(grabbed(findPart<PaintBox>(*window, "View1")).pixel(cellCentre(1, 1)), paletteRgb(256));
+    EXPECT_EQ(grabbed(findPart<PaintBox>(*window, "View1")).pixel(cellCentre(1, 1)),
+              paletteRgb(256));
 }
 
 TEST_F(MainWindowTest, paletteClicksPickEntriesOnlyWhileEditable) {
@@ -271,8 +295,9 @@ TEST_F(MainWindowTest, paletteClicksPickEntriesOnlyWhileEditable) {
         pickPalette(pick.at.x(), pick.at.y());
         EXPECT_EQ(core().activeColour(), pick.entry);
         EXPECT_EQ(findPart<QLabel>(*window, "lblActiveColour")->text(), pick.label);
-        EXPECT_EQ(findPart<QFrame>(*window, "pnlActiveColour")->palette().color(QPalette::Window).rgb(),
-                  paletteRgb(pick.entry));
+        EXPECT_EQ(
+            findPart<QFrame>(*window, "pnlActiveColour")->palette().color(QPalette::Window).rgb(),
+            paletteRgb(pick.entry));
     }
 }
 
@@ -281,7 +306,8 @@ TEST_F(MainWindowTest, presetFromPreviewMenuStopsRotationAndTurnsThePicture) {
     createCube(findPart<PaintBox>(*window, "View1"), {0, 0}, {3, 1});
     const QImage front = grabbed(findPart<PaintBox>(*window, "View0"));
 
-    QTest::mouseClick(findPart<QToolButton>(*window, "btn3DRotateX"), Qt::LeftButton); // continuous after New
+    QTest::mouseClick(findPart<QToolButton>(*window, "btn3DRotateX"),
+                      Qt::LeftButton); // continuous after New
     EXPECT_TRUE(findPart<QToolButton>(*window, "btn3DRotateX")->isChecked());
     EXPECT_TRUE(core().preview().RotatingX);
 

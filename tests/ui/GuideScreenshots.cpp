@@ -159,12 +159,13 @@ TEST(GuideScreenshots, takeThePicturesOfTheUserGuide) {
     shots.drag(2, {4, 6}, {35, 11});
     ASSERT_TRUE(core.box().defined());
     shots.shoot("box-drawn.png");
-    const QPoint menuAt = findPart<PaintBox>(window, "View3")->mapToGlobal(shots.cellPoint(2, 20, 8));
+    const QPoint menuAt =
+        findPart<PaintBox>(window, "View3")->mapToGlobal(shots.cellPoint(2, 20, 8));
     findPart<QMenu>(window, "PopupMenu1")->popup(menuAt);
     shots.shoot("create-cube-menu.png");
     findPart<QMenu>(window, "PopupMenu1")->hide();
     findPart<QAction>(window, "CreateCube1")->trigger();
-    ASSERT_EQ(core.cubes().Count, 1);
+    ASSERT_EQ(core.cubes().Cubes.size(), 1u);
     shots.shoot("cube-created.png");
 
     // 3. Reshaping with the handles: the top edge of the next box in the side
@@ -174,32 +175,33 @@ TEST(GuideScreenshots, takeThePicturesOfTheUserGuide) {
     ASSERT_EQ(core.box().box().MaxZ, 5);
     shots.drag(0, {30, 5}, {30, 20}, false); // the top edge, held
     shots.shoot("handle-drag.png");
-    shots.mouse(findPart<PaintBox>(window, "View1"), QEvent::MouseButtonRelease, shots.cellPoint(0, 30, 5), Qt::LeftButton,
-                Qt::NoButton);
+    shots.mouse(findPart<PaintBox>(window, "View1"), QEvent::MouseButtonRelease,
+                shots.cellPoint(0, 30, 5), Qt::LeftButton, Qt::NoButton);
     ASSERT_EQ(core.box().box().MaxZ, 5);
     findPart<QAction>(window, "CreateCube1")->trigger();
     // The first track kept the whole height: Edit Mode lowers it below.
-    ASSERT_EQ(core.cubes().Count, 2);
+    ASSERT_EQ(core.cubes().Cubes.size(), 2u);
 
     // 4. The rest of the model: hull, turret, gun.
     shots.cube(170, 6, 10, 4, 33, 29, 12);
     shots.cube(173, 12, 14, 13, 25, 25, 19);
     shots.cube(44, 26, 19, 15, 38, 20, 16);
-    ASSERT_EQ(core.cubes().Count, 5);
+    ASSERT_EQ(core.cubes().Cubes.size(), 5u);
 
     // 5. Edit Mode: the first cube (the first track, full height) selected,
     //    its top edge pulled down, "Edit Cube" from the pop-up menu.
     findPart<QToolButton>(window, "SpeedButton3")->click();
     ASSERT_TRUE(findPart<QComboBox>(window, "ComboBox1")->isVisible());
-    ASSERT_EQ(core.selectedCube(), 1);
+    ASSERT_EQ(core.selectedCube(), 0);
     ASSERT_EQ(core.box().box().MaxZ, kGrid - 1);
     shots.drag(0, {8, kGrid - 1}, {8, 5});
     ASSERT_EQ(core.box().box().MaxZ, 5);
-    findPart<QMenu>(window, "PopupMenu1")->popup(findPart<PaintBox>(window, "View1")->mapToGlobal(shots.cellPoint(0, 20, 8)));
+    findPart<QMenu>(window, "PopupMenu1")
+        ->popup(findPart<PaintBox>(window, "View1")->mapToGlobal(shots.cellPoint(0, 20, 8)));
     shots.shoot("edit-mode.png");
     findPart<QMenu>(window, "PopupMenu1")->hide();
     findPart<QAction>(window, "EditCube1")->trigger();
-    ASSERT_EQ(core.cubes().Cubes[1].Z2, 5);
+    ASSERT_EQ(core.cubes().Cubes[0].Z2, 5);
     findPart<QToolButton>(window, "SpeedButton2")->click();
 
     // 6. Undo and redo in the Edit menu.
@@ -215,13 +217,17 @@ TEST(GuideScreenshots, takeThePicturesOfTheUserGuide) {
     shots.shoot("preview-controls.png");
     findPart<QToolButton>(window, "SpeedButton17")->click(); // 4x
     ASSERT_FALSE(core.preview().Panel6Visible);
-    findPart<QMenu>(window, "popup3dview")->popup(findPart<PaintBox>(window, "View0")->mapToGlobal(QPoint(300, 150)));
+    findPart<QMenu>(window, "popup3dview")
+        ->popup(findPart<PaintBox>(window, "View0")->mapToGlobal(QPoint(300, 150)));
     shots.settle();
-    QMenu* viewMenu = findPart<QMenu>(window, "popup3dview")->findChild<QMenu*>(QStringLiteral("MenuItem1"));
+    QMenu* viewMenu =
+        findPart<QMenu>(window, "popup3dview")->findChild<QMenu*>(QStringLiteral("MenuItem1"));
     ASSERT_NE(viewMenu, nullptr);
     findPart<QMenu>(window, "popup3dview")->setActiveAction(viewMenu->menuAction());
-    viewMenu->popup(findPart<QMenu>(window, "popup3dview")->geometry().topRight() +
-                    QPoint(0, findPart<QMenu>(window, "popup3dview")->actionGeometry(viewMenu->menuAction()).y()));
+    viewMenu->popup(
+        findPart<QMenu>(window, "popup3dview")->geometry().topRight() +
+        QPoint(0,
+               findPart<QMenu>(window, "popup3dview")->actionGeometry(viewMenu->menuAction()).y()));
     shots.shoot("preview-menu.png");
     viewMenu->hide();
     findPart<QMenu>(window, "popup3dview")->hide();
@@ -243,17 +249,21 @@ TEST(GuideScreenshots, takeThePicturesOfTheUserGuide) {
     // 9. File > Export: the two games and the motion file.
     window.menuBar()->setActiveAction(findPart<QMenu>(window, "File1")->menuAction());
     shots.settle();
-    findPart<QMenu>(window, "File1")->setActiveAction(findPart<QMenu>(window, "Export1")->menuAction());
-    findPart<QMenu>(window, "Export1")->popup(
-        findPart<QMenu>(window, "File1")->geometry().topRight() +
-        QPoint(0, findPart<QMenu>(window, "File1")->actionGeometry(findPart<QMenu>(window, "Export1")->menuAction()).y()));
+    findPart<QMenu>(window, "File1")
+        ->setActiveAction(findPart<QMenu>(window, "Export1")->menuAction());
+    findPart<QMenu>(window, "Export1")
+        ->popup(findPart<QMenu>(window, "File1")->geometry().topRight() +
+                QPoint(0, findPart<QMenu>(window, "File1")
+                              ->actionGeometry(findPart<QMenu>(window, "Export1")->menuAction())
+                              .y()));
     findPart<QMenu>(window, "Export1")->setActiveAction(findPart<QAction>(window, "hva1"));
     shots.shoot("export-menu.png");
     findPart<QMenu>(window, "Export1")->hide();
     findPart<QMenu>(window, "File1")->hide();
     window.menuBar()->setActiveAction(nullptr);
     shots.settle();
-    for (QAction* exportItem : {findPart<QAction>(window, "iberianSunvxl1"), findPart<QAction>(window, "hva1")}) {
+    for (QAction* exportItem :
+         {findPart<QAction>(window, "iberianSunvxl1"), findPart<QAction>(window, "hva1")}) {
         const bool motion = exportItem == findPart<QAction>(window, "hva1");
         shots.withModal([&] { exportItem->trigger(); },
                         [&](QWidget* modal) {

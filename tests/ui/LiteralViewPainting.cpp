@@ -67,8 +67,7 @@ void literalPaintView(QImage& target, const TVoxelView& view, const TViewport& v
                                     static_cast<std::size_t>(j)]
                             .Value;
             bool onOutline = false;
-            for (int n = 1; n <= outline.Count; ++n) {
-                const TOutlineCell& cell = outline.Cells[static_cast<std::size_t>(n)];
+            for (const TOutlineCell& cell : outline.Cells) {
                 if ((mirror ? w - 1 - cell.U : cell.U) == i && h - 1 - cell.V == j)
                     onOutline = true;
             }

@@ -8,8 +8,8 @@
 // failure prints the seed, the step and the actions that led to it.
 
 #include "FrmMainS3D.h"
-#include "WindowParts.h"
 #include "PaintBox.h"
+#include "WindowParts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -116,8 +116,7 @@ private:
 // The cube list drawn cell by cell, later cubes over earlier ones.
 std::vector<uint32_t> rasterise(const TSVXL& project, int sx, int sy, int sz) {
     std::vector<uint32_t> grid(std::size_t(sx) * sy * sz, 0);
-    for (int32_t i = 1; i <= project.Count; ++i) {
-        const TCube& c = project.Cubes[std::size_t(i)];
+    for (const TCube& c : project.Cubes) {
         const uint32_t cell = (c.Draw ? 0x10000u : 0u) | uint32_t(c.Colour) << 8;
         for (int x = std::min(c.X1, c.X2); x <= std::max(c.X1, c.X2); ++x)
             for (int y = std::min(c.Y1, c.Y2); y <= std::max(c.Y1, c.Y2); ++y)
@@ -178,32 +177,40 @@ public:
         EditorCore& core = m_window.core();
         std::ostringstream why;
         if (!core.box().dragging() && core.box().defined() &&
-            (core.box().box().MinX > core.box().box().MaxX || core.box().box().MinY > core.box().box().MaxY ||
+            (core.box().box().MinX > core.box().box().MaxX ||
+             core.box().box().MinY > core.box().box().MaxY ||
              core.box().box().MinZ > core.box().box().MaxZ))
             why << "box not normalised; ";
-        const bool editMode = core.controls().SpeedButton3.Down;
-        if (core.selectedCube() < 0 || core.selectedCube() > core.cubes().Count ||
-            (editMode && core.selectedCube() < 1) || (!editMode && core.selectedCube() != 0))
-            why << "SelectedCube " << core.selectedCube() << " of " << core.cubes().Count << "; ";
-        const std::size_t cubeSlots = core.cubes().Cubes.size();
-        if (core.cubes().Count < 0 || (cubeSlots != std::size_t(core.cubes().Count) + 1 &&
-                                       !(core.cubes().Count == 0 && cubeSlots == 0)))
-            why << "cube array of " << core.cubes().Cubes.size() << " for Count "
-                << core.cubes().Count << "; ";
+        const bool editMode = core.controls().command("SpeedButton3").Checked;
+        const int32_t cubeCount = core.project().cubeCount();
+        if (core.selectedCube() < kNoCube || core.selectedCube() >= cubeCount ||
+            (editMode && core.selectedCube() == kNoCube) ||
+            (!editMode && core.selectedCube() != kNoCube))
+            why << "SelectedCube " << core.selectedCube() << " of " << cubeCount << "; ";
         if (core.isEditable()) {
             const TVoxelSectionTailer& t = core.currentSection().Tailer;
             if (core.currentSection().Data != rasterise(core.cubes(), t.XSize, t.YSize, t.ZSize))
                 why << "grid differs from the cube list; ";
         }
         const bool editable = core.isEditable();
-        for (QWidget* w : std::initializer_list<QWidget*>{
-                 findPart<QToolButton>(m_window, "SpeedButton1"), findPart<QToolButton>(m_window, "SpeedButton14"), findPart<QToolButton>(m_window, "btn3DRotateX"),
-                 findPart<QToolButton>(m_window, "btn3DRotateY"), findPart<QToolButton>(m_window, "btn3DRotateX2"), findPart<QToolButton>(m_window, "btn3DRotateY2"),
-                 findPart<QSpinBox>(m_window, "spin3Djmp"), findPart<QToolButton>(m_window, "SpeedButton2"), findPart<QToolButton>(m_window, "SpeedButton3"),
-                 findPart<QToolButton>(m_window, "SpeedButton4"), findPart<QToolButton>(m_window, "SpeedButton5"), findPart<QComboBox>(m_window, "ComboBox1")})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{findPart<QToolButton>(m_window, "SpeedButton1"),
+                                             findPart<QToolButton>(m_window, "SpeedButton14"),
+                                             findPart<QToolButton>(m_window, "btn3DRotateX"),
+                                             findPart<QToolButton>(m_window, "btn3DRotateY"),
+                                             findPart<QToolButton>(m_window, "btn3DRotateX2"),
+                                             findPart<QToolButton>(m_window, "btn3DRotateY2"),
+                                             findPart<QSpinBox>(m_window, "spin3Djmp"),
+                                             findPart<QToolButton>(m_window, "SpeedButton2"),
+                                             findPart<QToolButton>(m_window, "SpeedButton3"),
+                                             findPart<QToolButton>(m_window, "SpeedButton4"),
+                                             findPart<QToolButton>(m_window, "SpeedButton5"),
+                                             findPart<QComboBox>(m_window, "ComboBox1")})
             if (w->isEnabled() != editable)
                 why << w->objectName().toStdString() << " enabled " << w->isEnabled() << "; ";
-        for (QAction* a : {findPart<QAction>(m_window, "Save1"), findPart<QAction>(m_window, "SaveAs1"), findPart<QMenu>(m_window, "Export1")->menuAction()})
+        for (QAction* a :
+             {findPart<QAction>(m_window, "Save1"), findPart<QAction>(m_window, "SaveAs1"),
+              findPart<QMenu>(m_window, "Export1")->menuAction()})
             if (a->isEnabled() != editable)
                 why << a->text().toStdString() << " enabled " << a->isEnabled() << "; ";
         if (findPart<QTimer>(m_window, "Timer1")->isActive() != editable)
@@ -225,26 +232,50 @@ private:
     void menuCommand(std::ostringstream& what) {
         // Storing cubes is what the editing builds up to; New and Open,
         // which throw the work away, come less often.
-        QAction* actions[] = {findPart<QAction>(m_window, "Open1"),       findPart<QAction>(m_window, "Open2"),          findPart<QAction>(m_window, "Save1"),
-                              findPart<QAction>(m_window, "SaveAs1"),     findPart<QAction>(m_window, "iberianSunvxl1"), findPart<QAction>(m_window, "vxl1"),
-                              findPart<QAction>(m_window, "Undo1"),       findPart<QAction>(m_window, "Redo1"),          findPart<QAction>(m_window, "CreateCube1"),
-                              findPart<QAction>(m_window, "CreateCube1"), findPart<QAction>(m_window, "CreateCube1"),    findPart<QAction>(m_window, "CreateCube1"),
-                              findPart<QAction>(m_window, "CreateCube1"), findPart<QAction>(m_window, "EditCube1"),      findPart<QAction>(m_window, "EditCube1"),
-                              findPart<QAction>(m_window, "EditCube1"),   findPart<QAction>(m_window, "ResetView1"),     findPart<QAction>(m_window, "N1x"),
-                              findPart<QAction>(m_window, "N2x1"),        findPart<QAction>(m_window, "N4x1"),           findPart<QAction>(m_window, "Front3"),
-                              findPart<QAction>(m_window, "Cameo1"),      findPart<QAction>(m_window, "Holefix1"),       findPart<QAction>(m_window, "Undo1")};
+        QAction* actions[] = {findPart<QAction>(m_window, "Open1"),
+                              findPart<QAction>(m_window, "Open2"),
+                              findPart<QAction>(m_window, "Save1"),
+                              findPart<QAction>(m_window, "SaveAs1"),
+                              findPart<QAction>(m_window, "iberianSunvxl1"),
+                              findPart<QAction>(m_window, "vxl1"),
+                              findPart<QAction>(m_window, "Undo1"),
+                              findPart<QAction>(m_window, "Redo1"),
+                              findPart<QAction>(m_window, "CreateCube1"),
+                              findPart<QAction>(m_window, "CreateCube1"),
+                              findPart<QAction>(m_window, "CreateCube1"),
+                              findPart<QAction>(m_window, "CreateCube1"),
+                              findPart<QAction>(m_window, "CreateCube1"),
+                              findPart<QAction>(m_window, "EditCube1"),
+                              findPart<QAction>(m_window, "EditCube1"),
+                              findPart<QAction>(m_window, "EditCube1"),
+                              findPart<QAction>(m_window, "ResetView1"),
+                              findPart<QAction>(m_window, "N1x"),
+                              findPart<QAction>(m_window, "N2x1"),
+                              findPart<QAction>(m_window, "N4x1"),
+                              findPart<QAction>(m_window, "Front3"),
+                              findPart<QAction>(m_window, "Cameo1"),
+                              findPart<QAction>(m_window, "Holefix1"),
+                              findPart<QAction>(m_window, "Undo1")};
         QAction* action = actions[pick(std::size(actions))];
         what << "menu " << action->objectName().toStdString();
         action->trigger(); // a disabled item does nothing, as for the user
     }
 
     void toolButton(std::ostringstream& what) {
-        QToolButton* buttons[] = {
-            findPart<QToolButton>(m_window, "SpeedButton1"),  findPart<QToolButton>(m_window, "SpeedButton14"), findPart<QToolButton>(m_window, "btn3DRotateX"),
-            findPart<QToolButton>(m_window, "btn3DRotateX2"), findPart<QToolButton>(m_window, "btn3DRotateY"),  findPart<QToolButton>(m_window, "btn3DRotateY2"),
-            findPart<QToolButton>(m_window, "SpeedButton2"),  findPart<QToolButton>(m_window, "SpeedButton3"),  findPart<QToolButton>(m_window, "SpeedButton4"),
-            findPart<QToolButton>(m_window, "SpeedButton5"),  findPart<QToolButton>(m_window, "SpeedButton6"),  findPart<QToolButton>(m_window, "SpeedButton15"),
-            findPart<QToolButton>(m_window, "SpeedButton16"), findPart<QToolButton>(m_window, "SpeedButton17")};
+        QToolButton* buttons[] = {findPart<QToolButton>(m_window, "SpeedButton1"),
+                                  findPart<QToolButton>(m_window, "SpeedButton14"),
+                                  findPart<QToolButton>(m_window, "btn3DRotateX"),
+                                  findPart<QToolButton>(m_window, "btn3DRotateX2"),
+                                  findPart<QToolButton>(m_window, "btn3DRotateY"),
+                                  findPart<QToolButton>(m_window, "btn3DRotateY2"),
+                                  findPart<QToolButton>(m_window, "SpeedButton2"),
+                                  findPart<QToolButton>(m_window, "SpeedButton3"),
+                                  findPart<QToolButton>(m_window, "SpeedButton4"),
+                                  findPart<QToolButton>(m_window, "SpeedButton5"),
+                                  findPart<QToolButton>(m_window, "SpeedButton6"),
+                                  findPart<QToolButton>(m_window, "SpeedButton15"),
+                                  findPart<QToolButton>(m_window, "SpeedButton16"),
+                                  findPart<QToolButton>(m_window, "SpeedButton17")};
         QToolButton* button = buttons[pick(std::size(buttons))];
         what << "button " << button->objectName().toStdString();
         if (button->isEnabled() && button->isVisible())
@@ -320,8 +351,11 @@ private:
     // Press, a few moves with the button held (some outside), release; or a
     // lone move with no button.
     void gesture(std::ostringstream& what) {
-        PaintBox* views[] = {findPart<PaintBox>(m_window, "View0"), findPart<PaintBox>(m_window, "View1"), findPart<PaintBox>(m_window, "View2"), findPart<PaintBox>(m_window, "View3"),
-                             findPart<PaintBox>(m_window, "View1"), findPart<PaintBox>(m_window, "View2"), findPart<PaintBox>(m_window, "View3")};
+        PaintBox* views[] = {
+            findPart<PaintBox>(m_window, "View0"), findPart<PaintBox>(m_window, "View1"),
+            findPart<PaintBox>(m_window, "View2"), findPart<PaintBox>(m_window, "View3"),
+            findPart<PaintBox>(m_window, "View1"), findPart<PaintBox>(m_window, "View2"),
+            findPart<PaintBox>(m_window, "View3")};
         PaintBox* view = views[pick(std::size(views))];
         what << view->objectName().toStdString();
         if (pick(6) == 0) {
@@ -373,7 +407,7 @@ TEST(Monkey, randomUserActionsKeepTheEditorSound) {
     for (uint64_t step = 0; step < steps; ++step) {
         history.push_back(monkey.act());
         editableSteps += monkey.core().isEditable() ? 1 : 0;
-        mostCubes = std::max(mostCubes, monkey.core().cubes().Count);
+        mostCubes = std::max(mostCubes, monkey.core().project().cubeCount());
         if (history.size() > 12)
             history.pop_front();
         const std::string why = monkey.broken();

@@ -13,11 +13,11 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
-#include <QToolButton>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -26,18 +26,15 @@
 namespace {
 
 std::vector<uint8_t> projectOf(const std::vector<TCube>& cubes) {
-    TSVXL list;
-    list.Count = static_cast<int32_t>(cubes.size());
-    list.Cubes.assign(1, TCube{});
-    list.Cubes.insert(list.Cubes.end(), cubes.begin(), cubes.end());
+    const TSVXL list{cubes};
     return writeProjectFile(list, 10, 10, 10);
 }
 
 // Opens a project of two cubes named tank.svxl and deletes the first through
 // the window: one unsaved change.
 void makeUnsavedWork(TFrmMainS3D& window, const std::string& file) {
-    const std::vector<uint8_t> bytes = projectOf(
-        {TCube{0, 0, 0, 3, 3, 3, 20, 1, {}}, TCube{5, 5, 5, 9, 9, 9, 30, 1, {}}});
+    const std::vector<uint8_t> bytes =
+        projectOf({TCube{0, 0, 0, 3, 3, 3, 20, 1, {}}, TCube{5, 5, 5, 9, 9, 9, 30, 1, {}}});
     QFile out(QString::fromStdString(file));
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
@@ -45,7 +42,7 @@ void makeUnsavedWork(TFrmMainS3D& window, const std::string& file) {
     window.command([&] { window.core().openProjectFile(file); });
     findPart<QToolButton>(window, "SpeedButton3")->click();
     findPart<QToolButton>(window, "SpeedButton6")->click();
-    ASSERT_EQ(window.core().cubes().Count, 1);
+    ASSERT_EQ(window.core().cubes().Cubes.size(), 1u);
     ASSERT_TRUE(window.core().hasUnsavedChanges());
 }
 
@@ -75,7 +72,7 @@ TEST(SaveChangesPrompt, exitAsksWithSaveDiscardCancelAndCancelKeepsTheWindow) {
     EXPECT_EQ(title, "Kvadrel");
     EXPECT_EQ(buttons, 3);
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.core().cubes().Count, 1);
+    EXPECT_EQ(window.core().cubes().Cubes.size(), 1u);
     EXPECT_EQ(window.windowTitle(), QString::fromStdString("Kvadrel - " + file));
 
     // Save writes the file and lets the window close.
@@ -121,7 +118,7 @@ TEST(SaveChangesPrompt, newCancelledThroughTheMenuChangesNothing) {
     dialogs.saveChangesAnswers = {SaveChangesAnswer::Discard};
     dialogs.newVoxelAnswers.push_back(NewVoxelDialogResult{true, 40, 40, 40, false});
     findPart<QAction>(window, "Open1")->trigger();
-    EXPECT_EQ(window.core().cubes().Count, 1);
+    EXPECT_EQ(window.core().cubes().Cubes.size(), 1u);
     EXPECT_EQ(window.core().currentSection().Tailer.XSize, 10);
     EXPECT_EQ(window.windowTitle(), QString::fromStdString("Kvadrel - " + file));
     EXPECT_TRUE(findPart<QAction>(window, "Undo1")->isEnabled());

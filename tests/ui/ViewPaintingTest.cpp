@@ -38,13 +38,7 @@ struct HandMadeView {
         view.Canvas.assign(static_cast<std::size_t>(width * height), TViewPixel{});
         view.pixel(0, 0).Value = 7;
     }
-    void addOutlineCell(int u, int v) {
-        if (outline.Cells.empty()) {
-            outline.Cells.push_back({});
-        }
-        outline.Cells.push_back({u, v});
-        outline.Count = static_cast<uint16_t>(outline.Cells.size() - 1);
-    }
+    void addOutlineCell(int u, int v) { outline.Cells.push_back({u, v}); }
     QImage paint(int boxWidth, int boxHeight) {
         QImage image(boxWidth, boxHeight, QImage::Format_RGB32);
         image.fill(Qt::green); // anything left green was not painted
