@@ -68,7 +68,7 @@ struct Editor {
     std::array<QImage, 3> images;
     explicit Editor(int cubes) {
         fillPalette(core);
-        core.preview().SetViewSize(kPreviewSize, kPreviewSize);
+        core.preview().setViewSize(kPreviewSize, kPreviewSize);
         if (!core.openProjectFile(projectOf(cubes).path))
             std::fprintf(stderr, "the project did not open\n");
         images = viewImages(core);
@@ -87,7 +87,7 @@ void open(benchmark::State& state, int cubes) {
     BenchDialogs dialogs;
     EditorCore core(dialogs);
     fillPalette(core);
-    core.preview().SetViewSize(kPreviewSize, kPreviewSize);
+    core.preview().setViewSize(kPreviewSize, kPreviewSize);
     std::array<QImage, 3> images;
     for (auto _ : state) {
         if (!core.openProjectFile(path))
