@@ -107,6 +107,11 @@ void TPreviewControls::setRemapColour(RemapColour Colour) {
     repaint();
 }
 
+void TPreviewControls::setOwnNormals(bool Own) {
+    m_renderer.OwnNormals = Own;
+    repaint();
+}
+
 void TPreviewControls::toggleMagnifierPanel() {
     m_magnifierPanelShown = !m_magnifierPanelShown;
 }

@@ -74,6 +74,7 @@ public:
     // "Remap Colour": the house colour the remap range is shown in; Off (the
     // palette's own colours) at start.
     RemapColour remapColour() const { return m_remap; }
+    bool ownNormals() const { return m_renderer.OwnNormals; }
     double magnification() const { return m_renderer.Magnification; }
     // "1x" .. "4x": the magnification in its shortest decimal form, then "x",
     // drawn at (0, 0) of View0, white on Palette[256], after every repaint.
@@ -118,6 +119,9 @@ public:
     // "Remap Colour": paints colours 16..31 in that player's ramp
     // (RemapColour.h); repaints.
     void setRemapColour(RemapColour Colour);
+    // With lighting, shade by each cell's own normal byte (a VXL file's
+    // normals) rather than the computed one; repaints.
+    void setOwnNormals(bool Own);
     // The magnification panel opens or closes; a click elsewhere on the
     // rotation controls closes it.
     void toggleMagnifierPanel();

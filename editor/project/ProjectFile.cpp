@@ -87,15 +87,30 @@ bool readProjectFile(const uint8_t* data, std::size_t size, ProjectFileContents&
         }
         project.Cubes[static_cast<std::size_t>(i)] = cube;
     }
+    ImportExtensionRead imported =
+        readImportExtension(std::span<const uint8_t>(data, size).subspan(sizesOffset + 3));
+    if (!imported.Sections.empty()) {
+        const TVoxelSectionTailer& first = imported.Sections.front().Tailer;
+        if (first.XSize != xSize || first.YSize != ySize || first.ZSize != zSize) {
+            imported.Sections.clear();
+            imported.Dropped = "The import data after the cube list is for a " +
+                               std::to_string(first.XSize) + " x " + std::to_string(first.YSize) +
+                               " x " + std::to_string(first.ZSize) +
+                               " section, not this grid, so the imported section's name, "
+                               "tailer and cell normals were dropped.";
+        }
+    }
     contents.Project = std::move(project);
     contents.XSize = xSize;
     contents.YSize = ySize;
     contents.ZSize = zSize;
+    contents.Imported = std::move(imported.Sections);
+    contents.DroppedImport = std::move(imported.Dropped);
     return true;
 }
 
 std::vector<uint8_t> writeProjectFile(const TSVXL& project, uint8_t xSize, uint8_t ySize,
-                                      uint8_t zSize) {
+                                      uint8_t zSize, std::span<const ImportedSection> imported) {
     const std::size_t count = project.Cubes.size();
     std::vector<uint8_t> bytes(kProjectCountSize + kCubeRecordSize * count + kProjectSizesSize);
     writeInt32LE(static_cast<int32_t>(count), bytes.data());
@@ -105,5 +120,7 @@ std::vector<uint8_t> writeProjectFile(const TSVXL& project, uint8_t xSize, uint8
     bytes[sizesOffset] = xSize;
     bytes[sizesOffset + 1] = ySize;
     bytes[sizesOffset + 2] = zSize;
+    const std::vector<uint8_t> extension = writeImportExtension(imported);
+    bytes.insert(bytes.end(), extension.begin(), extension.end());
     return bytes;
 }
