@@ -70,6 +70,7 @@ const MenuEntry kMenus[] = {
     {.Id = "Views1", .Text = "Views", .Visible = never},
     {.Id = "N3D1", .Text = "3D", .Parent = "Views1"},
     {.Id = "View4", .Text = "View"},
+    {.Id = "Help1", .Text = "Help"},
     {.Id = "PopupMenu1", .Popup = true},
     {.Id = "popup3dview", .Popup = true},
     {.Id = "Magnify1", .Text = "Magnify", .Parent = "popup3dview"},
@@ -211,6 +212,18 @@ const CommandEntry kCommands[] = {
      .Enabled = editable,
      .Run = RUN(const int view = in.Window.viewUnderPointer();
                 view >= 0 ? e.fitView(view) : e.fitViews())},
+
+    // ---- Help ----
+    {.Id = "UsersGuide1",
+     .Text = "User's Guide",
+     .Keys = "F1",
+     .Menu = "Help1",
+     .Run = RUN(e.showUserGuide())},
+    {.Id = "About1",
+     .Text = "About Kvadrel",
+     .Menu = "Help1",
+     .SeparatorBefore = true,
+     .Run = RUN(e.showAbout())},
 
     // ---- Pop-up menu of the slice views ----
     {.Id = "CreateCube1",

@@ -47,6 +47,10 @@
 
 class QMimeData;
 
+// The About box's text: "Kvadrel <version>", what it is, the MIT licence and
+// its copyright holders.
+std::string aboutKvadrelText();
+
 // What the window must repaint after a command.
 enum class EditorChange : uint8_t {
     Views,   // the three slice views (images already rebuilt)
@@ -244,6 +248,14 @@ public:
     // Its file's name without the folder ("unittem.pal"), the caption of its
     // checked item in the "Palette" menu; empty for the default palette.
     std::string gamePaletteName() const;
+
+    // ---- Help (EditorHelp.cpp) ---------------------------------------------------------
+    // "User's Guide": the guide found where the program is installed (or, run
+    // from the build folder, in the source tree; UserGuideLocation.h), opened
+    // through EditorDialogs; a guide not found or not opened is reported.
+    void showUserGuide();
+    // "About Kvadrel": the version and the licence (aboutKvadrelText()).
+    void showAbout();
 
     // ---- Repaints -------------------------------------------------------------------
     // Rebuild the slice views' images (while editable) and ask for a repaint.

@@ -78,6 +78,16 @@ public:
     // its own shows the text with OK (Save) and Cancel, so that nothing is ever discarded unasked.
     virtual SaveChangesAnswer askSaveChanges(const std::string& fileName);
 
+    // Help > "User's Guide": opens the document in the desktop's viewer for
+    // its kind; false when nothing could open it. The default opens nothing.
+    virtual bool openDocument(const std::string& path) {
+        (void)path;
+        return false;
+    }
+    // Help > "About Kvadrel": the version and the licence; the default shows
+    // the request as a message box.
+    virtual void showAbout(const MessageBoxRequest& request) { showMessageBox(request); }
+
     // A failure the model reports while reading or writing a VXL file: caption
     // "Error", error icon, OK and Cancel, text "Debug:", a line feed and the
     // message. Only the running command ends.

@@ -3,10 +3,12 @@
 #include "FrmNew.h"
 #include "UserSettings.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUrl>
 
 QString qtFileFilter(const std::string& filter) {
     const QString text = QString::fromStdString(filter);
@@ -138,4 +140,13 @@ SaveChangesAnswer QtEditorDialogs::askSaveChanges(const std::string& fileName) {
     default:
         return SaveChangesAnswer::Cancel;
     }
+}
+
+bool QtEditorDialogs::openDocument(const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+void QtEditorDialogs::showAbout(const MessageBoxRequest& request) {
+    QMessageBox::about(m_window, QString::fromStdString(request.Caption),
+                       QString::fromStdString(request.Text));
 }

@@ -23,6 +23,9 @@ public:
     std::optional<std::string> chooseMotionFile(const FileDialogRequest& request) override;
     MessageResult showMessageBox(const MessageBoxRequest& request) override;
     SaveChangesAnswer askSaveChanges(const std::string& fileName) override;
+    // Through QDesktopServices: the desktop's viewer for the file's kind.
+    bool openDocument(const std::string& path) override;
+    void showAbout(const MessageBoxRequest& request) override;
 
     // OpenDialog1 (Open), SaveDialog1 (Save As), SaveDialog2 (exports),
     // MotionDialog (the motion file export).
