@@ -38,7 +38,8 @@ CommandLineRequest readCommandLine(const QStringList& arguments) {
     parser.addOption(help);
     parser.addOption(version);
     parser.addPositionalArgument(QStringLiteral("FILE.svxl"),
-                                 QStringLiteral("The project to open once the window is shown."),
+                                 QStringLiteral("The project to open once the window is shown; a VXL "
+                                                "file (*.vxl) is imported."),
                                  QStringLiteral("[FILE.svxl]"));
 
     CommandLineRequest request;
