@@ -222,8 +222,8 @@ bool EditorCore::saveAs() {
     return saved;
 }
 
-FileDialogRequest EditorCore::fileRequest(const char* filter, const char* suffix,
-                                          const char* title, bool proposeName) const {
+FileDialogRequest EditorCore::fileRequest(const char* filter, const char* suffix, const char* title,
+                                          bool proposeName) const {
     FileDialogRequest request;
     request.Filter = filter;
     request.DefaultSuffix = suffix;
@@ -233,9 +233,9 @@ FileDialogRequest EditorCore::fileRequest(const char* filter, const char* suffix
     const QFileInfo project(QString::fromStdString(m_fileName));
     request.Folder = m_unwrittenFolder ? *m_unwrittenFolder : project.absolutePath().toStdString();
     if (proposeName)
-        request.ProposedName = (project.completeBaseName() + QLatin1Char('.') +
-                                QString::fromLatin1(suffix))
-                                   .toStdString();
+        request.ProposedName =
+            (project.completeBaseName() + QLatin1Char('.') + QString::fromLatin1(suffix))
+                .toStdString();
     return request;
 }
 
@@ -275,10 +275,9 @@ bool EditorCore::maySwitchProject() {
 void EditorCore::exportFor(Game game) {
     if (!m_editable)
         return;
-    const FileDialogRequest request =
-        fileRequest(kVoxelFilter, "vxl",
-                    game == Game::TiberianSun ? "Export for Tiberian Sun" : "Export for Red Alert 2",
-                    true);
+    const FileDialogRequest request = fileRequest(
+        kVoxelFilter, "vxl",
+        game == Game::TiberianSun ? "Export for Tiberian Sun" : "Export for Red Alert 2", true);
     const std::optional<std::string> path = m_dialogs.chooseExportFile(request);
     if (path)
         exportTo(*path, game);
@@ -300,8 +299,7 @@ bool EditorCore::exportTo(const std::string& path, Game game) {
 void EditorCore::exportMotionFile() {
     if (!m_editable)
         return;
-    const FileDialogRequest request =
-        fileRequest(kMotionFilter, "hva", "Export Motion File", true);
+    const FileDialogRequest request = fileRequest(kMotionFilter, "hva", "Export Motion File", true);
     const std::optional<std::string> path = m_dialogs.chooseMotionFile(request);
     if (path)
         exportMotionTo(*path);

@@ -149,10 +149,9 @@ std::optional<int> QtEditorDialogs::chooseSection(const std::vector<VxlSectionSu
 
 std::optional<int> QtEditorDialogs::askCubeNumber(int count, int current) {
     bool accepted = false;
-    const int number =
-        QInputDialog::getInt(m_window, QStringLiteral("Go to Cube"),
-                             QStringLiteral("Cube number (1 to %1):").arg(count), current, 1,
-                             count, 1, &accepted);
+    const int number = QInputDialog::getInt(m_window, QStringLiteral("Go to Cube"),
+                                            QStringLiteral("Cube number (1 to %1):").arg(count),
+                                            current, 1, count, 1, &accepted);
     if (!accepted)
         return std::nullopt;
     return number;

@@ -132,8 +132,7 @@ TEST(EditorImport, whatIsNotImportedChangesNothing) {
          },
          true},
         {"a missing file",
-         [](ImportFixture& f) { EXPECT_FALSE(f.core.importVxlFile(f.path("gone.vxl"))); },
-         true},
+         [](ImportFixture& f) { EXPECT_FALSE(f.core.importVxlFile(f.path("gone.vxl"))); }, true},
         {"Cancel on unsaved changes",
          [](ImportFixture& f) {
              f.core.enterEditMode();
@@ -147,7 +146,8 @@ TEST(EditorImport, whatIsNotImportedChangesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ImportFixture f;
-        ASSERT_TRUE(f.openCubes({TCube{0, 0, 0, 2, 2, 2, 40, 1, {}}, TCube{1, 1, 1, 3, 3, 3, 9, 1, {}}}));
+        ASSERT_TRUE(
+            f.openCubes({TCube{0, 0, 0, 2, 2, 2, 40, 1, {}}, TCube{1, 1, 1, 3, 3, 3, 9, 1, {}}}));
         const bool unsaved = std::string(c.name) == "Cancel on unsaved changes";
         c.act(f);
         EXPECT_EQ(f.dialogs.messages.empty(), !c.message);
