@@ -162,11 +162,12 @@ TEST_F(OpenFromOutside, refusedDropsChangeNothing) {
     f.newVoxel();
     const Observed before = observe(f);
     // A dropped VXL file is imported (EditorImportTest).
-    QMimeData two, text;
+    QMimeData two, motion, text;
     two.setUrls({QUrl::fromLocalFile(QString::fromStdString(file("tank.svxl"))),
                  QUrl::fromLocalFile(QString::fromStdString(file("cut.svxl")))});
+    motion.setUrls({QUrl::fromLocalFile(QString::fromStdString(file("model.hva")))});
     text.setText(QString::fromStdString(file("tank.svxl")));
-    for (const QMimeData* data : {&two, &text}) {
+    for (const QMimeData* data : {&two, &motion, &text}) {
         EXPECT_FALSE(f.core.acceptsDrop(*data));
         EXPECT_FALSE(f.core.dropProject(*data));
     }

@@ -5,6 +5,7 @@
 #include "FrmMainS3D.h"
 #include "WindowParts.h"
 
+#include "../editor/ImportFixtures.h"
 #include "ModalAnswer.h"
 #include "PaintBox.h"
 #include "ProjectFile.h"
@@ -13,10 +14,14 @@
 #include "SectionChooser.h"
 
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +87,35 @@ TEST(ImportAndPickWindow, ctrlClickPicksInEditModeAndDrawsInCubeMode) {
     EXPECT_EQ((std::array{box.MinX, box.MinY, box.MinZ, box.MaxX, box.MaxY, box.MaxZ}),
               (std::array{2, 2, 0, 5, 5, 6}));
     EXPECT_FALSE(core.project().canUndo());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST(ImportAndPickWindow, aDroppedVxlFileIsImportedUnderItsName) {
+    ScriptedDialogs dialogs;
+    QTemporaryDir folder;
+    const std::string path = folder.path().toStdString() + "/one.vxl";
+    const std::vector<uint32_t> cells(4 * 4 * 4, 0x10000 | 40 << 8);
+    const std::vector<uint8_t> bytes =
+        importfixtures::vxlBytes({importfixtures::sectionOf("ONE", 4, 4, 4, cells)});
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    TFrmMainS3D window(&dialogs);
+    window.resize(900, 640);
+    window.show();
+    QCoreApplication::processEvents();
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    QWidget* target = findPart<PaintBox>(window, "View1");
+    const QPoint at(20, 20);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Kvadrel - one.svxl"));
+    EXPECT_EQ(window.core().cubes().Cubes.size(), 1u);
+    EXPECT_TRUE(findPart<QAction>(window, "ImportedNormals1")->isVisible());
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
