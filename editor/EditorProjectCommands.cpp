@@ -23,6 +23,7 @@ void EditorCore::openVoxelFile(const std::string& path) {
 
 void EditorCore::loadVoxelFile(const std::string& path) {
     m_fileName = path;
+    m_unwrittenFolder.reset();
     TVoxel& document = m_project.document();
     const VxlResult loaded = document.LoadFromFile(path);
     pointAtFirstSection();
@@ -52,6 +53,7 @@ std::optional<NewVoxelDialogResult> EditorCore::askNewVoxelSizes() {
 void EditorCore::createNewVoxel(const NewVoxelDialogResult& answer) {
     LoadTemplate([&](const std::string& path) { loadVoxelFile(path); });
     m_fileName = kUnnamedProject;
+    m_unwrittenFolder.reset();
     m_currentSection->Clear();
     const auto valid = [](int32_t size) { return size >= 1 && size <= 255; };
     if (answer.Changed && valid(answer.SizeX) && valid(answer.SizeY) && valid(answer.SizeZ)) {
@@ -137,7 +139,13 @@ bool EditorCore::openProjectBytes(const std::string& path, std::span<const uint8
 
 void EditorCore::openProjectContents(const std::string& path, std::span<const uint8_t> bytes) {
     // Everything is read and checked before the current project changes.
-    ProjectFileContents contents = VoxelProject::readProject(bytes, path);
+    openContents(path, VoxelProject::readProject(bytes, path));
+    m_recentFiles.add(path);
+    markSaved();
+}
+
+void EditorCore::openContents(const std::string& fileName, ProjectFileContents contents) {
+    const std::string dropped = std::move(contents.DroppedImport);
     auto document = std::make_unique<TVoxel>();
     VxlResult loaded;
     LoadTemplate([&](const std::string& file) { loaded = document->LoadFromFile(file); });
@@ -147,7 +155,8 @@ void EditorCore::openProjectContents(const std::string& path, std::span<const ui
         throw IoError("The built-in template could not be loaded");
 
     setEditable(false);
-    m_fileName = path;
+    m_fileName = fileName;
+    m_unwrittenFolder.reset();
     toCubeMode();
     m_project.open(std::move(document), std::move(contents), SliceViews::Make);
     pointAtFirstSection();
@@ -158,8 +167,15 @@ void EditorCore::openProjectContents(const std::string& path, std::span<const ui
     resetPreview();
     resetAfterLoad();
     refreshViews();
-    m_recentFiles.add(path);
-    markSaved();
+    m_importedNormals = m_project.isImported();
+    if (!dropped.empty()) {
+        // The cube list is open; nothing is written until the user saves.
+        MessageBoxRequest request;
+        request.Text = dropped;
+        request.Caption = "Kvadrel";
+        request.Icon = MessageIcon::Warning;
+        m_dialogs.showMessageBox(request);
+    }
 }
 
 // ---- Save ---------------------------------------------------------------------------------
@@ -170,7 +186,7 @@ bool EditorCore::save() {
     runCommand([&] {
         if (!m_editable || m_project.section() == nullptr)
             return;
-        if (m_fileName == kUnnamedProject) {
+        if (m_fileName == kUnnamedProject || m_unwrittenFolder) {
             saveAs = true;
             return;
         }
@@ -191,15 +207,18 @@ bool EditorCore::saveAs() {
     runCommand([&] {
         if (!m_editable || m_project.section() == nullptr)
             return;
-        FileDialogRequest request = fileRequest(kProjectFilter, "svxl", "", false);
+        FileDialogRequest request =
+            fileRequest(kProjectFilter, "svxl", "", m_unwrittenFolder.has_value());
         // The project's own name, "unnamed.svxl" before its first save.
-        request.ProposedName =
-            QFileInfo(QString::fromStdString(m_fileName)).fileName().toStdString();
+        if (request.ProposedName.empty())
+            request.ProposedName =
+                QFileInfo(QString::fromStdString(m_fileName)).fileName().toStdString();
         const std::optional<std::string> path = m_dialogs.chooseSaveFile(request);
         if (!path)
             return;
         m_project.saveProject(*path);
         m_fileName = *path;
+        m_unwrittenFolder.reset();
         m_recentFiles.add(*path);
         markSaved();
         saved = true;
@@ -216,7 +235,7 @@ FileDialogRequest EditorCore::fileRequest(const char* filter, const char* suffix
     if (m_fileName.empty() || m_fileName == kUnnamedProject)
         return request;
     const QFileInfo project(QString::fromStdString(m_fileName));
-    request.Folder = project.absolutePath().toStdString();
+    request.Folder = m_unwrittenFolder ? *m_unwrittenFolder : project.absolutePath().toStdString();
     if (proposeName)
         request.ProposedName =
             (project.completeBaseName() + QLatin1Char('.') + QString::fromLatin1(suffix))
@@ -235,8 +254,8 @@ bool EditorCore::hasUnsavedChanges() const {
 }
 
 bool EditorCore::saveBeforeSwitching() {
-    const bool named =
-        m_fileName != kUnnamedProject && QFileInfo(QString::fromStdString(m_fileName)).isFile();
+    const bool named = m_fileName != kUnnamedProject && !m_unwrittenFolder &&
+                       QFileInfo(QString::fromStdString(m_fileName)).isFile();
     return named ? save() : saveAs();
 }
 

@@ -1,11 +1,13 @@
 #include "QtEditorDialogs.h"
 
 #include "FrmNew.h"
+#include "SectionChooser.h"
 #include "UserSettings.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -37,9 +39,6 @@ QtEditorDialogs::QtEditorDialogs(QWidget* window) : m_window(window) {
         // Saving replaces a file of the chosen name without asking.
         dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
     }
-    for (const QFileDialog* dialog : {OpenDialog1, SaveDialog1, SaveDialog2, MotionDialog}) {
-        m_ownTitles[dialog] = dialog->windowTitle();
-    }
 }
 
 QtEditorDialogs::~QtEditorDialogs() = default;
@@ -62,8 +61,11 @@ std::optional<std::string> QtEditorDialogs::runFileDialog(QFileDialog* dialog,
                                                           const FileDialogRequest& request) {
     dialog->setNameFilter(qtFileFilter(request.Filter));
     dialog->setDefaultSuffix(QString::fromStdString(request.DefaultSuffix));
-    dialog->setWindowTitle(request.Title.empty() ? m_ownTitles[dialog]
-                                                 : QString::fromStdString(request.Title));
+    // A title asked for holds for this run of the dialog only.
+    const QString title = dialog->windowTitle();
+    if (!request.Title.empty()) {
+        dialog->setWindowTitle(QString::fromStdString(request.Title));
+    }
     // The project's folder, or the last folder a file was chosen in.
     const QString folder =
         QString::fromStdString(!request.Folder.empty() ? request.Folder : storedLastFolder());
@@ -73,7 +75,9 @@ std::optional<std::string> QtEditorDialogs::runFileDialog(QFileDialog* dialog,
     if (!request.ProposedName.empty()) {
         dialog->selectFile(QString::fromStdString(request.ProposedName));
     }
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    dialog->setWindowTitle(title);
+    if (!accepted || dialog->selectedFiles().isEmpty()) {
         return std::nullopt;
     }
     const QString chosen = dialog->selectedFiles().constFirst();
@@ -149,4 +153,21 @@ bool QtEditorDialogs::openDocument(const std::string& path) {
 void QtEditorDialogs::showAbout(const MessageBoxRequest& request) {
     QMessageBox::about(m_window, QString::fromStdString(request.Caption),
                        QString::fromStdString(request.Text));
+}
+
+std::optional<int> QtEditorDialogs::chooseSection(const std::vector<VxlSectionSummary>& sections) {
+    SectionChooser chooser(sections, m_window);
+    if (chooser.exec() != QDialog::Accepted || chooser.chosen() < 0)
+        return std::nullopt;
+    return chooser.chosen();
+}
+
+std::optional<int> QtEditorDialogs::askCubeNumber(int count, int current) {
+    bool accepted = false;
+    const int number = QInputDialog::getInt(m_window, QStringLiteral("Go to Cube"),
+                                            QStringLiteral("Cube number (1 to %1):").arg(count),
+                                            current, 1, count, 1, &accepted);
+    if (!accepted)
+        return std::nullopt;
+    return number;
 }

@@ -4,8 +4,6 @@
 
 #include <QString>
 
-#include <map>
-
 class QFileDialog;
 class QWidget;
 
@@ -26,6 +24,8 @@ public:
     // Through QDesktopServices: the desktop's viewer for the file's kind.
     bool openDocument(const std::string& path) override;
     void showAbout(const MessageBoxRequest& request) override;
+    std::optional<int> chooseSection(const std::vector<VxlSectionSummary>& sections) override;
+    std::optional<int> askCubeNumber(int count, int current) override;
 
     // OpenDialog1 (Open), SaveDialog1 (Save As), SaveDialog2 (exports),
     // MotionDialog (the motion file export).
@@ -38,9 +38,6 @@ private:
     std::optional<std::string> runFileDialog(QFileDialog* dialog, const FileDialogRequest& request);
 
     QWidget* m_window;
-    // Each file dialog's own title ("Open", "Save As"), shown when a request
-    // names none; a dialog shared by several commands takes it back.
-    std::map<const QFileDialog*, QString> m_ownTitles;
 };
 
 // "Kvadrel File|*.svxl" in Qt's form: "Kvadrel File (*.svxl)".
