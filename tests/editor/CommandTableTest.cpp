@@ -142,7 +142,7 @@ const StateCase kStates[] = {
          ASSERT_TRUE(f.core.importVxlFile(f.path("one.vxl")));
      },
      kCubeCommands - Ids{"GoToCube1"},
-     {"EditCube1", "SpeedButton6"},
+     Ids{"EditCube1", "SpeedButton6"} + kNoGamePalette,
      Ids{"SpeedButton2", "SpeedButton4", "ImportedNormals1"} + kDefaultLook,
      {}},
     {"the look changed, rotating down and left",
