@@ -317,9 +317,12 @@ TEST(Sections, damagedSectionsDropWithAMessageAndTheFirstSectionsCubesOpen) {
 
 TEST(Sections, exportWritesEverySectionInOrderWithItsName) {
     VoxelProject project = threeSections();
+    project.selectSection(2);
+    project.addCube(cube(1, 1, 1, 6, 6, 3, 77));
     const std::vector<uint8_t> bytes = project.exportBytes(Game::RedAlert2);
     TVoxel back;
-    ASSERT_TRUE(back.LoadFromBytes(bytes.data(), bytes.size(), "walker.vxl").ok());
+    const VxlResult loaded = back.LoadFromBytes(bytes.data(), bytes.size(), "walker.vxl");
+    ASSERT_TRUE(loaded.ok()) << loaded.ErrorText;
     ASSERT_EQ(back.Sections.size(), 3u);
     const std::vector<std::string> names = {"body", "left leg", "turret"};
     for (std::size_t n = 0; n < 3; ++n) {
