@@ -23,6 +23,7 @@ void EditorCore::openVoxelFile(const std::string& path) {
 
 void EditorCore::loadVoxelFile(const std::string& path) {
     m_fileName = path;
+    m_unwrittenFolder.reset();
     TVoxel& document = m_project.document();
     const VxlResult loaded = document.LoadFromFile(path);
     pointAtFirstSection();
@@ -52,6 +53,7 @@ std::optional<NewVoxelDialogResult> EditorCore::askNewVoxelSizes() {
 void EditorCore::createNewVoxel(const NewVoxelDialogResult& answer) {
     LoadTemplate([&](const std::string& path) { loadVoxelFile(path); });
     m_fileName = kUnnamedProject;
+    m_unwrittenFolder.reset();
     m_currentSection->Clear();
     const auto valid = [](int32_t size) { return size >= 1 && size <= 255; };
     if (answer.Changed && valid(answer.SizeX) && valid(answer.SizeY) && valid(answer.SizeZ)) {
@@ -137,7 +139,13 @@ bool EditorCore::openProjectBytes(const std::string& path, std::span<const uint8
 
 void EditorCore::openProjectContents(const std::string& path, std::span<const uint8_t> bytes) {
     // Everything is read and checked before the current project changes.
-    ProjectFileContents contents = VoxelProject::readProject(bytes, path);
+    openContents(path, VoxelProject::readProject(bytes, path));
+    m_recentFiles.add(path);
+    markSaved();
+}
+
+void EditorCore::openContents(const std::string& fileName, ProjectFileContents contents) {
+    const std::string dropped = std::move(contents.DroppedImport);
     auto document = std::make_unique<TVoxel>();
     VxlResult loaded;
     LoadTemplate([&](const std::string& file) { loaded = document->LoadFromFile(file); });
@@ -147,7 +155,8 @@ void EditorCore::openProjectContents(const std::string& path, std::span<const ui
         throw IoError("The built-in template could not be loaded");
 
     setEditable(false);
-    m_fileName = path;
+    m_fileName = fileName;
+    m_unwrittenFolder.reset();
     toCubeMode();
     m_project.open(std::move(document), std::move(contents), SliceViews::Make);
     pointAtFirstSection();
@@ -158,8 +167,15 @@ void EditorCore::openProjectContents(const std::string& path, std::span<const ui
     resetPreview();
     resetAfterLoad();
     refreshViews();
-    m_recentFiles.add(path);
-    markSaved();
+    m_importedNormals = m_project.isImported();
+    if (!dropped.empty()) {
+        // The cube list is open; nothing is written until the user saves.
+        MessageBoxRequest request;
+        request.Text = dropped;
+        request.Caption = "Kvadrel";
+        request.Icon = MessageIcon::Warning;
+        m_dialogs.showMessageBox(request);
+    }
 }
 
 // ---- Save ---------------------------------------------------------------------------------
@@ -170,7 +186,7 @@ bool EditorCore::save() {
     runCommand([&] {
         if (!m_editable || m_project.section() == nullptr)
             return;
-        if (m_fileName == kUnnamedProject) {
+        if (m_fileName == kUnnamedProject || m_unwrittenFolder) {
             saveAs = true;
             return;
         }
@@ -191,12 +207,14 @@ bool EditorCore::saveAs() {
     runCommand([&] {
         if (!m_editable || m_project.section() == nullptr)
             return;
-        const FileDialogRequest request = fileRequest(kProjectFilter, "svxl", "", false);
+        const FileDialogRequest request =
+            fileRequest(kProjectFilter, "svxl", "", m_unwrittenFolder.has_value());
         const std::optional<std::string> path = m_dialogs.chooseSaveFile(request);
         if (!path)
             return;
         m_project.saveProject(*path);
         m_fileName = *path;
+        m_unwrittenFolder.reset();
         m_recentFiles.add(*path);
         markSaved();
         saved = true;
@@ -204,8 +222,8 @@ bool EditorCore::saveAs() {
     return saved;
 }
 
-FileDialogRequest EditorCore::fileRequest(const char* filter, const char* suffix,
-                                          const char* title, bool proposeName) const {
+FileDialogRequest EditorCore::fileRequest(const char* filter, const char* suffix, const char* title,
+                                          bool proposeName) const {
     FileDialogRequest request;
     request.Filter = filter;
     request.DefaultSuffix = suffix;
@@ -213,11 +231,11 @@ FileDialogRequest EditorCore::fileRequest(const char* filter, const char* suffix
     if (m_fileName.empty() || m_fileName == kUnnamedProject)
         return request;
     const QFileInfo project(QString::fromStdString(m_fileName));
-    request.Folder = project.absolutePath().toStdString();
+    request.Folder = m_unwrittenFolder ? *m_unwrittenFolder : project.absolutePath().toStdString();
     if (proposeName)
-        request.ProposedName = (project.completeBaseName() + QLatin1Char('.') +
-                                QString::fromLatin1(suffix))
-                                   .toStdString();
+        request.ProposedName =
+            (project.completeBaseName() + QLatin1Char('.') + QString::fromLatin1(suffix))
+                .toStdString();
     return request;
 }
 
@@ -232,7 +250,7 @@ bool EditorCore::hasUnsavedChanges() const {
 }
 
 bool EditorCore::saveBeforeSwitching() {
-    const bool named = m_fileName != kUnnamedProject &&
+    const bool named = m_fileName != kUnnamedProject && !m_unwrittenFolder &&
                        QFileInfo(QString::fromStdString(m_fileName)).isFile();
     return named ? save() : saveAs();
 }
@@ -257,10 +275,9 @@ bool EditorCore::maySwitchProject() {
 void EditorCore::exportFor(Game game) {
     if (!m_editable)
         return;
-    const FileDialogRequest request =
-        fileRequest(kVoxelFilter, "vxl",
-                    game == Game::TiberianSun ? "Export for Tiberian Sun" : "Export for Red Alert 2",
-                    true);
+    const FileDialogRequest request = fileRequest(
+        kVoxelFilter, "vxl",
+        game == Game::TiberianSun ? "Export for Tiberian Sun" : "Export for Red Alert 2", true);
     const std::optional<std::string> path = m_dialogs.chooseExportFile(request);
     if (path)
         exportTo(*path, game);
@@ -282,8 +299,7 @@ bool EditorCore::exportTo(const std::string& path, Game game) {
 void EditorCore::exportMotionFile() {
     if (!m_editable)
         return;
-    const FileDialogRequest request =
-        fileRequest(kMotionFilter, "hva", "Export Motion File", true);
+    const FileDialogRequest request = fileRequest(kMotionFilter, "hva", "Export Motion File", true);
     const std::optional<std::string> path = m_dialogs.chooseMotionFile(request);
     if (path)
         exportMotionTo(*path);
