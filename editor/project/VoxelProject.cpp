@@ -163,7 +163,7 @@ int32_t VoxelProject::lastCubeAt(int32_t x, int32_t y, int32_t z) const {
         return v >= std::min(a, b) && v <= std::max(a, b);
     };
     for (int32_t i = cubeCount() - 1; i >= 0; --i) {
-        const TCube& c = m_cubes.Cubes[static_cast<std::size_t>(i)];
+        const TCube& c = list().Cubes[static_cast<std::size_t>(i)];
         if (within(x, c.X1, c.X2) && within(y, c.Y1, c.Y2) && within(z, c.Z1, c.Z2))
             return i;
     }
