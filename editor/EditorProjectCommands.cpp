@@ -39,8 +39,6 @@ void EditorCore::loadVoxelFile(const std::string& path) {
 std::optional<NewVoxelDialogResult> EditorCore::askNewVoxelSizes() {
     // The dialog shows the sizes New starts from: the template's.
     const std::unique_ptr<TVoxel> model = VoxelProject::templateDocument();
-    if (model->Sections.empty())
-        throw IoError("The built-in template could not be loaded");
     const TVoxelSectionTailer& tailer = model->Sections.front()->Tailer;
     const NewVoxelDialogResult answer =
         m_dialogs.showNewVoxelDialog(tailer.XSize, tailer.YSize, tailer.ZSize);
@@ -138,13 +136,8 @@ bool EditorCore::openProjectBytes(const std::string& path, std::span<const uint8
 void EditorCore::openProjectContents(const std::string& path, std::span<const uint8_t> bytes) {
     // Everything is read and checked before the current project changes.
     ProjectFileContents contents = VoxelProject::readProject(bytes, path);
-    auto document = std::make_unique<TVoxel>();
-    VxlResult loaded;
-    LoadTemplate([&](const std::string& file) { loaded = document->LoadFromFile(file); });
-    if (loaded.DebugFailure)
-        throw VxlFailure(loaded.ErrorText);
-    if (!document->IsLoaded() || document->Sections.empty())
-        throw IoError("The built-in template could not be loaded");
+    std::unique_ptr<TVoxel> document =
+        VoxelProject::templateDocument(TemplateSource::TemporaryFile);
 
     setEditable(false);
     m_fileName = path;
@@ -204,8 +197,8 @@ bool EditorCore::saveAs() {
     return saved;
 }
 
-FileDialogRequest EditorCore::fileRequest(const char* filter, const char* suffix,
-                                          const char* title, bool proposeName) const {
+FileDialogRequest EditorCore::fileRequest(const char* filter, const char* suffix, const char* title,
+                                          bool proposeName) const {
     FileDialogRequest request;
     request.Filter = filter;
     request.DefaultSuffix = suffix;
@@ -215,9 +208,9 @@ FileDialogRequest EditorCore::fileRequest(const char* filter, const char* suffix
     const QFileInfo project(QString::fromStdString(m_fileName));
     request.Folder = project.absolutePath().toStdString();
     if (proposeName)
-        request.ProposedName = (project.completeBaseName() + QLatin1Char('.') +
-                                QString::fromLatin1(suffix))
-                                   .toStdString();
+        request.ProposedName =
+            (project.completeBaseName() + QLatin1Char('.') + QString::fromLatin1(suffix))
+                .toStdString();
     return request;
 }
 
@@ -232,8 +225,8 @@ bool EditorCore::hasUnsavedChanges() const {
 }
 
 bool EditorCore::saveBeforeSwitching() {
-    const bool named = m_fileName != kUnnamedProject &&
-                       QFileInfo(QString::fromStdString(m_fileName)).isFile();
+    const bool named =
+        m_fileName != kUnnamedProject && QFileInfo(QString::fromStdString(m_fileName)).isFile();
     return named ? save() : saveAs();
 }
 
@@ -257,10 +250,9 @@ bool EditorCore::maySwitchProject() {
 void EditorCore::exportFor(Game game) {
     if (!m_editable)
         return;
-    const FileDialogRequest request =
-        fileRequest(kVoxelFilter, "vxl",
-                    game == Game::TiberianSun ? "Export for Tiberian Sun" : "Export for Red Alert 2",
-                    true);
+    const FileDialogRequest request = fileRequest(
+        kVoxelFilter, "vxl",
+        game == Game::TiberianSun ? "Export for Tiberian Sun" : "Export for Red Alert 2", true);
     const std::optional<std::string> path = m_dialogs.chooseExportFile(request);
     if (path)
         exportTo(*path, game);
@@ -282,8 +274,7 @@ bool EditorCore::exportTo(const std::string& path, Game game) {
 void EditorCore::exportMotionFile() {
     if (!m_editable)
         return;
-    const FileDialogRequest request =
-        fileRequest(kMotionFilter, "hva", "Export Motion File", true);
+    const FileDialogRequest request = fileRequest(kMotionFilter, "hva", "Export Motion File", true);
     const std::optional<std::string> path = m_dialogs.chooseMotionFile(request);
     if (path)
         exportMotionTo(*path);

@@ -3,6 +3,7 @@
 #include "Buildvxl.h"
 #include "HvaFile.h"
 #include "SafeSave.h"
+#include "TempFile.h"
 
 #include <Errors.h>
 #include <TemplateVxl.h>
@@ -36,10 +37,15 @@ ProjectFileContents VoxelProject::readProject(std::span<const uint8_t> bytes,
     return contents;
 }
 
-std::unique_ptr<TVoxel> VoxelProject::templateDocument() {
+std::unique_ptr<TVoxel> VoxelProject::templateDocument(TemplateSource source) {
     auto document = std::make_unique<TVoxel>();
-    const std::span<const uint8_t> bytes = templateVxl();
-    const VxlResult loaded = document->LoadFromBytes(bytes.data(), bytes.size(), "template.vxl");
+    VxlResult loaded;
+    if (source == TemplateSource::TemporaryFile) {
+        LoadTemplate([&](const std::string& file) { loaded = document->LoadFromFile(file); });
+    } else {
+        const std::span<const uint8_t> bytes = templateVxl();
+        loaded = document->LoadFromBytes(bytes.data(), bytes.size(), "template.vxl");
+    }
     if (loaded.DebugFailure)
         throw VxlFailure(loaded.ErrorText);
     if (!document->IsLoaded() || document->Sections.empty())
@@ -68,8 +74,6 @@ VoxelProject VoxelProject::forExport(std::span<const uint8_t> bytes, const std::
 
 void VoxelProject::open(std::unique_ptr<TVoxel> document, ProjectFileContents contents,
                         SliceViews views) {
-    if (!document || document->Sections.empty())
-        throw IoError("The built-in template could not be loaded");
     TVoxelSection& first = *document->Sections.front();
     first.Tailer.XSize = contents.XSize;
     first.Tailer.YSize = contents.YSize;

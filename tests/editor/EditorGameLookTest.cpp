@@ -1,8 +1,8 @@
 // File > Export > "Compute Normals", the preview's "Lighting" and the
 // "Palette" menu, through the editor's commands.
 
-#include "../model/LiteralNormals.h"
 #include "FakeDialogs.h"
+#include "ReferenceNormals.h"
 
 #include <NormalTables.h>
 
@@ -22,7 +22,8 @@ class PrivateSettings {
 public:
     PrivateSettings() {
         m_name = QCoreApplication::applicationName();
-        QCoreApplication::setApplicationName(QStringLiteral("kvadrel-game-look-%1").arg(::getpid()));
+        QCoreApplication::setApplicationName(
+            QStringLiteral("kvadrel-game-look-%1").arg(::getpid()));
         m_folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     }
     ~PrivateSettings() {
@@ -41,9 +42,9 @@ protected:
         core.setProgramDirectory(KVADREL_BIN_DIR);
         core.windowShown();
         // A 6 x 5 x 7 block and a rod in a 12 x 10 x 11 grid.
-        ASSERT_TRUE(openCubes({TCube{2, 2, 2, 7, 6, 8, 40, 1, {0, 0}},
-                               TCube{9, 4, 0, 9, 4, 10, 90, 1, {0, 0}}},
-                              12, 10, 11));
+        ASSERT_TRUE(openCubes(
+            {TCube{2, 2, 2, 7, 6, 8, 40, 1, {0, 0}}, TCube{9, 4, 0, 9, 4, 10, 90, 1, {0, 0}}}, 12,
+            10, 11));
     }
     std::vector<uint8_t> exported(const std::string& name, Game game) {
         EXPECT_TRUE(core.exportTo(path(name), game));
@@ -88,7 +89,7 @@ TEST_F(EditorGameLook, computeNormalsWritesTheGamesNormalsAndIsRemembered) {
         ASSERT_EQ(expected.Sections.size(), 1u);
         TVoxelSection& section = *voxel.Sections.front();
         TVoxelSection& reference = *expected.Sections.front();
-        literalComputeNormals(reference, normalTableFor(type), 3);
+        referenceComputeNormals(reference, normalTableFor(type), 3);
         EXPECT_EQ(section.Data, reference.Data);
         EXPECT_EQ(section.Tailer.NormalsType, type);
         int nonZero = 0;
@@ -154,7 +155,7 @@ TEST_F(EditorGameLook, gamePaletteReplacesTheVoxelColoursUntilDefault) {
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(core.gamePaletteFile(), file);
     EXPECT_FALSE(core.controls().command("DefaultPalette1").Checked);
-    EXPECT_EQ(core.palette()[1], (TRGB{4, 251, 130}));  // 1, 62, 32
+    EXPECT_EQ(core.palette()[1], (TRGB{4, 251, 130}));   // 1, 62, 32
     EXPECT_EQ(core.palette()[40], (TRGB{162, 93, 130})); // 40, 23, 32
     EXPECT_EQ(core.palette()[kBackgroundEntry], start[kBackgroundEntry]);
     EXPECT_EQ(core.paletteCellColour(40), (TRGB{162, 93, 130}));

@@ -18,9 +18,8 @@ TEST(ViewNavigation, zoomStepsRunFrom1To16) {
         int steps;
         int32_t expected;
     };
-    const Case cases[] = {{4, 1, 6},  {4, -1, 3}, {4, -3, 1}, {4, -9, 1},  {4, 4, 16},
-                          {16, 1, 16}, {5, 1, 6},  {5, -1, 3}, {1, 0, 1},  {0, 1, 2},
-                          {12, -2, 6}, {40, 0, 16}};
+    const Case cases[] = {{4, 1, 6}, {4, -1, 3}, {4, -3, 1}, {4, -9, 1}, {4, 4, 16},  {16, 1, 16},
+                          {5, 1, 6}, {5, -1, 3}, {1, 0, 1},  {0, 1, 2},  {12, -2, 6}, {40, 0, 16}};
     for (const Case& c : cases)
         EXPECT_EQ(steppedZoom(c.zoom, c.steps), c.expected) << c.zoom << " " << c.steps;
 }
@@ -54,7 +53,7 @@ TEST(ViewNavigation, clampingKeepsTheImageReachableAndInView) {
         // Image 40 x 40 pixels: it may lie anywhere inside the box.
         {{-5, 500, 4}, {10, 10, 300, 200}, {0, 160, 4}},
         {{100, 100, 4}, {10, 10, 300, 200}, {100, 100, 4}},
-        // The described place is always allowed, whatever the sizes.
+        // The home position is always allowed, whatever the sizes.
         {{0, 0, 4}, {255, 255, 0, 0}, {0, 0, 4}},
         {{0, 0, 4}, {1, 1, 558, 370}, {0, 0, 4}},
         // Zoom outside 1..16.
