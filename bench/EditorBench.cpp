@@ -306,7 +306,7 @@ void openProduction(benchmark::State& state, SceneKey key) {
     BenchDialogs dialogs;
     EditorCore core(dialogs);
     fillPalette(core);
-    core.preview().SetViewSize(kPreviewSize, kPreviewSize);
+    core.preview().setViewSize(kPreviewSize, kPreviewSize);
     for (auto _ : state)
         if (!core.openProjectFile(path))
             state.SkipWithError("open failed");

@@ -22,7 +22,7 @@ void reportEditorPeakMemory(int argc, char** argv) {
         BenchDialogs dialogs;
         auto core = std::make_unique<EditorCore>(dialogs);
         fillPalette(*core);
-        core->preview().SetViewSize(kPreviewSize, kPreviewSize);
+        core->preview().setViewSize(kPreviewSize, kPreviewSize);
         // S1 as a project file, opened as the user would.
         TSVXL project;
         project.Cubes = {cube(0, 0, 0, 254, 254, 254, 40, true)};
@@ -41,7 +41,7 @@ void reportEditorPeakMemory(int argc, char** argv) {
         const int n = std::snprintf(
             text, sizeof text, "%s: peak resident %.1f MB (%d used cells previewed)\n",
             opened ? "opened" : "NOT opened", double(usage.ru_maxrss) / 1024.0,
-            core->preview().Voxel3DView.PointCount);
+            core->preview().renderer().PointCount);
         (void)!write(channel[1], text, std::size_t(n));
         _exit(0);
     }

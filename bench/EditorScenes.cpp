@@ -107,7 +107,7 @@ void makeScene(Scene& scene, const SceneKey& key) {
     scene.core = std::make_unique<EditorCore>(scene.dialogs);
     EditorCore& core = *scene.core;
     fillPalette(core);
-    core.preview().SetViewSize(kPreviewSize, kPreviewSize);
+    core.preview().setViewSize(kPreviewSize, kPreviewSize);
     TSVXL list;
     list.Cubes = cubesOf(key.kind, key.size);
     const uint8_t side = uint8_t(key.size);

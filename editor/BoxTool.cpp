@@ -43,13 +43,6 @@ bool BoxTool::inside(const TVoxelSection& section, const Point& p) {
            p.Z < tailer.ZSize;
 }
 
-bool BoxTool::insideGrid(const TVoxelSection& section) const {
-    const TVoxelSectionTailer& tailer = section.Tailer;
-    return m_box.MinX >= 0 && m_box.MinY >= 0 && m_box.MinZ >= 0 && m_box.MaxX < tailer.XSize &&
-           m_box.MaxY < tailer.YSize && m_box.MaxZ < tailer.ZSize && m_box.MinX <= m_box.MaxX &&
-           m_box.MinY <= m_box.MaxY && m_box.MinZ <= m_box.MaxZ;
-}
-
 void BoxTool::boxFromCorners() {
     m_box.MinX = std::min(m_corner1.X, m_corner2.X),
     m_box.MaxX = std::max(m_corner1.X, m_corner2.X);
@@ -102,6 +95,12 @@ void BoxTool::storeRanges(int view, const BoxRanges& r) {
     }
 }
 
+BoxToolEffect BoxTool::statusEffect(bool outlinesChanged) const {
+    BoxToolEffect effect{true, outlinesChanged, true, {}};
+    effect.StatusBox = m_box;
+    return effect;
+}
+
 // ---- Events ----------------------------------------------------------------------
 
 BoxToolEffect BoxTool::press(const TVoxelSection& section, int view, ViewCell cell,
@@ -132,7 +131,7 @@ BoxToolEffect BoxTool::pressToDraw(const TVoxelSection& section, int view, ViewC
     // The moving corner starts on the last slice, so the box spans the depth.
     m_corner2 = voxelAt(section, view, cell, false, true);
     if (!inside(section, m_corner2) || button != MouseButton::Left)
-        return {true, false, false};
+        return {true, false, false, {}};
     m_dragging = true;
     m_started = true;
     return moveWhileDrawing(section, view, cell);
@@ -145,7 +144,7 @@ BoxToolEffect BoxTool::moveWhileDrawing(const TVoxelSection& section, int view, 
         moveCorner2InPlane(section, view, voxelAt(section, view, cell, true, false));
         outline(m_corner1, m_corner2);
         boxFromCorners();
-        return {true, true, true};
+        return statusEffect(true);
     }
     if (m_defined) {
         const Point p = voxelAt(section, view, cell, false, true);
@@ -153,7 +152,7 @@ BoxToolEffect BoxTool::moveWhileDrawing(const TVoxelSection& section, int view, 
         inPlane(view, p.X, p.Y, p.Z, u, v);
         m_pointers[static_cast<std::size_t>(view)] = HandleCursor(u, v, rangesFromCorners(view));
     }
-    return {true, false, true};
+    return statusEffect(false);
 }
 
 BoxToolEffect BoxTool::releaseDrawing(const TVoxelSection& section, int view, ViewCell cell) {
@@ -163,7 +162,7 @@ BoxToolEffect BoxTool::releaseDrawing(const TVoxelSection& section, int view, Vi
     boxFromCorners();
     m_dragging = false;
     m_defined = true;
-    return {true, true, false};
+    return {true, true, false, {}};
 }
 
 BoxToolEffect BoxTool::pressOnHandle(const TVoxelSection& section, int view, ViewCell cell,
@@ -179,7 +178,7 @@ BoxToolEffect BoxTool::pressOnHandle(const TVoxelSection& section, int view, Vie
         return dragHandle(section, view, cell);
     }
     m_dragging = false;
-    return {true, false, false};
+    return {true, false, false, {}};
 }
 
 BoxToolEffect BoxTool::dragHandle(const TVoxelSection& section, int view, ViewCell cell) {
@@ -192,12 +191,13 @@ BoxToolEffect BoxTool::dragHandle(const TVoxelSection& section, int view, ViewCe
     DragHandle(m_handle, u, v, ranges);
     storeRanges(view, ranges);
     outline(Point{m_box.MinX, m_box.MinY, m_box.MinZ}, Point{m_box.MaxX, m_box.MaxY, m_box.MaxZ});
-    return {true, true, true};
+    return statusEffect(true);
 }
 
 BoxToolEffect BoxTool::releaseHandle(const TVoxelSection& section, int view, ViewCell cell) {
     if (!m_dragging || !hasView(section, view))
         return {};
+    // The status keeps the box of this last move, faces not yet in order.
     BoxToolEffect effect = dragHandle(section, view, cell);
     m_corner2 = Point{m_box.MinX, m_box.MinY, m_box.MinZ};
     m_corner1 = Point{m_box.MaxX, m_box.MaxY, m_box.MaxZ};

@@ -42,6 +42,9 @@ struct BoxToolEffect {
     bool Handled = false;         // the event reached the tool's state
     bool OutlinesChanged = false; // the box moved: the views are to be rebuilt
     bool StatusChanged = false;   // the pointer is over the grid: the status is due
+    // The box the status gives its size of (when StatusChanged): the box as
+    // the event's move left it, before a release puts its faces in order.
+    VoxelBox StatusBox;
 };
 
 class BoxTool {
@@ -77,8 +80,6 @@ public:
     // The pointer shape over each slice view, by view index.
     PointerShape pointer(int view) const { return m_pointers[static_cast<std::size_t>(view)]; }
     const std::array<PointerShape, kSliceViews>& pointers() const { return m_pointers; }
-    // Whether the box lies inside a grid of that size with min <= max.
-    bool insideGrid(const TVoxelSection& section) const;
 
 private:
     struct Point {
@@ -107,6 +108,8 @@ private:
     BoxRanges rangesFromCorners(int view) const;
     BoxRanges rangesFromBox(int view) const;
     void storeRanges(int view, const BoxRanges& ranges);
+    // Handled, with the status due for the box as it is now.
+    BoxToolEffect statusEffect(bool outlinesChanged) const;
 
     Point m_corner1;
     Point m_corner2;

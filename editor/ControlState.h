@@ -8,6 +8,7 @@
 #include "Palette.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,10 +85,18 @@ struct ControlState {
     // File > "Open Recent".
     RecentMenuState OpenRecent1;
 
-    // The step field: enabled exactly while editable. Timer1 runs exactly
-    // while editable.
+    // The step field: enabled exactly while editable; its text and the step
+    // read from it. Timer1 runs exactly while editable.
     WidgetState spin3Djmp{false, true};
+    std::string spin3DjmpText = "10";
+    int32_t spin3DjmpValue = 10;
     bool Timer1Enabled = false;
+
+    // The preview's mode button caption ("R" or "N"), the magnification panel
+    // and the magnification caption drawn on View0 ("2x").
+    std::string SpeedButton1Caption = "R";
+    bool Panel6Visible = false;
+    std::string View0Caption = "2x";
 
     // The cube list of the tools.
     CubeListState ComboBox1;
@@ -102,6 +111,9 @@ struct ControlState {
     // Active colour swatch and its label.
     PaletteColour pnlActiveColour;
     std::string lblActiveColour = "-";
+    // The palette panel names the cell under the pointer in a tooltip while
+    // its cells show their colours (editable).
+    bool cnvPaletteToolTips = false;
 
     // View panels.
     PanelBackgroundState MainPanel;

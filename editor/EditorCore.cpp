@@ -103,6 +103,7 @@ void EditorCore::windowShown() {
             m_dialogs.showMessageBox(request);
         }
         m_panelColour = m_palette[kBackgroundEntry];
+        notify(EditorChange::Preview); // its empty area shows the panels' colour
         m_defaultPalette = m_palette;
         loadComputeNormalsSetting();
     });
@@ -116,7 +117,7 @@ void EditorCore::setEditable(bool editable) {
         setActiveColour(m_activeColour);
         repaintPalette();
     }
-    m_preview.Enabled = editable;
+    notify(EditorChange::Preview);
     notify(EditorChange::Controls);
 }
 
@@ -212,14 +213,10 @@ void EditorCore::refreshAll() {
 
 void EditorCore::refreshPreview() {
     m_preview.repaint();
-    if (m_editable)
-        notify(EditorChange::Preview);
 }
 
 void EditorCore::resetPreview() {
     m_preview.resetView();
-    if (m_editable)
-        notify(EditorChange::Preview);
 }
 
 SliceViewPaint EditorCore::prepareViewPaint() {
@@ -250,6 +247,11 @@ ControlState EditorCore::controls() const {
         c.OpenRecent1.Items.push_back({recentFileCaption(path), path});
     c.spin3Djmp.Enabled = editable;
     c.Timer1Enabled = editable;
+    c.SpeedButton1Caption = m_preview.modeCaption();
+    c.Panel6Visible = m_preview.magnifierPanelShown();
+    c.spin3DjmpText = m_preview.stepText();
+    c.spin3DjmpValue = m_preview.rotateStep();
+    c.View0Caption = m_preview.magnificationCaption();
 
     c.ComboBox1.Enabled = editable;
     c.ComboBox1.Visible = m_mode == EditorMode::Edit;
@@ -265,6 +267,7 @@ ControlState EditorCore::controls() const {
             *label = CaptionLabelState{false, kNavy, kYellow};
     c.pnlActiveColour = m_swatch;
     c.lblActiveColour = m_swatchLabel;
+    c.cnvPaletteToolTips = editable;
     if (m_panelColour)
         for (PanelBackgroundState* panel : {&c.MainPanel, &c.LeftViews, &c.RightViews})
             *panel = PanelBackgroundState{false, *m_panelColour};

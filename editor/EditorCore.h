@@ -188,7 +188,8 @@ public:
     bool cubeSelected() const;
 
     // ---- Zoom, scroll and slices of the slice views (view index 0, 1, 2) --------
-    // Each view's paint box size in pixels, for clamping and fitting.
+    // Each view's paint box size in pixels, for clamping and fitting; the
+    // view's image is clamped to it at once.
     void setViewBoxSize(int view, int32_t width, int32_t height);
     // Zoom steps (positive: larger) about the view's pixel (x, y).
     void zoomView(int view, int steps, int32_t x, int32_t y);
@@ -218,7 +219,7 @@ public:
     // ---- The game's look (EditorGameLook.cpp) ---------------------------------------
     // File > Export > "Compute Normals": the exports write normals computed
     // from the model's shape (on) or all 0 (off, the default). Remembered
-    // between runs (ComputeNormalsSetting.h); read when the window is shown.
+    // between runs (UserSettings.h); read when the window is shown.
     void setComputeNormals(bool on);
     void loadComputeNormalsSetting();
     bool computeNormals() const { return m_computeNormals; }
@@ -240,7 +241,7 @@ public:
     // Rebuild the slice views' images (while editable) and ask for a repaint.
     void refreshViews();
     void refreshAll();
-    // The preview: repaint, and back to the start-up view.
+    // The preview: repaint, and back to the views' home position.
     void refreshPreview();
     void resetPreview();
     // Runs before each slice view is painted: while editable, the edited
@@ -277,6 +278,7 @@ private:
         bool IsEditable() const override { return m_core.m_editable; }
         TVoxelSection* SelectLastSection() override;
         const TPalette& Palette() const override { return m_core.m_palette; }
+        void Repainted() override { m_core.notify(EditorChange::Preview); }
 
     private:
         EditorCore& m_core;
@@ -292,6 +294,7 @@ private:
     void paletteColoursChanged();
 
     // Cubes and modes.
+    // Cube Mode with no box and no selection; draw or erase stays as it is.
     void toCubeMode();
     void showSelectedCube(int32_t index);
     // cube with the box's corners, the active colour and draw or erase; the
@@ -306,7 +309,8 @@ private:
     // The pointer.
     ViewCell cellAt(int view, int32_t x, int32_t y) const;
     void applyBoxEffect(const BoxToolEffect& effect, int32_t x, int32_t y);
-    void updateStatus(int32_t x, int32_t y);
+    // The status panels for the box's size and the pointer's pixel.
+    void updateStatus(const VoxelBox& box, int32_t x, int32_t y);
 
     // Project files.
     void loadVoxelFile(const std::string& path);

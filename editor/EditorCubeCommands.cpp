@@ -19,14 +19,15 @@ void EditorCore::toCubeMode() {
     m_box.dropBox();
     m_box.disarm();
     m_selectedCube = kNoCube;
-    setDrawing(true);
     refreshViews();
 }
 
 void EditorCore::enterCubeMode() {
     runCommand([&] {
-        if (m_editable)
-            toCubeMode();
+        if (!m_editable)
+            return;
+        toCubeMode();
+        setDrawing(true);
     });
 }
 
@@ -40,11 +41,7 @@ void EditorCore::enterEditMode() {
             return;
         }
         // Nothing to edit: back to Cube Mode, keeping draw or erase.
-        m_mode = EditorMode::Cube;
-        m_box.dropBox();
-        m_box.disarm();
-        m_selectedCube = kNoCube;
-        refreshViews();
+        toCubeMode();
     });
 }
 
@@ -174,6 +171,7 @@ void EditorCore::moveSelectedCube(int delta) {
 void EditorCore::restoreCubes() {
     m_box.endDrag();
     toCubeMode();
+    setDrawing(true);
     m_box.resetPointers();
     refreshAll();
 }
@@ -204,7 +202,7 @@ void EditorCore::applyBoxEffect(const BoxToolEffect& effect, int32_t x, int32_t 
     if (effect.OutlinesChanged)
         refreshViews();
     if (effect.StatusChanged)
-        updateStatus(x, y);
+        updateStatus(effect.StatusBox, x, y);
 }
 
 void EditorCore::pointerPressed(int view, MouseButton button, int32_t x, int32_t y) {
@@ -234,8 +232,7 @@ void EditorCore::pointerReleased(int view, MouseButton, int32_t x, int32_t y) {
     });
 }
 
-void EditorCore::updateStatus(int32_t x, int32_t y) {
-    const VoxelBox& box = m_box.box();
+void EditorCore::updateStatus(const VoxelBox& box, int32_t x, int32_t y) {
     const bool point = box.MinX == box.MaxX && box.MinY == box.MaxY && box.MinZ == box.MaxZ;
     m_status[0] = point ? std::string()
                         : boxSizeText(box.MaxY - box.MinY + 1, box.MaxZ - box.MinZ + 1,

@@ -3,7 +3,7 @@
 
 #include "EditorCore.h"
 
-#include "ComputeNormalsSetting.h"
+#include "UserSettings.h"
 
 #include <Errors.h>
 
@@ -27,11 +27,7 @@ ExportNormals EditorCore::exportNormals() const {
 // ---- Lighting -------------------------------------------------------------------------
 
 void EditorCore::setLighting(PreviewLighting lighting) {
-    runCommand([&] {
-        m_preview.setLighting(lighting);
-        if (m_editable)
-            notify(EditorChange::Preview);
-    });
+    runCommand([&] { m_preview.setLighting(lighting); });
 }
 
 // ---- Palette ---------------------------------------------------------------------------

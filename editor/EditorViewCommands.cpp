@@ -12,8 +12,14 @@ bool isSliceView(int view) {
 } // namespace
 
 void EditorCore::setViewBoxSize(int view, int32_t width, int32_t height) {
-    if (isSliceView(view))
-        m_navigation.setBoxSize(view, width, height);
+    if (!isSliceView(view))
+        return;
+    m_navigation.setBoxSize(view, width, height);
+    // The image keeps within reach of the new size: at the top left once it fits.
+    if (m_editable) {
+        TViewport& viewport = m_currentSection->Viewport[static_cast<std::size_t>(view)];
+        viewport = clampedViewport(viewport, m_navigation.extent(*m_currentSection, view));
+    }
 }
 
 const TViewport& EditorCore::viewport(int view) const {

@@ -10,11 +10,6 @@
 RecentFiles::RecentFiles() = default;
 RecentFiles::~RecentFiles() = default;
 
-std::unique_ptr<QSettings> RecentFiles::userSettings() {
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       QStringLiteral("Kvadrel"), QStringLiteral("Kvadrel"));
-}
-
 std::string RecentFiles::normalised(const std::string& path) {
     if (path.empty())
         return {};
@@ -65,10 +60,14 @@ void RecentFiles::clear() {
 void RecentFiles::store() {
     if (!m_settings)
         return;
-    QStringList list;
-    for (const std::string& path : m_paths)
-        list << QString::fromStdString(path);
-    m_settings->setValue(QString::fromLatin1(kRecentFilesKey), list);
+    if (m_paths.empty()) {
+        m_settings->remove(QString::fromLatin1(kRecentFilesKey));
+    } else {
+        QStringList list;
+        for (const std::string& path : m_paths)
+            list << QString::fromStdString(path);
+        m_settings->setValue(QString::fromLatin1(kRecentFilesKey), list);
+    }
     m_settings->sync();
 }
 

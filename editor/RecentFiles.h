@@ -8,8 +8,11 @@
 //
 // The list lives in memory until it is given a settings store (keepIn);
 // from then on it starts from the store's list and writes every change
-// there at once, under the key "RecentFiles". A store that cannot be
-// written keeps the list in memory for the rest of the run.
+// there at once, under the key "RecentFiles" (UserSettings.h); an empty list
+// removes the key. A store that cannot be written keeps the list in memory
+// for the rest of the run.
+
+#include "UserSettings.h"
 
 #include <QSettings>
 
@@ -19,7 +22,6 @@
 #include <vector>
 
 inline constexpr std::size_t kMaxRecentFiles = 8;
-inline constexpr char kRecentFilesKey[] = "RecentFiles";
 
 class RecentFiles {
 public:
@@ -27,10 +29,6 @@ public:
     ~RecentFiles();
     RecentFiles(const RecentFiles&) = delete;
     RecentFiles& operator=(const RecentFiles&) = delete;
-
-    // The user's settings of the application (organisation and application
-    // "Kvadrel"), where the installed editor keeps its list.
-    static std::unique_ptr<QSettings> userSettings();
 
     // Reads the list kept in settings (entries that are not usable paths are
     // dropped, the rest capped) and keeps every later change there.

@@ -25,9 +25,8 @@ int32_t steppedZoom(int32_t zoom, int steps) {
 }
 
 void offsetRange(int32_t imagePixels, int32_t boxPixels, int32_t& low, int32_t& high) {
-    const int32_t room = boxPixels - imagePixels;
-    low = std::min(room, 0);
-    high = std::max(room, 0);
+    low = std::min(boxPixels - imagePixels, 0);
+    high = 0;
 }
 
 TViewport clampedViewport(TViewport viewport, const ViewExtent& extent) {

@@ -10,8 +10,10 @@
 //
 // Clamping keeps the whole image reachable and never lets it leave the box:
 // an image wider than its box can be scrolled until either edge meets the
-// box's edge; a narrower one can lie anywhere inside the box. Offset 0 is
-// always allowed, so the home position never moves.
+// box's edge; a narrower one stays at the box's left edge (offset 0), where
+// New and Open put it. The same holds for heights and the top edge, so an
+// image smaller than its box always lies at the box's top left, whatever the
+// zoom and wherever the pointer was.
 //
 // A view's slice is where its rays start: view index k looks along axis k,
 // from the last cell towards 0 (the direction every view has after New and
@@ -40,13 +42,15 @@ struct ViewExtent {
 int32_t steppedZoom(int32_t zoom, int steps);
 
 // The offset range on one axis for an image of imagePixels in a box of
-// boxPixels, as [low, high].
+// boxPixels, as [low, high]: [boxPixels - imagePixels, 0] for a larger
+// image, [0, 0] for one that fits.
 void offsetRange(int32_t imagePixels, int32_t boxPixels, int32_t& low, int32_t& high);
 
 // The viewport moved into its range.
 TViewport clampedViewport(TViewport viewport, const ViewExtent& extent);
 // Zoom (clamped to 1..16) about the box pixel (x, y): the image point under
-// it stays there as far as the clamping allows.
+// it stays there as far as the clamping allows (on an axis where the image
+// fits the box, at offset 0).
 TViewport zoomedAbout(const TViewport& viewport, int32_t zoom, int32_t x, int32_t y,
                       const ViewExtent& extent);
 // The image moved by (dx, dy) pixels, clamped.

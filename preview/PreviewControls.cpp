@@ -6,13 +6,13 @@
 
 TPreviewControls::TPreviewControls(IPreviewHost& Host) : m_host(Host) {}
 
-int32_t TPreviewControls::RotateStep() const {
-    std::size_t first = spin3DjmpText.find_first_not_of(' ');
-    std::size_t last = spin3DjmpText.find_last_not_of(' ');
+int32_t TPreviewControls::rotateStep() const {
+    std::size_t first = m_stepText.find_first_not_of(' ');
+    std::size_t last = m_stepText.find_last_not_of(' ');
     if (first == std::string::npos)
         return 1;
-    const char* begin = spin3DjmpText.data() + first;
-    const char* end = spin3DjmpText.data() + last + 1;
+    const char* begin = m_stepText.data() + first;
+    const char* end = m_stepText.data() + last + 1;
     if (*begin == '+')
         ++begin;
     int32_t value = 0;
@@ -22,17 +22,17 @@ int32_t TPreviewControls::RotateStep() const {
     return std::clamp(value, 1, 99);
 }
 
-void TPreviewControls::SetSpin3DjmpText(const std::string& Text) {
-    spin3DjmpText = Text.substr(0, 2);
+void TPreviewControls::setStepText(const std::string& Text) {
+    m_stepText = Text.substr(0, 2);
 }
 
-std::string TPreviewControls::Caption() const {
+std::string TPreviewControls::magnificationCaption() const {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, Voxel3DView.Magnification);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, m_renderer.Magnification);
     return std::string(buffer, result.ptr) + "x";
 }
 
-void TPreviewControls::SetViewSize(int32_t Width, int32_t Height) {
+void TPreviewControls::setViewSize(int32_t Width, int32_t Height) {
     m_viewWidth = Width;
     m_viewHeight = Height;
 }
@@ -43,67 +43,76 @@ void TPreviewControls::repaint() {
     TVoxelSection* section = m_host.SelectLastSection();
     if (section == nullptr)
         return;
-    Voxel3DView.BuildPoints(*section);
-    Voxel3DView.Render(m_image, m_viewWidth, m_viewHeight, section, AngleX, AngleY, AngleZ,
-                       m_host.Palette(), Holefix1Checked);
+    m_renderer.BuildPoints(*section);
+    m_renderer.Render(m_image, m_viewWidth, m_viewHeight, section, m_angleX, m_angleY, m_angleZ,
+                      m_host.Palette(), m_holeFix);
     ++m_repaintCount;
+    m_host.Repainted();
+}
+
+void TPreviewControls::setAngles(int32_t X, int32_t Y, int32_t Z) {
+    m_angleX = X;
+    m_angleY = Y;
+    m_angleZ = Z;
+}
+
+bool TPreviewControls::rotateButtonDown(RotateButton Button) const {
+    return m_buttonDown[static_cast<std::size_t>(Button)];
 }
 
 void TPreviewControls::resetView() {
-    AutoRotate = true;
-    SpeedButton1Caption = "R";
-    RotatingX = false;
-    RotatingY = false;
-    AngleX = 180;
-    AngleY = 90;
-    AngleZ = 0;
+    m_continuous = true;
+    m_singleStepChosen = false;
+    m_rotatingX = false;
+    m_rotatingY = false;
+    m_angleX = 180;
+    m_angleY = 90;
+    m_angleZ = 0;
     repaint();
 }
 
 void TPreviewControls::releaseUpDownButtons() {
-    btn3DRotateXDown = false;
-    btn3DRotateX2Down = false;
+    m_buttonDown[static_cast<std::size_t>(RotateButton::Down)] = false;
+    m_buttonDown[static_cast<std::size_t>(RotateButton::Up)] = false;
 }
 
 void TPreviewControls::releaseLeftRightButtons() {
-    btn3DRotateYDown = false;
-    btn3DRotateY2Down = false;
+    m_buttonDown[static_cast<std::size_t>(RotateButton::Left)] = false;
+    m_buttonDown[static_cast<std::size_t>(RotateButton::Right)] = false;
 }
 
 void TPreviewControls::toggleHoleFix() {
-    Holefix1Checked = !Holefix1Checked;
+    m_holeFix = !m_holeFix;
     repaint();
 }
 
 void TPreviewControls::toggleCentreOnModel() {
-    Voxel3DView.CentreOnModel = !Voxel3DView.CentreOnModel;
+    m_renderer.CentreOnModel = !m_renderer.CentreOnModel;
     repaint();
 }
 
 void TPreviewControls::setLighting(PreviewLighting Lighting) {
-    Voxel3DView.Lighting = Lighting;
+    m_renderer.Lighting = Lighting;
     repaint();
 }
 
 void TPreviewControls::toggleMagnifierPanel() {
-    Panel6Visible = !Panel6Visible;
+    m_magnifierPanelShown = !m_magnifierPanelShown;
 }
 
 void TPreviewControls::hideMagnifierPanel() {
-    Panel6Visible = false;
+    m_magnifierPanelShown = false;
 }
 
 void TPreviewControls::toggleRotateMode() {
-    Panel6Visible = false;
+    m_magnifierPanelShown = false;
     releaseUpDownButtons();
     releaseLeftRightButtons();
-    AutoRotate = !AutoRotate;
-    if (AutoRotate) {
-        SpeedButton1Caption = "R";
-    } else {
-        SpeedButton1Caption = "N";
-        RotatingX = false;
-        RotatingY = false;
+    m_continuous = !m_continuous;
+    m_singleStepChosen = !m_continuous;
+    if (!m_continuous) {
+        m_rotatingX = false;
+        m_rotatingY = false;
     }
 }
 
@@ -126,76 +135,74 @@ static int32_t addStep(int32_t Angle, int32_t Step) {
     return static_cast<int32_t>(sum);
 }
 
-void TPreviewControls::rotateButton(bool& Rotating, uint8_t& Dir, uint8_t Code, bool& ThisDown,
-                                    bool& PartnerDown, int32_t& Angle, int32_t SingleStep) {
-    Panel6Visible = false;
-    if (AutoRotate) {
-        if (Dir == Code || Dir == 0 || !Rotating)
+void TPreviewControls::rotateButton(RotateButton Button, RotateButton Partner, bool& Rotating,
+                                    uint8_t& Direction, uint8_t Code, int32_t& Angle,
+                                    int32_t SingleStep) {
+    m_magnifierPanelShown = false;
+    bool& down = m_buttonDown[static_cast<std::size_t>(Button)];
+    m_buttonDown[static_cast<std::size_t>(Partner)] = false;
+    if (m_continuous) {
+        if (Direction == Code || Direction == 0 || !Rotating)
             Rotating = !Rotating;
-        Dir = Code;
-        ThisDown = false;
-        PartnerDown = false;
-        ThisDown = Rotating;
+        Direction = Code;
+        down = Rotating;
         return;
     }
-    ThisDown = false;
-    PartnerDown = false;
+    down = false;
     Angle = addStep(Angle, SingleStep);
     wrapAbove360(Angle);
     repaint();
 }
 
 void TPreviewControls::rotateDown() {
-    rotateButton(RotatingX, DirX, 1, btn3DRotateXDown, btn3DRotateX2Down, AngleX, -RotateStep());
+    rotateButton(RotateButton::Down, RotateButton::Up, m_rotatingX, m_directionX, 1, m_angleX,
+                 -rotateStep());
 }
 
 void TPreviewControls::rotateUp() {
-    rotateButton(RotatingX, DirX, 2, btn3DRotateX2Down, btn3DRotateXDown, AngleX, RotateStep());
+    rotateButton(RotateButton::Up, RotateButton::Down, m_rotatingX, m_directionX, 2, m_angleX,
+                 rotateStep());
 }
 
 void TPreviewControls::rotateLeft() {
-    rotateButton(RotatingY, DirY, 2, btn3DRotateY2Down, btn3DRotateYDown, AngleY, -RotateStep());
+    rotateButton(RotateButton::Left, RotateButton::Right, m_rotatingY, m_directionY, 2, m_angleY,
+                 -rotateStep());
 }
 
 void TPreviewControls::rotateRight() {
-    rotateButton(RotatingY, DirY, 1, btn3DRotateYDown, btn3DRotateY2Down, AngleY, RotateStep());
+    rotateButton(RotateButton::Right, RotateButton::Left, m_rotatingY, m_directionY, 1, m_angleY,
+                 rotateStep());
 }
 
 void TPreviewControls::tick() {
-    if (!AutoRotate)
+    if (!m_continuous)
         return;
-    const int32_t step = RotateStep();
-    if (RotatingX) {
-        AngleX = addStep(AngleX, DirX == 2 ? step : -step);
-        wrapAbove360(AngleX);
+    const int32_t step = rotateStep();
+    if (m_rotatingX) {
+        m_angleX = addStep(m_angleX, m_directionX == 2 ? step : -step);
+        wrapAbove360(m_angleX);
     }
-    if (RotatingY) {
-        AngleY = addStep(AngleY, DirY == 1 ? step : -step);
-        wrapAbove360(AngleY);
+    if (m_rotatingY) {
+        m_angleY = addStep(m_angleY, m_directionY == 1 ? step : -step);
+        wrapAbove360(m_angleY);
     }
-    if (RotatingX || RotatingY)
+    if (m_rotatingX || m_rotatingY)
         repaint();
 }
 
 void TPreviewControls::setMagnification(double Value) {
-    Voxel3DView.Magnification = Value;
+    m_renderer.Magnification = Value;
     repaint();
-    Panel6Visible = false;
-}
-
-void TPreviewControls::magnifyByItemName(const std::string& itemName) {
-    if (itemName.size() < 2 || itemName[1] < '1' || itemName[1] > '9')
-        return;
-    setMagnification(itemName[1] - '0');
+    m_magnifierPanelShown = false;
 }
 
 void TPreviewControls::preset(int32_t X, int32_t Y, int32_t Z) {
-    AngleX = X;
-    AngleY = Y;
-    AngleZ = Z;
+    m_angleX = X;
+    m_angleY = Y;
+    m_angleZ = Z;
     repaint();
-    RotatingX = false;
-    RotatingY = false;
+    m_rotatingX = false;
+    m_rotatingY = false;
     releaseUpDownButtons();
     releaseLeftRightButtons();
 }

@@ -4,6 +4,7 @@
 #include "PreviewImage.h"
 #include "Voxel3DView.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -19,91 +20,99 @@ public:
     // it; nullptr (and nothing changed) when the document has no section.
     virtual TVoxelSection* SelectLastSection() = 0;
     virtual const TPalette& Palette() const = 0;
+    // Called after every repaint that made a new picture.
+    virtual void Repainted() {}
 };
 
-// The main window's side of the 3-D preview, without widgets: the rotation
-// state, the rotate, magnification, preset and "Hole fix" controls, and the
-// picture of View0. The window mirrors the public state into its widgets,
-// forwards their events to the commands below (each also findable under its
-// control's name at the end of the class),
-// sets the size of View0, and shows Image whenever RepaintCount has changed.
-//
-// The enabled state of SpeedButton1, SpeedButton14, the four rotate buttons,
-// spin3Djmp and Timer1 is kept in Enabled; the editor sets it with its editable state.
-// The window runs Timer1 (100 ms) exactly while Enabled is true.
+// The four rotate buttons of the preview.
+enum class RotateButton : uint8_t {
+    Down,  // btn3DRotateX, "Rotate Down"
+    Up,    // btn3DRotateX2, "Rotate Up"
+    Left,  // btn3DRotateY2, "Rotate Left"
+    Right, // btn3DRotateY, "Rotate Right"
+};
+
+// The 3-D preview's state and commands, without widgets: the rotation, the
+// rotate, magnification, preset, "Hole fix", centring and lighting controls,
+// and the picture of View0. The editor derives what its controls show from
+// the readers below (EditorCore::controls()); the window forwards their
+// clicks to the commands (through the command table), sets the size of
+// View0 and shows image() when the host says it repainted.
 class TPreviewControls {
 public:
     explicit TPreviewControls(IPreviewHost& Host);
 
-    // The renderer; its Magnification outlives new and opened documents.
-    TVoxel3DView Voxel3DView;
+    // ---- The rotation ---------------------------------------------------------
+    // Degrees. Reduced by 360 once when a step takes one above 360; never
+    // raised from below 0.
+    int32_t angleX() const { return m_angleX; }
+    int32_t angleY() const { return m_angleY; }
+    int32_t angleZ() const { return m_angleZ; }
+    // Sets the three angles at once (a view asked for by value); the next
+    // repaint shows them.
+    void setAngles(int32_t X, int32_t Y, int32_t Z);
+    // true: the rotate buttons start and stop continuous rotation ("R");
+    // false: each click turns one step.
+    bool continuousMode() const { return m_continuous; }
+    bool rotatingX() const { return m_rotatingX; }
+    bool rotatingY() const { return m_rotatingY; }
+    // 0 none chosen yet; X: 1 down, 2 up; Y: 1 right, 2 left.
+    uint8_t directionX() const { return m_directionX; }
+    uint8_t directionY() const { return m_directionY; }
 
-    // Rotation of the preview, degrees. Reduced by 360 once when a step
-    // takes it above 360; never raised from below 0.
-    int32_t AngleX = 0;
-    int32_t AngleY = 0;
-    int32_t AngleZ = 0;
-    // true: rotate buttons start and stop continuous rotation ("R");
-    // false: each click turns one step ("N").
-    bool AutoRotate = false;
-    bool RotatingX = false;
-    bool RotatingY = false;
-    // 0 none chosen yet; DirX 1 down, 2 up; DirY 1 right, 2 left.
-    uint8_t DirX = 0;
-    uint8_t DirY = 0;
-
-    // Control state mirrored by the window.
-    bool Enabled = false;
-    std::string SpeedButton1Caption = "R";
-    bool btn3DRotateXDown = false;  // "Rotate Down"
-    bool btn3DRotateX2Down = false; // "Rotate Up"
-    bool btn3DRotateY2Down = false; // "Rotate Left"
-    bool btn3DRotateYDown = false;  // "Rotate Right"
-    bool Panel6Visible = false;
-    bool Holefix1Checked = true;
-    // Text of the step field (at most two characters; the widget keeps it
-    // within 1..99). Starts at "10".
-    std::string spin3DjmpText = "10";
-
-    // The step read from spin3DjmpText: a whole number clamped into 1..99,
-    // 1 when the text is not a whole number.
-    int32_t RotateStep() const;
+    // ---- What the controls show -------------------------------------------------
+    // The mode button's caption: "N" once single steps were chosen with it,
+    // "R" otherwise (also at start-up, before any mode is chosen).
+    const char* modeCaption() const { return m_singleStepChosen ? "N" : "R"; }
+    bool rotateButtonDown(RotateButton Button) const;
+    // The magnification panel (Panel6).
+    bool magnifierPanelShown() const { return m_magnifierPanelShown; }
+    bool holeFix() const { return m_holeFix; }
+    bool centreOnModel() const { return m_renderer.CentreOnModel; }
+    PreviewLighting lighting() const { return m_renderer.Lighting; }
+    double magnification() const { return m_renderer.Magnification; }
+    // "1x" .. "4x": the magnification in its shortest decimal form, then "x",
+    // drawn at (0, 0) of View0, white on Palette[256], after every repaint.
+    std::string magnificationCaption() const;
+    // The step field's text (at most two characters; the widget keeps it
+    // within 1..99; starts at "10") and the step read from it: a whole number
+    // clamped into 1..99, 1 when the text is not a whole number.
+    const std::string& stepText() const { return m_stepText; }
+    int32_t rotateStep() const;
     // Sets the step field's text, keeping at most its first two characters.
-    void SetSpin3DjmpText(const std::string& Text);
-    // "1x" .. "4x": Magnification in its shortest decimal form, then "x".
-    // The window draws it at (0, 0) of View0, white on Palette[256], after
-    // every repaint.
-    std::string Caption() const;
+    void setStepText(const std::string& Text);
 
-    // Size of View0 in pixels; the next Refresh3D paints at this size.
-    void SetViewSize(int32_t Width, int32_t Height);
-    int32_t ViewWidth() const { return m_viewWidth; }
-    int32_t ViewHeight() const { return m_viewHeight; }
+    // ---- The picture ------------------------------------------------------------
+    // Size of View0 in pixels; the next repaint paints at this size.
+    void setViewSize(int32_t Width, int32_t Height);
+    int32_t viewWidth() const { return m_viewWidth; }
+    int32_t viewHeight() const { return m_viewHeight; }
     // The picture of View0 from the last repaint (without the caption).
-    const PreviewImage& Image() const { return m_image; }
-    // Counts the repaints of View0; the window shows Image when it changes.
-    uint64_t RepaintCount() const { return m_repaintCount; }
+    const PreviewImage& image() const { return m_image; }
+    // Counts the repaints that made a picture.
+    uint64_t repaintCount() const { return m_repaintCount; }
+    // The renderer, for what it counts (its settings are set through the
+    // commands below). Its magnification outlives new and opened documents.
+    const TVoxel3DView& renderer() const { return m_renderer; }
 
+    // ---- Commands ---------------------------------------------------------------
     // Repaints the preview from the host's last section; nothing while not
     // editable or without a section.
     void repaint();
-    // Continuous mode ("R"), nothing rotating, angles 180, 90, 0; repaints.
-    // The pressed state of the rotate buttons is left as it is.
+    // The views' home position: continuous mode ("R"), nothing rotating,
+    // angles 180, 90, 0; repaints. The rotate buttons' down states stay.
     void resetView();
     // The rotate buttons of one axis pop up.
     void releaseUpDownButtons();
     void releaseLeftRightButtons();
-
+    // "Hole fix" (on at start) and "Centre on Model" (off at start: the
+    // renderer turns the model about its grid's centre); each repaints.
     void toggleHoleFix();
-    // The popup menu's "Centre on Model" (off at start): the renderer turns
-    // the model about its grid's centre; repaints.
     void toggleCentreOnModel();
-    bool centreOnModel() const { return Voxel3DView.CentreOnModel; }
-    // The popup menu's "Lighting": the renderer's light; repaints.
+    // "Lighting": the renderer's light; repaints.
     void setLighting(PreviewLighting Lighting);
-    PreviewLighting lighting() const { return Voxel3DView.Lighting; }
-    // The magnification panel (Panel6) opens or closes; a click elsewhere on
-    // the rotation controls closes it.
+    // The magnification panel opens or closes; a click elsewhere on the
+    // rotation controls closes it.
     void toggleMagnifierPanel();
     void hideMagnifierPanel();
     // Continuous rotation ("R") or one step a click ("N").
@@ -114,10 +123,8 @@ public:
     void rotateRight();
     // Timer1's 100 ms: one step of every continuous rotation.
     void tick();
+    // 1x .. 4x: repaints and closes the magnification panel.
     void setMagnification(double Value);
-    // The menu items "N1x", "N2x1", "N3x1", "N4x1": the second character of
-    // the item's name is the magnification. Another name changes nothing.
-    void magnifyByItemName(const std::string& itemName);
 
     // The nine preset views.
     void showFront();
@@ -130,43 +137,29 @@ public:
     void showCameo();
     void showCameoHigh();
 
-    // ---- Handlers by the names of the window's controls ---------------------
-    void Refresh3D() { repaint(); }
-    void Refresh3DView() { resetView(); }
-    void view3d_btn_resetx() { releaseUpDownButtons(); }
-    void view3d_btn_resety() { releaseLeftRightButtons(); }
-    void View0Paint() { repaint(); }
-    void ResetView1Click() { resetView(); }
-    void Holefix1Click() { toggleHoleFix(); }
-    void SpeedButton14Click() { toggleMagnifierPanel(); }
-    void PnlRotClick() { hideMagnifierPanel(); }
-    void spin3DjmpClick() { hideMagnifierPanel(); }
-    void SpeedButton1Click() { toggleRotateMode(); }
-    void btn3DRotateXClick() { rotateDown(); }
-    void btn3DRotateX2Click() { rotateUp(); }
-    void btn3DRotateY2Click() { rotateLeft(); }
-    void btn3DRotateYClick() { rotateRight(); }
-    void Timer1Timer() { tick(); }
-    void SpeedButton15Click() { setMagnification(1); }
-    void SpeedButton16Click() { setMagnification(2); }
-    void SpeedButton17Click() { setMagnification(4); }
-    void N1xClick(const std::string& itemName) { magnifyByItemName(itemName); }
-    void Front3Click() { showFront(); }
-    void Front22Click() { showFrontAngled(); }
-    void Back2Click() { showBack(); }
-    void Right2Click() { showRight(); }
-    void Left2Click() { showLeft(); }
-    void op2Click() { showTop(); }
-    void Bottom2Click() { showBottom(); }
-    void Cameo1Click() { showCameo(); }
-    void Cameo22Click() { showCameoHigh(); }
-
 private:
-    void rotateButton(bool& Rotating, uint8_t& Dir, uint8_t Code, bool& ThisDown, bool& PartnerDown,
-                      int32_t& Angle, int32_t SingleStep);
+    // A click on a rotate button of one axis (Partner: the other button of
+    // the pair); Code is its direction, SingleStep its change of Angle.
+    void rotateButton(RotateButton Button, RotateButton Partner, bool& Rotating, uint8_t& Direction,
+                      uint8_t Code, int32_t& Angle, int32_t SingleStep);
     void preset(int32_t X, int32_t Y, int32_t Z);
 
     IPreviewHost& m_host;
+    TVoxel3DView m_renderer;
+    int32_t m_angleX = 0;
+    int32_t m_angleY = 0;
+    int32_t m_angleZ = 0;
+    bool m_continuous = false;
+    bool m_singleStepChosen = false;
+    bool m_rotatingX = false;
+    bool m_rotatingY = false;
+    uint8_t m_directionX = 0;
+    uint8_t m_directionY = 0;
+    // Down states by RotateButton.
+    std::array<bool, 4> m_buttonDown{};
+    bool m_magnifierPanelShown = false;
+    bool m_holeFix = true;
+    std::string m_stepText = "10";
     int32_t m_viewWidth = 0;
     int32_t m_viewHeight = 0;
     PreviewImage m_image;

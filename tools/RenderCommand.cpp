@@ -103,17 +103,20 @@ std::optional<std::string> parseOptions(const CliArguments& arguments, RenderOpt
     return std::nullopt;
 }
 
-// What the preview reads: an opened project, always shown.
+// What the preview reads: an opened project, shown once the settings are
+// made (so that they do not each draw a picture).
 class RenderHost : public IPreviewHost {
 public:
     RenderHost(VoxelProject& project, const TPalette& palette)
         : m_project(project), m_palette(palette) {}
-    bool IsEditable() const override { return true; }
+    bool IsEditable() const override { return shown; }
     TVoxelSection* SelectLastSection() override {
         TVoxel& document = m_project.document();
         return document.Sections.empty() ? nullptr : document.Sections.back().get();
     }
     const TPalette& Palette() const override { return m_palette; }
+
+    bool shown = false;
 
 private:
     VoxelProject& m_project;
@@ -134,6 +137,44 @@ std::optional<std::string> readPalette(const std::string& path, TPalette& palett
     }
     return "The palette file \"" + path + "\" ends before its " + std::to_string(kPaletteEntries) +
            " colours.";
+}
+
+// The preview's picture of the project, set as the window's commands set
+// it; nothing when the project has no section to draw.
+std::optional<PreviewImage> previewPicture(VoxelProject& project, const TPalette& palette,
+                                           const RenderOptions& options) {
+    RenderHost host(project, palette);
+    TPreviewControls preview(host);
+    preview.setAngles(options.angles[0], options.angles[1], options.angles[2]);
+    preview.setMagnification(options.magnification);
+    if (preview.holeFix() != options.holeFix)
+        preview.toggleHoleFix();
+    preview.setLighting(options.lighting);
+    preview.setViewSize(options.width, options.height);
+    host.shown = true;
+    preview.repaint();
+    const PreviewImage& image = preview.image();
+    if (preview.repaintCount() == 0 || image.Width != options.width ||
+        image.Height != options.height)
+        return std::nullopt;
+    return image;
+}
+
+// The picture as a PNG file, written safely.
+int writePng(const PreviewImage& image, const std::string& output) {
+    QImage picture(image.Width, image.Height, QImage::Format_RGB32);
+    for (int32_t y = 0; y < image.Height; ++y)
+        std::memcpy(picture.scanLine(y), image.Pixels.data() + std::size_t(y) * image.Width,
+                    std::size_t(image.Width) * sizeof(uint32_t));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG"))
+        return reportFailure(output, "could not encode the PNG image");
+    safeSave(QString::fromStdString(output),
+             std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(png.constData()),
+                                      std::size_t(png.size())));
+    return kExitOk;
 }
 
 // render [options] IN.svxl OUT.png: the picture the 3-D preview shows after
@@ -179,36 +220,10 @@ int runRender(const CliArguments& arguments) {
         return reportFailure(failureReport(error));
     }
 
-    RenderHost host(*project, palette);
-    TPreviewControls preview(host);
-    preview.Enabled = true;
-    preview.AngleX = options.angles[0];
-    preview.AngleY = options.angles[1];
-    preview.AngleZ = options.angles[2];
-    preview.Voxel3DView.Magnification = options.magnification;
-    preview.Holefix1Checked = options.holeFix;
-    preview.Voxel3DView.Lighting = options.lighting;
-    preview.SetViewSize(options.width, options.height);
-    const uint64_t before = preview.RepaintCount();
-    preview.repaint();
-    const PreviewImage& image = preview.Image();
-    if (preview.RepaintCount() == before || image.Width != options.width ||
-        image.Height != options.height)
+    const std::optional<PreviewImage> image = previewPicture(*project, palette, options);
+    if (!image)
         return reportFailure(options.input, "the project has no section to draw");
-
-    QImage picture(image.Width, image.Height, QImage::Format_RGB32);
-    for (int32_t y = 0; y < image.Height; ++y)
-        std::memcpy(picture.scanLine(y), image.Pixels.data() + std::size_t(y) * image.Width,
-                    std::size_t(image.Width) * sizeof(uint32_t));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "PNG"))
-        return reportFailure(options.output, "could not encode the PNG image");
-    safeSave(QString::fromStdString(options.output),
-             std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(png.constData()),
-                                      std::size_t(png.size())));
-    return kExitOk;
+    return writePng(*image, options.output);
 }
 
 } // namespace

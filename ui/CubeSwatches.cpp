@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -21,9 +22,12 @@ QIcon cubeSwatchIcon(const CubeSwatchState& swatch, int size) {
     painter.setPen(Qt::black);
     painter.drawRect(0, 0, size - 1, size - 1);
     if (swatch.Erase) {
-        painter.setPen(QPen(Qt::red, 2));
-        painter.drawLine(1, 1, size - 2, size - 2);
-        painter.drawLine(1, size - 2, size - 2, 1);
+        // A dark cross on a light outline shows on every colour.
+        for (const auto& [colour, width] : {std::pair{Qt::white, 3}, std::pair{Qt::black, 1}}) {
+            painter.setPen(QPen(colour, width));
+            painter.drawLine(2, 2, size - 3, size - 3);
+            painter.drawLine(2, size - 3, size - 3, 2);
+        }
     }
     return QIcon(picture);
 }

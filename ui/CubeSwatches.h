@@ -23,5 +23,6 @@ private:
 };
 
 // The swatch of a cube list entry: a size x size square of the colour with
-// a dark border, crossed out in red for an erase cube.
+// a dark border, crossed out for an erase cube (a dark cross on a light
+// outline).
 QIcon cubeSwatchIcon(const CubeSwatchState& swatch, int size);

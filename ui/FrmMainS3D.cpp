@@ -4,6 +4,7 @@
 #include "PaintBox.h"
 #include "PalettePainting.h"
 #include "PaletteToolTip.h"
+#include "PopupEscape.h"
 #include "QtEditorDialogs.h"
 #include "RecentMenu.h"
 #include "SliceViewInput.h"
@@ -85,7 +86,9 @@ void TFrmMainS3D::buildNavigation() {
     m_viewInput = new SliceViewInput(*m_core, {View1, View2, View3}, run, this);
     m_viewInput->onPointerWorks = [this] { m_stepBoxFocus->release(); };
     m_swatches = std::make_unique<CubeListSwatches>(*ComboBox1);
-    new PaletteToolTip(*cnvPalette, this);
+    new PopupEscape(this);
+    new PaletteToolTip(
+        *cnvPalette, [this] { return m_core->controls().cnvPaletteToolTips; }, this);
 }
 
 TFrmMainS3D::~TFrmMainS3D() {
@@ -99,7 +102,7 @@ void TFrmMainS3D::connectEvents() {
     EditorCore& core = *m_core;
     TPreviewControls& preview = core.preview();
     connect(spin3Djmp, &QSpinBox::textChanged, this, [this, &preview](const QString& text) {
-        command([&preview, text] { preview.SetSpin3DjmpText(text.toStdString()); });
+        command([&preview, text] { preview.setStepText(text.toStdString()); });
     });
     connect(&Timer1, &QTimer::timeout, this,
             [this, &preview] { command([&preview] { preview.tick(); }); });
@@ -121,7 +124,7 @@ void TFrmMainS3D::connectEvents() {
         };
     }
     View0->onPaint = [this](QImage& target) { paintPreview(target); };
-    View0->onResize = [this, &preview] { preview.SetViewSize(View0->width(), View0->height()); };
+    View0->onResize = [this, &preview] { preview.setViewSize(View0->width(), View0->height()); };
     cnvPalette->onPaint = [this](QImage& target) { paintPalette(target); };
     cnvPalette->onMouseUp = [this, &core](MouseButton, int x, int y) {
         const int width = cnvPalette->width();

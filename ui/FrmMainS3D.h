@@ -144,10 +144,18 @@ private:
     void buildRecentMenu();
 
     void buildToolPanel();
+    void buildRotationControls();
+    void buildTools();
+    void buildActiveColour();
+    void buildMagnifierPanel();
     void buildViews();
     void connectEvents();
     void placePanel6();
 
+    void mirrorPreviewControls(const ControlState& c);
+    void mirrorCubeList(const ControlState& c);
+    void mirrorColours(const ControlState& c);
+    void repaintAsked();
     void paintSliceView(int view, QImage& target);
     void paintPreview(QImage& target);
     void paintPalette(QImage& target);
@@ -162,9 +170,8 @@ private:
     std::unique_ptr<QtEditorDialogs> m_ownDialogs;
     std::unique_ptr<EditorCore> m_core;
     bool m_shown = false;
-    bool m_inPaint = false;
+    // The controls as last mirrored, and the repaints seen.
+    ControlState m_controls;
     RepaintCounters m_seenRepaints;
     uint64_t m_seenPreviewRepaints = 0;
-    int32_t m_seenActiveColour = -1;
-    bool m_seenEditable = false;
 };

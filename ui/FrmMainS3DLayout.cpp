@@ -99,7 +99,15 @@ void TFrmMainS3D::buildToolPanel() {
                                                          lblPalette, cnvPalette, pnlPalette}) {
         column->addWidget(part, part == cnvPalette ? 1 : 0);
     }
+    buildRotationControls();
+    buildTools();
+    buildActiveColour();
+    buildMagnifierPanel();
+}
 
+// PnlRot: the mode button, the magnifier button, the four rotate buttons and
+// the step field.
+void TFrmMainS3D::buildRotationControls() {
     SpeedButton1 = toolButton(PnlRot, "SpeedButton1", QRect(3, 2, 23, 22));
     QFont bold = SpeedButton1->font();
     bold.setBold(true);
@@ -130,7 +138,10 @@ void TFrmMainS3D::buildToolPanel() {
         colours.setColor(QPalette::Base, colours.color(QPalette::Button));
         spin3Djmp->setPalette(colours);
     }
+}
 
+// pnltools: the two radio pairs, the cube list and the Delete Cube button.
+void TFrmMainS3D::buildTools() {
     SpeedButton2 =
         toolButton(pnltools, "SpeedButton2", QRect(8, 8, 23, 22), ":/icons/cube-mode.svg");
     SpeedButton3 =
@@ -148,7 +159,10 @@ void TFrmMainS3D::buildToolPanel() {
         toolButton(pnltools, "SpeedButton6", QRect(8, ComboBox1->geometry().bottom() + 3, 23, 22),
                    ":/icons/delete-cube.svg");
     SpeedButton6->setAutoRaise(false);
+}
 
+// pnlPalette: the active colour's swatch and number.
+void TFrmMainS3D::buildActiveColour() {
     pnlActiveColour = new QFrame(pnlPalette);
     pnlActiveColour->setObjectName(QStringLiteral("pnlActiveColour"));
     pnlActiveColour->setGeometry(2, 2, 33, 17);
@@ -159,7 +173,10 @@ void TFrmMainS3D::buildToolPanel() {
     lblActiveColour->move(40, 2);
     lblActiveColour->setMinimumWidth(110);
     lblActiveColour->setFixedHeight(17);
+}
 
+// Panel6: the magnification buttons, hidden until SpeedButton14 shows it.
+void TFrmMainS3D::buildMagnifierPanel() {
     Panel6 = plainPanel(ToolPanel, "Panel6");
     Panel6->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel6->setAutoFillBackground(true);

@@ -85,17 +85,29 @@ void mirrorWidget(QWidget* widget, const WidgetState& state) {
 } // namespace
 
 void TFrmMainS3D::syncWithCore() {
-    const EditorCore& core = *m_core;
-    const ControlState c = core.controls();
-    const TPreviewControls& preview = core.preview();
-
+    m_controls = m_core->controls();
+    const ControlState& c = m_controls;
     const QString title = QString::fromStdString(c.Caption);
     if (windowTitle() != title) {
         setWindowTitle(title);
     }
-
     mirrorCommands(c);
     OpenRecent1->mirror(c.OpenRecent1);
+    mirrorPreviewControls(c);
+    mirrorCubeList(c);
+    mirrorColours(c);
+    for (int view = 0; view < kSliceViews; ++view) {
+        const Qt::CursorShape shape = toQtCursor(c.Cursors[static_cast<std::size_t>(view)]);
+        if (sliceView(view)->cursor().shape() != shape) {
+            sliceView(view)->setCursor(shape);
+        }
+    }
+    StatusPanel0->setText(QString::fromStdString(c.StatusPanels[0]));
+    StatusPanel1->setText(QString::fromStdString(c.StatusPanels[1]));
+    repaintAsked();
+}
+
+void TFrmMainS3D::mirrorPreviewControls(const ControlState& c) {
     mirrorWidget(spin3Djmp, c.spin3Djmp);
     if (c.Timer1Enabled != Timer1.isActive()) {
         if (c.Timer1Enabled) {
@@ -104,20 +116,21 @@ void TFrmMainS3D::syncWithCore() {
             Timer1.stop();
         }
     }
-
-    SpeedButton1->setText(QString::fromStdString(preview.SpeedButton1Caption));
-    if (Panel6->isVisibleTo(ToolPanel) != preview.Panel6Visible) {
-        if (preview.Panel6Visible) {
+    SpeedButton1->setText(QString::fromStdString(c.SpeedButton1Caption));
+    if (Panel6->isVisibleTo(ToolPanel) != c.Panel6Visible) {
+        if (c.Panel6Visible) {
             placePanel6();
         }
-        Panel6->setVisible(preview.Panel6Visible);
+        Panel6->setVisible(c.Panel6Visible);
     }
-    const QString step = QString::fromStdString(preview.spin3DjmpText);
+    const QString step = QString::fromStdString(c.spin3DjmpText);
     if (spin3Djmp->text() != step && !spin3Djmp->hasFocus()) {
         const QSignalBlocker block(spin3Djmp);
-        spin3Djmp->setValue(preview.RotateStep());
+        spin3Djmp->setValue(c.spin3DjmpValue);
     }
+}
 
+void TFrmMainS3D::mirrorCubeList(const ControlState& c) {
     QStringList items;
     for (const std::string& item : c.ComboBox1.Items) {
         items << QString::fromStdString(item);
@@ -135,32 +148,24 @@ void TFrmMainS3D::syncWithCore() {
     }
     ComboBox1->setEnabled(c.ComboBox1.Enabled);
     ComboBox1->setVisible(c.ComboBox1.Visible);
+    m_swatches->sync(c.ComboBox1Swatches);
+}
 
+void TFrmMainS3D::mirrorColours(const ControlState& c) {
     mirrorCaptionLabel(lblrot, c.lblrot);
     mirrorCaptionLabel(lbltools, c.lbltools);
     mirrorCaptionLabel(lblPalette, c.lblPalette);
-
     setBackground(pnlActiveColour, toQColor(c.pnlActiveColour));
     lblActiveColour->setText(QString::fromStdString(c.lblActiveColour));
-
     mirrorPanelBackground(MainPanel, c.MainPanel);
-    const QColor leftColour = LeftViews->palette().color(QPalette::Window);
     mirrorPanelBackground(LeftViews, c.LeftViews);
-    const bool leftColourChanged = leftColour != LeftViews->palette().color(QPalette::Window);
     mirrorPanelBackground(RightViews, c.RightViews);
+}
 
-    for (int view = 0; view < kSliceViews; ++view) {
-        const Qt::CursorShape shape = toQtCursor(c.Cursors[static_cast<std::size_t>(view)]);
-        if (sliceView(view)->cursor().shape() != shape) {
-            sliceView(view)->setCursor(shape);
-        }
-    }
-
-    StatusPanel0->setText(QString::fromStdString(c.StatusPanels[0]));
-    StatusPanel1->setText(QString::fromStdString(c.StatusPanels[1]));
-
-    // Repaints the core asked for.
-    const RepaintCounters& asked = core.repaints();
+// The one path of repaints: the paint boxes whose counters the core raised
+// since the last call.
+void TFrmMainS3D::repaintAsked() {
+    const RepaintCounters& asked = m_core->repaints();
     if (asked.Views != m_seenRepaints.Views) {
         View1->update();
         View2->update();
@@ -169,25 +174,10 @@ void TFrmMainS3D::syncWithCore() {
     if (asked.Palette != m_seenRepaints.Palette) {
         cnvPalette->update();
     }
-    if (asked.Preview != m_seenRepaints.Preview ||
-        preview.RepaintCount() != m_seenPreviewRepaints) {
-        View0->update();
-    }
-    // The panel follows the active colour and the editable state, whoever
-    // changed them; the preview's empty area shows the left panel's colour.
-    if (core.activeColour() != m_seenActiveColour || core.isEditable() != m_seenEditable) {
-        cnvPalette->update();
-        View0->update();
-        m_seenActiveColour = core.activeColour();
-        m_seenEditable = core.isEditable();
-    }
-    if (leftColourChanged) {
+    if (asked.Preview != m_seenRepaints.Preview) {
         View0->update();
     }
     m_seenRepaints = asked;
-    if (m_swatches != nullptr) {
-        m_swatches->sync(c.ComboBox1Swatches);
-    }
 }
 
 void TFrmMainS3D::paintSliceView(int view, QImage& target) {
@@ -214,7 +204,7 @@ void TFrmMainS3D::paintSliceView(int view, QImage& target) {
             colours[i] = qRgb(entry.R, entry.G, entry.B);
         }
         PaintView(target, *sliceView, section.Viewport[static_cast<std::size_t>(view)],
-                  m_core->outlines()[view], colours, face, font());
+                  m_core->outlines()[view], colours, face, font(), ViewFrame::ClearOfCells);
         if (const std::optional<int32_t> slice = m_core->shownSlice(view)) {
             PaintSliceLabel(target, view, *slice, font());
         }
@@ -229,22 +219,24 @@ void TFrmMainS3D::paintPreview(QImage& target) {
     const PaletteColour background = m_core->palette()[kBackgroundEntry];
     const QColor backgroundColour = toQColor(background);
     try {
-        if (preview.RepaintCount() == m_seenPreviewRepaints) {
-            // An expose: View0Paint renders again at the current size.
-            preview.SetViewSize(target.width(), target.height());
+        if (preview.repaintCount() == m_seenPreviewRepaints) {
+            // An expose: the preview renders again at the current size; the
+            // repaint it reports is this paint's own.
+            preview.setViewSize(target.width(), target.height());
             preview.repaint();
+            m_seenRepaints.Preview = m_core->repaints().Preview;
         }
     } catch (const std::exception& error) {
         const std::string text = error.what();
         QTimer::singleShot(0, this, [this, text] { reportError(text.c_str()); });
     }
-    m_seenPreviewRepaints = preview.RepaintCount();
+    m_seenPreviewRepaints = preview.repaintCount();
 
     target.fill(LeftViews->palette().color(QPalette::Window));
     if (!m_core->isEditable()) {
         return;
     }
-    const PreviewImage& image = preview.Image();
+    const PreviewImage& image = preview.image();
     QPainter painter(&target);
     if (image.Width > 0 && image.Height > 0 &&
         image.Pixels.size() ==
@@ -253,7 +245,7 @@ void TFrmMainS3D::paintPreview(QImage& target) {
                              image.Height, image.Width * 4, QImage::Format_RGB32);
         painter.drawImage(0, 0, picture);
     }
-    const QString caption = QString::fromStdString(preview.Caption());
+    const QString caption = QString::fromStdString(m_controls.View0Caption);
     const QFontMetrics metrics(font());
     const QRect captionRect(0, 0, metrics.horizontalAdvance(caption), metrics.height());
     painter.fillRect(captionRect, backgroundColour);

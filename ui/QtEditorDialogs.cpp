@@ -1,10 +1,10 @@
 #include "QtEditorDialogs.h"
 
 #include "FrmNew.h"
+#include "UserSettings.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSettings>
 #include <QMessageBox>
 
 QString qtFileFilter(const std::string& filter) {
@@ -60,10 +60,8 @@ std::optional<std::string> QtEditorDialogs::runFileDialog(QFileDialog* dialog,
         dialog->setWindowTitle(QString::fromStdString(request.Title));
     }
     // The project's folder, or the last folder a file was chosen in.
-    QSettings settings(QStringLiteral("Kvadrel"), QStringLiteral("Kvadrel"));
-    const QString folder = !request.Folder.empty()
-                               ? QString::fromStdString(request.Folder)
-                               : settings.value(QStringLiteral("LastFolder")).toString();
+    const QString folder =
+        QString::fromStdString(!request.Folder.empty() ? request.Folder : storedLastFolder());
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
         dialog->setDirectory(folder);
     }
@@ -74,7 +72,7 @@ std::optional<std::string> QtEditorDialogs::runFileDialog(QFileDialog* dialog,
         return std::nullopt;
     }
     const QString chosen = dialog->selectedFiles().constFirst();
-    settings.setValue(QStringLiteral("LastFolder"), QFileInfo(chosen).absolutePath());
+    storeLastFolder(chosen.toStdString());
     return chosen.toStdString();
 }
 

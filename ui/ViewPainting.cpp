@@ -47,6 +47,144 @@ void frameClipped(QImage& image, int x0, int y0, int x1, int y1, QRgb colour) {
     fillClipped(image, x1 - 1, y0, x1, y1, colour);
 }
 
+// Where the view's image lies in the paint box: Width x Height cells of
+// Zoom x Zoom pixels from (OffsetX, OffsetY).
+struct ImagePlace {
+    int Width;
+    int Height;
+    int OffsetX;
+    int OffsetY;
+    int Zoom;
+    int right() const { return OffsetX + Width * Zoom; }
+    int bottom() const { return OffsetY + Height * Zoom; }
+};
+
+// The button-face margins around the image.
+void paintMargins(QImage& target, const ImagePlace& place, QRgb face) {
+    const int boxWidth = target.width();
+    const int boxHeight = target.height();
+    if (place.OffsetX > 0) {
+        fillClipped(target, 0, 0, place.OffsetX, boxHeight, face);
+    }
+    if (boxWidth > place.right()) {
+        fillClipped(target, place.right(), 0, boxWidth, boxHeight, face);
+    }
+    if (place.OffsetY > 0) {
+        fillClipped(target, 0, 0, boxWidth, place.OffsetY, face);
+    }
+    if (boxHeight > place.bottom()) {
+        fillClipped(target, 0, place.bottom(), boxWidth, boxHeight, face);
+    }
+}
+
+// The image cells on the box outline (column-major, as the canvas), marked
+// once per paint instead of testing every cell against every outline entry;
+// empty when there is no outline.
+std::vector<uint8_t> outlineMask(const TVoxelView& view, const TTView& outline) {
+    const int width = view.Width;
+    const int height = view.Height;
+    std::vector<uint8_t> onOutline;
+    if (width <= 0 || height <= 0 || outline.Cells.empty()) {
+        return onOutline;
+    }
+    onOutline.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    const int viewNumber = view.GetViewNum();
+    const bool mirrorU = viewNumber == 1 || viewNumber == 3 || viewNumber == 5;
+    for (const TOutlineCell& cell : outline.Cells) {
+        const int column = mirrorU ? width - 1 - cell.U : cell.U;
+        const int row = height - 1 - cell.V;
+        if (column >= 0 && column < width && row >= 0 && row < height) {
+            onOutline[static_cast<std::size_t>(column) * static_cast<std::size_t>(height) +
+                      static_cast<std::size_t>(row)] = 1;
+        }
+    }
+    return onOutline;
+}
+
+// The pixels of image row j: edge for the band's first and last pixel rows,
+// inner for those between (they differ in outline cells only).
+void composeBand(const TVoxelView& view, const ImagePlace& place, int j,
+                 const std::vector<uint8_t>& onOutline, const ViewColours& colours,
+                 std::vector<QRgb>& edgeRow, std::vector<QRgb>& innerRow) {
+    const int zoom = place.Zoom;
+    const QRgb outlineFill = colours[255];
+    for (int i = 0; i < place.Width; ++i) {
+        const std::size_t at =
+            static_cast<std::size_t>(i) * static_cast<std::size_t>(place.Height) +
+            static_cast<std::size_t>(j);
+        QRgb* edge = edgeRow.data() + static_cast<std::size_t>(i) * zoom;
+        QRgb* inner = innerRow.data() + static_cast<std::size_t>(i) * zoom;
+        if (!onOutline.empty() && onOutline[at] != 0) {
+            if (zoom > 1) {
+                std::fill(edge, edge + zoom, kOutlineBorderColour);
+                inner[0] = kOutlineBorderColour;
+                std::fill(inner + 1, inner + zoom - 1, outlineFill);
+                inner[zoom - 1] = kOutlineBorderColour;
+            } else {
+                // Zoom 1: one red pixel.
+                edge[0] = kOutlineBorderColour;
+            }
+            continue;
+        }
+        int value = view.Canvas[at].Value;
+        if (value < 0 || value > 256) {
+            value = 256;
+        }
+        const QRgb colour = colours[static_cast<std::size_t>(value)];
+        std::fill(edge, edge + zoom, colour);
+        std::fill(inner, inner + zoom, colour);
+    }
+}
+
+// The cells, one band of image rows at a time: the band's scanlines are
+// composed once and copied into the rows inside the box. Cells do not
+// overlap, so the order in which they are filled does not matter.
+void paintCells(QImage& target, const TVoxelView& view, const ImagePlace& place,
+                const std::vector<uint8_t>& onOutline, const ViewColours& colours) {
+    const int zoom = place.Zoom;
+    if (zoom <= 0 || place.Width <= 0 || place.Height <= 0 ||
+        static_cast<std::size_t>(place.Width) * static_cast<std::size_t>(place.Height) >
+            view.Canvas.size()) {
+        return;
+    }
+    const int boxHeight = target.height();
+    // The part of the image's columns inside the box, in pixels.
+    const int left = std::max(place.OffsetX, 0);
+    const int right = std::min(place.right(), target.width());
+    const std::size_t span = static_cast<std::size_t>(place.Width) * static_cast<std::size_t>(zoom);
+    std::vector<QRgb> edgeRow(span);
+    std::vector<QRgb> innerRow(span);
+    for (int j = 0; j < place.Height && left < right; ++j) {
+        const int y0 = place.OffsetY + j * zoom;
+        const int y1 = y0 + zoom;
+        if (y1 <= 0 || y0 >= boxHeight) {
+            continue;
+        }
+        composeBand(view, place, j, onOutline, colours, edgeRow, innerRow);
+        const QRgb* edgeFrom = edgeRow.data() + (left - place.OffsetX);
+        const QRgb* innerFrom = innerRow.data() + (left - place.OffsetX);
+        const std::size_t count = static_cast<std::size_t>(right - left);
+        for (int y = std::max(y0, 0); y < std::min(y1, boxHeight); ++y) {
+            const bool edgeLine = y == y0 || y == y1 - 1;
+            QRgb* line = reinterpret_cast<QRgb*>(target.scanLine(y)) + left;
+            std::copy_n(edgeLine ? edgeFrom : innerFrom, count, line);
+        }
+    }
+}
+
+// The direction label at the top-right corner, over whatever lies beneath.
+void paintDirectionLabel(QImage& target, const TVoxelView& view, const QFont& font) {
+    const QString label = DirectionName(view.GetViewNum());
+    QPainter painter(&target);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    const int textWidth = metrics.horizontalAdvance(label);
+    const QRect textRect(target.width() - textWidth - 1, 1, textWidth, metrics.height());
+    painter.fillRect(textRect, QColor::fromRgb(kViewFrameColour));
+    painter.setPen(Qt::white);
+    painter.drawText(textRect.left(), textRect.top() + metrics.ascent(), label);
+}
+
 } // namespace
 
 void PaintBlankView(QImage& target, QColor buttonFace) {
@@ -55,117 +193,18 @@ void PaintBlankView(QImage& target, QColor buttonFace) {
 
 void PaintView(QImage& target, const TVoxelView& view, const TViewport& viewport,
                const TTView& outline, const ViewColours& colours, QColor buttonFace,
-               const QFont& font) {
-    const int boxWidth = target.width();
-    const int boxHeight = target.height();
-    const int width = view.Width;
-    const int height = view.Height;
-    const int ox = viewport.OffsetX;
-    const int oy = viewport.OffsetY;
-    const int zoom = viewport.Zoom;
-    const QRgb face = buttonFace.rgb();
-
-    // Margins around the image.
-    const int imageRight = ox + width * zoom;
-    const int imageBottom = oy + height * zoom;
-    if (ox > 0) {
-        fillClipped(target, 0, 0, ox, boxHeight, face);
+               const QFont& font, ViewFrame frame) {
+    const ImagePlace place{view.Width, view.Height, viewport.OffsetX, viewport.OffsetY,
+                           viewport.Zoom};
+    paintMargins(target, place, buttonFace.rgb());
+    paintCells(target, view, place, outlineMask(view, outline), colours);
+    if (frame == ViewFrame::ClearOfCells && place.Zoom == 1) {
+        frameClipped(target, place.OffsetX - 1, place.OffsetY - 1, place.right() + 1,
+                     place.bottom() + 1, kViewFrameColour);
+    } else {
+        frameClipped(target, 0, 0, place.right(), place.bottom(), kViewFrameColour);
     }
-    if (boxWidth > imageRight) {
-        fillClipped(target, imageRight, 0, boxWidth, boxHeight, face);
-    }
-    if (oy > 0) {
-        fillClipped(target, 0, 0, boxWidth, oy, face);
-    }
-    if (boxHeight > imageBottom) {
-        fillClipped(target, 0, imageBottom, boxWidth, boxHeight, face);
-    }
-
-    // Image cells on the box outline, marked once per paint instead of testing
-    // every cell against every outline entry.
-    std::vector<uint8_t> onOutline;
-    if (width > 0 && height > 0 && !outline.Cells.empty()) {
-        onOutline.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-        const int viewNumber = view.GetViewNum();
-        const bool mirrorU = viewNumber == 1 || viewNumber == 3 || viewNumber == 5;
-        for (const TOutlineCell& cell : outline.Cells) {
-            const int column = mirrorU ? width - 1 - cell.U : cell.U;
-            const int row = height - 1 - cell.V;
-            if (column >= 0 && column < width && row >= 0 && row < height) {
-                onOutline[static_cast<std::size_t>(column) * static_cast<std::size_t>(height) +
-                          static_cast<std::size_t>(row)] = 1;
-            }
-        }
-    }
-
-    // Cells, one band of image rows at a time: the band's scanlines are
-    // composed once (outline cells differ between the band's first and last
-    // rows and those between) and copied into the rows inside the box. Cells
-    // do not overlap, so the order in which they are filled does not matter.
-    if (zoom > 0 && width > 0 && height > 0 &&
-        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) <= view.Canvas.size()) {
-        const QRgb outlineFill = colours[255];
-        // The part of the image's columns inside the box, in pixels.
-        const int left = std::max(ox, 0);
-        const int right = std::min(imageRight, boxWidth);
-        const std::size_t span = static_cast<std::size_t>(width) * static_cast<std::size_t>(zoom);
-        std::vector<QRgb> edgeRow(span);
-        std::vector<QRgb> innerRow(span);
-        for (int j = 0; j < height && left < right; ++j) {
-            const int y0 = oy + j * zoom;
-            const int y1 = y0 + zoom;
-            if (y1 <= 0 || y0 >= boxHeight) {
-                continue;
-            }
-            for (int i = 0; i < width; ++i) {
-                const std::size_t at =
-                    static_cast<std::size_t>(i) * static_cast<std::size_t>(height) +
-                    static_cast<std::size_t>(j);
-                QRgb* edge = edgeRow.data() + static_cast<std::size_t>(i) * zoom;
-                QRgb* inner = innerRow.data() + static_cast<std::size_t>(i) * zoom;
-                if (!onOutline.empty() && onOutline[at] != 0) {
-                    if (zoom > 1) {
-                        std::fill(edge, edge + zoom, kOutlineBorderColour);
-                        inner[0] = kOutlineBorderColour;
-                        std::fill(inner + 1, inner + zoom - 1, outlineFill);
-                        inner[zoom - 1] = kOutlineBorderColour;
-                    } else {
-                        // Zoom 1: one red pixel.
-                        edge[0] = kOutlineBorderColour;
-                    }
-                    continue;
-                }
-                int value = view.Canvas[at].Value;
-                if (value < 0 || value > 256) {
-                    value = 256;
-                }
-                const QRgb colour = colours[static_cast<std::size_t>(value)];
-                std::fill(edge, edge + zoom, colour);
-                std::fill(inner, inner + zoom, colour);
-            }
-            const QRgb* edgeFrom = edgeRow.data() + (left - ox);
-            const QRgb* innerFrom = innerRow.data() + (left - ox);
-            const std::size_t count = static_cast<std::size_t>(right - left);
-            for (int y = std::max(y0, 0); y < std::min(y1, boxHeight); ++y) {
-                const bool edgeLine = y == y0 || y == y1 - 1;
-                QRgb* line = reinterpret_cast<QRgb*>(target.scanLine(y)) + left;
-                std::copy_n(edgeLine ? edgeFrom : innerFrom, count, line);
-            }
-        }
-    }
-
-    frameClipped(target, 0, 0, imageRight, imageBottom, kViewFrameColour);
-
-    // Direction label at the top-right corner, over whatever lies beneath.
-    const QString label = DirectionName(view.GetViewNum());
-    QPainter painter(&target);
-    painter.setFont(font);
-    const QFontMetrics metrics(font);
-    const int textWidth = metrics.horizontalAdvance(label);
-    const QRect textRect(boxWidth - textWidth - 1, 1, textWidth, metrics.height());
-    painter.fillRect(textRect, QColor::fromRgb(kViewFrameColour));
-    painter.setPen(Qt::white);
-    painter.drawText(textRect.left(), textRect.top() + metrics.ascent(), label);
+    paintDirectionLabel(target, view, font);
 }
 
 void PaintSliceLabel(QImage& target, int view, int slice, const QFont& font) {

@@ -29,11 +29,18 @@ QString DirectionName(int viewNumber);
 // zoom 1), the frame from (0, 0) to the image's far corner and the direction
 // label in white on the frame colour at the top-right corner.
 //
+// Where the frame goes. OnImageEdge: from (0, 0) to the image's far corner,
+// on the image's outermost pixels at offset 0. ClearOfCells: the same at
+// zoom 2 and more (where it takes one pixel of a cell), but at zoom 1, where
+// a pixel is a whole cell, one pixel outside the image on every side, so
+// that it hides no cell.
+enum class ViewFrame { OnImageEdge, ClearOfCells };
+
 // The caller decides whether to paint at all (the editor must be editable and
 // the document loaded) and has already moved the section's cursor.
 void PaintView(QImage& target, const TVoxelView& view, const TViewport& viewport,
                const TTView& outline, const ViewColours& colours, QColor buttonFace,
-               const QFont& font);
+               const QFont& font, ViewFrame frame = ViewFrame::OnImageEdge);
 
 // The whole box in the button-face colour (the editor is not editable).
 void PaintBlankView(QImage& target, QColor buttonFace);

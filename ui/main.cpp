@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 #include "FrmMainS3D.h"
-#include "RecentFiles.h"
+#include "UserSettings.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -45,7 +45,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     // The pictures are compiled into the window's static library.
     Q_INIT_RESOURCE(icons);
-    QApplication::setApplicationName(QStringLiteral("Kvadrel"));
+    nameUserSettings();
     QApplication::setApplicationVersion(QString::fromLatin1(kvadrelVersion()));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kvadrel.svg")));
     const CommandLineRequest request = readCommandLine(QApplication::arguments());
@@ -54,7 +54,7 @@ int main(int argc, char* argv[]) {
     }
 
     TFrmMainS3D window;
-    window.core().recentFiles().keepIn(RecentFiles::userSettings());
+    window.core().recentFiles().keepIn(userSettings());
     if (request.ProjectFile) {
         window.core().setStartupProject(*request.ProjectFile);
     }

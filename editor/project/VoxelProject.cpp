@@ -322,12 +322,6 @@ std::vector<uint8_t> VoxelProject::exportBytes(Game game, ExportNormals normals)
     return out.bytes();
 }
 
-void VoxelProject::exportVxl(const std::string& path, Game game, ExportNormals normals) {
-    requireDocument();
-    build();
-    writeVxl(path, game, normals);
-}
-
 void VoxelProject::writeVxl(const std::string& path, Game game, ExportNormals normals) {
     requireDocument();
     TVoxelSection& first = *m_document->Sections.front();

@@ -130,14 +130,14 @@ public:
     std::vector<uint8_t> projectBytes() const;
     void saveProject(const std::string& path) const;
     // Builds, stamps the game's normals type on the first section and writes
-    // the document: into memory, or safely to path. Throws IoError when there
-    // is nothing to export or the file cannot be written, VxlFailure when the
-    // writer stops (the target is then untouched). The normal bytes written
-    // are those of normals (ExportNormals.h); the grid keeps its own.
+    // the document into memory. Throws IoError when there is nothing to
+    // export, VxlFailure when the writer stops. The normal bytes written are
+    // those of normals (ExportNormals.h); the grid keeps its own.
     std::vector<uint8_t> exportBytes(Game game, ExportNormals normals = {});
-    void exportVxl(const std::string& path, Game game, ExportNormals normals = {});
-    // The same without building first: the grid as it stands, or, for a
-    // project opened for export, the cells composed from the list.
+    // The same safely to path, without building first: the grid as it
+    // stands, or, for a project opened for export, the cells composed from
+    // the list. Throws IoError also when the file cannot be written (the
+    // target is then untouched).
     void writeVxl(const std::string& path, Game game, ExportNormals normals = {});
     // The motion file: one frame, every section at the identity transform.
     void exportMotion(const std::string& path) const;

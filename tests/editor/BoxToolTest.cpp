@@ -167,13 +167,6 @@ TEST_F(BoxToolDefined, handleDragFollowsThePointerToTheBorder) {
     EXPECT_EQ(tool.box(), (VoxelBox{2, 3, 0, 9, 9, 9}));
 }
 
-TEST_F(BoxToolDefined, insideGridChecksEveryFaceAndTheOrder) {
-    EXPECT_TRUE(tool.insideGrid(section));
-    TVoxelSection smaller;
-    smaller.resizeCells(10, 10, 9); // the box reaches Z 9
-    EXPECT_FALSE(tool.insideGrid(smaller));
-}
-
 TEST_F(BoxToolDefined, setBoxSelectsAndDropOrResetForgets) {
     BoxTool selecting;
     selecting.setBox(7, 1, 2, 3, 4, 5); // corners in either order

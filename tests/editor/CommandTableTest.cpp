@@ -198,3 +198,42 @@ TEST(CommandTable, namesAreUniqueAndEveryPlaceExists) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CommandTable, previewControlsAreDerivedWithTheOthers) {
+    EditorFixture f;
+    ControlState c = f.core.controls();
+    EXPECT_EQ(c.SpeedButton1Caption, "R");
+    EXPECT_FALSE(c.Panel6Visible);
+    EXPECT_EQ(c.spin3DjmpText, "10");
+    EXPECT_EQ(c.View0Caption, "2x");
+
+    f.newVoxel();
+    TPreviewControls& preview = f.core.preview();
+    preview.toggleRotateMode(); // single steps
+    preview.toggleMagnifierPanel();
+    preview.setStepText("7x");
+    c = f.core.controls();
+    EXPECT_EQ(c.SpeedButton1Caption, "N");
+    EXPECT_TRUE(c.Panel6Visible);
+    EXPECT_EQ(c.spin3DjmpText, "7x");
+    EXPECT_EQ(c.spin3DjmpValue, 1); // not a whole number
+    preview.setMagnification(3);
+    c = f.core.controls();
+    EXPECT_EQ(c.View0Caption, "3x");
+    EXPECT_FALSE(c.Panel6Visible);
+}
+
+TEST(CommandTable, everyNewPictureOfThePreviewAsksForItsRepaint) {
+    EditorFixture f;
+    f.newVoxel();
+    const uint64_t asked = f.core.repaints().Preview;
+    const uint64_t pictures = f.core.preview().repaintCount();
+    f.core.preview().showBack();
+    f.core.preview().toggleMagnifierPanel(); // no new picture
+    EXPECT_EQ(f.core.preview().repaintCount(), pictures + 1);
+    EXPECT_EQ(f.core.repaints().Preview, asked + 1);
+}
+
+} // namespace

@@ -132,4 +132,21 @@ TEST_F(EditorBoxDefined, handleInAnotherViewGivesTheThirdExtent) {
     EXPECT_EQ(core.cubes().Cubes[0], (TCube{2, 3, 0, 5, 6, 4, 16, 1, {0, 0}}));
 }
 
+TEST_F(EditorBoxDefined, releasingAHandleDraggedPastItsOppositeFaceKeepsTheDragsStatus) {
+    // View3 shows X (U) and Y (V); the face X = 2 (MinU) is dragged to X 8
+    // past the face X = 5: the drag's box runs X 8..5.
+    const auto [x, y] = pixelOf(core, 2, 2, 4);
+    core.pointerPressed(2, MouseButton::Left, x, y);
+    ASSERT_EQ(core.box().grabbedHandle(), BoxHandle::MinU);
+    const auto [x2, y2] = pixelOf(core, 2, 8, 4);
+    core.pointerMoved(2, x2, y2);
+    const std::string duringDrag = "Width:4 Height:10 Depth:-2";
+    EXPECT_EQ(core.controls().StatusPanels[0], duringDrag);
+    core.pointerReleased(2, MouseButton::Left, x2, y2);
+    expectBox(5, 8, 3, 6, 0, 9); // in order again
+    EXPECT_EQ(core.controls().StatusPanels[0], duringDrag);
+    EXPECT_EQ(core.controls().StatusPanels[1],
+              "X:" + std::to_string(x2) + " Y:" + std::to_string(y2));
+}
+
 } // namespace

@@ -232,6 +232,34 @@ TEST_F(EditorCubesABC, newAndOpenReturnToCubeMode) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+TEST_F(EditorCubesABC, newAndOpenKeepDrawOrErase) {
+    const auto replaceProject = [this](int how) {
+        if (how == 0)
+            newVoxel();
+        else
+            ASSERT_TRUE(openCubes({a}));
+    };
+    for (int how = 0; how < 2; ++how) {
+        // Erase chosen in Cube Mode.
+        core.enterCubeMode();
+        core.setDrawing(false);
+        replaceProject(how);
+        EXPECT_TRUE(core.controls().command("SpeedButton5").Checked) << how;
+        EXPECT_FALSE(core.controls().command("SpeedButton4").Checked) << how;
+        // Erase from the erase cube selected in Edit Mode.
+        ASSERT_TRUE(openCubes({a, b, c}));
+        core.enterEditMode();
+        core.selectCube(1);
+        replaceProject(how);
+        EXPECT_TRUE(core.controls().command("SpeedButton2").Checked) << how;
+        EXPECT_TRUE(core.controls().command("SpeedButton5").Checked) << how;
+        // Draw stays Draw.
+        core.setDrawing(true);
+        replaceProject(how);
+        EXPECT_TRUE(core.controls().command("SpeedButton4").Checked) << how;
+    }
+}
+
 TEST_F(EditorCubes, boxPushedOutsideTheGridIsNotStored) {
     // A box 3 cells wide along X at the left edge, then moved past it.
     dragCells(core, 2, 0, 4, 2, 6);

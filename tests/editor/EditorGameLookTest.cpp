@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QSettings>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -16,8 +18,8 @@
 
 namespace {
 
-// A settings folder of this test's own (Qt's test folder, named after the
-// process), removed afterwards.
+// Settings of this test's own (Qt's test folder, named after the process),
+// removed afterwards.
 class PrivateSettings {
 public:
     PrivateSettings() {
@@ -28,6 +30,7 @@ public:
     }
     ~PrivateSettings() {
         QDir(m_folder).removeRecursively();
+        QFile::remove(QSettings().fileName());
         QCoreApplication::setApplicationName(m_name);
     }
 
@@ -122,28 +125,28 @@ TEST_F(EditorGameLook, computeNormalsWritesTheGamesNormalsAndIsRemembered) {
 }
 
 TEST_F(EditorGameLook, lightingChangesThePreviewAndOffDrawsItAsBefore) {
-    core.preview().SetViewSize(120, 100);
+    core.preview().setViewSize(120, 100);
     core.refreshPreview();
-    const PreviewImage flat = core.preview().Image();
+    const PreviewImage flat = core.preview().image();
     EXPECT_EQ(core.preview().lighting(), PreviewLighting::Off);
     for (PreviewLighting lighting : {PreviewLighting::TiberianSun, PreviewLighting::RedAlert2}) {
         const uint64_t previews = core.repaints().Preview;
         core.setLighting(lighting);
         EXPECT_GT(core.repaints().Preview, previews);
         EXPECT_EQ(core.preview().lighting(), lighting);
-        const PreviewImage lit = core.preview().Image();
+        const PreviewImage lit = core.preview().image();
         EXPECT_EQ(lit.Width, flat.Width);
         EXPECT_NE(lit, flat);
     }
     core.setLighting(PreviewLighting::Off);
-    EXPECT_EQ(core.preview().Image(), flat);
+    EXPECT_EQ(core.preview().image(), flat);
 }
 
 TEST_F(EditorGameLook, gamePaletteReplacesTheVoxelColoursUntilDefault) {
     const TPalette start = core.palette();
-    core.preview().SetViewSize(80, 80);
+    core.preview().setViewSize(80, 80);
     core.refreshPreview();
-    const PreviewImage before = core.preview().Image();
+    const PreviewImage before = core.preview().image();
     const std::vector<uint8_t> flat = exported("before.vxl", Game::RedAlert2);
     EXPECT_TRUE(core.controls().command("DefaultPalette1").Checked);
 
@@ -159,7 +162,7 @@ TEST_F(EditorGameLook, gamePaletteReplacesTheVoxelColoursUntilDefault) {
     EXPECT_EQ(core.palette()[40], (TRGB{162, 93, 130})); // 40, 23, 32
     EXPECT_EQ(core.palette()[kBackgroundEntry], start[kBackgroundEntry]);
     EXPECT_EQ(core.paletteCellColour(40), (TRGB{162, 93, 130}));
-    EXPECT_NE(core.preview().Image(), before);
+    EXPECT_NE(core.preview().image(), before);
     // Exports carry the template palette, not the game's.
     EXPECT_EQ(exported("after.vxl", Game::RedAlert2), flat);
 
@@ -183,5 +186,5 @@ TEST_F(EditorGameLook, gamePaletteReplacesTheVoxelColoursUntilDefault) {
     core.useDefaultPalette();
     EXPECT_EQ(core.palette(), start);
     EXPECT_TRUE(core.controls().command("DefaultPalette1").Checked);
-    EXPECT_EQ(core.preview().Image(), before);
+    EXPECT_EQ(core.preview().image(), before);
 }

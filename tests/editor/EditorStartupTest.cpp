@@ -28,7 +28,6 @@ TEST(EditorStartup, startsNotEditableInCubeModeWithColour16) {
     EXPECT_FALSE(c.menu("Export1").Enabled);
     EXPECT_FALSE(c.spin3Djmp.Enabled);
     EXPECT_FALSE(c.Timer1Enabled);
-    EXPECT_FALSE(core.preview().Enabled);
     EXPECT_FALSE(c.command("SpeedButton2").Enabled || c.command("SpeedButton3").Enabled ||
                  c.command("SpeedButton4").Enabled || c.command("SpeedButton5").Enabled ||
                  c.ComboBox1.Enabled);
@@ -108,7 +107,6 @@ TEST(EditorStartup, newMakesTheEditorEditableAndResetsTheView) {
                 c.menu("Export1").Enabled && c.ComboBox1.Enabled);
     EXPECT_TRUE(c.command("SpeedButton1").Enabled && c.command("btn3DRotateY2").Enabled &&
                 c.Timer1Enabled);
-    EXPECT_TRUE(f.core.preview().Enabled);
     for (const CaptionLabelState* label : {&c.lblPalette, &c.lblrot, &c.lbltools}) {
         EXPECT_FALSE(label->SystemColours);
         EXPECT_EQ(label->Background, (TRGB{0, 0, 128}));
@@ -124,9 +122,9 @@ TEST(EditorStartup, newMakesTheEditorEditableAndResetsTheView) {
         EXPECT_EQ(s.Viewport[k].Zoom, 4);
         EXPECT_EQ(s.Views[k]->GetViewNum(), 2 * k + 1);
     }
-    EXPECT_EQ(f.core.preview().AngleX, 180);
-    EXPECT_EQ(f.core.preview().AngleY, 90);
-    EXPECT_TRUE(f.core.preview().AutoRotate);
+    EXPECT_EQ(f.core.preview().angleX(), 180);
+    EXPECT_EQ(f.core.preview().angleY(), 90);
+    EXPECT_TRUE(f.core.preview().continuousMode());
     // Labels stay highlighted once the editor has been editable: a New to
     // another size is not editable while it resizes the grid.
     std::optional<ControlState> whileResizing;

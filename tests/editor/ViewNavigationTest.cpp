@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 bool operator==(const TViewport& a, const TViewport& b) {
@@ -35,6 +37,12 @@ TEST(ViewNavigation, zoomKeepsTheCellUnderThePointer) {
     // The middle of cell 10 (pixel 42 at zoom 4, offset 0) is pixel 10 * 12 + 6
     // of the image at zoom 12: the offset becomes 42 - 126 = -84.
     EXPECT_EQ(zoomedAbout(TViewport{0, 0, 4}, 12, 42, 0, extent).OffsetX, -84);
+    // Zooming out about any pixel leaves an image that fits at the top left.
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{299, 0}, std::pair{0, 199},
+                               std::pair{299, 199}, std::pair{150, 100}}) {
+        const TViewport out = zoomedAbout(TViewport{-500, -300, 8}, 1, x, y, extent);
+        EXPECT_TRUE(out == (TViewport{0, 0, 1})) << x << "," << y;
+    }
     // Zoom is clamped to 1..16.
     EXPECT_EQ(zoomedAbout(TViewport{0, 0, 4}, 40, 0, 0, extent).Zoom, 16);
     EXPECT_EQ(zoomedAbout(TViewport{0, 0, 4}, 0, 0, 0, extent).Zoom, 1);
@@ -50,9 +58,11 @@ TEST(ViewNavigation, clampingKeepsTheImageReachableAndInView) {
         // Image 400 x 400 pixels in a 300 x 200 box: offsets -100..0, -200..0.
         {{-500, 50, 4}, {100, 100, 300, 200}, {-100, 0, 4}},
         {{-60, -150, 4}, {100, 100, 300, 200}, {-60, -150, 4}},
-        // Image 40 x 40 pixels: it may lie anywhere inside the box.
-        {{-5, 500, 4}, {10, 10, 300, 200}, {0, 160, 4}},
-        {{100, 100, 4}, {10, 10, 300, 200}, {100, 100, 4}},
+        // Image 40 x 40 pixels: it lies at the box's top left.
+        {{-5, 500, 4}, {10, 10, 300, 200}, {0, 0, 4}},
+        {{100, 100, 4}, {10, 10, 300, 200}, {0, 0, 4}},
+        // Wider than the box, lower than it: scrolls sideways only.
+        {{-50, 30, 4}, {100, 10, 300, 200}, {-50, 0, 4}},
         // The home position is always allowed, whatever the sizes.
         {{0, 0, 4}, {255, 255, 0, 0}, {0, 0, 4}},
         {{0, 0, 4}, {1, 1, 558, 370}, {0, 0, 4}},

@@ -32,7 +32,7 @@ protected:
         host.section->SetVoxel(0, 3, 2, TUnpackedVoxel{7, 0, 0, 1});
         host.palette[7] = TRGB{200, 100, 50};
         host.palette[kBackgroundEntry] = TRGB{1, 2, 3};
-        controls.SetViewSize(40, 30);
+        controls.setViewSize(40, 30);
     }
 
     // The state every new or opened document starts in.
@@ -45,140 +45,140 @@ protected:
 } // namespace
 
 TEST_F(PreviewControlsTest, startsZeroedWithHoleFixAndStepTen) {
-    EXPECT_EQ(controls.AngleX, 0);
-    EXPECT_EQ(controls.AngleY, 0);
-    EXPECT_FALSE(controls.AutoRotate);
-    EXPECT_EQ(controls.DirX, 0);
-    EXPECT_EQ(controls.SpeedButton1Caption, "R");
-    EXPECT_TRUE(controls.Holefix1Checked);
-    EXPECT_FALSE(controls.Panel6Visible);
-    EXPECT_EQ(controls.RotateStep(), 10);
-    EXPECT_EQ(controls.Caption(), "2x");
+    EXPECT_EQ(controls.angleX(), 0);
+    EXPECT_EQ(controls.angleY(), 0);
+    EXPECT_FALSE(controls.continuousMode());
+    EXPECT_EQ(controls.directionX(), 0);
+    EXPECT_EQ(std::string(controls.modeCaption()), "R");
+    EXPECT_TRUE(controls.holeFix());
+    EXPECT_FALSE(controls.magnifierPanelShown());
+    EXPECT_EQ(controls.rotateStep(), 10);
+    EXPECT_EQ(controls.magnificationCaption(), "2x");
 }
 
 TEST_F(PreviewControlsTest, refreshDrawsOnlyWhileEditableWithASection) {
     host.editable = false;
     controls.repaint();
-    EXPECT_EQ(controls.RepaintCount(), 0u);
-    EXPECT_EQ(controls.Image().Width, 0);
+    EXPECT_EQ(controls.repaintCount(), 0u);
+    EXPECT_EQ(controls.image().Width, 0);
 
     host.editable = true;
     host.section.reset();
     controls.repaint();
-    EXPECT_EQ(controls.RepaintCount(), 0u);
+    EXPECT_EQ(controls.repaintCount(), 0u);
 
     host.section = std::make_unique<TVoxelSection>();
     host.section->Resize(4, 4, 4);
     host.section->Clear();
     host.section->SetVoxel(0, 3, 2, TUnpackedVoxel{7, 0, 0, 1});
     load();
-    EXPECT_EQ(controls.RepaintCount(), 1u);
-    ASSERT_EQ(controls.Image().Width, 40);
-    ASSERT_EQ(controls.Image().Height, 30);
+    EXPECT_EQ(controls.repaintCount(), 1u);
+    ASSERT_EQ(controls.image().Width, 40);
+    ASSERT_EQ(controls.image().Height, 30);
     // "Front" view, magnification 2: voxel (0, 3, 2) at X 3, Y -2.
-    EXPECT_EQ(controls.Image().rgb(26, 11), (TRGB{200, 100, 50}));
-    EXPECT_EQ(controls.Image().rgb(0, 0), (TRGB{1, 2, 3}));
+    EXPECT_EQ(controls.image().rgb(26, 11), (TRGB{200, 100, 50}));
+    EXPECT_EQ(controls.image().rgb(0, 0), (TRGB{1, 2, 3}));
 }
 
 TEST_F(PreviewControlsTest, resetViewStartsContinuousModeAtFront) {
-    controls.toggleRotateMode(); // "N"
-    controls.btn3DRotateXDown = true;
+    controls.toggleRotateMode(); // continuous
+    controls.rotateDown();       // down pressed, rotating
     load();
-    EXPECT_TRUE(controls.AutoRotate);
-    EXPECT_EQ(controls.SpeedButton1Caption, "R");
-    EXPECT_FALSE(controls.RotatingX);
-    EXPECT_FALSE(controls.RotatingY);
-    EXPECT_EQ(controls.AngleX, 180);
-    EXPECT_EQ(controls.AngleY, 90);
-    EXPECT_EQ(controls.AngleZ, 0);
-    EXPECT_TRUE(controls.btn3DRotateXDown); // pressed states are left alone
+    EXPECT_TRUE(controls.continuousMode());
+    EXPECT_EQ(std::string(controls.modeCaption()), "R");
+    EXPECT_FALSE(controls.rotatingX());
+    EXPECT_FALSE(controls.rotatingY());
+    EXPECT_EQ(controls.angleX(), 180);
+    EXPECT_EQ(controls.angleY(), 90);
+    EXPECT_EQ(controls.angleZ(), 0);
+    EXPECT_TRUE(controls.rotateButtonDown(RotateButton::Down)); // pressed states are left alone
     controls.resetView();
-    EXPECT_EQ(controls.RepaintCount(), 2u);
+    EXPECT_EQ(controls.repaintCount(), 2u);
 }
 
 TEST_F(PreviewControlsTest, timerAdvancesContinuousRotation) {
     load();
     controls.rotateDown(); // "Rotate Down"
-    EXPECT_TRUE(controls.RotatingX);
-    EXPECT_TRUE(controls.btn3DRotateXDown);
-    const uint64_t before = controls.RepaintCount();
+    EXPECT_TRUE(controls.rotatingX());
+    EXPECT_TRUE(controls.rotateButtonDown(RotateButton::Down));
+    const uint64_t before = controls.repaintCount();
     for (int i = 0; i < 3; ++i)
         controls.tick();
-    EXPECT_EQ(controls.AngleX, 150);
-    EXPECT_EQ(controls.RepaintCount(), before + 3);
+    EXPECT_EQ(controls.angleX(), 150);
+    EXPECT_EQ(controls.repaintCount(), before + 3);
 
     // Both axes turn on one tick with one repaint; Y right adds, wraps above 360.
-    controls.AngleY = 355;
+    controls.setAngles(controls.angleX(), 355, controls.angleZ());
     controls.rotateRight();
     controls.tick();
-    EXPECT_EQ(controls.AngleX, 140);
-    EXPECT_EQ(controls.AngleY, 5);
-    EXPECT_EQ(controls.RepaintCount(), before + 4);
+    EXPECT_EQ(controls.angleX(), 140);
+    EXPECT_EQ(controls.angleY(), 5);
+    EXPECT_EQ(controls.repaintCount(), before + 4);
 }
 
 TEST_F(PreviewControlsTest, timerDoesNothingWhenIdleOrInStepMode) {
     load();
-    const uint64_t before = controls.RepaintCount();
+    const uint64_t before = controls.repaintCount();
     controls.tick();
-    EXPECT_EQ(controls.RepaintCount(), before);
+    EXPECT_EQ(controls.repaintCount(), before);
     controls.rotateUp();
-    controls.AutoRotate = false; // as if switched without stopping
+    controls.toggleRotateMode(); // single steps
     controls.tick();
-    EXPECT_EQ(controls.AngleX, 180);
+    EXPECT_EQ(controls.angleX(), 180);
 }
 
 TEST_F(PreviewControlsTest, rotateButtonsStartStopAndReverseTheRotation) {
     load();
     controls.rotateDown();  // down starts
     controls.rotateUp(); // up reverses without stopping
-    EXPECT_TRUE(controls.RotatingX);
-    EXPECT_EQ(controls.DirX, 2);
-    EXPECT_TRUE(controls.btn3DRotateX2Down);
-    EXPECT_FALSE(controls.btn3DRotateXDown);
+    EXPECT_TRUE(controls.rotatingX());
+    EXPECT_EQ(controls.directionX(), 2);
+    EXPECT_TRUE(controls.rotateButtonDown(RotateButton::Up));
+    EXPECT_FALSE(controls.rotateButtonDown(RotateButton::Down));
     controls.tick();
-    EXPECT_EQ(controls.AngleX, 190);
+    EXPECT_EQ(controls.angleX(), 190);
     controls.rotateUp(); // same direction stops
-    EXPECT_FALSE(controls.RotatingX);
-    EXPECT_EQ(controls.DirX, 2);
-    EXPECT_FALSE(controls.btn3DRotateX2Down);
-    EXPECT_FALSE(controls.btn3DRotateXDown);
+    EXPECT_FALSE(controls.rotatingX());
+    EXPECT_EQ(controls.directionX(), 2);
+    EXPECT_FALSE(controls.rotateButtonDown(RotateButton::Up));
+    EXPECT_FALSE(controls.rotateButtonDown(RotateButton::Down));
     controls.rotateDown(); // not rotating: starts in its own direction
-    EXPECT_TRUE(controls.RotatingX);
-    EXPECT_EQ(controls.DirX, 1);
+    EXPECT_TRUE(controls.rotatingX());
+    EXPECT_EQ(controls.directionX(), 1);
 
     controls.rotateLeft(); // left
-    EXPECT_TRUE(controls.RotatingY);
-    EXPECT_EQ(controls.DirY, 2);
-    EXPECT_TRUE(controls.btn3DRotateY2Down);
+    EXPECT_TRUE(controls.rotatingY());
+    EXPECT_EQ(controls.directionY(), 2);
+    EXPECT_TRUE(controls.rotateButtonDown(RotateButton::Left));
     controls.rotateRight(); // right reverses
-    EXPECT_EQ(controls.DirY, 1);
-    EXPECT_TRUE(controls.btn3DRotateYDown);
-    EXPECT_FALSE(controls.btn3DRotateY2Down);
+    EXPECT_EQ(controls.directionY(), 1);
+    EXPECT_TRUE(controls.rotateButtonDown(RotateButton::Right));
+    EXPECT_FALSE(controls.rotateButtonDown(RotateButton::Left));
     controls.tick();
-    EXPECT_EQ(controls.AngleY, 100);
+    EXPECT_EQ(controls.angleY(), 100);
 }
 
 TEST_F(PreviewControlsTest, singleStepModeTurnsAndRepaints) {
     load();
     controls.toggleRotateMode();
-    EXPECT_EQ(controls.SpeedButton1Caption, "N");
-    controls.AngleY = 355;
-    uint64_t before = controls.RepaintCount();
+    EXPECT_EQ(std::string(controls.modeCaption()), "N");
+    controls.setAngles(controls.angleX(), 355, controls.angleZ());
+    uint64_t before = controls.repaintCount();
     controls.rotateRight();
-    EXPECT_EQ(controls.AngleY, 5);
-    EXPECT_EQ(controls.RepaintCount(), before + 1);
+    EXPECT_EQ(controls.angleY(), 5);
+    EXPECT_EQ(controls.repaintCount(), before + 1);
     controls.rotateLeft();
-    EXPECT_EQ(controls.AngleY, -5); // never raised from below 0
+    EXPECT_EQ(controls.angleY(), -5); // never raised from below 0
     controls.rotateLeft();
-    EXPECT_EQ(controls.AngleY, -15);
+    EXPECT_EQ(controls.angleY(), -15);
     controls.rotateUp();
-    EXPECT_EQ(controls.AngleX, 190);
+    EXPECT_EQ(controls.angleX(), 190);
     controls.rotateDown();
-    EXPECT_EQ(controls.AngleX, 180);
-    EXPECT_FALSE(controls.RotatingX);
-    EXPECT_FALSE(controls.RotatingY);
-    EXPECT_FALSE(controls.btn3DRotateXDown);
-    EXPECT_FALSE(controls.btn3DRotateYDown);
+    EXPECT_EQ(controls.angleX(), 180);
+    EXPECT_FALSE(controls.rotatingX());
+    EXPECT_FALSE(controls.rotatingY());
+    EXPECT_FALSE(controls.rotateButtonDown(RotateButton::Down));
+    EXPECT_FALSE(controls.rotateButtonDown(RotateButton::Right));
 }
 
 TEST_F(PreviewControlsTest, modeButtonStopsBothRotationsAndRestartsNothing) {
@@ -187,20 +187,20 @@ TEST_F(PreviewControlsTest, modeButtonStopsBothRotationsAndRestartsNothing) {
     controls.rotateRight();
     controls.toggleMagnifierPanel();
     controls.toggleRotateMode();
-    EXPECT_FALSE(controls.AutoRotate);
-    EXPECT_FALSE(controls.RotatingX);
-    EXPECT_FALSE(controls.RotatingY);
-    EXPECT_FALSE(controls.btn3DRotateXDown);
-    EXPECT_FALSE(controls.btn3DRotateYDown);
-    EXPECT_FALSE(controls.Panel6Visible);
-    const uint64_t before = controls.RepaintCount();
+    EXPECT_FALSE(controls.continuousMode());
+    EXPECT_FALSE(controls.rotatingX());
+    EXPECT_FALSE(controls.rotatingY());
+    EXPECT_FALSE(controls.rotateButtonDown(RotateButton::Down));
+    EXPECT_FALSE(controls.rotateButtonDown(RotateButton::Right));
+    EXPECT_FALSE(controls.magnifierPanelShown());
+    const uint64_t before = controls.repaintCount();
     controls.toggleRotateMode();
-    EXPECT_TRUE(controls.AutoRotate);
-    EXPECT_EQ(controls.SpeedButton1Caption, "R");
-    EXPECT_FALSE(controls.RotatingX);
-    EXPECT_FALSE(controls.RotatingY);
-    EXPECT_EQ(controls.RepaintCount(), before);
-    EXPECT_EQ(controls.AngleX, 180);
+    EXPECT_TRUE(controls.continuousMode());
+    EXPECT_EQ(std::string(controls.modeCaption()), "R");
+    EXPECT_FALSE(controls.rotatingX());
+    EXPECT_FALSE(controls.rotatingY());
+    EXPECT_EQ(controls.repaintCount(), before);
+    EXPECT_EQ(controls.angleX(), 180);
 }
 
 TEST_F(PreviewControlsTest, presetsSetAnglesAndStopRotation) {
@@ -209,31 +209,33 @@ TEST_F(PreviewControlsTest, presetsSetAnglesAndStopRotation) {
         int x, y;
     };
     const Preset presets[] = {
-        {&TPreviewControls::Front3Click, 180, 90},  {&TPreviewControls::Front22Click, 158, 90},
-        {&TPreviewControls::Back2Click, 180, -90},  {&TPreviewControls::Right2Click, 180, -180},
-        {&TPreviewControls::Left2Click, 180, 0},    {&TPreviewControls::op2Click, 270, 270},
-        {&TPreviewControls::Bottom2Click, 270, 90}, {&TPreviewControls::Cameo1Click, 160, 70},
-        {&TPreviewControls::Cameo22Click, 168, 54},
+        {&TPreviewControls::showFront, 180, 90},     {&TPreviewControls::showFrontAngled, 158, 90},
+        {&TPreviewControls::showBack, 180, -90},     {&TPreviewControls::showRight, 180, -180},
+        {&TPreviewControls::showLeft, 180, 0},       {&TPreviewControls::showTop, 270, 270},
+        {&TPreviewControls::showBottom, 270, 90},    {&TPreviewControls::showCameo, 160, 70},
+        {&TPreviewControls::showCameoHigh, 168, 54},
     };
     load();
     for (const Preset& preset : presets) {
         controls.rotateDown();
         controls.rotateRight();
         controls.tick();
-        controls.AngleZ = 5;
+        controls.setAngles(controls.angleX(), controls.angleY(), 5);
         controls.toggleMagnifierPanel();
-        const uint64_t before = controls.RepaintCount();
+        const uint64_t before = controls.repaintCount();
         (controls.*preset.handler)();
-        EXPECT_EQ(controls.AngleX, preset.x);
-        EXPECT_EQ(controls.AngleY, preset.y);
-        EXPECT_EQ(controls.AngleZ, 0);
-        EXPECT_FALSE(controls.RotatingX);
-        EXPECT_FALSE(controls.RotatingY);
-        EXPECT_FALSE(controls.btn3DRotateXDown || controls.btn3DRotateX2Down ||
-                     controls.btn3DRotateYDown || controls.btn3DRotateY2Down);
-        EXPECT_TRUE(controls.AutoRotate);
-        EXPECT_TRUE(controls.Panel6Visible); // left as it was
-        EXPECT_EQ(controls.RepaintCount(), before + 1);
+        EXPECT_EQ(controls.angleX(), preset.x);
+        EXPECT_EQ(controls.angleY(), preset.y);
+        EXPECT_EQ(controls.angleZ(), 0);
+        EXPECT_FALSE(controls.rotatingX());
+        EXPECT_FALSE(controls.rotatingY());
+        EXPECT_FALSE(controls.rotateButtonDown(RotateButton::Down) ||
+                     controls.rotateButtonDown(RotateButton::Up) ||
+                     controls.rotateButtonDown(RotateButton::Right) ||
+                     controls.rotateButtonDown(RotateButton::Left));
+        EXPECT_TRUE(controls.continuousMode());
+        EXPECT_TRUE(controls.magnifierPanelShown()); // left as it was
+        EXPECT_EQ(controls.repaintCount(), before + 1);
         controls.toggleMagnifierPanel();
     }
 }
@@ -245,53 +247,54 @@ TEST_F(PreviewControlsTest, magnificationControlsSetCaptionAndHidePanel) {
         const char* caption;
     };
     const Case cases[] = {
-        {[&] { controls.magnifyByItemName("N3x1"); }, "3x"},
+        {[&] { controls.setMagnification(3); }, "3x"},
         {[&] { controls.setMagnification(1); }, "1x"},
         {[&] { controls.setMagnification(4); }, "4x"},
-        {[&] { controls.magnifyByItemName("N1x"); }, "1x"},
+        {[&] { controls.setMagnification(1); }, "1x"},
         {[&] { controls.setMagnification(2); }, "2x"},
-        {[&] { controls.magnifyByItemName("N4x1"); }, "4x"},
+        {[&] { controls.setMagnification(4); }, "4x"},
     };
     for (const Case& c : cases) {
         controls.toggleMagnifierPanel();
-        ASSERT_TRUE(controls.Panel6Visible);
-        const uint64_t before = controls.RepaintCount();
+        ASSERT_TRUE(controls.magnifierPanelShown());
+        const uint64_t before = controls.repaintCount();
         c.click();
-        EXPECT_EQ(controls.Caption(), c.caption);
-        EXPECT_FALSE(controls.Panel6Visible);
-        EXPECT_EQ(controls.RepaintCount(), before + 1);
+        EXPECT_EQ(controls.magnificationCaption(), c.caption);
+        EXPECT_FALSE(controls.magnifierPanelShown());
+        EXPECT_EQ(controls.repaintCount(), before + 1);
     }
-    controls.magnifyByItemName("Nax"); // not a digit: nothing changes
-    EXPECT_EQ(controls.Caption(), "4x");
     // Magnification outlives a reset.
     load();
-    EXPECT_EQ(controls.Caption(), "4x");
+    EXPECT_EQ(controls.magnificationCaption(), "4x");
 }
 
 TEST_F(PreviewControlsTest, holeFixTogglesAndRepaints) {
     load();
     // With "Hole fix" the voxel's block has a neighbour on its left.
-    EXPECT_EQ(controls.Image().rgb(24, 11), (TRGB{200, 100, 50}));
+    EXPECT_EQ(controls.image().rgb(24, 11), (TRGB{200, 100, 50}));
     controls.toggleHoleFix();
-    EXPECT_FALSE(controls.Holefix1Checked);
-    EXPECT_EQ(controls.Image().rgb(24, 11), (TRGB{1, 2, 3}));
+    EXPECT_FALSE(controls.holeFix());
+    EXPECT_EQ(controls.image().rgb(24, 11), (TRGB{1, 2, 3}));
     controls.toggleHoleFix();
-    EXPECT_TRUE(controls.Holefix1Checked);
-    EXPECT_EQ(controls.RepaintCount(), 3u);
+    EXPECT_TRUE(controls.holeFix());
+    EXPECT_EQ(controls.repaintCount(), 3u);
 }
 
 TEST_F(PreviewControlsTest, panelSixShowsAndHides) {
     controls.toggleMagnifierPanel();
-    EXPECT_TRUE(controls.Panel6Visible);
+    EXPECT_TRUE(controls.magnifierPanelShown());
     controls.toggleMagnifierPanel();
-    EXPECT_FALSE(controls.Panel6Visible);
-    for (auto hide :
-         {&TPreviewControls::PnlRotClick, &TPreviewControls::spin3DjmpClick,
-          &TPreviewControls::btn3DRotateXClick, &TPreviewControls::btn3DRotateYClick,
-          &TPreviewControls::SpeedButton1Click, &TPreviewControls::SpeedButton15Click}) {
+    EXPECT_FALSE(controls.magnifierPanelShown());
+    // A click on PnlRot or the step field, a rotate button, the mode button,
+    // a magnification button.
+    const std::function<void()> hides[] = {
+        [&] { controls.hideMagnifierPanel(); }, [&] { controls.rotateDown(); },
+        [&] { controls.rotateRight(); }, [&] { controls.toggleRotateMode(); },
+        [&] { controls.setMagnification(1); }};
+    for (const auto& hide : hides) {
         controls.toggleMagnifierPanel();
-        (controls.*hide)();
-        EXPECT_FALSE(controls.Panel6Visible);
+        hide();
+        EXPECT_FALSE(controls.magnifierPanelShown());
     }
 }
 
@@ -300,36 +303,36 @@ TEST_F(PreviewControlsTest, stepReadsWholeNumbersOnly) {
                                                  {"", 1},    {"0", 1},   {"-5", 1},  {"1.", 1},
                                                  {" 7", 7},  {"123", 12}};
     for (const auto& [text, step] : cases) {
-        controls.SetSpin3DjmpText(text);
-        EXPECT_EQ(controls.RotateStep(), step) << '"' << text << '"';
+        controls.setStepText(text);
+        EXPECT_EQ(controls.rotateStep(), step) << '"' << text << '"';
     }
-    controls.SetSpin3DjmpText("x");
+    controls.setStepText("x");
     load();
     controls.toggleRotateMode();
     controls.rotateUp();
-    EXPECT_EQ(controls.AngleX, 181);
+    EXPECT_EQ(controls.angleX(), 181);
 }
 
 TEST_F(PreviewControlsTest, angleKeepsDecreasingWithoutOverflow) {
     load();
     controls.toggleRotateMode();
-    controls.AngleY = INT32_MIN + 3;
+    controls.setAngles(controls.angleX(), INT32_MIN + 3, controls.angleZ());
     controls.rotateLeft();
     // The same rotation, moved by whole turns instead of wrapping around.
-    EXPECT_LT(controls.AngleY, 0);
-    EXPECT_EQ((int64_t(INT32_MIN) + 3 - 10 - controls.AngleY) % 360, 0);
+    EXPECT_LT(controls.angleY(), 0);
+    EXPECT_EQ((int64_t(INT32_MIN) + 3 - 10 - controls.angleY()) % 360, 0);
 }
 
 TEST_F(PreviewControlsTest, centreOnModelTogglesAndRepaints) {
     load();
     EXPECT_FALSE(controls.centreOnModel());
-    const uint64_t before = controls.RepaintCount();
-    const PreviewImage aboutTheCorner = controls.Image();
+    const uint64_t before = controls.repaintCount();
+    const PreviewImage aboutTheCorner = controls.image();
     controls.toggleCentreOnModel();
     EXPECT_TRUE(controls.centreOnModel());
-    EXPECT_EQ(controls.RepaintCount(), before + 1);
-    EXPECT_NE(controls.Image().Pixels, aboutTheCorner.Pixels);
+    EXPECT_EQ(controls.repaintCount(), before + 1);
+    EXPECT_NE(controls.image().Pixels, aboutTheCorner.Pixels);
     controls.toggleCentreOnModel();
     EXPECT_FALSE(controls.centreOnModel());
-    EXPECT_EQ(controls.Image().Pixels, aboutTheCorner.Pixels);
+    EXPECT_EQ(controls.image().Pixels, aboutTheCorner.Pixels);
 }

@@ -6,6 +6,7 @@
 #include "FrmMainS3D.h"
 #include "WindowParts.h"
 
+#include "CubeSwatches.h"
 #include "PaintBox.h"
 #include "ScriptedDialogs.h"
 #include "ViewPainting.h"
@@ -21,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -249,6 +252,58 @@ TEST_F(EditorKeys, enterEscapeAndDeleteWorkTheBoxAndTheCubes) {
     EXPECT_EQ(swatch.pixel(6, 3), paletteRgb(16));
     QTest::keyClick(window.get(), Qt::Key_Delete);
     EXPECT_EQ(core().cubes().Cubes.size(), 1u);
+}
+
+TEST_F(EditorKeys, escapeThatClosesTheCubeListsDropDownDoesNothingElse) {
+    if (!active)
+        GTEST_SKIP() << "the platform does not activate windows";
+    newVoxel();
+    drag(1, {1, 1}, {3, 3});
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    ASSERT_EQ(core().project().cubeCount(), 1);
+    findPart<QToolButton>(*window, "SpeedButton3")->click();
+    ASSERT_EQ(core().mode(), EditorMode::Edit);
+    QComboBox* list = findPart<QComboBox>(*window, "ComboBox1");
+    QMenu* editMenu = findPart<QMenu>(*window, "Edit1");
+    // The cube list's drop-down, then a menu: each takes the key, as the
+    // application routes it, and closes.
+    const std::function<void()> opens[] = {
+        [list] { list->showPopup(); },
+        [editMenu, list] { editMenu->popup(list->mapToGlobal(QPoint(0, 0))); }};
+    for (const auto& open : opens) {
+        open();
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(core().mode(), EditorMode::Edit);
+        EXPECT_TRUE(core().box().defined());
+    }
+    // With nothing open, Escape goes back to Cube Mode.
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_EQ(core().mode(), EditorMode::Cube);
+}
+
+TEST(CubeSwatch, anEraseCubesCrossShowsOnEveryColour) {
+    // Colour 16's red among them: the cross must not vanish into any fill.
+    const PaletteColour fills[] = {{252, 0, 0},     {0, 0, 0},     {255, 255, 255},
+                                   {128, 128, 128}, {255, 255, 0}, {0, 0, 160}};
+    const auto far = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                   std::abs(qBlue(a) - qBlue(b)) >=
+               300;
+    };
+    for (const PaletteColour& fill : fills) {
+        const QRgb plain = qRgb(fill.R, fill.G, fill.B);
+        const QImage drawn = cubeSwatchIcon({fill, false}, 12).pixmap(12, 12).toImage();
+        const QImage erased = cubeSwatchIcon({fill, true}, 12).pixmap(12, 12).toImage();
+        EXPECT_EQ(drawn.pixel(5, 5), plain);
+        // Pixels inside the border that stand out from the fill.
+        int contrasting = 0;
+        for (int x = 1; x <= 10; ++x)
+            for (int y = 1; y <= 10; ++y)
+                contrasting += far(erased.pixel(x, y), plain) ? 1 : 0;
+        EXPECT_GE(contrasting, 10) << int(fill.R) << "," << int(fill.G) << "," << int(fill.B);
+    }
 }
 
 } // namespace

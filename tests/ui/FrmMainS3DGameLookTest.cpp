@@ -8,8 +8,10 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -33,6 +35,7 @@ protected:
     void TearDown() override {
         window.reset();
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).removeRecursively();
+        QFile::remove(QSettings().fileName());
         QCoreApplication::setApplicationName(m_name);
     }
 

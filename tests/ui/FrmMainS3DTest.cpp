@@ -309,20 +309,20 @@ TEST_F(MainWindowTest, presetFromPreviewMenuStopsRotationAndTurnsThePicture) {
     QTest::mouseClick(findPart<QToolButton>(*window, "btn3DRotateX"),
                       Qt::LeftButton); // continuous after New
     EXPECT_TRUE(findPart<QToolButton>(*window, "btn3DRotateX")->isChecked());
-    EXPECT_TRUE(core().preview().RotatingX);
+    EXPECT_TRUE(core().preview().rotatingX());
 
     findPart<QAction>(*window, "Left2")->trigger();
-    EXPECT_EQ(core().preview().AngleX, 180);
-    EXPECT_EQ(core().preview().AngleY, 0);
-    EXPECT_EQ(core().preview().AngleZ, 0);
-    EXPECT_FALSE(core().preview().RotatingX);
+    EXPECT_EQ(core().preview().angleX(), 180);
+    EXPECT_EQ(core().preview().angleY(), 0);
+    EXPECT_EQ(core().preview().angleZ(), 0);
+    EXPECT_FALSE(core().preview().rotatingX());
     EXPECT_FALSE(findPart<QToolButton>(*window, "btn3DRotateX")->isChecked());
     EXPECT_EQ(findPart<QToolButton>(*window, "SpeedButton1")->text(), "R");
     EXPECT_NE(grabbed(findPart<PaintBox>(*window, "View0")), front);
 
     findPart<QAction>(*window, "Holefix1")->trigger();
     EXPECT_FALSE(findPart<QAction>(*window, "Holefix1")->isChecked());
-    EXPECT_FALSE(core().preview().Holefix1Checked);
+    EXPECT_FALSE(core().preview().holeFix());
 }
 
 TEST_F(MainWindowTest, viewColumnsFollowTheLayoutArithmetic) {

@@ -213,10 +213,10 @@ TEST(GuideScreenshots, takeThePicturesOfTheUserGuide) {
     // 7. The preview: its presets in the pop-up menu, the magnifying buttons.
     findPart<QAction>(window, "Cameo1")->trigger();
     findPart<QToolButton>(window, "SpeedButton14")->click();
-    ASSERT_TRUE(core.preview().Panel6Visible);
+    ASSERT_TRUE(core.preview().magnifierPanelShown());
     shots.shoot("preview-controls.png");
     findPart<QToolButton>(window, "SpeedButton17")->click(); // 4x
-    ASSERT_FALSE(core.preview().Panel6Visible);
+    ASSERT_FALSE(core.preview().magnifierPanelShown());
     findPart<QMenu>(window, "popup3dview")
         ->popup(findPart<PaintBox>(window, "View0")->mapToGlobal(QPoint(300, 150)));
     shots.settle();

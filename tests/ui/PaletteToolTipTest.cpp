@@ -28,16 +28,23 @@ TEST(PaletteToolTip, eachCellShowsItsIndexInDecimalAndHexadecimal) {
         EXPECT_EQ(PaletteToolTip::textAt(c.x, c.y, 160, 512), c.text) << c.x << "," << c.y;
 }
 
-TEST(PaletteToolTip, theWindowsPaletteAnswersTooltipEvents) {
+TEST(PaletteToolTip, theWindowsPaletteNamesItsCellOnlyWhileEditable) {
     ScriptedDialogs dialogs;
     TFrmMainS3D window(&dialogs);
     window.show();
     QCoreApplication::processEvents();
     PaintBox* panel = findPart<PaintBox>(window, "cnvPalette");
+    const auto tipAt = [panel](QPoint at) {
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, at, panel->mapToGlobal(at));
+        QApplication::sendEvent(panel, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
     const QPoint at(3 * panel->width() / 16, panel->height() / 64);
-    QHelpEvent help(QEvent::ToolTip, at, panel->mapToGlobal(at));
-    QApplication::sendEvent(panel, &help);
-    EXPECT_EQ(QToolTip::text(), "32 (0x020)");
+    // Grey shades before anything is loaded: no tooltip.
+    EXPECT_EQ(tipAt(at), QString());
+    window.command([&] { window.core().newProject(); });
+    EXPECT_EQ(tipAt(at), "32 (0x020)");
 }
 
 } // namespace

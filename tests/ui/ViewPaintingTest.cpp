@@ -39,10 +39,11 @@ struct HandMadeView {
         view.pixel(0, 0).Value = 7;
     }
     void addOutlineCell(int u, int v) { outline.Cells.push_back({u, v}); }
-    QImage paint(int boxWidth, int boxHeight) {
+    QImage paint(int boxWidth, int boxHeight, ViewFrame frame = ViewFrame::OnImageEdge) {
         QImage image(boxWidth, boxHeight, QImage::Format_RGB32);
         image.fill(Qt::green); // anything left green was not painted
-        PaintView(image, view, viewport, outline, testColours(), kFace, QApplication::font());
+        PaintView(image, view, viewport, outline, testColours(), kFace, QApplication::font(),
+                  frame);
         return image;
     }
 };
@@ -110,4 +111,19 @@ TEST(ViewPainting, offsetsLeaveMarginsAndSmallBoxesCutTheImage) {
             ASSERT_NE(cut.pixel(x, y), qRgb(0, 255, 0)) << x << ',' << y;
         }
     }
+}
+
+TEST(ViewPainting, aFrameClearOfCellsHidesNoCellAtZoomOne) {
+    HandMadeView v(6, 5);
+    // Zoom 2 and more: the same pixels either way.
+    EXPECT_EQ(v.paint(200, 40, ViewFrame::ClearOfCells), v.paint(200, 40));
+    v.viewport.Zoom = 1;
+    const QImage image = v.paint(200, 40, ViewFrame::ClearOfCells);
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 5; ++y)
+            EXPECT_NE(image.pixel(x, y), kViewFrameColour) << x << "," << y;
+    EXPECT_EQ(image.pixel(0, 0), testColours()[7]);
+    EXPECT_EQ(image.pixel(6, 2), kViewFrameColour); // just right of the image
+    EXPECT_EQ(image.pixel(3, 5), kViewFrameColour); // just below it
+    EXPECT_EQ(QColor(image.pixel(7, 2)), kFace);
 }
