@@ -366,11 +366,8 @@ void estimateNormals(std::span<const ColumnMask> masks, int sizeX, int sizeY, in
     s.upIndex = upNormalIndex(table);
     s.sink = &sink;
 
-    // Each thread keeps about 2 MB of tables at 255 cells; by default at
-    // most kMaxDefaultThreads of them, so memory stays bounded on big machines.
-    constexpr int kMaxDefaultThreads = 16;
-    const int count =
-        std::clamp(threads > 0 ? threads : hardwareThreads(kMaxDefaultThreads), 1, s.sizeX);
+    // Each thread keeps about 2 MB of tables at 255 cells (see kMaxThreads).
+    const int count = std::clamp(threads > 0 ? threads : hardwareThreads(), 1, s.sizeX);
     splitAcrossThreads(s.sizeX, count, [&s](int32_t, int32_t firstX, int32_t endX) {
         SlabWorker(s).run(firstX, endX);
     });

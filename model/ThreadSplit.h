@@ -2,8 +2,9 @@
 
 // The one way the program splits work over threads: a range 0..count cut into
 // consecutive parts, each run on a thread of its own, the caller waiting for
-// all of them. Callers choose how many parts (hardwareThreads gives the cap of
-// the machine); what a part computes must not depend on the thread it runs on.
+// all of them. Callers choose how many parts (threadsFor and hardwareThreads
+// give the count for the machine); what a part computes must not depend on the
+// thread it runs on, so results are the same for every count.
 
 #include <algorithm>
 #include <cstddef>
@@ -13,8 +14,19 @@
 #include <thread>
 #include <vector>
 
-// The machine's hardware threads, 1 when it cannot tell, at most cap.
-int32_t hardwareThreads(int32_t cap);
+// The most threads one piece of work is split over. Each thread keeps its own
+// buffers (a depth buffer of the picture in the preview, about 2 MB of tables
+// for the normals of a 255-cell grid), so memory stays bounded on machines
+// with many cores; a 255^3 grid gains little from more.
+inline constexpr int32_t kMaxThreads = 8;
+
+// The machine's hardware threads, 1 when it cannot tell, at most kMaxThreads.
+int32_t hardwareThreads();
+
+// Threads for work of items items where a thread is worth starting for every
+// itemsPerThread of them: items / itemsPerThread, at least 1, at most
+// hardwareThreads().
+int32_t threadsFor(int64_t items, int64_t itemsPerThread);
 
 // Runs work(part, begin, end) for parts consecutive ranges that together cover
 // 0..count: part k gets [count * k / parts, count * (k + 1) / parts). Part 0
