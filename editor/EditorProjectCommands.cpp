@@ -3,7 +3,6 @@
 #include "EditorCore.h"
 
 #include "ProjectStorage.h"
-#include "TempFile.h"
 
 #include <Errors.h>
 
@@ -28,7 +27,11 @@ void EditorCore::loadVoxelFile(const std::string& path) {
     pointAtFirstSection();
     if (loaded.DebugFailure)
         throw VxlFailure(loaded.ErrorText);
-    if (document.IsLoaded())
+    showLoadedDocument();
+}
+
+void EditorCore::showLoadedDocument() {
+    if (m_project.document().IsLoaded())
         setEditable(true);
     resetPreview();
     resetAfterLoad();
@@ -48,7 +51,12 @@ std::optional<NewVoxelDialogResult> EditorCore::askNewVoxelSizes() {
 }
 
 void EditorCore::createNewVoxel(const NewVoxelDialogResult& answer) {
-    LoadTemplate([&](const std::string& path) { loadVoxelFile(path); });
+    VoxelProject::useTemplateDocument(TemplateSource::TemporaryFile,
+                                      [&](std::unique_ptr<TVoxel> document) {
+                                          m_project.useDocument(std::move(document));
+                                          pointAtFirstSection();
+                                          showLoadedDocument();
+                                      });
     m_fileName = kUnnamedProject;
     m_currentSection->Clear();
     const auto valid = [](int32_t size) { return size >= 1 && size <= 255; };
@@ -146,13 +154,8 @@ void EditorCore::openProjectContents(const std::string& path, std::span<const ui
     pointAtFirstSection();
     m_box.reset();
     clearStatus();
-    if (m_project.document().IsLoaded())
-        setEditable(true);
-    resetPreview();
-    resetAfterLoad();
-    refreshViews();
     m_recentFiles.add(path);
-    markSaved();
+    showLoadedDocument();
 }
 
 // ---- Save ---------------------------------------------------------------------------------

@@ -37,19 +37,39 @@ ProjectFileContents VoxelProject::readProject(std::span<const uint8_t> bytes,
     return contents;
 }
 
-std::unique_ptr<TVoxel> VoxelProject::templateDocument(TemplateSource source) {
+namespace {
+
+// The template decoded into a new document, checked.
+std::unique_ptr<TVoxel> decodedTemplate(const std::function<VxlResult(TVoxel&)>& load) {
     auto document = std::make_unique<TVoxel>();
-    VxlResult loaded;
-    if (source == TemplateSource::TemporaryFile) {
-        LoadTemplate([&](const std::string& file) { loaded = document->LoadFromFile(file); });
-    } else {
-        const std::span<const uint8_t> bytes = templateVxl();
-        loaded = document->LoadFromBytes(bytes.data(), bytes.size(), "template.vxl");
-    }
+    const VxlResult loaded = load(*document);
     if (loaded.DebugFailure)
         throw VxlFailure(loaded.ErrorText);
     if (!document->IsLoaded() || document->Sections.empty())
         throw IoError("The built-in template could not be loaded");
+    return document;
+}
+
+} // namespace
+
+void VoxelProject::useTemplateDocument(TemplateSource source,
+                                       const std::function<void(std::unique_ptr<TVoxel>)>& use) {
+    if (source == TemplateSource::TemporaryFile) {
+        LoadTemplate([&](const std::string& file) {
+            use(decodedTemplate([&](TVoxel& document) { return document.LoadFromFile(file); }));
+        });
+        return;
+    }
+    use(decodedTemplate([](TVoxel& document) {
+        const std::span<const uint8_t> bytes = templateVxl();
+        return document.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl");
+    }));
+}
+
+std::unique_ptr<TVoxel> VoxelProject::templateDocument(TemplateSource source) {
+    std::unique_ptr<TVoxel> document;
+    useTemplateDocument(source,
+                        [&](std::unique_ptr<TVoxel> loaded) { document = std::move(loaded); });
     return document;
 }
 
@@ -87,6 +107,10 @@ void VoxelProject::open(std::unique_ptr<TVoxel> document, ProjectFileContents co
     m_history.clear();
     m_cellsOnDemand = false;
     build();
+}
+
+void VoxelProject::useDocument(std::unique_ptr<TVoxel> document) {
+    m_document = std::move(document);
 }
 
 // ---- The document -----------------------------------------------------------------

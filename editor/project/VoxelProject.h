@@ -24,6 +24,7 @@
 #include <Voxel.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -53,10 +54,14 @@ public:
     static ProjectFileContents readProject(std::span<const uint8_t> bytes, const std::string& path);
     // The built-in template decoded into a new document with at least one
     // section: from memory, or from a temporary file (TempFile.h) as the
-    // editor's Open does. Throws VxlFailure when the decoder stops, IoError
-    // "The built-in template could not be loaded" when it gives no loaded
-    // section, and IoError when the temporary file cannot be made.
+    // editor's New and Open do. Throws VxlFailure when the decoder stops,
+    // IoError "The built-in template could not be loaded" when it gives no
+    // loaded section, and IoError when the temporary file cannot be made.
     static std::unique_ptr<TVoxel> templateDocument(TemplateSource source = TemplateSource::Memory);
+    // The same, handing the document to use; a temporary file still exists
+    // while use runs (New shows the template then).
+    static void useTemplateDocument(TemplateSource source,
+                                    const std::function<void(std::unique_ptr<TVoxel>)>& use);
     // A project of the bytes on the built-in template, built, with no slice
     // views and no undo step. Throws as readProject does.
     static VoxelProject fromProjectBytes(std::span<const uint8_t> bytes, const std::string& path);
@@ -68,6 +73,9 @@ public:
     // section to the contents' grid, takes the cube list and builds. The
     // history is emptied.
     void open(std::unique_ptr<TVoxel> document, ProjectFileContents contents, SliceViews views);
+    // Makes document (a templateDocument) the project's as it stands, for New
+    // to size; the cube list and history stay until New replaces them.
+    void useDocument(std::unique_ptr<TVoxel> document);
 
     // ---- The document -------------------------------------------------------
     // The editor loads VXL files straight into it (New, Open of a VXL file);
