@@ -127,4 +127,8 @@ struct ControlState {
 
     // Status bar panels: 0 the box size, 1 the pointer position.
     std::array<std::string, 2> StatusPanels;
+    // The status panel of the cell under the pointer in a slice view
+    // ("Cell 5, 5, 12: colour 170", CellUnderPointer.h); empty while the
+    // pointer is over no cell of a slice view or the editor is not editable.
+    std::string StatusCell;
 };

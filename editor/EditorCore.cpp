@@ -1,5 +1,6 @@
 #include "EditorCore.h"
 
+#include "CellUnderPointer.h"
 #include "CommandTable.h"
 
 #include "PaletteFile.h"
@@ -273,5 +274,8 @@ ControlState EditorCore::controls() const {
             *panel = PanelBackgroundState{false, *m_panelColour};
     c.Cursors = m_box.pointers();
     c.StatusPanels = m_status;
+    if (editable && m_pointerPlace)
+        c.StatusCell = cellUnderPointerText(cellUnderPointer(
+            *m_currentSection, m_pointerPlace->View, m_pointerPlace->X, m_pointerPlace->Y));
     return c;
 }

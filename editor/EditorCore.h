@@ -169,6 +169,8 @@ public:
     void pointerPressed(int view, MouseButton button, int32_t x, int32_t y);
     void pointerMoved(int view, int32_t x, int32_t y);
     void pointerReleased(int view, MouseButton button, int32_t x, int32_t y);
+    // The pointer left the view: no cell is under it any more.
+    void pointerLeft(int view);
     void clearStatus();
 
     // ---- More on the cube list (Edit Mode, a cube selected) ---------------------
@@ -361,6 +363,14 @@ private:
     PaletteColour m_swatch;                     // the active colour as last set
     std::string m_swatchLabel = "-";
     std::array<std::string, 2> m_status;
+    // Where the pointer was last seen over a slice view (its pixel); the cell
+    // under it is worked out from the views as they are now.
+    struct PointerPlace {
+        int View = 0;
+        int32_t X = 0;
+        int32_t Y = 0;
+    };
+    std::optional<PointerPlace> m_pointerPlace;
 
     // The game's look.
     bool m_computeNormals = false;

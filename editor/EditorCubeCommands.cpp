@@ -208,6 +208,7 @@ void EditorCore::applyBoxEffect(const BoxToolEffect& effect, int32_t x, int32_t 
 void EditorCore::pointerPressed(int view, MouseButton button, int32_t x, int32_t y) {
     if (view < 0 || view >= kSliceViews)
         return;
+    m_pointerPlace = PointerPlace{view, x, y};
     runCommand([&] {
         if (m_editable)
             applyBoxEffect(m_box.press(*m_currentSection, view, cellAt(view, x, y), button), x, y);
@@ -217,6 +218,7 @@ void EditorCore::pointerPressed(int view, MouseButton button, int32_t x, int32_t
 void EditorCore::pointerMoved(int view, int32_t x, int32_t y) {
     if (view < 0 || view >= kSliceViews)
         return;
+    m_pointerPlace = PointerPlace{view, x, y};
     runCommand([&] {
         if (m_editable)
             applyBoxEffect(m_box.move(*m_currentSection, view, cellAt(view, x, y)), x, y);
@@ -226,10 +228,17 @@ void EditorCore::pointerMoved(int view, int32_t x, int32_t y) {
 void EditorCore::pointerReleased(int view, MouseButton, int32_t x, int32_t y) {
     if (view < 0 || view >= kSliceViews)
         return;
+    m_pointerPlace = PointerPlace{view, x, y};
     runCommand([&] {
         if (m_editable)
             applyBoxEffect(m_box.release(*m_currentSection, view, cellAt(view, x, y)), x, y);
     });
+}
+
+void EditorCore::pointerLeft(int view) {
+    if (m_pointerPlace && m_pointerPlace->View == view)
+        m_pointerPlace.reset();
+    notify(EditorChange::Controls);
 }
 
 void EditorCore::updateStatus(const VoxelBox& box, int32_t x, int32_t y) {

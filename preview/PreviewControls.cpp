@@ -96,6 +96,11 @@ void TPreviewControls::setLighting(PreviewLighting Lighting) {
     repaint();
 }
 
+void TPreviewControls::setOwnNormals(bool Own) {
+    m_renderer.OwnNormals = Own;
+    repaint();
+}
+
 void TPreviewControls::toggleMagnifierPanel() {
     m_magnifierPanelShown = !m_magnifierPanelShown;
 }

@@ -70,6 +70,7 @@ public:
     bool holeFix() const { return m_holeFix; }
     bool centreOnModel() const { return m_renderer.CentreOnModel; }
     PreviewLighting lighting() const { return m_renderer.Lighting; }
+    bool ownNormals() const { return m_renderer.OwnNormals; }
     double magnification() const { return m_renderer.Magnification; }
     // "1x" .. "4x": the magnification in its shortest decimal form, then "x",
     // drawn at (0, 0) of View0, white on Palette[256], after every repaint.
@@ -111,6 +112,9 @@ public:
     void toggleCentreOnModel();
     // "Lighting": the renderer's light; repaints.
     void setLighting(PreviewLighting Lighting);
+    // With lighting, shade by each cell's own normal byte (a VXL file's
+    // normals) rather than the computed one; repaints.
+    void setOwnNormals(bool Own);
     // The magnification panel opens or closes; a click elsewhere on the
     // rotation controls closes it.
     void toggleMagnifierPanel();

@@ -94,6 +94,14 @@ int64_t TVoxel3DView::gatherSlab(const TVoxelSection& Section, int32_t SizeY, in
 }
 
 void TVoxel3DView::gatherNormals(const TVoxelSection& Section) {
+    m_normals.resize(m_colours.size());
+    if (OwnNormals) {
+        for (int32_t x = 0; x < m_sizeX; ++x)
+            for (int32_t y = 0; y < m_sizeY; ++y)
+                for (int32_t z = 0; z < m_sizeZ; ++z)
+                    m_normals[cellIndex(x, y, z)] = static_cast<uint8_t>(Section.cell(x, y, z));
+        return;
+    }
     NormalCache& cache = m_normalCache;
     const std::vector<ColumnMask>& masks = Section.usedMasks();
     if (cache.Lighting != Lighting || cache.GridX != Section.gridX() ||
@@ -109,7 +117,6 @@ void TVoxel3DView::gatherNormals(const TVoxelSection& Section) {
         cache.GridZ = Section.gridZ();
         cache.Lighting = Lighting;
     }
-    m_normals.resize(m_colours.size());
     for (int32_t x = 0; x < m_sizeX; ++x)
         for (int32_t y = 0; y < m_sizeY; ++y) {
             const std::size_t column = std::size_t(x) * std::size_t(m_sizeY) + std::size_t(y);

@@ -44,9 +44,14 @@ public:
     // cell's computed normal, turned as the point is. Only colours change:
     // which pixels are covered, and by which point, is the same either way.
     PreviewLighting Lighting = PreviewLighting::Off;
+    // With lighting: shade by each cell's own normal byte (the normals a VXL
+    // file holds) rather than the computed one. An index past the lighting's
+    // table gets the ambient light only.
+    bool OwnNormals = false;
     // Off (the default look): the points turn about the grid's corner
-    // (0, 0, 0) by the plane steps above (RotatePair). On: they turn about the grid's centre cell
-    // (each size minus one, halved and rounded down) by true rotations (TurnPair), so that cell
+    // (0, 0, 0) by the plane steps above (RotatePair). On: they turn about
+    // the grid's centre cell (each size minus one, halved and rounded down)
+    // by true rotations (TurnPair), so that cell
     // lands on the centre cross and the model stays in view at every angle.
     bool CentreOnModel = false;
     // With one rotation: whether DrawPoints skips bricks of points hidden

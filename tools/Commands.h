@@ -11,3 +11,4 @@ extern const CliCommand kTemplateCommand;
 extern const CliCommand kExportCommand;
 extern const CliCommand kRenderCommand;
 extern const CliCommand kNormalsCommand;
+extern const CliCommand kImportCommand;

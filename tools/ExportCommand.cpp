@@ -10,27 +10,34 @@
 
 namespace {
 
-// export [--game ts|ra2] [--hva OUT.hva] [--normals computed|zero] [--radius N]
-// IN.svxl OUT.vxl: the bytes the editor writes when the project is opened and
-// exported for that game (Red Alert 2 by default), and with --hva the motion
-// file the games load beside the model. --normals zero (the default) writes
-// every normal 0, as the editor does with "Compute Normals" off; computed
-// writes the normals computed from the model's shape with the game's table,
-// at the game's default radius or --radius N.
+// export [--game ts|ra2] [--hva OUT.hva] [--normals computed|zero|imported]
+// [--radius N] IN.svxl OUT.vxl: the bytes the editor writes when the project
+// is opened and exported for that game (Red Alert 2 by default), and with
+// --hva the motion file the games load beside the model. --normals zero
+// writes every normal 0, as the editor does with "Compute Normals" off;
+// computed writes the normals computed from the model's shape with the
+// game's table, at the game's default radius or --radius N; imported keeps
+// the normal of every cell of an imported project that still has its
+// imported colour and computes the rest. Without --normals an imported
+// project is exported with imported, any other with zero.
 int runExport(const CliArguments& arguments) {
     GameOptions game;
     if (const auto problem = readGameOptions(arguments, game))
         return arguments.refuse(*problem);
     const std::string hvaPath = arguments.value("--hva").value_or(std::string());
-    ExportNormals normals;
+    std::optional<ExportNormals> normals;
     if (const auto choice = arguments.value("--normals")) {
-        if (*choice != "computed" && *choice != "zero")
-            return arguments.refuse("unknown normals \"" + *choice + "\" (computed or zero)");
-        normals.Computed = *choice == "computed";
+        if (*choice != "computed" && *choice != "zero" && *choice != "imported")
+            return arguments.refuse("unknown normals \"" + *choice +
+                                    "\" (computed, zero or imported)");
+        normals.emplace();
+        normals->Computed = *choice == "computed";
+        normals->Imported = *choice == "imported";
     }
-    if (game.radius && !normals.Computed)
-        return arguments.refuse("--radius needs --normals computed");
-    normals.Radius = game.radius.value_or(0);
+    if (game.radius && !(normals && (normals->Computed || normals->Imported)))
+        return arguments.refuse("--radius needs --normals computed or imported");
+    if (normals)
+        normals->Radius = game.radius.value_or(0);
     if (const auto failure =
             exportProjectFile(arguments.file(0), arguments.file(1),
                               game.game.value_or(Game::RedAlert2), hvaPath, normals))
@@ -54,12 +61,14 @@ const CliCommand kExportCommand{
             gameOption(
                 "the game the file is for: Tiberian Sun (ts) or Red Alert 2 (ra2, the default)"),
             {"--hva", "OUT.hva", "also write the motion file (.hva) there"},
-            {"--normals", "computed|zero",
-             "zero writes every normal 0, as the editor does with \"Compute Normals\" off (the "
-             "default); computed writes normals computed from the model's shape with the game's "
-             "table"},
+            {"--normals", "computed|zero|imported",
+             "zero writes every normal 0, as the editor does with \"Compute Normals\" off; "
+             "computed writes normals computed from the model's shape with the game's table; "
+             "imported keeps the normal of every cell of an imported project that still has its "
+             "imported colour and computes the others (for the other game it computes all). "
+             "The default is imported for an imported project, zero for any other"},
             radiusOption("the radius of the normals' computation, 2 to 8 (the game's default, "
-                         "3); needs --normals computed"),
+                         "3); needs --normals computed or imported"),
         },
     .run = runExport,
 };

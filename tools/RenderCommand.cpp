@@ -7,11 +7,14 @@
 #include "PaletteFile.h"
 #include "PaletteLocation.h"
 #include "PreviewControls.h"
+#include "ProjectErrors.h"
 #include "ProjectExport.h"
 #include "ProjectStorage.h"
 #include "SafeSave.h"
+#include "VxlImport.h"
 
 #include <Errors.h>
+#include <Voxel.h>
 
 #include <QBuffer>
 #include <QByteArray>
@@ -43,7 +46,14 @@ struct RenderOptions {
     std::optional<std::string> palette;
     PreviewLighting lighting = PreviewLighting::Off;
     std::optional<std::string> gamePalette;
+    std::optional<int> section; // of a VXL file
 };
+
+// A VXL file is told from a project by its name.
+bool isVxlFile(const std::string& path) {
+    return QFileInfo(QString::fromStdString(path)).suffix().compare("vxl", Qt::CaseInsensitive) ==
+           0;
+}
 
 // "WxH", each 1..kMaxImageSide; false when text is not that.
 bool readSize(const std::string& text, RenderOptions& options) {
@@ -100,28 +110,68 @@ std::optional<std::string> parseOptions(const CliArguments& arguments, RenderOpt
             return "--lighting needs ts or ra2";
     }
     options.gamePalette = arguments.value("--pal");
+    if (const auto section = arguments.value("--section")) {
+        const auto number = parseWhole(*section, 0, 65535);
+        if (!number)
+            return "--section needs a section number (0 for the first)";
+        if (!isVxlFile(options.input))
+            return "--section picks a section of a VXL file (IN.vxl)";
+        options.section = int(*number);
+    }
     return std::nullopt;
 }
 
-// What the preview reads: an opened project, shown once the settings are
-// made (so that they do not each draw a picture).
+// What the preview reads: one section, shown once the settings are made (so
+// that they do not each draw a picture).
 class RenderHost : public IPreviewHost {
 public:
-    RenderHost(VoxelProject& project, const TPalette& palette)
-        : m_project(project), m_palette(palette) {}
+    RenderHost(TVoxelSection* section, const TPalette& palette)
+        : m_section(section), m_palette(palette) {}
     bool IsEditable() const override { return shown; }
-    TVoxelSection* SelectLastSection() override {
-        TVoxel& document = m_project.document();
-        return document.Sections.empty() ? nullptr : document.Sections.back().get();
-    }
+    TVoxelSection* SelectLastSection() override { return m_section; }
     const TPalette& Palette() const override { return m_palette; }
 
     bool shown = false;
 
 private:
-    VoxelProject& m_project;
+    TVoxelSection* m_section;
     const TPalette& m_palette;
 };
+
+// The section a render shows: the opened project's last one, or the chosen
+// section of a VXL file.
+struct RenderSource {
+    std::optional<VoxelProject> project;
+    std::unique_ptr<TVoxel> document;
+    TVoxelSection* section = nullptr;
+};
+
+// Opens the input; the line reporting the failure otherwise.
+std::optional<std::string> openSource(const RenderOptions& options, RenderSource& source) {
+    try {
+        if (!isVxlFile(options.input)) {
+            source.project.emplace(openProjectFile(options.input));
+            TVoxel& document = source.project->document();
+            source.section = document.Sections.empty() ? nullptr : document.Sections.back().get();
+            return std::nullopt;
+        }
+        source.document = readVxlForImport(options.input);
+        const int count = static_cast<int>(source.document->Sections.size());
+        const int index = options.section.value_or(0);
+        if (index >= count)
+            return options.input + ": the file has " + std::to_string(count) +
+                   (count == 1 ? " section" : " sections") + "; there is no section " +
+                   std::to_string(index);
+        source.section = source.document->Sections[std::size_t(index)].get();
+    } catch (const IoError& error) {
+        return error.what();
+    } catch (const VxlFailure& error) {
+        return options.input + ": " + error.what();
+    } catch (const std::exception& error) {
+        return failureReport(error);
+    }
+    return std::nullopt;
+}
 
 // The palette file as the editor reads it at start-up; the text of the
 // failure otherwise.
@@ -139,17 +189,18 @@ std::optional<std::string> readPalette(const std::string& path, TPalette& palett
            " colours.";
 }
 
-// The preview's picture of the project, set as the window's commands set
-// it; nothing when the project has no section to draw.
-std::optional<PreviewImage> previewPicture(VoxelProject& project, const TPalette& palette,
+// The preview's picture of the source's section, set as the window's
+// commands set it; nothing when there is no section to draw.
+std::optional<PreviewImage> previewPicture(const RenderSource& source, const TPalette& palette,
                                            const RenderOptions& options) {
-    RenderHost host(project, palette);
+    RenderHost host(source.section, palette);
     TPreviewControls preview(host);
     preview.setAngles(options.angles[0], options.angles[1], options.angles[2]);
     preview.setMagnification(options.magnification);
     if (preview.holeFix() != options.holeFix)
         preview.toggleHoleFix();
     preview.setLighting(options.lighting);
+    preview.setOwnNormals(source.document != nullptr);
     preview.setViewSize(options.width, options.height);
     host.shown = true;
     preview.repaint();
@@ -179,6 +230,8 @@ int writePng(const PreviewImage& image, const std::string& output) {
 
 // render [options] IN.svxl OUT.png: the picture the 3-D preview shows after
 // the project is opened (without the magnification caption), as a PNG file.
+// render [options] IN.vxl OUT.png: the same of section --section N (0 by
+// default) of a VXL file, lit by the file's own normals under --lighting.
 // --lighting ts|ra2 shades it as the preview's "Lighting" does; --pal FILE.pal
 // puts a game palette's colours into entries 0..255, as "Load Game Palette...".
 int runRender(const CliArguments& arguments) {
@@ -213,16 +266,13 @@ int runRender(const CliArguments& arguments) {
         }
     }
 
-    std::optional<VoxelProject> project;
-    try {
-        project.emplace(openProjectFile(options.input));
-    } catch (const std::exception& error) {
-        return reportFailure(failureReport(error));
-    }
+    RenderSource source;
+    if (const auto problem = openSource(options, source))
+        return reportFailure(*problem);
 
-    const std::optional<PreviewImage> image = previewPicture(*project, palette, options);
+    const std::optional<PreviewImage> image = previewPicture(source, palette, options);
     if (!image)
-        return reportFailure(options.input, "the project has no section to draw");
+        return reportFailure(options.input, "there is no section to draw");
     return writePng(*image, options.output);
 }
 
@@ -232,9 +282,12 @@ const CliCommand kRenderCommand{
     .name = "render",
     .files = "IN.svxl OUT.png",
     .fileCount = 2,
-    .summary = "write the project's 3-D preview as a PNG picture",
+    .summary = "write the 3-D preview of a project or of a VXL file's section as a PNG picture",
     .description = "Opens the project IN.svxl and writes the picture the editor's 3-D preview "
-                   "shows of it (without the magnification caption) to OUT.png.",
+                   "shows of it (without the magnification caption) to OUT.png. Given a VXL "
+                   "file in place of IN.svxl (told by its name ending in .vxl), it draws one of "
+                   "its sections the same way, lit under --lighting by the normals the file "
+                   "holds, as the game lights it.",
     .options =
         {
             {"--size", "WxH", "the picture's width and height, each 1 to 16384 (400x400)"},
@@ -247,6 +300,7 @@ const CliCommand kRenderCommand{
             {"--lighting", "ts|ra2",
              "shade as the preview's \"Lighting\" does for that game (off)"},
             {"--pal", "FILE.pal", "a game palette for colours 0..255, as \"Load Game Palette...\""},
+            {"--section", "N", "the section of a VXL file to draw, counted from 0 (0)"},
         },
     .run = runRender,
 };

@@ -22,7 +22,7 @@ namespace {
 // and one line here.
 const CliCommand* const kCommands[] = {
     &kInfoCommand,   &kDumpCommand,   &kResaveCommand,  &kTemplateCommand,
-    &kExportCommand, &kRenderCommand, &kNormalsCommand,
+    &kExportCommand, &kImportCommand, &kRenderCommand,  &kNormalsCommand,
 };
 
 // Prints text on standard output; kExitFailure when it could not be written.

@@ -70,9 +70,15 @@ TFrmMainS3D::TFrmMainS3D(EditorDialogs* dialogs, QWidget* parent) : QMainWindow(
     StatusPanel0->setFixedWidth(200);
     StatusPanel1 = new QLabel(this);
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
-    StatusPanel1->setMinimumWidth(50);
+    // At least 50 pixels, and room for "X:-1000 Y:-1000" so that the cell's
+    // panel beside it stays in place.
+    StatusPanel1->setMinimumWidth(std::max(
+        50, StatusPanel1->fontMetrics().horizontalAdvance(QStringLiteral("X:-1000 Y:-1000")) + 8));
+    StatusCell = new QLabel(this);
+    StatusCell->setObjectName(QStringLiteral("StatusCell"));
     statusBar()->addWidget(StatusPanel0);
-    statusBar()->addWidget(StatusPanel1, 1);
+    statusBar()->addWidget(StatusPanel1);
+    statusBar()->addWidget(StatusCell, 1);
     statusBar()->setSizeGripEnabled(false);
 
     connectEvents();

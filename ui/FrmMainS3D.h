@@ -121,6 +121,7 @@ private:
     PaintBox* View3 = nullptr;
     QLabel* StatusPanel0 = nullptr;
     QLabel* StatusPanel1 = nullptr;
+    QLabel* StatusCell = nullptr; // the cell under the pointer
     QTimer Timer1{this};
 
     // The command table's controls (FrmMainS3DCommands.cpp): one QAction or

@@ -104,6 +104,7 @@ void TFrmMainS3D::syncWithCore() {
     }
     StatusPanel0->setText(QString::fromStdString(c.StatusPanels[0]));
     StatusPanel1->setText(QString::fromStdString(c.StatusPanels[1]));
+    StatusCell->setText(QString::fromStdString(c.StatusCell));
     repaintAsked();
 }
 

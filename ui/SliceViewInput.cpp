@@ -77,6 +77,7 @@ bool SliceViewInput::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Leave:
         if (m_hovered == view)
             m_hovered = -1;
+        m_run([&] { m_core.pointerLeft(view); });
         break;
     case QEvent::Wheel:
         m_hovered = view;

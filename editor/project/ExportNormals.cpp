@@ -1,17 +1,38 @@
 #include "ExportNormals.h"
 
+#include "ImportExtension.h"
+
 #include <NormalEstimator.h>
 #include <NormalTables.h>
 #include <VoxelSection.h>
 
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+namespace {
+
+// Cells that still hold their imported colour get their imported normal.
+void keepImportedNormals(TVoxelSection& section, const ImportedCells& cells) {
+    for (int x = 0; x < section.gridX(); ++x)
+        for (int y = 0; y < section.gridY(); ++y) {
+            const ColumnMask& used = section.usedMask(x, y);
+            for (int z = nextSet(used, 0); z < section.gridZ(); z = nextSet(used, z + 1)) {
+                const std::optional<ImportedCell> imported = cells.at(x, y, z);
+                uint32_t& cell = section.Data[section.cellIndex(x, y, z)];
+                if (imported && static_cast<uint8_t>(cell >> 8) == imported->Colour)
+                    cell = (cell & ~uint32_t(0xFF)) | imported->Normal;
+            }
+        }
+}
+
+} // namespace
+
 void withExportNormals(TVoxelSection& section, uint8_t normalsType, ExportNormals normals,
-                       const std::function<void()>& write) {
-    if (!normals.Computed) {
+                       const ImportedSection* imported, const std::function<void()>& write) {
+    if (!normals.Computed && !normals.Imported) {
         write();
         return;
     }
@@ -34,6 +55,8 @@ void withExportNormals(TVoxelSection& section, uint8_t normalsType, ExportNormal
     };
     try {
         computeNormals(section, table, radius);
+        if (normals.Imported && imported != nullptr && imported->Tailer.NormalsType == normalsType)
+            keepImportedNormals(section, imported->Cells);
         write();
     } catch (...) {
         restore();

@@ -33,3 +33,10 @@ inline std::string withFullStop(std::string text) {
         text += '.';
     return text;
 }
+
+// A VXL section that cannot become a cube list (no such section, or more
+// cubes than a list may hold); nothing was imported.
+class ImportRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};

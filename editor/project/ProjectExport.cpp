@@ -37,14 +37,19 @@ VoxelProject openProjectFile(const std::string& path) {
 std::optional<std::string> exportProjectFile(const std::string& projectPath,
                                              const std::string& vxlPath, Game game,
                                              const std::string& hvaPath,
-                                             ExportNormals normals) {
+                                             std::optional<ExportNormals> normals) {
     try {
+        const std::vector<uint8_t> bytes = readProjectToOpen(projectPath);
+        if (!normals) {
+            normals.emplace();
+            normals->Imported = !VoxelProject::readProject(bytes, projectPath).Imported.empty();
+        }
         // Without computed normals the file is written column by column from
         // the cube list and the grid is never built; computing normals needs it.
-        VoxelProject project =
-            normals.Computed ? openProjectFile(projectPath)
-                             : VoxelProject::forExport(readProjectToOpen(projectPath), projectPath);
-        project.writeVxl(vxlPath, game, normals);
+        VoxelProject project = normals->Computed || normals->Imported
+                                   ? VoxelProject::fromProjectBytes(bytes, projectPath)
+                                   : VoxelProject::forExport(bytes, projectPath);
+        project.writeVxl(vxlPath, game, *normals);
         if (!hvaPath.empty())
             project.exportMotion(hvaPath);
     } catch (const std::exception& error) {

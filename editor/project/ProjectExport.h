@@ -14,12 +14,13 @@
 // (on one line). The target is replaced only when every byte was written.
 // A non-empty hvaPath also writes the motion file there, after the VXL file
 // (as File > Export > Motion file does). normals chooses the normal bytes
-// written (ExportNormals.h; by default all 0, as the editor writes them
-// while "Compute Normals" is off).
+// written (ExportNormals.h); without a choice, an imported project keeps its
+// imported normals (Imported) and any other writes all 0, as the editor
+// writes them while "Compute Normals" is off.
 std::optional<std::string> exportProjectFile(const std::string& projectPath,
                                              const std::string& vxlPath, Game game,
                                              const std::string& hvaPath = {},
-                                             ExportNormals normals = {});
+                                             std::optional<ExportNormals> normals = {});
 
 // Opens the project file at path on the built-in template, without slice
 // views. Throws IoError "Could not open the project "<path>": <cause>" (the

@@ -40,6 +40,25 @@ bool spanInside(int32_t a, int32_t b, int32_t size) {
     return std::min(a, b) >= 0 && std::max(a, b) < size;
 }
 
+// The import data after the cube list; dropped, with the reason, when it is
+// for a section of another size than the grid.
+ImportExtensionRead importDataFor(std::span<const uint8_t> rest, uint8_t xSize, uint8_t ySize,
+                                  uint8_t zSize) {
+    ImportExtensionRead imported = readImportExtension(rest);
+    if (!imported.Sections.empty()) {
+        const TVoxelSectionTailer& first = imported.Sections.front().Tailer;
+        if (first.XSize != xSize || first.YSize != ySize || first.ZSize != zSize) {
+            imported.Sections.clear();
+            imported.Dropped = "The import data after the cube list is for a " +
+                               std::to_string(first.XSize) + " x " + std::to_string(first.YSize) +
+                               " x " + std::to_string(first.ZSize) +
+                               " section, not this grid, so the imported section's name, "
+                               "tailer and cell normals were dropped.";
+        }
+    }
+    return imported;
+}
+
 } // namespace
 
 bool readProjectFile(const uint8_t* data, std::size_t size, ProjectFileContents& contents,
@@ -87,15 +106,19 @@ bool readProjectFile(const uint8_t* data, std::size_t size, ProjectFileContents&
         }
         project.Cubes[static_cast<std::size_t>(i)] = cube;
     }
+    ImportExtensionRead imported = importDataFor(
+        std::span<const uint8_t>(data, size).subspan(sizesOffset + 3), xSize, ySize, zSize);
     contents.Project = std::move(project);
     contents.XSize = xSize;
     contents.YSize = ySize;
     contents.ZSize = zSize;
+    contents.Imported = std::move(imported.Sections);
+    contents.DroppedImport = std::move(imported.Dropped);
     return true;
 }
 
 std::vector<uint8_t> writeProjectFile(const TSVXL& project, uint8_t xSize, uint8_t ySize,
-                                      uint8_t zSize) {
+                                      uint8_t zSize, std::span<const ImportedSection> imported) {
     const std::size_t count = project.Cubes.size();
     std::vector<uint8_t> bytes(kProjectCountSize + kCubeRecordSize * count + kProjectSizesSize);
     writeInt32LE(static_cast<int32_t>(count), bytes.data());
@@ -105,5 +128,7 @@ std::vector<uint8_t> writeProjectFile(const TSVXL& project, uint8_t xSize, uint8
     bytes[sizesOffset] = xSize;
     bytes[sizesOffset + 1] = ySize;
     bytes[sizesOffset + 2] = zSize;
+    const std::vector<uint8_t> extension = writeImportExtension(imported);
+    bytes.insert(bytes.end(), extension.begin(), extension.end());
     return bytes;
 }

@@ -11,12 +11,16 @@
 //   5 + 28 N           1  YSize
 //   6 + 28 N           1  ZSize
 //
-// The file is 7 + 28 N bytes; anything behind ZSize is ignored.
+// The file is 7 + 28 N bytes. A project imported from a VXL file carries its
+// import data after ZSize (ImportExtension.h); any other bytes there are
+// ignored.
 
 #include "Cube.h"
+#include "ImportExtension.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,22 +28,31 @@ inline constexpr std::size_t kProjectCountSize = 4;
 inline constexpr std::size_t kCubeRecordSize = 28; // 6 * 4 + 1 + 1 + 2
 inline constexpr std::size_t kProjectSizesSize = 3;
 
-// A project as read: the cube list and the grid size.
+// A project as read: the cube list, the grid size and the import data.
 struct ProjectFileContents {
     TSVXL Project;
     uint8_t XSize = 0;
     uint8_t YSize = 0;
     uint8_t ZSize = 0;
+    // The sections the project was imported from (none for a project built
+    // from scratch); the first is the one its cubes build.
+    std::vector<ImportedSection> Imported;
+    // Why import data after ZSize was dropped (a sentence), or empty.
+    std::string DroppedImport;
 };
 
 // Reads and checks the whole file before anything is trusted: Count within
 // 0..what the bytes hold, sizes 1..255, every cube inside the grid. On
 // failure returns false and sets error to a sentence naming the cause;
-// contents is then untouched.
+// contents is then untouched. Damaged import data does not fail the read:
+// it is dropped and DroppedImport says so; so is import data whose first
+// section does not have the grid's size.
 bool readProjectFile(const uint8_t* data, std::size_t size, ProjectFileContents& contents,
                      std::string& error);
 
 // The bytes of a project: the number of cubes, the cubes in list order exactly
-// as held, the sizes.
+// as held, the sizes, then the import data of the sections given (nothing for
+// none).
 std::vector<uint8_t> writeProjectFile(const TSVXL& project, uint8_t xSize, uint8_t ySize,
-                                      uint8_t zSize);
+                                      uint8_t zSize,
+                                      std::span<const ImportedSection> imported = {});

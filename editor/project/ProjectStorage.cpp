@@ -1,5 +1,6 @@
 #include "ProjectStorage.h"
 
+#include "ImportExtension.h"
 #include "ProjectFile.h"
 
 #include <Errors.h>
@@ -47,6 +48,17 @@ std::vector<uint8_t> readProjectBytes(const std::string& path) {
     const uint64_t announced = kCubeRecordSize * static_cast<uint64_t>(count) + kProjectSizesSize;
     std::vector<uint8_t> rest = readUpTo(file, announced);
     head.insert(head.end(), rest.begin(), rest.end());
+    if (rest.size() < announced)
+        return head;
+    // Import data after the sizes: its head, then as much as it says it
+    // takes, never more than the file holds.
+    std::vector<uint8_t> extension = readUpTo(file, kImportHeadSize);
+    const uint64_t size = importExtensionSize(extension);
+    if (size > extension.size()) {
+        const std::vector<uint8_t> records = readUpTo(file, size - extension.size());
+        extension.insert(extension.end(), records.begin(), records.end());
+    }
+    head.insert(head.end(), extension.begin(), extension.end());
     return head;
 }
 

@@ -1,36 +1,78 @@
 #include "UndoHistory.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 bool UndoHistory::record(const TSVXL& before, const TSVXL& after) {
-    if (before == after)
+    const std::vector<TCube>& a = before.Cubes;
+    const std::vector<TCube>& b = after.Cubes;
+    // The cubes both lists share at their start and at their end stay out.
+    std::size_t head = 0;
+    while (head < a.size() && head < b.size() && a[head] == b[head])
+        ++head;
+    if (head == a.size() && head == b.size())
         return false;
-    m_undo.push_back(before);
+    std::size_t tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head &&
+           a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+        ++tail;
+    Step step;
+    step.At = head;
+    step.Removed.assign(a.begin() + std::ptrdiff_t(head), a.end() - std::ptrdiff_t(tail));
+    step.Inserted.assign(b.begin() + std::ptrdiff_t(head), b.end() - std::ptrdiff_t(tail));
+    m_undo.push_back(std::move(step));
     if (m_undo.size() > kUndoDepth)
         m_undo.pop_front();
     m_redo.clear();
     return true;
 }
 
+TSVXL UndoHistory::applied(const TSVXL& list, std::size_t at, const std::vector<TCube>& out,
+                           const std::vector<TCube>& in) {
+    if (at + out.size() > list.Cubes.size())
+        throw std::logic_error("The undo step does not fit the cube list it is applied to");
+    TSVXL result;
+    result.Cubes.reserve(list.Cubes.size() - out.size() + in.size());
+    const auto from = list.Cubes.begin() + std::ptrdiff_t(at);
+    result.Cubes.insert(result.Cubes.end(), list.Cubes.begin(), from);
+    result.Cubes.insert(result.Cubes.end(), in.begin(), in.end());
+    result.Cubes.insert(result.Cubes.end(), from + std::ptrdiff_t(out.size()), list.Cubes.end());
+    return result;
+}
+
 std::optional<TSVXL> UndoHistory::undo(const TSVXL& current) {
     if (m_undo.empty())
         return std::nullopt;
-    TSVXL restored = std::move(m_undo.back());
+    Step& step = m_undo.back();
+    TSVXL restored = applied(current, step.At, step.Inserted, step.Removed);
+    m_redo.push_back(std::move(step));
     m_undo.pop_back();
-    m_redo.push_back(current);
     return restored;
 }
 
 std::optional<TSVXL> UndoHistory::redo(const TSVXL& current) {
     if (m_redo.empty())
         return std::nullopt;
-    TSVXL restored = std::move(m_redo.back());
+    Step& step = m_redo.back();
+    TSVXL restored = applied(current, step.At, step.Removed, step.Inserted);
+    m_undo.push_back(std::move(step));
     m_redo.pop_back();
-    m_undo.push_back(current);
     return restored;
 }
 
 void UndoHistory::clear() {
     m_undo.clear();
     m_redo.clear();
+}
+
+std::size_t UndoHistory::byteCount() const {
+    std::size_t bytes = sizeof(*this);
+    const auto add = [&bytes](const Step& step) {
+        bytes +=
+            sizeof(Step) + (step.Removed.capacity() + step.Inserted.capacity()) * sizeof(TCube);
+    };
+    std::for_each(m_undo.begin(), m_undo.end(), add);
+    std::for_each(m_redo.begin(), m_redo.end(), add);
+    bytes += m_redo.capacity() * sizeof(Step) - m_redo.size() * sizeof(Step);
+    return bytes;
 }

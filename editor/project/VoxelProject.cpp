@@ -88,6 +88,8 @@ VoxelProject VoxelProject::forExport(std::span<const uint8_t> bytes, const std::
     document->Sections.front()->sizeWithoutCells(contents.XSize, contents.YSize, contents.ZSize);
     project.m_document = std::move(document);
     project.m_cubes = std::move(contents.Project);
+    project.m_imported = std::move(contents.Imported);
+    project.applyImportedRecords();
     project.m_cellsOnDemand = true;
     return project;
 }
@@ -104,6 +106,8 @@ void VoxelProject::open(std::unique_ptr<TVoxel> document, ProjectFileContents co
         first.resizeCells(contents.XSize, contents.YSize, contents.ZSize);
     m_document = std::move(document);
     m_cubes = std::move(contents.Project);
+    m_imported = std::move(contents.Imported);
+    applyImportedRecords();
     m_history.clear();
     m_cellsOnDemand = false;
     build();
@@ -111,6 +115,30 @@ void VoxelProject::open(std::unique_ptr<TVoxel> document, ProjectFileContents co
 
 void VoxelProject::useDocument(std::unique_ptr<TVoxel> document) {
     m_document = std::move(document);
+}
+
+// The export carries the imported section's name and placement: its header
+// whole, and of its tailer all but the span offsets (which the writer works
+// out) and the sizes (the grid's, which are the same).
+void VoxelProject::applyImportedRecords() {
+    TVoxelSection* first = section();
+    if (m_imported.empty() || first == nullptr)
+        return;
+    const ImportedSection& imported = m_imported.front();
+    first->Header = imported.Header;
+    TVoxelSectionTailer& tailer = first->Tailer;
+    tailer.Scale = imported.Tailer.Scale;
+    std::copy(&imported.Tailer.Transform[0][0], &imported.Tailer.Transform[0][0] + 12,
+              &tailer.Transform[0][0]);
+    std::copy(std::begin(imported.Tailer.MinBounds), std::end(imported.Tailer.MinBounds),
+              std::begin(tailer.MinBounds));
+    std::copy(std::begin(imported.Tailer.MaxBounds), std::end(imported.Tailer.MaxBounds),
+              std::begin(tailer.MaxBounds));
+    tailer.NormalsType = imported.Tailer.NormalsType;
+}
+
+const ImportedSection* VoxelProject::importedFor(const ExportNormals& normals) const {
+    return normals.Imported && !m_imported.empty() ? &m_imported.front() : nullptr;
 }
 
 // ---- The document -----------------------------------------------------------------
@@ -278,6 +306,7 @@ void VoxelProject::moveCube(int32_t index, int delta) {
 
 void VoxelProject::setCubes(TSVXL cubes) {
     m_cubes = std::move(cubes);
+    m_imported.clear();
     build();
 }
 
@@ -317,7 +346,7 @@ bool VoxelProject::redo() {
 
 std::vector<uint8_t> VoxelProject::projectBytes() const {
     return writeProjectFile(m_cubes, static_cast<uint8_t>(sizeX()), static_cast<uint8_t>(sizeY()),
-                            static_cast<uint8_t>(sizeZ()));
+                            static_cast<uint8_t>(sizeZ()), m_imported);
 }
 
 void VoxelProject::saveProject(const std::string& path) const {
@@ -339,7 +368,7 @@ std::vector<uint8_t> VoxelProject::exportBytes(Game game, ExportNormals normals)
     TVoxelSection& first = *m_document->Sections.front();
     first.Tailer.NormalsType = normalsTypeFor(game);
     MemoryOutput out;
-    withExportNormals(first, first.Tailer.NormalsType, normals, [&] {
+    withExportNormals(first, first.Tailer.NormalsType, normals, importedFor(normals), [&] {
         if (const VxlResult saved = m_document->SaveToFile("export.vxl", out); saved.DebugFailure)
             throw VxlFailure(saved.ErrorText);
     });
@@ -350,12 +379,12 @@ void VoxelProject::writeVxl(const std::string& path, Game game, ExportNormals no
     requireDocument();
     TVoxelSection& first = *m_document->Sections.front();
     first.Tailer.NormalsType = normalsTypeFor(game);
-    if (m_cellsOnDemand && normals.Computed)
+    if (m_cellsOnDemand && (normals.Computed || normals.Imported))
         build(); // the estimate looks at the cells around each cell
     std::optional<CubeColumns> columns;
     if (m_cellsOnDemand)
         columns.emplace(m_cubes, first.Tailer.ZSize);
-    withExportNormals(first, first.Tailer.NormalsType, normals, [&] {
+    withExportNormals(first, first.Tailer.NormalsType, normals, importedFor(normals), [&] {
         const VxlResult saved =
             saveVoxelFile(*m_document, QString::fromStdString(path), columns ? &*columns : nullptr);
         if (!saved)

@@ -70,8 +70,10 @@ public:
     // list as it writes it, so the grid is never held whole.
     static VoxelProject forExport(std::span<const uint8_t> bytes, const std::string& path);
     // Makes document (a templateDocument) the project's, sizes its first
-    // section to the contents' grid, takes the cube list and builds. The
-    // history is emptied.
+    // section to the contents' grid, takes the cube list and the import data
+    // and builds. With import data the first section takes the imported
+    // section's header and its tailer's scale, transform, bounds and normals
+    // type. The history is emptied.
     void open(std::unique_ptr<TVoxel> document, ProjectFileContents contents, SliceViews views);
     // Makes document (a templateDocument) the project's as it stands, for New
     // to size; the cube list and history stay until New replaces them.
@@ -117,11 +119,18 @@ public:
     // later (+1), as one undo step; the order decides overlaps. Throws
     // std::out_of_range when either place is not in the list.
     void moveCube(int32_t index, int delta);
-    // Replaces the list without an undo step and builds (New).
+    // Replaces the list without an undo step and builds (New). The project no
+    // longer remembers an import.
     void setCubes(TSVXL cubes);
     // Rasterises the list into the first section (allocating its cells first
     // when the project was opened for export only).
     void build();
+
+    // ---- Import data ----------------------------------------------------------
+    // The sections the project was imported from; the first is the one the
+    // cubes build. Empty for a project made from scratch.
+    const std::vector<ImportedSection>& imported() const { return m_imported; }
+    bool isImported() const { return !m_imported.empty(); }
 
     // ---- Undo ---------------------------------------------------------------
     bool canUndo() const { return m_history.canUndo(); }
@@ -140,7 +149,8 @@ public:
     // Builds, stamps the game's normals type on the first section and writes
     // the document into memory. Throws IoError when there is nothing to
     // export, VxlFailure when the writer stops. The normal bytes written are
-    // those of normals (ExportNormals.h); the grid keeps its own.
+    // those of normals (ExportNormals.h; Imported takes the first imported
+    // section's cells); the grid keeps its own.
     std::vector<uint8_t> exportBytes(Game game, ExportNormals normals = {});
     // The same safely to path, without building first: the grid as it
     // stands, or, for a project opened for export, the cells composed from
@@ -158,8 +168,13 @@ private:
     // Rebuilds the columns a change from before to the present list touched.
     void rebuildChanged(const TSVXL& before);
 
+    void applyImportedRecords();
+    // The imported section an export with these normals keeps normals of.
+    const ImportedSection* importedFor(const ExportNormals& normals) const;
+
     std::unique_ptr<TVoxel> m_document;
     TSVXL m_cubes;
+    std::vector<ImportedSection> m_imported;
     bool m_cellsOnDemand = false; // the first section has records but no cells yet
     UndoHistory m_history;
 };

@@ -69,4 +69,64 @@ TEST(UndoHistory, keepsTheNewestStepsUpToItsDepth) {
     EXPECT_FALSE(history.canRedo());
 }
 
+// A fingerprint of a list: every field of every cube, in order.
+uint64_t fingerprint(const TSVXL& list) {
+    uint64_t h = 1469598103934665603u;
+    const auto mix = [&h](int64_t v) { h = (h ^ uint64_t(v)) * 1099511628211u; };
+    for (const TCube& c : list.Cubes)
+        for (int64_t v : {int64_t(c.X1), int64_t(c.Y1), int64_t(c.Z1), int64_t(c.X2), int64_t(c.Y2),
+                          int64_t(c.Z2), int64_t(c.Colour), int64_t(c.Draw)})
+            mix(v);
+    mix(int64_t(list.Cubes.size()));
+    return h;
+}
+
+// Every kind of change a command makes, on a large list: undoing them all
+// gives back each list in turn, redoing them all the last one, and the
+// history holds the changes only.
+TEST(UndoHistory, keepsOnlyTheChangesOfManyStepsOnALargeList) {
+    TSVXL first;
+    for (int32_t i = 0; i < 20000; ++i)
+        first.Cubes.push_back(TCube{i % 255, i / 255, 3, i % 255, i / 255, 9, uint8_t(i), 1, {}});
+    UndoHistory history;
+    std::vector<uint64_t> seen = {fingerprint(first)};
+    TSVXL list = first;
+    for (int step = 0; step < int(kUndoDepth); ++step) {
+        TSVXL next = list;
+        const std::size_t at = std::size_t(step * 7919) % (next.Cubes.size() - 1);
+        switch (step % 5) {
+        case 0:
+            next.Cubes.push_back(TCube{1, 2, 3, 4, 5, 6, uint8_t(step), 1, {}});
+            break;
+        case 1:
+            next.Cubes[at].Colour = uint8_t(next.Cubes[at].Colour + 1);
+            break;
+        case 2:
+            next.Cubes.erase(next.Cubes.begin() + std::ptrdiff_t(at));
+            break;
+        case 3:
+            next.Cubes.insert(next.Cubes.begin() + std::ptrdiff_t(at), next.Cubes[at]);
+            break;
+        case 4:
+            std::swap(next.Cubes[at], next.Cubes[at + 1]);
+            break;
+        }
+        ASSERT_TRUE(history.record(list, next));
+        list = std::move(next);
+        seen.push_back(fingerprint(list));
+    }
+    const TSVXL last = list;
+    EXPECT_LE(history.byteCount(), std::size_t(32) << 20);
+    EXPECT_LE(history.byteCount(), std::size_t(200) * kUndoDepth); // a few cubes a step
+    for (std::size_t n = seen.size() - 1; n-- > 0;) {
+        list = *history.undo(list);
+        ASSERT_EQ(fingerprint(list), seen[n]) << n;
+    }
+    EXPECT_EQ(list, first);
+    EXPECT_FALSE(history.canUndo());
+    while (auto next = history.redo(list))
+        list = *next;
+    EXPECT_EQ(list, last);
+}
+
 } // namespace

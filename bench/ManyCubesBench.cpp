@@ -1,0 +1,230 @@
+// The editor with a project of 20,000 cubes on a 255^3 grid, as an import of
+// a large model gives: opening it, Create, Edit and Delete Cube, Undo and
+// Redo end to end (the command, the rebuild, the three views painted and the
+// preview frame), saving it, the undo history's bytes after 500 steps and the
+// peak memory of all that. Each is set beside a plain reference: the same
+// command on the same project with one cube, where the work is that of the
+// grid alone.
+//
+//   kvadrel-bench-cubes --benchmark_repetitions=5
+
+#include "BenchDialogs.h"
+#include "EditorScenes.h"
+#include "MedianReporter.h"
+#include "ProjectFile.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <random>
+
+namespace {
+
+constexpr int kGrid = 255;
+
+// count seeded cubes of 1 to 16 cells a side across the grid, one in ten
+// erasing, colours from the palette's shaded ramps.
+TSVXL manyCubes(int count) {
+    std::mt19937 random(20);
+    TSVXL list;
+    for (int n = 0; n < count; ++n) {
+        const auto corner = [&] { return int(random() % (kGrid - 16)); };
+        const auto side = [&] { return int(random() % 16); };
+        const int x = corner(), y = corner(), z = corner();
+        list.Cubes.push_back(cube(x, y, z, x + side(), y + side(), z + side(),
+                                  16 + int(random() % 160), random() % 10 != 0));
+    }
+    return list;
+}
+
+struct Project {
+    std::string path;
+    std::size_t cubes = 0;
+};
+
+const Project& projectOf(int cubes) {
+    static std::map<int, Project> made;
+    Project& p = made[cubes];
+    if (p.path.empty()) {
+        p.path = benchFile("cubes-" + std::to_string(cubes) + ".svxl");
+        const auto bytes = writeProjectFile(manyCubes(cubes), kGrid, kGrid, kGrid);
+        std::ofstream(p.path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        p.cubes = std::size_t(cubes);
+    }
+    return p;
+}
+
+// An editor with the project open, its views painted and its preview shown.
+struct Editor {
+    BenchDialogs dialogs;
+    EditorCore core{dialogs};
+    std::array<QImage, 3> images;
+    explicit Editor(int cubes) {
+        fillPalette(core);
+        core.preview().setViewSize(kPreviewSize, kPreviewSize);
+        if (!core.openProjectFile(projectOf(cubes).path))
+            std::fprintf(stderr, "the project did not open\n");
+        images = viewImages(core);
+        paint();
+    }
+    void paint() {
+        paintViewsProduction(core, images);
+        benchmark::DoNotOptimize(images[2].constBits());
+    }
+    // A box through the middle of the grid, all of Z.
+    void defineBox() { drawBox(core, 60, 80, 200, 120); }
+};
+
+void open(benchmark::State& state, int cubes) {
+    const std::string path = projectOf(cubes).path;
+    BenchDialogs dialogs;
+    EditorCore core(dialogs);
+    fillPalette(core);
+    core.preview().setViewSize(kPreviewSize, kPreviewSize);
+    std::array<QImage, 3> images;
+    for (auto _ : state) {
+        if (!core.openProjectFile(path))
+            state.SkipWithError("open failed");
+        images = viewImages(core);
+        paintViewsProduction(core, images);
+    }
+}
+
+void createCube(benchmark::State& state, int cubes) {
+    Editor e(cubes);
+    for (auto _ : state) {
+        e.defineBox();
+        e.core.createCubeFromBox();
+        e.paint();
+        state.PauseTiming();
+        e.core.undo();
+        state.ResumeTiming();
+    }
+}
+
+// Cube `at` selected in Edit Mode with another colour active, stored back.
+void editCube(benchmark::State& state, int cubes) {
+    Editor e(cubes);
+    e.core.enterEditMode();
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.core.selectCube(cubes / 2);
+        e.core.setActiveColour(e.core.activeColour() == 200 ? 201 : 200);
+        state.ResumeTiming();
+        e.core.editSelectedCube();
+        e.paint();
+    }
+}
+
+void deleteCube(benchmark::State& state, int cubes) {
+    Editor e(cubes);
+    e.core.enterEditMode();
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.core.selectCube(cubes / 2);
+        state.ResumeTiming();
+        e.core.deleteSelectedCube();
+        e.paint();
+        state.PauseTiming();
+        e.core.undo();
+        state.ResumeTiming();
+    }
+}
+
+// Undo of a Create Cube, then (redo) its Redo.
+void undoRedo(benchmark::State& state, int cubes, bool redo) {
+    Editor e(cubes);
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.defineBox();
+        e.core.createCubeFromBox();
+        if (redo)
+            e.core.undo();
+        state.ResumeTiming();
+        redo ? e.core.redo() : e.core.undo();
+        e.paint();
+        state.PauseTiming();
+        if (redo)
+            e.core.undo();
+        state.ResumeTiming();
+    }
+}
+
+void save(benchmark::State& state, int cubes) {
+    Editor e(cubes);
+    for (auto _ : state)
+        if (!e.core.save())
+            state.SkipWithError("save failed");
+}
+
+// 500 edits of the 20,000-cube project, each an undo step, then the history's
+// bytes and the process's peak memory.
+void reportHistoryAndPeakMemory() {
+    Editor e(20000);
+    e.core.enterEditMode();
+    for (int n = 0; n < 500; ++n) {
+        e.core.selectCube(n * 37 % 20000);
+        e.core.setActiveColour(16 + n % 100);
+        e.core.editSelectedCube();
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("20,000 cubes on 255^3, 500 edits: undo history %.1f KB; peak resident "
+                "%.1f MB\n",
+                double(e.core.project().history().byteCount()) / 1024.0,
+                double(usage.ru_maxrss) / 1024.0);
+}
+
+struct Row {
+    std::string op;
+    std::string many, one;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    QGuiApplication app(argc, argv);
+    const bool memoryOnly = argc > 1 && std::string(argv[1]) == "--memory";
+    reportHistoryAndPeakMemory();
+    if (memoryOnly)
+        return 0;
+    std::vector<Row> rows;
+    const auto add = [&rows](const std::string& op, auto run) {
+        Row row{op, op + "/20000", op + "/1"};
+        for (int cubes : {20000, 1})
+            benchmark::RegisterBenchmark((op + "/" + std::to_string(cubes)).c_str(),
+                                         [run, cubes](benchmark::State& s) { run(s, cubes); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        rows.push_back(row);
+    };
+    add("Open", open);
+    add("CreateCube", createCube);
+    add("EditCube", editCube);
+    add("DeleteCube", deleteCube);
+    add("Undo", [](benchmark::State& s, int n) { undoRedo(s, n, false); });
+    add("Redo", [](benchmark::State& s, int n) { undoRedo(s, n, true); });
+    add("Save", save);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nMedians in ms on a 255^3 grid; ratio = 20,000 cubes / one cube:\n");
+    std::printf("%-12s %12s %12s %8s\n", "command", "20000 cubes", "1 cube", "ratio");
+    for (const Row& row : rows) {
+        const double many = reporter.time(row.many), one = reporter.time(row.one);
+        std::printf("%-12s %12.2f %12.2f %8.2f\n", row.op.c_str(), many, one, many / one);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
