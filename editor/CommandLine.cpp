@@ -37,9 +37,11 @@ CommandLineRequest readCommandLine(const QStringList& arguments) {
                                      QStringLiteral("Displays version information."));
     parser.addOption(help);
     parser.addOption(version);
-    parser.addPositionalArgument(QStringLiteral("FILE.svxl"),
-                                 QStringLiteral("The project to open once the window is shown."),
-                                 QStringLiteral("[FILE.svxl]"));
+    parser.addPositionalArgument(
+        QStringLiteral("FILE.svxl"),
+        QStringLiteral("The project to open once the window is shown; a VXL "
+                       "file (*.vxl) is imported."),
+        QStringLiteral("[FILE.svxl]"));
 
     CommandLineRequest request;
     const bool parsed = parser.parse(arguments);

@@ -76,6 +76,11 @@ const CommandEntry kCommands[] = {
     // ---- File ----
     {.Id = "Open1", .Text = "New", .Keys = "Ctrl+N", .Menu = "File1", .Run = RUN(e.newProject())},
     {.Id = "Open2", .Text = "Open", .Keys = "Ctrl+O", .Menu = "File1", .Run = RUN(e.openProject())},
+    {.Id = "ImportVxl1",
+     .Text = "Import VXL...",
+     .Keys = "Ctrl+I",
+     .Menu = "File1",
+     .Run = RUN(e.importVxl())},
     {.Id = "Save1",
      .Text = "Save",
      .Keys = "Ctrl+S",
@@ -108,6 +113,13 @@ const CommandEntry kCommands[] = {
      .SeparatorBefore = true,
      .Checked = RULE(e.computeNormals()),
      .Run = RUN(e.setComputeNormals(in.Checked))},
+    // Shown for an imported project only.
+    {.Id = "ImportedNormals1",
+     .Text = "Imported",
+     .Menu = "Export1",
+     .Visible = RULE(e.project().isImported()),
+     .Checked = RULE(e.importedNormals()),
+     .Run = RUN(e.setImportedNormals(in.Checked))},
     {.Id = "Exit1",
      .Text = "Exit",
      .Keys = "Ctrl+Q",
@@ -175,6 +187,13 @@ const CommandEntry kCommands[] = {
      .Menu = "Edit1",
      .Enabled = RULE(cubeSelected(e) && e.selectedCube() < e.project().cubeCount() - 1),
      .Run = RUN(e.moveSelectedCube(1))},
+    {.Id = "GoToCube1",
+     .Text = "Go to Cube...",
+     .Keys = "Ctrl+G",
+     .Menu = "Edit1",
+     .SeparatorBefore = true,
+     .Enabled = RULE(e.isEditable() && e.project().cubeCount() > 0),
+     .Run = RUN(e.goToCube())},
 
     // ---- Palette ----
     {.Id = "LoadGamePalette1",
@@ -347,6 +366,12 @@ const CommandEntry kCommands[] = {
      .Keys = "Home",
      .Place = CommandPlace::Key,
      .Run = RUN(inViewUnderPointer(in, [&e](int view) { e.resetSlice(view); }))},
+    // "Pick Cube": Ctrl+click in the slice view under the pointer.
+    {.Id = "PickCube1",
+     .Text = "Pick Cube",
+     .Place = CommandPlace::ViewClick,
+     .Enabled = RULE(e.isEditable() && editMode(e)),
+     .Run = RUN(if (in.View >= 0) e.pickCube(in.View, in.X, in.Y))},
     // Drops the box: back to Cube Mode.
     {.Id = "EscapeKey", .Keys = "Esc", .Place = CommandPlace::Key, .Run = RUN(e.enterCubeMode())},
 };

@@ -32,6 +32,10 @@ struct CommandInput {
     CommandWindow& Window;
     // A checkable item's check mark once the click has toggled it.
     bool Checked = false;
+    // A click command's slice view (0, 1, 2; -1 for none) and pixel there.
+    int View = -1;
+    int32_t X = 0;
+    int32_t Y = 0;
 };
 
 using CommandRule = bool (*)(const EditorCore&);
@@ -41,6 +45,7 @@ enum class CommandPlace : uint8_t {
     Menu,       // an item of the menu named Menu (menuTable())
     ToolButton, // the tool button of the window named Id; Text is its hint
     Key,        // a key of the window with no item of its own
+    ViewClick,  // a Ctrl+click of the left button in a slice view, while enabled
 };
 
 struct CommandEntry {

@@ -103,6 +103,17 @@ public:
     bool openProjectBytes(const std::string& path, std::span<const uint8_t> bytes);
     // Loads a VXL file as the edited document.
     void openVoxelFile(const std::string& path);
+    // File > "Import VXL..." (EditorImport.cpp): asks for a VXL file and, for
+    // a file of several sections, which section (EditorDialogs::chooseSection),
+    // then opens the section as a project whose cubes build exactly its used
+    // cells. The project is named after the file with ".svxl" and has no file
+    // until the user saves it (Save asks for a name, offering that one, in
+    // the VXL's folder). A file the reader refuses, a section that would
+    // need more than 1,000,000 cubes or a cancelled choice changes nothing.
+    void importVxl();
+    // The import without the file dialog, after the unsaved-changes guard;
+    // false when nothing was imported.
+    bool importVxlFile(const std::string& path);
     // Both return whether the project file was written.
     bool save();
     bool saveAs();
@@ -173,6 +184,17 @@ public:
     void pointerLeft(int view);
     void clearStatus();
 
+    // ---- Finding a cube (EditorCubePick.cpp) -----------------------------------
+    // "Pick Cube", a Ctrl+click at pixel (x, y) of a slice view in Edit Mode:
+    // selects the last cube of the list that paints or erases the clicked
+    // cell and shows its box. The clicked cell is the used cell the view
+    // shows there; where it shows none, the first cell along the view's ray
+    // that a cube holds. Nothing changes when no cube holds one.
+    void pickCube(int view, int32_t x, int32_t y);
+    // "Go to Cube...": asks for a cube number (1-based, as the list labels
+    // count) and selects that cube in Edit Mode.
+    void goToCube();
+
     // ---- More on the cube list (Edit Mode, a cube selected) ---------------------
     // A copy of the selected cube right after it, which becomes the selection.
     void duplicateSelectedCube();
@@ -226,6 +248,11 @@ public:
     void loadComputeNormalsSetting();
     bool computeNormals() const { return m_computeNormals; }
     ExportNormals exportNormals() const;
+    // File > Export > "Imported" (an imported project only, on from its
+    // import or opening): cells that still hold their imported colour keep
+    // their imported normals, every other cell gets computed normals.
+    void setImportedNormals(bool on);
+    bool importedNormals() const;
     // The preview's "Lighting": Off, Tiberian Sun or Red Alert 2.
     void setLighting(PreviewLighting lighting);
     // "Palette" > "Load Game Palette...": asks for a *.pal file; its colours
@@ -317,7 +344,7 @@ private:
     // Project files.
     void loadVoxelFile(const std::string& path);
     // After a document is loaded: editable when it loaded, the preview and
-    // the views at their home position, nothing unsaved.
+    // the views at their home position, the views repainted.
     void showLoadedDocument();
     // The New Voxel dialog shown with the template's sizes; nothing on Cancel.
     std::optional<NewVoxelDialogResult> askNewVoxelSizes();
@@ -325,6 +352,12 @@ private:
     bool openProjectChecked(const std::string& path, std::span<const uint8_t> bytes);
     bool openProjectAt(const std::string& path);
     void openProjectContents(const std::string& path, std::span<const uint8_t> bytes);
+    // Makes contents the project, named fileName; says what import data was
+    // dropped, if any.
+    void openContents(const std::string& fileName, ProjectFileContents contents);
+    bool importVxlAt(const std::string& path);
+    // The cube Pick Cube finds under pixel (x, y) of a view.
+    std::optional<int32_t> cubeUnder(int view, int32_t x, int32_t y) const;
     void pointAtFirstSection();
 
     // A file dialog's request opening in the project's folder and, with a
@@ -351,6 +384,9 @@ private:
     BoxTool m_box;
     bool m_editable = false;
     std::string m_fileName;
+    // Set while the project's name has no file yet (an import): the folder
+    // the save and export dialogs open in.
+    std::optional<std::string> m_unwrittenFolder;
 
     // The project as last created, opened or saved.
     UnsavedChanges m_saved;
@@ -374,6 +410,7 @@ private:
 
     // The game's look.
     bool m_computeNormals = false;
+    bool m_importedNormals = false;
     PaletteTable m_defaultPalette{}; // as loaded at start-up
     std::string m_gamePaletteFile;
     // Opening from outside the Open dialog.

@@ -42,3 +42,11 @@ SaveChangesAnswer EditorDialogs::askSaveChanges(const std::string& fileName) {
                ? SaveChangesAnswer::Save
                : SaveChangesAnswer::Cancel;
 }
+
+std::optional<int> EditorDialogs::chooseSection(const std::vector<VxlSectionSummary>&) {
+    return 0;
+}
+
+std::optional<int> EditorDialogs::askCubeNumber(int, int) {
+    return std::nullopt;
+}

@@ -4,9 +4,12 @@
 // window implements it with Qt dialogs, tests and the command-line tool with
 // scripted answers. No call may block forever.
 
+#include "VxlImport.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 enum class MessageIcon : uint8_t { None, Error, Warning, Information };
 enum class MessageButtons : uint8_t { Ok, OkCancel };
@@ -73,6 +76,16 @@ public:
     // Cancel. An implementation without a box of its own shows the text with
     // OK (Save) and Cancel, so that nothing is ever discarded unasked.
     virtual SaveChangesAnswer askSaveChanges(const std::string& fileName);
+
+    // File > "Import VXL..." of a file of several sections: lists them (name,
+    // size, used cells) and returns the index of the one to import; nothing
+    // when the user cancels. An implementation without a chooser of its own
+    // takes the first.
+    virtual std::optional<int> chooseSection(const std::vector<VxlSectionSummary>& sections);
+    // Edit > "Go to Cube...": a cube number 1..count (as the list labels
+    // count), offered at current; nothing when the user cancels or the
+    // implementation has no box to ask with.
+    virtual std::optional<int> askCubeNumber(int count, int current);
 
     // A failure the model reports while reading or writing a VXL file: caption
     // "Error", error icon, OK and Cancel, text "Debug:", a line feed and the

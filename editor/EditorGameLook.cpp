@@ -21,7 +21,7 @@ void EditorCore::loadComputeNormalsSetting() {
 }
 
 ExportNormals EditorCore::exportNormals() const {
-    return ExportNormals{m_computeNormals, 0};
+    return ExportNormals{m_computeNormals, 0, importedNormals()};
 }
 
 // ---- Lighting -------------------------------------------------------------------------

@@ -22,12 +22,14 @@ void EditorCore::openVoxelFile(const std::string& path) {
 
 void EditorCore::loadVoxelFile(const std::string& path) {
     m_fileName = path;
+    m_unwrittenFolder.reset();
     TVoxel& document = m_project.document();
     const VxlResult loaded = document.LoadFromFile(path);
     pointAtFirstSection();
     if (loaded.DebugFailure)
         throw VxlFailure(loaded.ErrorText);
     showLoadedDocument();
+    markSaved();
 }
 
 void EditorCore::showLoadedDocument() {
@@ -36,7 +38,6 @@ void EditorCore::showLoadedDocument() {
     resetPreview();
     resetAfterLoad();
     refreshViews();
-    markSaved();
 }
 
 std::optional<NewVoxelDialogResult> EditorCore::askNewVoxelSizes() {
@@ -56,8 +57,10 @@ void EditorCore::createNewVoxel(const NewVoxelDialogResult& answer) {
                                           m_project.useDocument(std::move(document));
                                           pointAtFirstSection();
                                           showLoadedDocument();
+                                          markSaved();
                                       });
     m_fileName = kUnnamedProject;
+    m_unwrittenFolder.reset();
     m_currentSection->Clear();
     const auto valid = [](int32_t size) { return size >= 1 && size <= 255; };
     if (answer.Changed && valid(answer.SizeX) && valid(answer.SizeY) && valid(answer.SizeZ)) {
@@ -143,19 +146,34 @@ bool EditorCore::openProjectBytes(const std::string& path, std::span<const uint8
 
 void EditorCore::openProjectContents(const std::string& path, std::span<const uint8_t> bytes) {
     // Everything is read and checked before the current project changes.
-    ProjectFileContents contents = VoxelProject::readProject(bytes, path);
+    openContents(path, VoxelProject::readProject(bytes, path));
+    m_recentFiles.add(path);
+    markSaved();
+}
+
+void EditorCore::openContents(const std::string& fileName, ProjectFileContents contents) {
+    const std::string dropped = std::move(contents.DroppedImport);
     std::unique_ptr<TVoxel> document =
         VoxelProject::templateDocument(TemplateSource::TemporaryFile);
 
     setEditable(false);
-    m_fileName = path;
+    m_fileName = fileName;
+    m_unwrittenFolder.reset();
     toCubeMode();
     m_project.open(std::move(document), std::move(contents), SliceViews::Make);
     pointAtFirstSection();
     m_box.reset();
     clearStatus();
-    m_recentFiles.add(path);
     showLoadedDocument();
+    m_importedNormals = m_project.isImported();
+    if (!dropped.empty()) {
+        // The cube list is open; nothing is written until the user saves.
+        MessageBoxRequest request;
+        request.Text = dropped;
+        request.Caption = "Kvadrel";
+        request.Icon = MessageIcon::Warning;
+        m_dialogs.showMessageBox(request);
+    }
 }
 
 // ---- Save ---------------------------------------------------------------------------------
@@ -166,7 +184,7 @@ bool EditorCore::save() {
     runCommand([&] {
         if (!m_editable || m_project.section() == nullptr)
             return;
-        if (m_fileName == kUnnamedProject) {
+        if (m_fileName == kUnnamedProject || m_unwrittenFolder) {
             saveAs = true;
             return;
         }
@@ -187,12 +205,14 @@ bool EditorCore::saveAs() {
     runCommand([&] {
         if (!m_editable || m_project.section() == nullptr)
             return;
-        const FileDialogRequest request = fileRequest(kProjectFilter, "svxl", "", false);
+        const FileDialogRequest request =
+            fileRequest(kProjectFilter, "svxl", "", m_unwrittenFolder.has_value());
         const std::optional<std::string> path = m_dialogs.chooseSaveFile(request);
         if (!path)
             return;
         m_project.saveProject(*path);
         m_fileName = *path;
+        m_unwrittenFolder.reset();
         m_recentFiles.add(*path);
         markSaved();
         saved = true;
@@ -209,7 +229,7 @@ FileDialogRequest EditorCore::fileRequest(const char* filter, const char* suffix
     if (m_fileName.empty() || m_fileName == kUnnamedProject)
         return request;
     const QFileInfo project(QString::fromStdString(m_fileName));
-    request.Folder = project.absolutePath().toStdString();
+    request.Folder = m_unwrittenFolder ? *m_unwrittenFolder : project.absolutePath().toStdString();
     if (proposeName)
         request.ProposedName =
             (project.completeBaseName() + QLatin1Char('.') + QString::fromLatin1(suffix))
@@ -228,8 +248,8 @@ bool EditorCore::hasUnsavedChanges() const {
 }
 
 bool EditorCore::saveBeforeSwitching() {
-    const bool named =
-        m_fileName != kUnnamedProject && QFileInfo(QString::fromStdString(m_fileName)).isFile();
+    const bool named = m_fileName != kUnnamedProject && !m_unwrittenFolder &&
+                       QFileInfo(QString::fromStdString(m_fileName)).isFile();
     return named ? save() : saveAs();
 }
 

@@ -1,7 +1,11 @@
 // Starting on a file: the project named on the command line is opened once the
-// window is shown, as File > Open opens it.
+// window is shown, as File > Open opens it; a VXL file (named "*.vxl") is
+// imported as File > "Import VXL..." imports it.
 
 #include "EditorCore.h"
+
+#include <QFileInfo>
+#include <QString>
 
 void EditorCore::setStartupProject(const std::string& path) {
     m_startupProject = path;
@@ -12,5 +16,8 @@ bool EditorCore::openStartupProject() {
         return false;
     const std::string path = std::move(*m_startupProject);
     m_startupProject.reset();
+    const QString suffix = QFileInfo(QString::fromStdString(path)).suffix();
+    if (suffix.compare(QLatin1String("vxl"), Qt::CaseInsensitive) == 0)
+        return importVxlFile(path);
     return openProjectFile(path);
 }

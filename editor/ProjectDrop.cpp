@@ -5,7 +5,9 @@
 #include <QMimeData>
 #include <QUrl>
 
-std::optional<std::string> droppedProjectFile(const QMimeData& data) {
+namespace {
+
+std::optional<std::string> droppedFileWithSuffix(const QMimeData& data, const char* suffix) {
     if (!data.hasUrls())
         return std::nullopt;
     const QList<QUrl> urls = data.urls();
@@ -13,8 +15,18 @@ std::optional<std::string> droppedProjectFile(const QMimeData& data) {
         return std::nullopt;
     const QString path = urls.front().toLocalFile();
     const QFileInfo file(path);
-    if (path.isEmpty() || file.suffix().compare(QLatin1String("svxl"), Qt::CaseInsensitive) != 0 ||
+    if (path.isEmpty() || file.suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) != 0 ||
         file.isDir())
         return std::nullopt;
     return path.toStdString();
+}
+
+} // namespace
+
+std::optional<std::string> droppedProjectFile(const QMimeData& data) {
+    return droppedFileWithSuffix(data, "svxl");
+}
+
+std::optional<std::string> droppedModelFile(const QMimeData& data) {
+    return droppedFileWithSuffix(data, "vxl");
 }

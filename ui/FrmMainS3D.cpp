@@ -91,6 +91,7 @@ void TFrmMainS3D::buildNavigation() {
     m_stepBoxFocus = new StepBoxFocus(*spin3Djmp, this);
     m_viewInput = new SliceViewInput(*m_core, {View1, View2, View3}, run, this);
     m_viewInput->onPointerWorks = [this] { m_stepBoxFocus->release(); };
+    m_viewInput->onCtrlClick = [this](int view, int x, int y) { return runViewClick(view, x, y); };
     m_swatches = std::make_unique<CubeListSwatches>(*ComboBox1);
     new PopupEscape(this);
     new PaletteToolTip(

@@ -135,6 +135,9 @@ private:
     QAction* buildCommandAction(const CommandEntry& entry);
     void connectCommand(std::size_t index);
     void runCommand(std::size_t index, bool checked);
+    // A Ctrl+click in a slice view: runs the enabled click command (Pick
+    // Cube); false when none is enabled and the click goes to the views.
+    bool runViewClick(int view, int x, int y);
     void mirrorCommands(const ControlState& c);
     // CommandWindow.
     int viewUnderPointer() const override;

@@ -114,6 +114,21 @@ void TFrmMainS3D::runCommand(std::size_t index, bool checked) {
     });
 }
 
+bool TFrmMainS3D::runViewClick(int view, int x, int y) {
+    const std::span<const CommandEntry> table = commandTable();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const CommandEntry& entry = table[i];
+        if (entry.Place != CommandPlace::ViewClick ||
+            (entry.Enabled != nullptr && !entry.Enabled(*m_core)))
+            continue;
+        command([this, i, view, x, y] {
+            commandTable()[i].Run(*m_core, CommandInput{*this, false, view, x, y});
+        });
+        return true;
+    }
+    return false;
+}
+
 void TFrmMainS3D::mirrorCommands(const ControlState& c) {
     const std::span<const CommandEntry> table = commandTable();
     for (std::size_t i = 0; i < table.size(); ++i) {

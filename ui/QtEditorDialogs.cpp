@@ -1,10 +1,12 @@
 #include "QtEditorDialogs.h"
 
 #include "FrmNew.h"
+#include "SectionChooser.h"
 #include "UserSettings.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 
 QString qtFileFilter(const std::string& filter) {
@@ -56,6 +58,8 @@ std::optional<std::string> QtEditorDialogs::runFileDialog(QFileDialog* dialog,
                                                           const FileDialogRequest& request) {
     dialog->setNameFilter(qtFileFilter(request.Filter));
     dialog->setDefaultSuffix(QString::fromStdString(request.DefaultSuffix));
+    // A title asked for holds for this run of the dialog only.
+    const QString title = dialog->windowTitle();
     if (!request.Title.empty()) {
         dialog->setWindowTitle(QString::fromStdString(request.Title));
     }
@@ -68,7 +72,9 @@ std::optional<std::string> QtEditorDialogs::runFileDialog(QFileDialog* dialog,
     if (!request.ProposedName.empty()) {
         dialog->selectFile(QString::fromStdString(request.ProposedName));
     }
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    dialog->setWindowTitle(title);
+    if (!accepted || dialog->selectedFiles().isEmpty()) {
         return std::nullopt;
     }
     const QString chosen = dialog->selectedFiles().constFirst();
@@ -132,4 +138,21 @@ SaveChangesAnswer QtEditorDialogs::askSaveChanges(const std::string& fileName) {
     default:
         return SaveChangesAnswer::Cancel;
     }
+}
+
+std::optional<int> QtEditorDialogs::chooseSection(const std::vector<VxlSectionSummary>& sections) {
+    SectionChooser chooser(sections, m_window);
+    if (chooser.exec() != QDialog::Accepted || chooser.chosen() < 0)
+        return std::nullopt;
+    return chooser.chosen();
+}
+
+std::optional<int> QtEditorDialogs::askCubeNumber(int count, int current) {
+    bool accepted = false;
+    const int number = QInputDialog::getInt(m_window, QStringLiteral("Go to Cube"),
+                                            QStringLiteral("Cube number (1 to %1):").arg(count),
+                                            current, 1, count, 1, &accepted);
+    if (!accepted)
+        return std::nullopt;
+    return number;
 }

@@ -21,6 +21,8 @@ public:
     std::optional<std::string> chooseMotionFile(const FileDialogRequest& request) override;
     MessageResult showMessageBox(const MessageBoxRequest& request) override;
     SaveChangesAnswer askSaveChanges(const std::string& fileName) override;
+    std::optional<int> chooseSection(const std::vector<VxlSectionSummary>& sections) override;
+    std::optional<int> askCubeNumber(int count, int current) override;
 
     // OpenDialog1 (Open), SaveDialog1 (Save As), SaveDialog2 (exports),
     // MotionDialog (the motion file export).

@@ -91,10 +91,18 @@ bool SliceViewInput::eventFilter(QObject* watched, QEvent* event) {
             m_panning = view;
             m_panFrom = press->position().toPoint();
         }
+        const QPoint at = press->position().toPoint();
+        if (press->button() == Qt::LeftButton && (press->modifiers() & Qt::ControlModifier) &&
+            onCtrlClick && onCtrlClick(view, at.x(), at.y())) {
+            m_clickTaken = view;
+            return true;
+        }
         break;
     }
     case QEvent::MouseMove: {
         auto* move = static_cast<QMouseEvent*>(event);
+        if (m_clickTaken == view)
+            return true;
         m_hovered = view;
         if (m_panning == view && (move->buttons() & Qt::MiddleButton)) {
             const QPoint at = move->position().toPoint();
@@ -107,6 +115,10 @@ bool SliceViewInput::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)
             m_panning = -1;
+        if (m_clickTaken == view && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            m_clickTaken = -1;
+            return true;
+        }
         break;
     default:
         break;

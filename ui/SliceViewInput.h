@@ -16,7 +16,8 @@ class QWidget;
 // away from the user deeper; Shift: sideways; otherwise up and down), drags
 // with the middle button (scroll), their sizes, and which view the pointer
 // is over, for the keys that act on the view under the pointer. Presses and
-// moves still reach the paint boxes as before.
+// moves still reach the paint boxes as before, except a Ctrl+click that
+// onCtrlClick takes.
 class SliceViewInput : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +31,10 @@ public:
     int viewUnderPointer() const { return m_hovered; }
     // Runs when the pointer presses or turns the wheel in a view.
     std::function<void()> onPointerWorks;
+    // A press of the left button with Ctrl at pixel (x, y) of a view; true
+    // when it was taken: that press, and the moves and the release of its
+    // gesture, then do not reach the paint box.
+    std::function<bool(int view, int x, int y)> onCtrlClick;
 
     // Pixels scrolled per wheel notch.
     static constexpr int kScrollPerNotch = 40;
@@ -48,6 +53,7 @@ private:
     Run m_run;
     int m_hovered = -1;
     int m_panning = -1;
+    int m_clickTaken = -1; // the view of a taken Ctrl+click's gesture
     QPoint m_panFrom;
     int m_wheelRest = 0;
 };

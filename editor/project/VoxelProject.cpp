@@ -163,6 +163,18 @@ int32_t VoxelProject::sizeZ() const {
 
 // ---- The cube list ------------------------------------------------------------------
 
+int32_t VoxelProject::lastCubeAt(int32_t x, int32_t y, int32_t z) const {
+    const auto within = [](int32_t v, int32_t a, int32_t b) {
+        return v >= std::min(a, b) && v <= std::max(a, b);
+    };
+    for (int32_t i = cubeCount() - 1; i >= 0; --i) {
+        const TCube& c = m_cubes.Cubes[static_cast<std::size_t>(i)];
+        if (within(x, c.X1, c.X2) && within(y, c.Y1, c.Y2) && within(z, c.Z1, c.Z2))
+            return i;
+    }
+    return -1;
+}
+
 const TCube& VoxelProject::cube(int32_t index) const {
     return m_cubes.Cubes.at(static_cast<std::size_t>(index));
 }

@@ -99,6 +99,9 @@ public:
     // Cube indexes are 0-based: 0..cubeCount() - 1.
     bool hasCube(int32_t index) const;
     const TCube& cube(int32_t index) const;
+    // The last cube of the list whose box holds cell (x, y, z), drawing or
+    // erasing: the cube that decides the cell. -1 when no cube holds it.
+    int32_t lastCubeAt(int32_t x, int32_t y, int32_t z) const;
     // Whether the cube's corners lie inside the grid, minimum before maximum.
     bool fits(const TCube& cube) const;
     // Appends, replaces or removes (index 0..cubeCount() - 1) a cube as one undo

@@ -3,6 +3,7 @@
 
 #include "CommandTable.h"
 #include "FakeDialogs.h"
+#include "ImportFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,9 @@ const Ids kEditing{"Save1",        "SaveAs1",       "SpeedButton1",  "SpeedButto
 // Disabled without a box, a selected cube or a step.
 const Ids kCubeCommands{"CreateCube1",    "CreateCube2", "EditCube2",   "DeleteCube1",
                         "DuplicateCube1", "MirrorCopy1", "MoveCubeUp1", "MoveCubeDown1",
-                        "Undo1",          "Redo1"};
+                        "Undo1",          "Redo1",       "PickCube1",   "GoToCube1"};
+// Shown for an imported project only.
+const Ids kImportOnly{"ImportedNormals1"};
 // Checked in every state below but the last.
 const Ids kDefaultLook{"Holefix1", "DefaultPalette1", "LightingOff1"};
 // Edit Mode with a cube selected, no step to undo.
@@ -70,19 +73,19 @@ const StateCase kStates[] = {
     {"start-up",
      [](EditorFixture&) {},
      kEditing + kCubeCommands,
-     {"EditCube1", "SpeedButton6"},
+     Ids{"EditCube1", "SpeedButton6"} + kImportOnly,
      Ids{"SpeedButton2", "SpeedButton4"} + kDefaultLook,
      {"Export1"}},
     {"new, Cube Mode",
      [](EditorFixture& f) { f.newVoxel(); },
      kCubeCommands,
-     {"EditCube1", "SpeedButton6"},
+     Ids{"EditCube1", "SpeedButton6"} + kImportOnly,
      Ids{"SpeedButton2", "SpeedButton4"} + kDefaultLook,
      {}},
     {"a box drawn",
      drawBox,
      kCubeCommands - Ids{"CreateCube1", "CreateCube2"},
-     {"EditCube1", "SpeedButton6"},
+     Ids{"EditCube1", "SpeedButton6"} + kImportOnly,
      Ids{"SpeedButton2", "SpeedButton4"} + kDefaultLook,
      {}},
     {"an erase cube created",
@@ -91,8 +94,8 @@ const StateCase kStates[] = {
          f.core.setDrawing(false);
          f.core.createCubeFromBox();
      },
-     kCubeCommands - Ids{"Undo1"},
-     {"EditCube1", "SpeedButton6"},
+     kCubeCommands - Ids{"Undo1", "GoToCube1"},
+     Ids{"EditCube1", "SpeedButton6"} + kImportOnly,
      Ids{"SpeedButton2", "SpeedButton5"} + kDefaultLook,
      {}},
     {"the cube undone",
@@ -102,13 +105,13 @@ const StateCase kStates[] = {
          f.core.undo();
      },
      kCubeCommands - Ids{"Redo1"},
-     {"EditCube1", "SpeedButton6"},
+     Ids{"EditCube1", "SpeedButton6"} + kImportOnly,
      Ids{"SpeedButton2", "SpeedButton4"} + kDefaultLook,
      {}},
     {"Edit Mode, first of three",
      openThreeInEditMode,
      kEditModeDisabled + Ids{"MoveCubeUp1"},
-     {"CreateCube1"},
+     Ids{"CreateCube1"} + kImportOnly,
      Ids{"SpeedButton3", "SpeedButton4"} + kDefaultLook,
      {}},
     {"Edit Mode, the middle one",
@@ -117,7 +120,7 @@ const StateCase kStates[] = {
          f.core.selectCube(1);
      },
      kEditModeDisabled,
-     {"CreateCube1"},
+     Ids{"CreateCube1"} + kImportOnly,
      Ids{"SpeedButton3", "SpeedButton4"} + kDefaultLook,
      {}},
     {"Edit Mode, the last one erases",
@@ -126,8 +129,19 @@ const StateCase kStates[] = {
          f.core.selectCube(2);
      },
      kEditModeDisabled + Ids{"MoveCubeDown1"},
-     {"CreateCube1"},
+     Ids{"CreateCube1"} + kImportOnly,
      Ids{"SpeedButton3", "SpeedButton5"} + kDefaultLook,
+     {}},
+    {"imported, Cube Mode",
+     [](EditorFixture& f) {
+         const std::vector<uint32_t> cells(4 * 4 * 4, 0x10000 | 40 << 8);
+         writeBytes(f.path("one.vxl"),
+                    importfixtures::vxlBytes({importfixtures::sectionOf("ONE", 4, 4, 4, cells)}));
+         ASSERT_TRUE(f.core.importVxlFile(f.path("one.vxl")));
+     },
+     kCubeCommands - Ids{"GoToCube1"},
+     {"EditCube1", "SpeedButton6"},
+     Ids{"SpeedButton2", "SpeedButton4", "ImportedNormals1"} + kDefaultLook,
      {}},
     {"the look changed, rotating down and left",
      [](EditorFixture& f) {
@@ -143,7 +157,7 @@ const StateCase kStates[] = {
          f.core.preview().rotateLeft();
      },
      kCubeCommands,
-     {"EditCube1", "SpeedButton6"},
+     Ids{"EditCube1", "SpeedButton6"} + kImportOnly,
      {"SpeedButton2", "SpeedButton4", "ComputeNormals1", "LightingTS1", "CentreOnModel1",
       "btn3DRotateX", "btn3DRotateY2"},
      {}},

@@ -161,12 +161,13 @@ TEST_F(OpenFromOutside, refusedDropsChangeNothing) {
     EditorFixture f;
     f.newVoxel();
     const Observed before = observe(f);
-    QMimeData two, vxl, text;
+    // A dropped VXL file is imported (EditorImportTest).
+    QMimeData two, motion, text;
     two.setUrls({QUrl::fromLocalFile(QString::fromStdString(file("tank.svxl"))),
                  QUrl::fromLocalFile(QString::fromStdString(file("cut.svxl")))});
-    vxl.setUrls({QUrl::fromLocalFile(QString::fromStdString(file("model.vxl")))});
+    motion.setUrls({QUrl::fromLocalFile(QString::fromStdString(file("model.hva")))});
     text.setText(QString::fromStdString(file("tank.svxl")));
-    for (const QMimeData* data : {&two, &vxl, &text}) {
+    for (const QMimeData* data : {&two, &motion, &text}) {
         EXPECT_FALSE(f.core.acceptsDrop(*data));
         EXPECT_FALSE(f.core.dropProject(*data));
     }

@@ -30,6 +30,14 @@ public:
     // Answers to "Save changes to ...?", oldest first; Discard when none is left.
     std::deque<SaveChangesAnswer> saveChangesAnswers;
     std::vector<std::string> saveChangesAsked; // the file names asked about
+    // Answers of the section chooser (the first section when none is left)
+    // and the lists it was shown.
+    std::deque<std::optional<int>> sectionAnswers;
+    std::vector<std::vector<VxlSectionSummary>> sectionsShown;
+    // Answers to "Go to Cube..." (cancelled when none is left) and what it
+    // was asked with (count, current).
+    std::deque<std::optional<int>> cubeNumberAnswers;
+    std::vector<std::pair<int, int>> cubeNumberAsked;
 
     std::vector<MessageBoxRequest> messages;
     std::vector<FileDialogRequest> fileRequests;
@@ -55,6 +63,22 @@ public:
     MessageResult showMessageBox(const MessageBoxRequest& request) override {
         messages.push_back(request);
         return MessageResult::Ok;
+    }
+    std::optional<int> chooseSection(const std::vector<VxlSectionSummary>& sections) override {
+        sectionsShown.push_back(sections);
+        if (sectionAnswers.empty())
+            return 0;
+        const std::optional<int> answer = sectionAnswers.front();
+        sectionAnswers.pop_front();
+        return answer;
+    }
+    std::optional<int> askCubeNumber(int count, int current) override {
+        cubeNumberAsked.emplace_back(count, current);
+        if (cubeNumberAnswers.empty())
+            return std::nullopt;
+        const std::optional<int> answer = cubeNumberAnswers.front();
+        cubeNumberAnswers.pop_front();
+        return answer;
     }
     SaveChangesAnswer askSaveChanges(const std::string& fileName) override {
         saveChangesAsked.push_back(fileName);

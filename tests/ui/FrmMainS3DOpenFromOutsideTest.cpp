@@ -118,10 +118,11 @@ TEST_F(WindowOpenFromOutside, otherDropsAreRefused) {
     ASSERT_EQ(window->windowTitle(), "Kvadrel - unnamed.svxl");
     const std::size_t messages = dialogs.messages.size();
 
-    QFile(qfile("tank.svxl")).copy(qfile("tank.vxl"));
+    // A dropped .vxl file is imported (ImportAndPickWindowTest, EditorImportTest).
+    QFile(qfile("tank.svxl")).copy(qfile("tank.hva"));
     QMimeData two, other, text;
     two.setUrls({QUrl::fromLocalFile(qfile("tank.svxl")), QUrl::fromLocalFile(qfile("jeep.svxl"))});
-    other.setUrls({QUrl::fromLocalFile(qfile("tank.vxl"))});
+    other.setUrls({QUrl::fromLocalFile(qfile("tank.hva"))});
     text.setText(qfile("tank.svxl"));
     for (const QMimeData* data : {&two, &other, &text}) {
         EXPECT_EQ(dragAndDrop(*data), std::make_pair(false, false));

@@ -1,0 +1,229 @@
+// The editor's side of importing: File > "Import VXL..." with the section
+// chooser, the unsaved-changes guard, the project's unwritten name, the
+// command line and drops, refusals, the "Imported" normals choice, damaged
+// import data, "Pick Cube" and "Go to Cube...".
+
+#include "FakeDialogs.h"
+#include "ImportFixtures.h"
+
+#include "CommandTable.h"
+#include "ProjectFile.h"
+
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using importfixtures::SectionCells;
+using importfixtures::sectionOf;
+
+constexpr uint32_t kUsed = 0x10000;
+
+uint32_t cell(int colour, int normal) {
+    return kUsed | uint32_t(colour) << 8 | uint32_t(normal);
+}
+
+// A body of two colours with a notch, and a thin turret whose name has a
+// space, each with hand-set normals.
+std::vector<SectionCells> tankSections() {
+    std::vector<uint32_t> body(8 * 6 * 4, 0);
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 6; ++y)
+            for (int z = 0; z < 4; ++z)
+                if (!(x > 5 && z > 1))
+                    body[(std::size_t(x) * 6 + y) * 4 + z] =
+                        cell(z < 2 ? 40 : 70, (x * 7 + y * 3 + z) % 36);
+    std::vector<uint32_t> turret(3 * 3 * 5, 0);
+    for (int z = 0; z < 5; ++z)
+        turret[(std::size_t(1) * 3 + 1) * 5 + z] = cell(17, 2 + z);
+    turret[0] = cell(90, 30);
+    return {sectionOf("BODY", 8, 6, 4, body), sectionOf("TUR RET", 3, 3, 5, turret)};
+}
+
+struct ImportFixture : EditorFixture {
+    std::string vxl = path("htnk.vxl");
+    ImportFixture() { writeBytes(vxl, importfixtures::vxlBytes(tankSections())); }
+
+    // The built section's used cells as [x][y][z] values (colour, used bit).
+    std::vector<uint32_t> builtColours() const {
+        const TVoxelSection& s = core.currentSection();
+        std::vector<uint32_t> out;
+        for (int x = 0; x < s.gridX(); ++x)
+            for (int y = 0; y < s.gridY(); ++y)
+                for (int z = 0; z < s.gridZ(); ++z)
+                    out.push_back(s.cell(x, y, z) & 0x1FF00);
+        return out;
+    }
+};
+
+std::vector<uint32_t> coloursOf(const SectionCells& s) {
+    std::vector<uint32_t> out;
+    for (uint32_t c : s.cells)
+        out.push_back(c & 0x1FF00);
+    return out;
+}
+
+TEST(EditorImport, theChosenSectionOpensExactlyUnderTheFilesNameWithoutBeingWritten) {
+    ImportFixture f;
+    f.dialogs.openAnswers.push_back(f.vxl);
+    f.dialogs.sectionAnswers.push_back(1);
+    f.core.importVxl();
+
+    ASSERT_EQ(f.dialogs.sectionsShown.size(), 1u);
+    const std::vector<VxlSectionSummary>& listed = f.dialogs.sectionsShown.front();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].Name, "BODY");
+    EXPECT_EQ(listed[0].UsedCells, 8u * 6 * 4 - 2 * 6 * 2);
+    EXPECT_EQ(listed[1].Name, "TUR RET");
+    EXPECT_EQ(listed[1].SizeZ, 5);
+    EXPECT_EQ(listed[1].UsedCells, 6u);
+    EXPECT_TRUE(f.dialogs.messages.empty());
+
+    EXPECT_TRUE(f.core.isEditable());
+    EXPECT_EQ(f.core.fileName(), "htnk.svxl");
+    EXPECT_EQ(f.core.controls().Caption, "Kvadrel - htnk.svxl");
+    EXPECT_EQ(f.builtColours(), coloursOf(tankSections()[1]));
+    EXPECT_FALSE(f.core.hasUnsavedChanges());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(f.path("htnk.svxl"))));
+    EXPECT_TRUE(f.core.controls().command("ImportedNormals1").Visible);
+    EXPECT_TRUE(f.core.controls().command("ImportedNormals1").Checked);
+
+    // Save asks for a name in the VXL's folder, offering the title; a
+    // project file of that name in the current folder is never touched.
+    f.dialogs.saveAnswers.push_back(f.path("htnk.svxl"));
+    ASSERT_TRUE(f.core.save());
+    const FileDialogRequest& asked = f.dialogs.fileRequests.back();
+    EXPECT_EQ(asked.ProposedName, "htnk.svxl");
+    EXPECT_EQ(asked.Folder, QFileInfo(QString::fromStdString(f.vxl)).absolutePath().toStdString());
+    ProjectFileContents saved;
+    std::string error;
+    const std::vector<uint8_t> bytes = readBytes(f.path("htnk.svxl"));
+    ASSERT_TRUE(readProjectFile(bytes.data(), bytes.size(), saved, error)) << error;
+    ASSERT_EQ(saved.Imported.size(), 1u);
+    EXPECT_EQ(saved.Imported.front().name(), "TUR RET");
+    EXPECT_EQ(f.core.fileName(), f.path("htnk.svxl"));
+}
+
+TEST(EditorImport, whatIsNotImportedChangesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(ImportFixture&)> act;
+        bool message;
+    } cases[] = {
+        {"the chooser cancelled",
+         [](ImportFixture& f) {
+             f.dialogs.openAnswers.push_back(f.vxl);
+             f.dialogs.sectionAnswers.push_back(std::nullopt);
+             f.core.importVxl();
+         },
+         false},
+        {"the file dialog cancelled", [](ImportFixture& f) { f.core.importVxl(); }, false},
+        {"a file the reader refuses",
+         [](ImportFixture& f) {
+             std::vector<uint8_t> bytes = readBytes(f.vxl);
+             bytes.resize(bytes.size() / 2);
+             writeBytes(f.path("cut.vxl"), bytes);
+             EXPECT_FALSE(f.core.importVxlFile(f.path("cut.vxl")));
+         },
+         true},
+        {"a missing file",
+         [](ImportFixture& f) { EXPECT_FALSE(f.core.importVxlFile(f.path("gone.vxl"))); }, true},
+        {"Cancel on unsaved changes",
+         [](ImportFixture& f) {
+             f.core.enterEditMode();
+             f.core.deleteSelectedCube();
+             f.dialogs.saveChangesAnswers.push_back(SaveChangesAnswer::Cancel);
+             EXPECT_FALSE(f.core.importVxlFile(f.vxl));
+             EXPECT_EQ(f.dialogs.saveChangesAsked.size(), 1u);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportFixture f;
+        ASSERT_TRUE(
+            f.openCubes({TCube{0, 0, 0, 2, 2, 2, 40, 1, {}}, TCube{1, 1, 1, 3, 3, 3, 9, 1, {}}}));
+        const bool unsaved = std::string(c.name) == "Cancel on unsaved changes";
+        c.act(f);
+        EXPECT_EQ(f.dialogs.messages.empty(), !c.message);
+        EXPECT_FALSE(f.core.project().isImported());
+        EXPECT_EQ(f.core.fileName(), f.path("cubes.svxl"));
+        EXPECT_EQ(f.core.cubes().Cubes.size(), unsaved ? 1u : 2u);
+        EXPECT_EQ(f.core.hasUnsavedChanges(), unsaved);
+    }
+}
+
+TEST(EditorImport, theCommandLineAndADropImportAVxlFile) {
+    {
+        ImportFixture f;
+        f.core.setStartupProject(f.vxl);
+        ASSERT_TRUE(f.core.openStartupProject());
+        EXPECT_EQ(f.core.fileName(), "htnk.svxl");
+        EXPECT_EQ(f.builtColours(), coloursOf(tankSections()[0])); // the first by default
+    }
+    ImportFixture f;
+    QMimeData drop;
+    drop.setUrls({QUrl::fromLocalFile(QString::fromStdString(f.vxl))});
+    ASSERT_TRUE(f.core.acceptsDrop(drop));
+    f.dialogs.sectionAnswers.push_back(1);
+    ASSERT_TRUE(f.core.dropProject(drop));
+    EXPECT_EQ(f.builtColours(), coloursOf(tankSections()[1]));
+}
+
+// The normal bytes of every used cell of the exported file's first section.
+std::vector<uint8_t> exportedNormals(const std::string& path) {
+    TVoxel document;
+    EXPECT_TRUE(document.LoadFromFile(path).ok());
+    std::vector<uint8_t> normals;
+    const TVoxelSection& s = *document.Sections.front();
+    for (int x = 0; x < s.gridX(); ++x)
+        for (int y = 0; y < s.gridY(); ++y)
+            for (int z = 0; z < s.gridZ(); ++z)
+                if (s.cell(x, y, z) & kUsed)
+                    normals.push_back(uint8_t(s.cell(x, y, z)));
+    return normals;
+}
+
+TEST(EditorImport, exportsKeepImportedNormalsUntilTheChoiceIsTurnedOff) {
+    ImportFixture f;
+    ASSERT_TRUE(f.core.importVxlFile(f.vxl));
+    std::vector<uint8_t> imported;
+    const std::vector<SectionCells> sections = tankSections();
+    for (uint32_t c : sections[0].cells)
+        if (c & kUsed)
+            imported.push_back(uint8_t(c));
+    ASSERT_TRUE(f.core.exportTo(f.path("kept.vxl"), Game::RedAlert2));
+    EXPECT_EQ(exportedNormals(f.path("kept.vxl")), imported);
+
+    // Off, with Compute Normals off: every normal 0, as for any project.
+    f.core.setImportedNormals(false);
+    EXPECT_FALSE(f.core.importedNormals());
+    ASSERT_TRUE(f.core.exportTo(f.path("zero.vxl"), Game::RedAlert2));
+    EXPECT_EQ(exportedNormals(f.path("zero.vxl")), std::vector<uint8_t>(imported.size(), 0));
+}
+
+TEST(EditorImport, damagedImportDataOpensTheCubesWithAMessageAndWritesNothing) {
+    ImportFixture f;
+    ASSERT_TRUE(f.core.importVxlFile(f.vxl));
+    f.dialogs.saveAnswers.push_back(f.path("tank.svxl"));
+    ASSERT_TRUE(f.core.saveAs());
+    std::vector<uint8_t> bytes = readBytes(f.path("tank.svxl"));
+    bytes.resize(bytes.size() - 5);
+    writeBytes(f.path("tank.svxl"), bytes);
+    const std::size_t cubes = f.core.cubes().Cubes.size();
+
+    ASSERT_TRUE(f.core.openProjectFile(f.path("tank.svxl")));
+    ASSERT_EQ(f.dialogs.messages.size(), 1u);
+    EXPECT_NE(f.dialogs.messages[0].Text.find("dropped"), std::string::npos);
+    EXPECT_EQ(f.core.cubes().Cubes.size(), cubes);
+    EXPECT_FALSE(f.core.project().isImported());
+    EXPECT_FALSE(f.core.controls().command("ImportedNormals1").Visible);
+    EXPECT_EQ(readBytes(f.path("tank.svxl")), bytes);
+}
+
+} // namespace

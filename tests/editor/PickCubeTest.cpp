@@ -1,0 +1,109 @@
+// Finding a cube in the list: "Pick Cube" (Ctrl+click in a slice view, Edit
+// Mode) and "Go to Cube..." (Ctrl+G), run through their command table entries.
+
+#include "CommandTable.h"
+#include "FakeDialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NoWindow : public CommandWindow {
+public:
+    int viewUnderPointer() const override { return -1; }
+    void closeWindow() override {}
+};
+
+// A slab, a block standing on it, a post inside the block (later, so it wins
+// where they overlap), an erase cube boring through everything and one
+// carving a dent into the slab's top. Seen from the top (view 2).
+const std::vector<TCube> kCubes = {
+    TCube{0, 0, 0, 9, 9, 4, 40, 1, {}}, TCube{2, 2, 0, 5, 5, 6, 50, 1, {}},
+    TCube{4, 4, 0, 4, 4, 6, 60, 1, {}}, TCube{3, 3, 0, 3, 3, 9, 0, 0, {}},
+    TCube{7, 7, 3, 7, 7, 4, 0, 0, {}},
+};
+
+struct PickFixture : EditorFixture {
+    NoWindow window;
+    PickFixture() {
+        EXPECT_TRUE(openCubes(kCubes));
+        for (int view = 0; view < 3; ++view)
+            core.setViewBoxSize(view, 300, 200);
+    }
+    // Ctrl+click on the middle of the top view's image cell showing column
+    // (x, y): view 2 shows X = 9 - column and Y = 9 - row after Open.
+    void pickFromTop(int32_t x, int32_t y) {
+        const TViewport& viewport = core.viewport(2);
+        CommandInput in{window};
+        in.View = 2;
+        in.X = viewport.OffsetX + (9 - x) * viewport.Zoom + viewport.Zoom / 2;
+        in.Y = viewport.OffsetY + (9 - y) * viewport.Zoom + viewport.Zoom / 2;
+        commandTable()[static_cast<std::size_t>(commandIndex("PickCube1"))].Run(core, in);
+    }
+    void run(const char* id) {
+        commandTable()[static_cast<std::size_t>(commandIndex(id))].Run(core, CommandInput{window});
+    }
+};
+
+TEST(PickCube, selectsTheLastCubeThatPaintsOrErasesTheClickedCell) {
+    PickFixture f;
+    f.core.enterEditMode();
+    const struct {
+        const char* name;
+        int32_t x, y;
+        int32_t cube;
+    } cases[] = {
+        {"the slab", 0, 9, 0},
+        {"the block over the slab", 2, 5, 1},
+        {"the post, later than the block", 4, 4, 2},
+        {"the bore shows nothing: the erase cube", 3, 3, 3},
+        {"the dent's floor: the slab that paints it", 7, 7, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.pickFromTop(c.x, c.y);
+        EXPECT_EQ(f.core.selectedCube(), c.cube);
+        const TCube& cube = kCubes[static_cast<std::size_t>(c.cube)];
+        const VoxelBox& box = f.core.box().box();
+        EXPECT_EQ((std::array{box.MinX, box.MinY, box.MinZ, box.MaxX, box.MaxY, box.MaxZ}),
+                  (std::array{cube.X1, cube.Y1, cube.Z1, cube.X2, cube.Y2, cube.Z2}));
+        EXPECT_EQ(f.core.activeColour(), cube.Colour);
+        EXPECT_EQ(f.core.drawing(), cube.Draw != 0);
+    }
+    EXPECT_FALSE(f.core.project().canUndo()); // picking changes no cube
+}
+
+TEST(PickCube, offTheImageAndInCubeModeNothingChanges) {
+    PickFixture f;
+    f.core.enterEditMode();
+    f.core.selectCube(4);
+    f.pickFromTop(-3, 4); // right of the image
+    EXPECT_EQ(f.core.selectedCube(), 4);
+
+    PickFixture cubeMode;
+    EXPECT_FALSE(cubeMode.core.controls().command("PickCube1").Enabled);
+    cubeMode.pickFromTop(4, 4);
+    EXPECT_EQ(cubeMode.core.mode(), EditorMode::Cube);
+    EXPECT_EQ(cubeMode.core.selectedCube(), kNoCube);
+    EXPECT_FALSE(cubeMode.core.box().started());
+}
+
+TEST(GoToCube, selectsTheNumberedCubeInEditModeAndIgnoresCancelAndStrayNumbers) {
+    PickFixture f;
+    f.dialogs.cubeNumberAnswers = {4, std::nullopt, 6, 0, 5};
+    f.run("GoToCube1"); // from Cube Mode
+    EXPECT_EQ(f.core.mode(), EditorMode::Edit);
+    EXPECT_EQ(f.core.selectedCube(), 3); // the list labels count from 1
+    EXPECT_EQ(f.core.activeColour(), 0);
+    EXPECT_FALSE(f.core.drawing());
+    for (int n = 0; n < 3; ++n) { // cancelled, past the end, 0
+        f.run("GoToCube1");
+        EXPECT_EQ(f.core.selectedCube(), 3);
+    }
+    f.run("GoToCube1");
+    EXPECT_EQ(f.core.selectedCube(), 4);
+    EXPECT_EQ(f.dialogs.cubeNumberAsked,
+              (std::vector<std::pair<int, int>>{{5, 1}, {5, 4}, {5, 4}, {5, 4}, {5, 4}}));
+}
+
+} // namespace
