@@ -191,7 +191,7 @@ TEST(ImportData, damagedImportDataIsDroppedWithAMessageAndTheCubesStillOpen) {
         {"cut short", [](auto& b, std::size_t) { b.resize(b.size() - 100); }, "is cut short"},
         {"inside its head", [](auto& b, std::size_t e) { b.resize(e + 9); },
          "ends inside its head"},
-        {"a newer version", [](auto& b, std::size_t e) { b[e + 4] = 2; }, "version 2"},
+        {"a newer version", [](auto& b, std::size_t e) { b[e + 4] = 3; }, "version 3"},
         {"no sections", [](auto& b, std::size_t e) { b[e + 6] = 0; }, "names 0 sections"},
         {"another grid",
          [&](auto& b, std::size_t e) {
