@@ -361,6 +361,9 @@ private:
 
     // Project files.
     void loadVoxelFile(const std::string& path);
+    // After a document is loaded: editable when it loaded, the preview and
+    // the views at their home position, the views repainted.
+    void showLoadedDocument();
     // The New Voxel dialog shown with the template's sizes; nothing on Cancel.
     std::optional<NewVoxelDialogResult> askNewVoxelSizes();
     void createNewVoxel(const NewVoxelDialogResult& answer);

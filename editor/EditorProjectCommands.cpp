@@ -3,7 +3,6 @@
 #include "EditorCore.h"
 
 #include "ProjectStorage.h"
-#include "TempFile.h"
 
 #include <Errors.h>
 
@@ -29,19 +28,21 @@ void EditorCore::loadVoxelFile(const std::string& path) {
     pointAtFirstSection();
     if (loaded.DebugFailure)
         throw VxlFailure(loaded.ErrorText);
-    if (document.IsLoaded())
+    showLoadedDocument();
+    markSaved();
+}
+
+void EditorCore::showLoadedDocument() {
+    if (m_project.document().IsLoaded())
         setEditable(true);
     resetPreview();
     resetAfterLoad();
     refreshViews();
-    markSaved();
 }
 
 std::optional<NewVoxelDialogResult> EditorCore::askNewVoxelSizes() {
     // The dialog shows the sizes New starts from: the template's.
     const std::unique_ptr<TVoxel> model = VoxelProject::templateDocument();
-    if (model->Sections.empty())
-        throw IoError("The built-in template could not be loaded");
     const TVoxelSectionTailer& tailer = model->Sections.front()->Tailer;
     const NewVoxelDialogResult answer =
         m_dialogs.showNewVoxelDialog(tailer.XSize, tailer.YSize, tailer.ZSize);
@@ -51,7 +52,13 @@ std::optional<NewVoxelDialogResult> EditorCore::askNewVoxelSizes() {
 }
 
 void EditorCore::createNewVoxel(const NewVoxelDialogResult& answer) {
-    LoadTemplate([&](const std::string& path) { loadVoxelFile(path); });
+    VoxelProject::useTemplateDocument(TemplateSource::TemporaryFile,
+                                      [&](std::unique_ptr<TVoxel> document) {
+                                          m_project.useDocument(std::move(document));
+                                          pointAtFirstSection();
+                                          showLoadedDocument();
+                                          markSaved();
+                                      });
     m_fileName = kUnnamedProject;
     m_unwrittenFolder.reset();
     m_currentSection->Clear();
@@ -146,13 +153,8 @@ void EditorCore::openProjectContents(const std::string& path, std::span<const ui
 
 void EditorCore::openContents(const std::string& fileName, ProjectFileContents contents) {
     const std::string dropped = std::move(contents.DroppedImport);
-    auto document = std::make_unique<TVoxel>();
-    VxlResult loaded;
-    LoadTemplate([&](const std::string& file) { loaded = document->LoadFromFile(file); });
-    if (loaded.DebugFailure)
-        throw VxlFailure(loaded.ErrorText);
-    if (!document->IsLoaded() || document->Sections.empty())
-        throw IoError("The built-in template could not be loaded");
+    std::unique_ptr<TVoxel> document =
+        VoxelProject::templateDocument(TemplateSource::TemporaryFile);
 
     setEditable(false);
     m_fileName = fileName;
@@ -162,11 +164,7 @@ void EditorCore::openContents(const std::string& fileName, ProjectFileContents c
     pointAtFirstSection();
     m_box.reset();
     clearStatus();
-    if (m_project.document().IsLoaded())
-        setEditable(true);
-    resetPreview();
-    resetAfterLoad();
-    refreshViews();
+    showLoadedDocument();
     m_importedNormals = m_project.isImported();
     if (!dropped.empty()) {
         // The cube list is open; nothing is written until the user saves.

@@ -147,3 +147,9 @@ void ViewNavigation::placeCursor(TVoxelSection& section) const {
     section.SetY(slice(section, 1));
     section.SetZ(slice(section, 2));
 }
+
+void ViewNavigation::cursorToLastCells(TVoxelSection& section) {
+    section.SetX(section.Tailer.XSize);
+    section.SetY(section.Tailer.YSize);
+    section.SetZ(section.Tailer.ZSize);
+}

@@ -6,7 +6,7 @@
 // paint box, and pixels per cell) decides where its image is painted and
 // which cell lies under the pointer, so everything that maps the pointer
 // follows it. After New and Open every view is at kDefaultViewZoom with no
-// offset (its described place), and its slice at the outermost one.
+// offset (its home position), and its slice at the outermost one.
 //
 // Clamping keeps the whole image reachable and never lets it leave the box:
 // an image wider than its box can be scrolled until either edge meets the
@@ -18,7 +18,7 @@
 // A view's slice is where its rays start: view index k looks along axis k,
 // from the last cell towards 0 (the direction every view has after New and
 // Open). Deeper slices cut the model open; the outermost slice (size - 1) is
-// the described place.
+// part of the home position.
 
 #include <VoxelSection.h>
 
@@ -85,7 +85,7 @@ public:
     void setBoxSize(int view, int32_t width, int32_t height);
     ViewExtent extent(const TVoxelSection& section, int view) const;
 
-    // Back to the described place: every viewport at zoom 4 with no offset,
+    // Back to the home position: every viewport at zoom 4 with no offset,
     // every slice the outermost.
     void reset(TVoxelSection& section);
 
@@ -100,6 +100,9 @@ public:
     // Puts the section's cursor on every view's slice (before the views'
     // images are rebuilt).
     void placeCursor(TVoxelSection& section) const;
+    // Puts the section's cursor on the last cell of every axis, whatever the
+    // views' slices (after a load, after a rebuild and before a paint).
+    static void cursorToLastCells(TVoxelSection& section);
 
 private:
     std::array<std::array<int32_t, 2>, kSliceViews> m_boxes{};

@@ -78,7 +78,7 @@ int runProjectInfo(const std::string& file) {
 // Prints the file header's counters and, per section, its name (as
 // sectionNameText shows it), sizes, normals type, scale, bounds and number
 // of used cells, then the file's total of used cells ("N voxels"). An
-// exported empty model is read too. A project file (.svxl) is described by
+// exported empty model is read too. A project file (.svxl) is shown by
 // runProjectInfo.
 int runInfo(const CliArguments& arguments) {
     const std::string& file = arguments.file(0);

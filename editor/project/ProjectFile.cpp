@@ -42,6 +42,37 @@ bool spanInside(int32_t a, int32_t b, int32_t size) {
     return std::min(a, b) >= 0 && std::max(a, b) < size;
 }
 
+// The sections or the import data after the cube list; dropped, with the
+// reason, when they are for a first section of another size than the grid.
+ImportExtensionRead importDataFor(std::span<const uint8_t> rest, uint8_t xSize, uint8_t ySize,
+                                  uint8_t zSize) {
+    ImportExtensionRead imported = readImportExtension(rest);
+    if (!imported.Stored.empty()) {
+        const TVoxelSectionTailer& first = imported.Stored.front().Tailer;
+        if (first.XSize != xSize || first.YSize != ySize || first.ZSize != zSize) {
+            imported.Sections.clear();
+            imported.Stored.clear();
+            imported.Dropped = "The sections after the cube list are for a first section of " +
+                               std::to_string(first.XSize) + " x " + std::to_string(first.YSize) +
+                               " x " + std::to_string(first.ZSize) +
+                               ", not this grid, so the sections' names, tailers, import data "
+                               "and motion frames and the cubes of all but the first were "
+                               "dropped.";
+        }
+    } else if (!imported.Sections.empty()) {
+        const TVoxelSectionTailer& first = imported.Sections.front().Tailer;
+        if (first.XSize != xSize || first.YSize != ySize || first.ZSize != zSize) {
+            imported.Sections.clear();
+            imported.Dropped = "The import data after the cube list is for a " +
+                               std::to_string(first.XSize) + " x " + std::to_string(first.YSize) +
+                               " x " + std::to_string(first.ZSize) +
+                               " section, not this grid, so the imported section's name, "
+                               "tailer and cell normals were dropped.";
+        }
+    }
+    return imported;
+}
+
 } // namespace
 
 bool readProjectFile(const uint8_t* data, std::size_t size, ProjectFileContents& contents,
@@ -89,31 +120,8 @@ bool readProjectFile(const uint8_t* data, std::size_t size, ProjectFileContents&
         }
         project.Cubes[static_cast<std::size_t>(i)] = cube;
     }
-    ImportExtensionRead imported =
-        readImportExtension(std::span<const uint8_t>(data, size).subspan(sizesOffset + 3));
-    if (!imported.Stored.empty()) {
-        const TVoxelSectionTailer& first = imported.Stored.front().Tailer;
-        if (first.XSize != xSize || first.YSize != ySize || first.ZSize != zSize) {
-            imported.Sections.clear();
-            imported.Stored.clear();
-            imported.Dropped = "The sections after the cube list are for a first section of " +
-                               std::to_string(first.XSize) + " x " + std::to_string(first.YSize) +
-                               " x " + std::to_string(first.ZSize) +
-                               ", not this grid, so the sections' names, tailers, import data "
-                               "and motion frames and the cubes of all but the first were "
-                               "dropped.";
-        }
-    } else if (!imported.Sections.empty()) {
-        const TVoxelSectionTailer& first = imported.Sections.front().Tailer;
-        if (first.XSize != xSize || first.YSize != ySize || first.ZSize != zSize) {
-            imported.Sections.clear();
-            imported.Dropped = "The import data after the cube list is for a " +
-                               std::to_string(first.XSize) + " x " + std::to_string(first.YSize) +
-                               " x " + std::to_string(first.ZSize) +
-                               " section, not this grid, so the imported section's name, "
-                               "tailer and cell normals were dropped.";
-        }
-    }
+    ImportExtensionRead imported = importDataFor(
+        std::span<const uint8_t>(data, size).subspan(sizesOffset + 3), xSize, ySize, zSize);
     contents.Project = std::move(project);
     contents.XSize = xSize;
     contents.YSize = ySize;

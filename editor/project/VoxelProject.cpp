@@ -4,6 +4,7 @@
 #include "HvaFile.h"
 #include "SafeSave.h"
 #include "SectionsExtension.h"
+#include "TempFile.h"
 
 #include <Errors.h>
 #include <TemplateVxl.h>
@@ -37,14 +38,39 @@ ProjectFileContents VoxelProject::readProject(std::span<const uint8_t> bytes,
     return contents;
 }
 
-std::unique_ptr<TVoxel> VoxelProject::templateDocument() {
+namespace {
+
+// The template decoded into a new document, checked.
+std::unique_ptr<TVoxel> decodedTemplate(const std::function<VxlResult(TVoxel&)>& load) {
     auto document = std::make_unique<TVoxel>();
-    const std::span<const uint8_t> bytes = templateVxl();
-    const VxlResult loaded = document->LoadFromBytes(bytes.data(), bytes.size(), "template.vxl");
+    const VxlResult loaded = load(*document);
     if (loaded.DebugFailure)
         throw VxlFailure(loaded.ErrorText);
     if (!document->IsLoaded() || document->Sections.empty())
         throw IoError("The built-in template could not be loaded");
+    return document;
+}
+
+} // namespace
+
+void VoxelProject::useTemplateDocument(TemplateSource source,
+                                       const std::function<void(std::unique_ptr<TVoxel>)>& use) {
+    if (source == TemplateSource::TemporaryFile) {
+        LoadTemplate([&](const std::string& file) {
+            use(decodedTemplate([&](TVoxel& document) { return document.LoadFromFile(file); }));
+        });
+        return;
+    }
+    use(decodedTemplate([](TVoxel& document) {
+        const std::span<const uint8_t> bytes = templateVxl();
+        return document.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl");
+    }));
+}
+
+std::unique_ptr<TVoxel> VoxelProject::templateDocument(TemplateSource source) {
+    std::unique_ptr<TVoxel> document;
+    useTemplateDocument(source,
+                        [&](std::unique_ptr<TVoxel> loaded) { document = std::move(loaded); });
     return document;
 }
 
@@ -78,8 +104,6 @@ VoxelProject VoxelProject::forExport(std::span<const uint8_t> bytes, const std::
 
 void VoxelProject::open(std::unique_ptr<TVoxel> document, ProjectFileContents contents,
                         SliceViews views) {
-    if (!document || document->Sections.empty())
-        throw IoError("The built-in template could not be loaded");
     m_views = views;
     m_history.clear();
     m_cellsOnDemand = false;
@@ -108,6 +132,10 @@ void VoxelProject::open(std::unique_ptr<TVoxel> document, ProjectFileContents co
             std::make_shared<const ImportedSection>(std::move(contents.Imported.front()));
     applyImportedRecords();
     build();
+}
+
+void VoxelProject::useDocument(std::unique_ptr<TVoxel> document) {
+    m_document = std::move(document);
 }
 
 // The export carries the imported section's name and placement: its header

@@ -41,6 +41,9 @@
 enum class Game : uint8_t { TiberianSun, RedAlert2 };
 uint8_t normalsTypeFor(Game game);
 
+// Where the built-in template is decoded from.
+enum class TemplateSource : uint8_t { Memory, TemporaryFile };
+
 // Whether the slice views of the section are made when the grid is sized
 // (the editor shows them; the command-line tool does not need them).
 enum class SliceViews : uint8_t { Make, Skip };
@@ -56,9 +59,16 @@ public:
     // Checks a project file's bytes as read from path. Throws IoError
     // "Could not open the project "<path>": <cause>" when they are refused.
     static ProjectFileContents readProject(std::span<const uint8_t> bytes, const std::string& path);
-    // The built-in template decoded from memory into a new document. Throws
-    // VxlFailure or IoError when it does not load.
-    static std::unique_ptr<TVoxel> templateDocument();
+    // The built-in template decoded into a new document with at least one
+    // section: from memory, or from a temporary file (TempFile.h) as the
+    // editor's New and Open do. Throws VxlFailure when the decoder stops,
+    // IoError "The built-in template could not be loaded" when it gives no
+    // loaded section, and IoError when the temporary file cannot be made.
+    static std::unique_ptr<TVoxel> templateDocument(TemplateSource source = TemplateSource::Memory);
+    // The same, handing the document to use; a temporary file still exists
+    // while use runs (New shows the template then).
+    static void useTemplateDocument(TemplateSource source,
+                                    const std::function<void(std::unique_ptr<TVoxel>)>& use);
     // A project of the bytes on the built-in template, built, with no slice
     // views and no undo step. Throws as readProject does.
     static VoxelProject fromProjectBytes(std::span<const uint8_t> bytes, const std::string& path);
@@ -66,16 +76,18 @@ public:
     // until something builds it; writeVxl composes each column from the cube
     // list as it writes it, so the grid is never held whole.
     static VoxelProject forExport(std::span<const uint8_t> bytes, const std::string& path);
-    // Makes document (loaded, with at least one section) the project's, sizes
-    // its first section to the contents' grid, takes the cube list and the
-    // import data and builds. With import data the first section takes the
-    // imported section's header and its tailer's scale, transform, bounds and
-    // normals type. Contents of several sections (contents.Sections) replace
-    // the document's sections by theirs, each with its records, cube list,
-    // import data and motion frames, and select the stored current section.
-    // The history is emptied. Throws IoError when the document has no
-    // section.
+    // Makes document (a templateDocument) the project's, sizes its first
+    // section to the contents' grid, takes the cube list and the import data
+    // and builds. With import data the first section takes the imported
+    // section's header and its tailer's scale, transform, bounds and normals
+    // type. Contents of several sections (contents.Sections) replace the
+    // document's sections by theirs, each with its records, cube list, import
+    // data and motion frames, and select the stored current section. The
+    // history is emptied.
     void open(std::unique_ptr<TVoxel> document, ProjectFileContents contents, SliceViews views);
+    // Makes document (a templateDocument) the project's as it stands, for New
+    // to size; the cube list and history stay until New replaces them.
+    void useDocument(std::unique_ptr<TVoxel> document);
 
     // ---- The document -------------------------------------------------------
     // The editor loads VXL files straight into it (New, Open of a VXL file);

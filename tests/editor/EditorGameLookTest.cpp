@@ -1,9 +1,9 @@
 // File > Export > "Compute Normals", the preview's "Lighting" and the
 // "Palette" menu, through the editor's commands.
 
-#include "../model/LiteralNormals.h"
 #include "CommandTable.h"
 #include "FakeDialogs.h"
+#include "ReferenceNormals.h"
 
 #include <NormalTables.h>
 
@@ -93,7 +93,7 @@ TEST_F(EditorGameLook, computeNormalsWritesTheGamesNormalsAndIsRemembered) {
         ASSERT_EQ(expected.Sections.size(), 1u);
         TVoxelSection& section = *voxel.Sections.front();
         TVoxelSection& reference = *expected.Sections.front();
-        literalComputeNormals(reference, normalTableFor(type), 3);
+        referenceComputeNormals(reference, normalTableFor(type), 3);
         EXPECT_EQ(section.Data, reference.Data);
         EXPECT_EQ(section.Tailer.NormalsType, type);
         int nonZero = 0;

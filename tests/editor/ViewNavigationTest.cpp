@@ -63,7 +63,7 @@ TEST(ViewNavigation, clampingKeepsTheImageReachableAndInView) {
         {{100, 100, 4}, {10, 10, 300, 200}, {0, 0, 4}},
         // Wider than the box, lower than it: scrolls sideways only.
         {{-50, 30, 4}, {100, 10, 300, 200}, {-50, 0, 4}},
-        // The described place is always allowed, whatever the sizes.
+        // The home position is always allowed, whatever the sizes.
         {{0, 0, 4}, {255, 255, 0, 0}, {0, 0, 4}},
         {{0, 0, 4}, {1, 1, 558, 370}, {0, 0, 4}},
         // Zoom outside 1..16.

@@ -1,7 +1,7 @@
 // kvadrel-cli render: the preview picture of an opened project, checked
-// against the literal renderer on the section the boxes make.
+// against the reference renderer on the section the boxes make.
 
-#include "LiteralRenderer.h"
+#include "ReferenceRenderer.h"
 #include "Voxel3DView.h"
 #include "VoxelSection.h"
 
@@ -98,14 +98,14 @@ protected:
         return result.status;
     }
 
-    // The literal renderer's picture of the section.
+    // The reference renderer's picture of the section.
     PreviewImage expected(const TVoxelSection& section, int width, int height, int ax, int ay,
                           int az, int magnification, bool holeFix) const {
-        LiteralVoxel3DView literal;
-        literal.Magnification = magnification;
+        ReferenceVoxel3DView reference;
+        reference.Magnification = magnification;
         PreviewImage image;
-        literal.BuildPoints(section);
-        literal.Render(image, width, height, &section, ax, ay, az, m_palette, holeFix);
+        reference.BuildPoints(section);
+        reference.Render(image, width, height, &section, ax, ay, az, m_palette, holeFix);
         return image;
     }
 
@@ -143,7 +143,7 @@ TEST_F(RenderCommand, defaultsShowTheFrontViewAtTwoTimes) {
     EXPECT_TRUE(samePicture(file("a.png"), expected(section, 400, 400, 180, 90, 0, 2, true)));
 }
 
-TEST_F(RenderCommand, matchesTheLiteralRendererOnRandomProjects) {
+TEST_F(RenderCommand, matchesTheReferenceRendererOnRandomProjects) {
     std::mt19937 random(4242);
     auto pick = [&](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
