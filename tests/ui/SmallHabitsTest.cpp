@@ -2,8 +2,7 @@
 // buttons, file dialogs titled after their command, the loaded game palette
 // named in its menu, and a sign on a slice view whose grid does not fit.
 
-#include "FrmMainS3D.h"
-#include "WindowParts.h"
+#include "ShownWindow.h"
 
 #include "ModalAnswer.h"
 #include "PaintBox.h"
@@ -61,21 +60,7 @@ TEST(SmallHabits, theOpenDialogTakesItsOwnTitleBackAfterTheGamePalettesDialog) {
     EXPECT_NE(titles[1], "Load Game Palette");
 }
 
-class SmallHabitsWindow : public ::testing::Test {
-protected:
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TFrmMainS3D> window;
-    void SetUp() override {
-        window = std::make_unique<TFrmMainS3D>(&dialogs);
-        window->resize(900, 640);
-        window->show();
-        QCoreApplication::processEvents();
-    }
-    void newVoxel(int x, int y, int z) {
-        dialogs.newVoxelAnswers.push_back({true, x, y, z});
-        findPart<QAction>(*window, "Open1")->trigger();
-    }
-};
+class SmallHabitsWindow : public ShownWindow {};
 
 TEST_F(SmallHabitsWindow, thePaletteMenuNamesTheLoadedGamePalette) {
     QAction* item = findPart<QAction>(*window, "GamePalette1");
