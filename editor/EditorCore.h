@@ -162,6 +162,9 @@ public:
     // or its file is gone) and allows the command only when the file was
     // written; Discard allows it; Cancel refuses it.
     bool maySwitchProject();
+    // maySwitchProject for the commands that switch project: a refusal also
+    // refreshes the controls.
+    bool askToSwitchProject();
 
     // ---- Cubes and modes ---------------------------------------------------------
     void createCubeFromBox();

@@ -81,10 +81,8 @@ void EditorCore::createNewVoxel(const NewVoxelDialogResult& answer) {
 }
 
 void EditorCore::newProject() {
-    if (!maySwitchProject()) {
-        notify(EditorChange::Controls);
+    if (!askToSwitchProject())
         return;
-    }
     runCommand([&] {
         // Cancel leaves everything as it was.
         const std::optional<NewVoxelDialogResult> answer = askNewVoxelSizes();
@@ -104,10 +102,8 @@ void EditorCore::newProject() {
 // ---- Open ------------------------------------------------------------------------------
 
 void EditorCore::openProject() {
-    if (!maySwitchProject()) {
-        notify(EditorChange::Controls);
+    if (!askToSwitchProject())
         return;
-    }
     const FileDialogRequest request = fileRequest(kProjectFilter, "", "", false);
     const std::optional<std::string> path = m_dialogs.chooseOpenFile(request);
     if (path)
@@ -115,10 +111,8 @@ void EditorCore::openProject() {
 }
 
 bool EditorCore::openProjectFile(const std::string& path) {
-    if (!maySwitchProject()) {
-        notify(EditorChange::Controls);
+    if (!askToSwitchProject())
         return false;
-    }
     return openProjectAt(path);
 }
 
@@ -132,10 +126,8 @@ bool EditorCore::openProjectAt(const std::string& path) {
 }
 
 bool EditorCore::openProjectBytes(const std::string& path, std::span<const uint8_t> bytes) {
-    if (!maySwitchProject()) {
-        notify(EditorChange::Controls);
+    if (!askToSwitchProject())
         return false;
-    }
     bool opened = false;
     runCommand([&] {
         openProjectContents(path, bytes);
@@ -255,6 +247,13 @@ bool EditorCore::saveBeforeSwitching() {
     const bool named = m_fileName != kUnnamedProject && !m_unwrittenFolder &&
                        QFileInfo(QString::fromStdString(m_fileName)).isFile();
     return named ? save() : saveAs();
+}
+
+bool EditorCore::askToSwitchProject() {
+    if (maySwitchProject())
+        return true;
+    notify(EditorChange::Controls);
+    return false;
 }
 
 bool EditorCore::maySwitchProject() {
