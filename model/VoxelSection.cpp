@@ -5,6 +5,7 @@
 #include "VoxelView.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 
@@ -61,6 +62,15 @@ ColumnMask maskOfColumn(const uint32_t* cells, int32_t count) {
 } // namespace
 
 TVoxelSection::TVoxelSection() = default;
+
+uint64_t TVoxelSection::contentStamp() const {
+    static std::atomic<uint64_t> lastStamp{0};
+    if (m_contentChanged) {
+        m_stamp = ++lastStamp;
+        m_contentChanged = false;
+    }
+    return m_stamp;
+}
 TVoxelSection::~TVoxelSection() = default;
 
 void TVoxelSection::Resize(int32_t X, int32_t Y, int32_t Z) {
@@ -69,6 +79,7 @@ void TVoxelSection::Resize(int32_t X, int32_t Y, int32_t Z) {
 }
 
 void TVoxelSection::resizeCells(int32_t X, int32_t Y, int32_t Z) {
+    m_contentChanged = true;
     X = clampSize(X);
     Y = clampSize(Y);
     Z = clampSize(Z);
@@ -119,6 +130,7 @@ void TVoxelSection::resizeCells(int32_t X, int32_t Y, int32_t Z) {
 }
 
 void TVoxelSection::sizeWithoutCells(int32_t X, int32_t Y, int32_t Z) {
+    m_contentChanged = true;
     releaseGrid();
     Tailer.XSize = static_cast<uint8_t>(clampSize(X));
     Tailer.YSize = static_cast<uint8_t>(clampSize(Y));
@@ -130,6 +142,7 @@ void TVoxelSection::sizeWithoutCells(int32_t X, int32_t Y, int32_t Z) {
 }
 
 void TVoxelSection::Clear() {
+    m_contentChanged = true;
     std::fill(Data.begin(), Data.end(), 0u);
     m_usedMasks.assign(static_cast<std::size_t>(m_gridX) * static_cast<std::size_t>(m_gridY),
                        ColumnMask{});
@@ -137,6 +150,7 @@ void TVoxelSection::Clear() {
 }
 
 void TVoxelSection::fillColumn(int32_t X, int32_t Y, int32_t Z0, int32_t Z1, uint32_t Packed) {
+    m_contentChanged = true;
     if (Z1 < Z0) {
         return;
     }
@@ -181,6 +195,7 @@ void copyCells(uint32_t* to, const uint32_t* from, std::size_t count) {
 
 void TVoxelSection::storeColumnRuns(int32_t X, int32_t Y, const ColumnRun* Runs,
                                     std::size_t Count) {
+    m_contentChanged = true;
     const std::size_t sizeZ = static_cast<std::size_t>(m_gridZ);
     uint32_t* to = Data.data() + cellIndex(X, Y, 0);
     ColumnMask used{};
@@ -262,6 +277,7 @@ bool TVoxelSection::usedMasksMatchCells() const {
 }
 
 void TVoxelSection::SetVoxel(int32_t X, int32_t Y, int32_t Z, const TUnpackedVoxel& Value) {
+    m_contentChanged = true;
     if (X < 0 || X >= m_gridX || Y < 0 || Y >= m_gridY || Z < 0 || Z >= m_gridZ) {
         throw RangeError();
     }
@@ -336,6 +352,7 @@ void TVoxelSection::CreateViews() {
 }
 
 void TVoxelSection::allocateGrid(int32_t X, int32_t Y, int32_t Z) {
+    m_contentChanged = true;
     X = clampSize(X);
     Y = clampSize(Y);
     Z = clampSize(Z);
@@ -351,6 +368,7 @@ void TVoxelSection::allocateGrid(int32_t X, int32_t Y, int32_t Z) {
 }
 
 void TVoxelSection::releaseGrid() {
+    m_contentChanged = true;
     Data.clear();
     Data.shrink_to_fit();
     m_usedMasks.clear();

@@ -136,7 +136,16 @@ public:
                            static_cast<std::size_t>(Y)];
     }
     // Data was written directly: the masks are rebuilt at their next read.
-    void cellsChanged() { m_masksStale = true; }
+    void cellsChanged() {
+        m_masksStale = true;
+        m_contentChanged = true;
+    }
+    // A number naming the cells as they stand: a new one after every change
+    // of the cells or the grid's extent (each way listed above, cellsChanged()
+    // included), and never the same for two sections while the program runs.
+    // Whatever keeps something made from the cells keeps the stamp beside it
+    // to tell when to make it again.
+    uint64_t contentStamp() const;
     // Whether the masks, as kept, agree with the cells (for tests).
     bool usedMasksMatchCells() const;
 
@@ -159,4 +168,7 @@ private:
     mutable std::vector<ColumnMask> m_usedMasks;
     std::vector<uint32_t> m_columnBuffer; // for storeColumnRuns
     mutable bool m_masksStale = false;
+    // contentStamp(): taken afresh at its first read after a change.
+    mutable uint64_t m_stamp = 0;
+    mutable bool m_contentChanged = true;
 };
