@@ -78,17 +78,20 @@ int64_t TAllSectionsView::drawColumns(const Frame& F, const SectionWork& Section
                 for (uint64_t bits = used[word] & inside[word]; bits != 0; bits &= bits - 1) {
                     const int32_t z = word * 64 + std::countr_zero(bits);
                     const std::array<double, 3>& term = zTerms[z];
-                    const double d0 = p.Scale * ((column[0] + term[0]) + p.Translation[0]) - centre[0];
-                    const double d1 = p.Scale * ((column[1] + term[1]) + p.Translation[1]) - centre[1];
-                    const double d2 = p.Scale * ((column[2] + term[2]) + p.Translation[2]) - centre[2];
+                    const double d0 =
+                        p.Scale * ((column[0] + term[0]) + p.Translation[0]) - centre[0];
+                    const double d1 =
+                        p.Scale * ((column[1] + term[1]) + p.Translation[1]) - centre[1];
+                    const double d2 =
+                        p.Scale * ((column[2] + term[2]) + p.Translation[2]) - centre[2];
                     const double v0 = (view[0][0] * d0 + view[0][1] * d1) + view[0][2] * d2;
                     const double v1 = (view[1][0] * d0 + view[1][1] * d1) + view[1][2] * d2;
                     const double v2 = (view[2][0] * d0 + view[2][1] * d1) + view[2][2] * d2;
                     if (!(std::fabs(v0) <= kLargestOffset && std::fabs(v1) <= kLargestOffset) ||
                         !std::isfinite(v2))
                         continue;
-                    const uint64_t key = (depthBits(float(v2)) << 32) |
-                                         (columnBits | (uint32_t(z) << 17));
+                    const uint64_t key =
+                        (depthBits(float(v2)) << 32) | (columnBits | (uint32_t(z) << 17));
                     Grid.put(int64_t(roundHalfEven(v0)) + F.HalfWidth,
                              int64_t(roundHalfEven(v1)) + F.HalfHeight, key);
                     ++drawn;
@@ -154,16 +157,16 @@ public:
         const std::size_t s = Sequence >> kSectionShift;
         const Section& section = m_sections[s];
         const uint32_t place = (Sequence & kCellBits) >> 1;
-        const uint32_t cell =
-            section.Grid->cell(int32_t(place & 0xFF), int32_t((place >> 8) & 0xFF), int32_t(place >> 16));
+        const uint32_t cell = section.Grid->cell(
+            int32_t(place & 0xFF), int32_t((place >> 8) & 0xFF), int32_t(place >> 16));
         const uint8_t entry = uint8_t(cell >> 8);
         if (m_table.empty())
             return section.Colours[entry];
         const uint8_t normal =
-            m_ownNormals ? uint8_t(cell)
-                         : (*section.Normals)[section.Grid->cellIndex(int32_t(place & 0xFF),
-                                                                      int32_t((place >> 8) & 0xFF),
-                                                                      int32_t(place >> 16))];
+            m_ownNormals
+                ? uint8_t(cell)
+                : (*section.Normals)[section.Grid->cellIndex(
+                      int32_t(place & 0xFF), int32_t((place >> 8) & 0xFF), int32_t(place >> 16))];
         const double brightness =
             normal < section.Brightness.size() ? section.Brightness[normal] : kAmbientLight;
         return shown(shadeColour(m_palette[entry], brightness), s);
@@ -253,8 +256,7 @@ void TAllSectionsView::Render(PreviewImage& Target, int32_t Width, int32_t Heigh
 
     if (m_normals.size() < m_work.size())
         m_normals.resize(m_work.size()); // before Shades keeps pointers into it
-    const Shades shades(*this, m_work, Current, Palette, Look,
-                        viewTurn(AngleX, AngleY, AngleZ));
+    const Shades shades(*this, m_work, Current, Palette, Look, viewTurn(AngleX, AngleY, AngleZ));
     Target = paintBlocks(grids[0], Width, Height, frame.BlockSize, Palette[kBackgroundEntry],
                          [&](uint64_t Key) { return shades.colour(uint32_t(Key)); });
     for (std::size_t w = 0; w < grids.size(); ++w)

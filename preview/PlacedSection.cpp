@@ -26,7 +26,8 @@ SectionPlacement placementOf(const PlacedSection& Section) {
     const TVoxelSection* grid = Section.Grid;
     const bool drawable = grid != nullptr && grid->Tailer.XSize > 0 && grid->Tailer.YSize > 0 &&
                           grid->Tailer.ZSize > 0 && grid->Tailer.XSize <= grid->gridX() &&
-                          grid->Tailer.YSize <= grid->gridY() && grid->Tailer.ZSize <= grid->gridZ();
+                          grid->Tailer.YSize <= grid->gridY() &&
+                          grid->Tailer.ZSize <= grid->gridZ();
     if (drawable)
         placement.Size = {grid->Tailer.XSize, grid->Tailer.YSize, grid->Tailer.ZSize};
     for (std::size_t i = 0; i < 3; ++i) {
@@ -46,8 +47,8 @@ std::array<double, 3> SectionPlacement::place(int32_t X, int32_t Y, int32_t Z) c
     const double u0 = Min[0] + X, u1 = Min[1] + Y, u2 = Min[2] + Z;
     std::array<double, 3> w{};
     for (std::size_t i = 0; i < 3; ++i)
-        w[i] = Scale *
-               (((Rotation[i][0] * u0 + Rotation[i][1] * u1) + Rotation[i][2] * u2) + Translation[i]);
+        w[i] = Scale * (((Rotation[i][0] * u0 + Rotation[i][1] * u1) + Rotation[i][2] * u2) +
+                        Translation[i]);
     return w;
 }
 
@@ -83,10 +84,9 @@ SectionsFrame frameSections(std::span<const PlacedSection> Sections, int32_t Wid
         if (std::isfinite(placement.Scale))
             largestScale = std::max(largestScale, placement.Scale);
         for (int corner = 0; corner < 8; ++corner) {
-            const std::array<double, 3> w =
-                placement.place((corner & 1) ? placement.Size[0] - 1 : 0,
-                                (corner & 2) ? placement.Size[1] - 1 : 0,
-                                (corner & 4) ? placement.Size[2] - 1 : 0);
+            const std::array<double, 3> w = placement.place(
+                (corner & 1) ? placement.Size[0] - 1 : 0, (corner & 2) ? placement.Size[1] - 1 : 0,
+                (corner & 4) ? placement.Size[2] - 1 : 0);
             if (!std::isfinite(w[0]) || !std::isfinite(w[1]) || !std::isfinite(w[2]))
                 continue;
             for (std::size_t i = 0; i < 3; ++i) {

@@ -17,12 +17,12 @@
 //
 // The frame. Centre is the middle (Low / 2 + High / 2) of the smallest box
 // holding the placed corner cells ((0 or Size - 1) on each axis) of every
-// section, corners not finite left out; Radius is half that box's diagonal. A model unit becomes 1 / (the largest Scale of
-// the sections, those not finite and above 0 left out; 1 when none is) screen
-// steps, so the cells of that section lie one step apart as in the view of one
-// section, unless the ball of Radius about Centre would then not fit the
-// picture: with Fit = (min(Width, Height) div 2) / BlockSize - 1 steps (at
-// least 1), the steps per unit are at most Fit / Radius. A point then lands at
+// section, corners not finite left out; Radius is half that box's diagonal. A model unit becomes 1
+// / (the largest Scale of the sections, those not finite and above 0 left out; 1 when none is)
+// screen steps, so the cells of that section lie one step apart as in the view of one section,
+// unless the ball of Radius about Centre would then not fit the picture: with Fit = (min(Width,
+// Height) div 2) / BlockSize - 1 steps (at least 1), the steps per unit are at most Fit / Radius. A
+// point then lands at
 //
 //   d_i = w_i - Centre_i
 //   v_j = (View[j][0] * d_0 + View[j][1] * d_1) + View[j][2] * d_2

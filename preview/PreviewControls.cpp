@@ -60,8 +60,8 @@ void TPreviewControls::repaint() {
                              m_angleY, m_angleZ, *palette, look);
     } else {
         m_renderer.BuildPoints(*section);
-        m_renderer.Render(m_image, m_viewWidth, m_viewHeight, section, m_angleX, m_angleY,
-                          m_angleZ, *palette, m_holeFix);
+        m_renderer.Render(m_image, m_viewWidth, m_viewHeight, section, m_angleX, m_angleY, m_angleZ,
+                          *palette, m_holeFix);
     }
     ++m_repaintCount;
     m_host.Repainted();

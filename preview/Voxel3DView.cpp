@@ -175,7 +175,6 @@ struct TVoxel3DView::Frame {
     PlaneStep Turn = nullptr;
 };
 
-
 TVoxel3DView::Frame TVoxel3DView::setUpFrame(int32_t Width, int32_t Height) {
     Frame frame(Width, Height);
     const double rounded = std::nearbyint(Magnification);

@@ -155,6 +155,7 @@ const StateCase kStates[] = {
          ASSERT_TRUE(f.core.loadGamePaletteFile(file));
          f.core.preview().toggleHoleFix();
          f.core.preview().toggleCentreOnModel();
+         f.core.preview().toggleShowAllSections();
          f.core.preview().rotateDown();
          f.core.preview().rotateLeft();
          f.core.preview().setRemapColour(RemapColour::Teal);
@@ -162,7 +163,7 @@ const StateCase kStates[] = {
      kCubeCommands,
      Ids{"EditCube1", "SpeedButton6"} + kImportOnly,
      {"SpeedButton2", "SpeedButton4", "ComputeNormals1", "LightingTS1", "CentreOnModel1",
-      "btn3DRotateX", "btn3DRotateY2", "GamePalette1", "RemapTeal1"},
+      "ShowAllSections1", "btn3DRotateX", "btn3DRotateY2", "GamePalette1", "RemapTeal1"},
      {}},
 };
 

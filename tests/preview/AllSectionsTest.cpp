@@ -59,8 +59,8 @@ struct Model {
             for (int y = 0; y < SizeY; ++y)
                 for (int z = 0; z < SizeZ; ++z)
                     if (random() % 3 != 0)
-                        grid->SetVoxel(x, y, z,
-                                       TUnpackedVoxel{uint8_t(firstColour + random() % 50), 0, 0, 1});
+                        grid->SetVoxel(
+                            x, y, z, TUnpackedVoxel{uint8_t(firstColour + random() % 50), 0, 0, 1});
         PlacedSection placed;
         placed.Grid = grid.get();
         placed.Scale = Scale;
@@ -143,7 +143,8 @@ TEST(AllSectionsTest, DrawsWhatTheReferencePlacesPixelForPixel) {
         const Model model = c.Make();
         PreviewImage image;
         view.Render(image, c.Width, c.Height, model.Placed, c.Current, c.AngleX, c.AngleY, c.AngleZ,
-                    kPalette, AllSectionsLook{.Magnification = c.Magnification, .HoleFix = c.HoleFix});
+                    kPalette,
+                    AllSectionsLook{.Magnification = c.Magnification, .HoleFix = c.HoleFix});
         const PreviewImage expected =
             referenceAllSections(model.Placed, c.Current, c.Width, c.Height, c.AngleX, c.AngleY,
                                  c.AngleZ, kPalette, c.Magnification, c.HoleFix);
@@ -159,8 +160,9 @@ std::vector<int> pixelsBySection(const PreviewImage& image, int Sections, int Cu
     std::vector<int> counts(std::size_t(Sections), 0);
     for (int s = 0; s < Sections; ++s)
         for (int entry = 20 + 60 * s; entry < 70 + 60 * s; ++entry) {
-            const TRGB colour = s == Current ? kPalette[std::size_t(entry)]
-                                             : dimmedColour(kPalette[std::size_t(entry)], kBackdrop);
+            const TRGB colour = s == Current
+                                    ? kPalette[std::size_t(entry)]
+                                    : dimmedColour(kPalette[std::size_t(entry)], kBackdrop);
             counts[std::size_t(s)] +=
                 int(std::count(image.Pixels.begin(), image.Pixels.end(), packPixel(colour)));
         }
@@ -202,7 +204,8 @@ TEST(AllSectionsTest, ShowsSmallModelsOneStepPerCellOfTheLargestScale) {
                 AllSectionsLook{.Magnification = 2, .HoleFix = false});
     // The middle cell lands on the centre; its neighbours one block aside.
     for (int y = 0; y < 5; ++y)
-        EXPECT_EQ(image.pixel(50 + (y - 2) * 2, 50), packPixel(kPalette[std::size_t(100 + y)])) << y;
+        EXPECT_EQ(image.pixel(50 + (y - 2) * 2, 50), packPixel(kPalette[std::size_t(100 + y)]))
+            << y;
 }
 
 TEST(AllSectionsTest, DimsEveryOtherSectionHalfwayTowardTheBackground) {
@@ -290,14 +293,14 @@ TEST(AllSectionsTest, TheControlsShowAllSectionsOnlyWhileItIsOn) {
 
     preview.toggleShowAllSections();
     EXPECT_TRUE(preview.showAllSections());
-    EXPECT_EQ(preview.image(), referenceAllSections(model.Placed, 1, 180, 150, 180, 90, 0,
-                                                    kPalette, 2, true));
+    EXPECT_EQ(preview.image(),
+              referenceAllSections(model.Placed, 1, 180, 150, 180, 90, 0, kPalette, 2, true));
     const uint64_t repaints = preview.repaintCount();
     preview.rotateRight(); // continuous mode: the timer turns it
     preview.tick();
     EXPECT_EQ(preview.repaintCount(), repaints + 1);
-    EXPECT_EQ(preview.image(), referenceAllSections(model.Placed, 1, 180, 150, 180, 100, 0,
-                                                    kPalette, 2, true));
+    EXPECT_EQ(preview.image(),
+              referenceAllSections(model.Placed, 1, 180, 150, 180, 100, 0, kPalette, 2, true));
 
     host.placing = false; // nothing to place: the section being edited alone
     preview.showFront();

@@ -32,10 +32,10 @@ void placeCell(const PlacedSection& Section, int32_t X, int32_t Y, int32_t Z, do
         const double m1 = Section.Matrix[std::size_t(i * 4 + 1)];
         const double m2 = Section.Matrix[std::size_t(i * 4 + 2)];
         const double m3 = Section.Matrix[std::size_t(i * 4 + 3)];
-        const double t =
-            m3 * (scale * (double(Section.MaxBounds[std::size_t(i)]) -
-                           double(Section.MinBounds[std::size_t(i)])) /
-                  size[i]);
+        const double t = m3 * (scale *
+                               (double(Section.MaxBounds[std::size_t(i)]) -
+                                double(Section.MinBounds[std::size_t(i)])) /
+                               size[i]);
         const double rotated = m0 * u[0] + m1 * u[1] + m2 * u[2];
         Out[i] = scale * (rotated + t);
     }
@@ -147,8 +147,8 @@ PreviewImage referenceAllSections(std::span<const PlacedSection> AllSections, in
                         !std::isfinite(v[2]))
                         continue;
                     points.push_back(Point{int64_t(std::nearbyint(v[0])) + Width / 2,
-                                           int64_t(std::nearbyint(v[1])) + Height / 2,
-                                           float(v[2]), int32_t(s), voxel.Colour});
+                                           int64_t(std::nearbyint(v[1])) + Height / 2, float(v[2]),
+                                           int32_t(s), voxel.Colour});
                 }
     }
 
