@@ -62,6 +62,7 @@ ColumnMask maskOfColumn(const uint32_t* cells, int32_t count) {
 } // namespace
 
 TVoxelSection::TVoxelSection() = default;
+TVoxelSection::~TVoxelSection() = default;
 
 uint64_t TVoxelSection::contentStamp() const {
     static std::atomic<uint64_t> lastStamp{0};
@@ -71,7 +72,6 @@ uint64_t TVoxelSection::contentStamp() const {
     }
     return m_stamp;
 }
-TVoxelSection::~TVoxelSection() = default;
 
 void TVoxelSection::Resize(int32_t X, int32_t Y, int32_t Z) {
     resizeCells(X, Y, Z);
