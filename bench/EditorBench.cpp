@@ -1,4 +1,4 @@
-// The editor's interactions at the largest grid, each beside a plain literal
+// The editor's interactions at the largest grid, each beside a plain reference
 // implementation of the same algorithm on the same input, with the medians
 // and their ratio printed in a closing table.
 //
@@ -17,13 +17,14 @@
 #include "Buildvxl.h"
 #include "EditorCore.h"
 #include "EditorScenes.h"
-#include "LiteralEditor.h"
-#include "LiteralRenderer.h"
-#include "LiteralViewPainting.h"
-#include "LiteralViewRefresh.h"
 #include "MedianReporter.h"
 #include "PaletteFile.h"
 #include "ProjectFile.h"
+#include "ReferenceBuild.h"
+#include "ReferenceOutline.h"
+#include "ReferenceRenderer.h"
+#include "ReferenceViewPainting.h"
+#include "ReferenceViewRefresh.h"
 #include "SafeSave.h"
 #include "SliceViewPaint.h"
 #include "ViewPainting.h"
@@ -63,10 +64,10 @@ void buildProduction(benchmark::State& state, SceneKey key) {
     }
 }
 
-void buildLiteral(benchmark::State& state, SceneKey key) {
+void buildReference(benchmark::State& state, SceneKey key) {
     EditorCore& core = *scene(key).core;
     for (auto _ : state) {
-        literalBuildvxl(sectionOf(core), core.cubes());
+        referenceBuildvxl(sectionOf(core), core.cubes());
         benchmark::ClobberMemory();
     }
 }
@@ -91,10 +92,10 @@ void refreshProduction(benchmark::State& state, SceneKey key) {
     }
 }
 
-void refreshLiteral(benchmark::State& state, SceneKey key) {
+void refreshReference(benchmark::State& state, SceneKey key) {
     EditorCore& core = *scene(key).core;
     for (auto _ : state) {
-        literalRefreshViews(sectionOf(core));
+        referenceRefreshViews(sectionOf(core));
         benchmark::ClobberMemory();
     }
     core.refreshViews();
@@ -102,7 +103,7 @@ void refreshLiteral(benchmark::State& state, SceneKey key) {
 
 // ---- 3. Painting one view at zoom 4 with a 1016-cell outline ----------------
 
-template <bool Literal> void paintOne(benchmark::State& state, SceneKey key) {
+template <bool Reference> void paintOne(benchmark::State& state, SceneKey key) {
     EditorCore& core = *scene(key).core;
     const TVoxelSection& section = core.currentSection();
     const TVoxelView& view = *section.Views[2];
@@ -113,9 +114,9 @@ template <bool Literal> void paintOne(benchmark::State& state, SceneKey key) {
     const ViewColours colours = viewColours(core);
     const TViewport viewport{0, 0, 4};
     for (auto _ : state) {
-        if (Literal)
-            literalPaintView(image, view, viewport, outline, colours, kFace,
-                             QGuiApplication::font());
+        if (Reference)
+            referencePaintView(image, view, viewport, outline, colours, kFace,
+                               QGuiApplication::font());
         else
             PaintView(image, view, viewport, outline, colours, kFace, QGuiApplication::font());
         benchmark::DoNotOptimize(image.constBits());
@@ -155,7 +156,7 @@ void dragProduction(benchmark::State& state, SceneKey key) {
     endDrag(core);
 }
 
-void dragLiteral(benchmark::State& state, SceneKey key) {
+void dragReference(benchmark::State& state, SceneKey key) {
     EditorCore& core = *scene(key).core;
     std::array<QImage, 3> images = viewImages(core);
     startDrag(core, key.size);
@@ -163,10 +164,10 @@ void dragLiteral(benchmark::State& state, SceneKey key) {
     for (auto _ : state) {
         const VoxelBox& box = core.box().box();
         for (int view = 0; view < 3; ++view)
-            literalRectangle(box.MinX, box.MinY, box.MinZ, box.MaxX, box.MaxY, box.MaxZ,
-                             outlines[view], view);
-        literalRefreshViews(sectionOf(core));
-        literalPaintViews(core, images);
+            referenceRectangle(box.MinX, box.MinY, box.MinZ, box.MaxX, box.MaxY, box.MaxZ,
+                               outlines[view], view);
+        referenceRefreshViews(sectionOf(core));
+        referencePaintViews(core, images);
         benchmark::DoNotOptimize(images[2].constBits());
     }
     endDrag(core);
@@ -213,7 +214,7 @@ void createCubeProduction(benchmark::State& state, SceneKey key) {
     }
 }
 
-void createCubeLiteral(benchmark::State& state, SceneKey key) {
+void createCubeReference(benchmark::State& state, SceneKey key) {
     EditorCore& core = *scene(key).core;
     std::array<QImage, 3> images = viewImages(core);
     const TPalette palette = previewPalette(core);
@@ -224,14 +225,14 @@ void createCubeLiteral(benchmark::State& state, SceneKey key) {
                                      core.box().box().MinZ, core.box().box().MaxX,
                                      core.box().box().MaxY, core.box().box().MaxZ,
                                      core.activeColour(), true));
-        literalBuildvxl(sectionOf(core), project);
-        literalRefreshViews(sectionOf(core));
-        auto renderer = std::make_unique<LiteralVoxel3DView>();
+        referenceBuildvxl(sectionOf(core), project);
+        referenceRefreshViews(sectionOf(core));
+        auto renderer = std::make_unique<ReferenceVoxel3DView>();
         PreviewImage frame;
         renderer->BuildPoints(core.currentSection());
         renderer->Render(frame, kPreviewSize, kPreviewSize, &core.currentSection(), 180, 90, 0,
                          palette, true);
-        literalPaintViews(core, images);
+        referencePaintViews(core, images);
         benchmark::DoNotOptimize(images[2].constBits());
     }
     core.enterCubeMode();
@@ -313,7 +314,7 @@ void openProduction(benchmark::State& state, SceneKey key) {
 
 // Open with the grid built cell by cell and every view image (CreateViews,
 // the three SetDir and RefreshViews: nine) ray by ray; the same preview.
-void openLiteral(benchmark::State& state, SceneKey key) {
+void openReference(benchmark::State& state, SceneKey key) {
     const std::string path = projectFor(key);
     const TPalette palette = previewPalette(*scene(key).core);
     for (auto _ : state) {
@@ -324,14 +325,14 @@ void openLiteral(benchmark::State& state, SceneKey key) {
         readProjectFile(bytes.data(), bytes.size(), contents, problem);
         TVoxelSection section;
         section.Resize(contents.XSize, contents.YSize, contents.ZSize); // creates the views
-        literalBuildvxl(section, contents.Project);
-        literalRefreshViews(section); // CreateViews' images
+        referenceBuildvxl(section, contents.Project);
+        referenceRefreshViews(section); // CreateViews' images
         for (auto& view : section.Views) {
             view->Dir = 1;
             view->CalcFlips();
         }
-        literalRefreshViews(section); // SetDir
-        literalRefreshViews(section); // RefreshViews
+        referenceRefreshViews(section); // SetDir
+        referenceRefreshViews(section); // RefreshViews
         TVoxel3DView renderer;
         PreviewImage frame;
         renderer.BuildPoints(section);
@@ -343,7 +344,7 @@ void openLiteral(benchmark::State& state, SceneKey key) {
 // ---- Registration and the closing table --------------------------------------------
 
 struct Row {
-    std::string op, scene, production, literal, baseline; // benchmark names
+    std::string op, scene, production, reference, baseline; // benchmark names
 };
 std::vector<Row> g_rows;
 
@@ -372,51 +373,51 @@ void registerAll() {
                           add("buildvxl/Production/" + key.name,
                               [key](benchmark::State& s) { buildProduction(s, key); }),
                           add(
-                              "buildvxl/Literal/" + key.name,
-                              [key](benchmark::State& s) { buildLiteral(s, key); }, big),
+                              "buildvxl/Reference/" + key.name,
+                              [key](benchmark::State& s) { buildReference(s, key); }, big),
                           add("buildvxl/Memset/" + key.name,
                               [key](benchmark::State& s) { buildMemset(s, key); })});
         g_rows.push_back({"2 RefreshViews", key.name,
                           add("RefreshViews/Production/" + key.name,
                               [key](benchmark::State& s) { refreshProduction(s, key); }),
                           add(
-                              "RefreshViews/Literal/" + key.name,
-                              [key](benchmark::State& s) { refreshLiteral(s, key); }, big),
+                              "RefreshViews/Reference/" + key.name,
+                              [key](benchmark::State& s) { refreshReference(s, key); }, big),
                           ""});
         if (has(key, {"S1", "S2", "S3", "S4"}))
             g_rows.push_back({"3 paint one view", key.name,
                               add("PaintView/Production/" + key.name,
                                   [key](benchmark::State& s) { paintOne<false>(s, key); }),
                               add(
-                                  "PaintView/Literal/" + key.name,
+                                  "PaintView/Reference/" + key.name,
                                   [key](benchmark::State& s) { paintOne<true>(s, key); }, true),
                               ""});
         g_rows.push_back({"4 drag step", key.name,
                           add("DragStep/Production/" + key.name,
                               [key](benchmark::State& s) { dragProduction(s, key); }),
                           add(
-                              "DragStep/Literal/" + key.name,
-                              [key](benchmark::State& s) { dragLiteral(s, key); }, true),
+                              "DragStep/Reference/" + key.name,
+                              [key](benchmark::State& s) { dragReference(s, key); }, true),
                           ""});
         for (int size : {400, 1000}) {
             if (size == 1000 && !has(key, {"S1", "S2", "S3", "S4"}))
                 continue;
             const std::string suffix = key.name + "/" + std::to_string(size);
-            // The literal renderer holds about 100 bytes per used cell: one
+            // The reference renderer holds about 100 bytes per used cell: one
             // frame each, and none at 1000 for the full 255^3 grid.
-            const bool literal = !(key.size == 255 && size == 1000 && key.kind != Kind::Empty);
+            const bool reference = !(key.size == 255 && size == 1000 && key.kind != Kind::Empty);
             g_rows.push_back({"5 preview frame", suffix,
                               add("Preview/Production/" + suffix,
                                   [key, size](benchmark::State& s) {
                                       previewFrame<TVoxel3DView>(s, key, size);
                                   }),
-                              literal ? add(
-                                            "Preview/Literal/" + suffix,
-                                            [key, size](benchmark::State& s) {
-                                                previewFrame<LiteralVoxel3DView>(s, key, size);
-                                            },
-                                            true)
-                                      : "",
+                              reference ? add(
+                                              "Preview/Reference/" + suffix,
+                                              [key, size](benchmark::State& s) {
+                                                  previewFrame<ReferenceVoxel3DView>(s, key, size);
+                                              },
+                                              true)
+                                        : "",
                               ""});
         }
         if (has(key, {"S1", "S2", "S3", "S4"})) {
@@ -426,8 +427,8 @@ void registerAll() {
                      [key](benchmark::State& s) { createCubeProduction(s, key); }),
                  has(key, {"S3", "S4"})
                      ? add(
-                           "CreateCube/Literal/" + key.name,
-                           [key](benchmark::State& s) { createCubeLiteral(s, key); }, true)
+                           "CreateCube/Reference/" + key.name,
+                           [key](benchmark::State& s) { createCubeReference(s, key); }, true)
                      : "",
                  ""});
             g_rows.push_back({"7 SaveToFile", key.name,
@@ -444,8 +445,8 @@ void registerAll() {
                               add("Open/Production/" + key.name,
                                   [key](benchmark::State& s) { openProduction(s, key); }),
                               add(
-                                  "Open/Literal/" + key.name,
-                                  [key](benchmark::State& s) { openLiteral(s, key); }, big),
+                                  "Open/Reference/" + key.name,
+                                  [key](benchmark::State& s) { openReference(s, key); }, big),
                               ""});
         }
     }
@@ -454,12 +455,12 @@ void registerAll() {
 class TableReporter : public MedianReporter {
 public:
     void printTable() const {
-        std::printf("\nMedians in ms; ratio = literal / production, or production / baseline "
+        std::printf("\nMedians in ms; ratio = reference / production, or production / baseline "
                     "(memset of the grid's bytes, one write call of the file's bytes):\n");
         std::printf("%-18s %-9s %12s %12s %9s %12s %9s\n", "operation", "scene", "production",
-                    "literal", "ratio", "baseline", "x base");
+                    "reference", "ratio", "baseline", "x base");
         for (const Row& row : g_rows) {
-            const double p = time(row.production), l = time(row.literal), b = time(row.baseline);
+            const double p = time(row.production), l = time(row.reference), b = time(row.baseline);
             if (p < 0)
                 continue;
             std::printf("%-18s %-9s %12.3f", row.op.c_str(), row.scene.c_str(), p);

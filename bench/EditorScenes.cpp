@@ -2,10 +2,10 @@
 
 #include "EditorScenes.h"
 
-#include "LiteralViewPainting.h"
-#include "LiteralViewRefresh.h"
 #include "PaletteFile.h"
 #include "ProjectFile.h"
+#include "ReferenceViewPainting.h"
+#include "ReferenceViewRefresh.h"
 #include "ViewPainting.h"
 #include "VoxelView.h"
 
@@ -155,10 +155,10 @@ void paintViewsProduction(EditorCore& core, std::array<QImage, 3>& images) {
     }
 }
 
-// The literal rays of the three views, each into the view's canvas.
-void literalRefreshViews(TVoxelSection& section) {
+// The reference rays of the three views, each into the view's canvas.
+void referenceRefreshViews(TVoxelSection& section) {
     for (auto& view : section.Views) {
-        LiteralViewImage image = literalViewImage(section, *view);
+        ReferenceViewImage image = referenceViewImage(section, *view);
         view->Depth = image.Depth;
         view->Canvas = std::move(image.Canvas);
     }
@@ -167,13 +167,13 @@ void literalRefreshViews(TVoxelSection& section) {
     section.SetZ(section.Tailer.ZSize);
 }
 
-void literalPaintViews(EditorCore& core, std::array<QImage, 3>& images) {
+void referencePaintViews(EditorCore& core, std::array<QImage, 3>& images) {
     const ViewColours colours = viewColours(core);
     const TVoxelSection& section = core.currentSection();
     for (int view = 0; view < 3; ++view)
-        literalPaintView(images[std::size_t(view)], *section.Views[std::size_t(view)],
-                         section.Viewport[std::size_t(view)], core.outlines()[view], colours, kFace,
-                         QGuiApplication::font());
+        referencePaintView(images[std::size_t(view)], *section.Views[std::size_t(view)],
+                           section.Viewport[std::size_t(view)], core.outlines()[view], colours,
+                           kFace, QGuiApplication::font());
 }
 
 std::array<QImage, 3> viewImages(const EditorCore& core) {

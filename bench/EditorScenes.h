@@ -2,7 +2,7 @@
 
 // The scenes of the editor benchmark: an editor core after opening a project
 // of a given kind and size, refreshed and previewed, and the paints of its
-// three slice views, production and literal.
+// three slice views, production and reference.
 //
 // Scenes: S1 a 255^3 grid filled by one draw cube; S2 a 255^3 grid without a
 // used cell; S3 a 255^3 grid of 40 seeded random cubes, a quarter of them
@@ -72,9 +72,9 @@ ViewColours viewColours(const EditorCore& core);
 QImage viewImage(const TVoxelView& view, int zoom);
 // The window's paint of the three views after a repaint request.
 void paintViewsProduction(EditorCore& core, std::array<QImage, 3>& images);
-// The literal rays of the three views, each into the view's canvas.
-void literalRefreshViews(TVoxelSection& section);
-void literalPaintViews(EditorCore& core, std::array<QImage, 3>& images);
+// The reference rays of the three views, each into the view's canvas.
+void referenceRefreshViews(TVoxelSection& section);
+void referencePaintViews(EditorCore& core, std::array<QImage, 3>& images);
 // Images for the three views at zoom 4.
 std::array<QImage, 3> viewImages(const EditorCore& core);
 TPalette previewPalette(const EditorCore& core);

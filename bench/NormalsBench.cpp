@@ -17,11 +17,11 @@
 
 #include "BenchDialogs.h"
 #include "EditorCore.h"
-#include "LiteralNormals.h"
 #include "MedianReporter.h"
 #include "NormalEstimator.h"
 #include "NormalShapes.h"
 #include "ProjectFile.h"
+#include "ReferenceNormals.h"
 #include "SafeSave.h"
 #include "TemplateVxl.h"
 #include "Voxel.h"
@@ -137,7 +137,8 @@ void printAccuracy() {
                 const normalshapes::Accuracy a = normalshapes::accuracy(section, table, cells);
                 double raw = 0.0;
                 for (const auto& c : cells) {
-                    const LiteralNormalSum sum = literalNormalSum(section, c.x, c.y, c.z, radius);
+                    const ReferenceNormalSum sum =
+                        referenceNormalSum(section, c.x, c.y, c.z, radius);
                     const NormalVector v{float(sum.sum[0]), float(sum.sum[1]), float(sum.sum[2])};
                     raw += sum.sum == std::array<int, 3>{}
                                ? 90.0
@@ -204,10 +205,11 @@ void normalsProduction(benchmark::State& state, const std::string& name, int thr
                        threads);
 }
 
-void normalsLiteral(benchmark::State& state, const std::string& name) {
+void normalsReference(benchmark::State& state, const std::string& name) {
     TVoxelSection& section = scene(name).section();
     for (auto _ : state)
-        literalComputeNormals(section, normalTableFor(kBenchType), defaultNormalRadius(kBenchType));
+        referenceComputeNormals(section, normalTableFor(kBenchType),
+                                defaultNormalRadius(kBenchType));
 }
 
 // What both exports write: the document through the safe save.
@@ -315,7 +317,7 @@ void fileNormalsPlain(benchmark::State& state, const std::string& name) {
 }
 
 struct Row {
-    std::string scene, production, onePass, literal, save, command, file, filePlain;
+    std::string scene, production, onePass, reference, save, command, file, filePlain;
 };
 std::vector<Row> g_rows;
 
@@ -338,8 +340,8 @@ void registerAll() {
                           [name](benchmark::State& s) { normalsProduction(s, name, 1); });
         row.save =
             add("Export/SaveToFile/" + name, [name](benchmark::State& s) { exportSave(s, name); });
-        row.literal = add(
-            "Normals/Literal/" + name, [name](benchmark::State& s) { normalsLiteral(s, name); },
+        row.reference = add(
+            "Normals/Reference/" + name, [name](benchmark::State& s) { normalsReference(s, name); },
             true);
         row.command =
             add("Export/Command/" + name, [name](benchmark::State& s) { exportCommand(s, name); });
@@ -356,15 +358,15 @@ public:
     void printTable() const {
         std::printf("\nMedians in ms. normals: computeNormals (all hardware threads, one thread); "
                     "export: SaveToFile through the safe save, and the editor's whole export "
-                    "command; literal: the plain reference computation.\n");
-        std::printf("%-6s %10s %10s %10s %10s %10s %14s %14s %14s\n", "scene", "normals",
-                    "1 thread", "save", "command", "literal", "normals/save", "normals/cmd",
-                    "literal/normals");
+                    "command; reference: the plain reference computation.\n");
+        std::printf("%-6s %10s %10s %10s %10s %10s %14s %14s %17s\n", "scene", "normals",
+                    "1 thread", "save", "command", "reference", "normals/save", "normals/cmd",
+                    "reference/normals");
         for (const Row& row : g_rows) {
             const double p = time(row.production), one = time(row.onePass), s = time(row.save),
-                         c = time(row.command), l = time(row.literal);
+                         c = time(row.command), l = time(row.reference);
             const auto ratio = [](double a, double b) { return a < 0 || b < 0 ? -1.0 : a / b; };
-            std::printf("%-6s %10.1f %10.1f %10.1f %10.1f %10.1f %14.2f %14.2f %14.1f\n",
+            std::printf("%-6s %10.1f %10.1f %10.1f %10.1f %10.1f %14.2f %14.2f %17.1f\n",
                         row.scene.c_str(), p, one, s, c, l, ratio(p, s), ratio(p, c), ratio(l, p));
         }
         std::printf("\nMedians in ms. file: the normals command's work on the scene's export "

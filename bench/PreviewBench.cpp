@@ -1,6 +1,6 @@
 // One preview frame (BuildPoints + Render) for three scenes, two image sizes
 // and magnifications 1 and 4, "Hole fix" on: the production renderer beside
-// the literal one, and the production renderer drawing every point (hidden
+// the reference one, and the production renderer drawing every point (hidden
 // bricks not skipped). After the runs a summary prints the medians, the CPU
 // time of all threads per frame and the ratios; before them, the peak memory
 // of a production frame of the full grid.
@@ -8,7 +8,7 @@
 //   kvadrel-bench-preview --benchmark_repetitions=5
 //   kvadrel-bench-preview --benchmark_filter=Production/   (the fast one only)
 
-#include "LiteralRenderer.h"
+#include "ReferenceRenderer.h"
 #include "TemplateVxl.h"
 #include "Voxel.h"
 #include "Voxel3DView.h"
@@ -136,8 +136,8 @@ void sceneArguments(benchmark::internal::Benchmark* bench) {
 
 BENCHMARK_TEMPLATE(previewFrame, TVoxel3DView)->Name("Production")->Apply(sceneArguments);
 BENCHMARK_TEMPLATE(previewFrame, TVoxel3DView, false)->Name("EveryPoint")->Apply(sceneArguments);
-BENCHMARK_TEMPLATE(previewFrame, LiteralVoxel3DView)
-    ->Name("Literal")
+BENCHMARK_TEMPLATE(previewFrame, ReferenceVoxel3DView)
+    ->Name("Reference")
     ->Apply(sceneArguments)
     ->Iterations(1)
     ->Repetitions(1);
@@ -167,22 +167,22 @@ public:
 
     void printSummary() const {
         std::printf("\nMedian frame times (ms; cpu: all threads per frame), production "
-                    "beside drawing every point and beside the literal renderer, with the "
-                    "ratios every point / production and literal / production:\n");
+                    "beside drawing every point and beside the reference renderer, with the "
+                    "ratios every point / production and reference / production:\n");
         for (const auto& [name, production] : m_times) {
             if (name.rfind("Production/", 0) != 0)
                 continue;
             const std::string args = name.substr(std::string("Production").size());
-            const auto literal = m_times.find("Literal" + args);
+            const auto reference = m_times.find("Reference" + args);
             const auto everyPoint = m_times.find("EveryPoint" + args);
             std::printf("  %-26s production %9.2f (cpu %8.2f)", args.c_str(), production,
                         m_cpu.at(name));
             if (everyPoint != m_times.end())
                 std::printf("   every point %9.2f (cpu %8.2f, ratio %5.1f)", everyPoint->second,
                             m_cpu.at(everyPoint->first), everyPoint->second / production);
-            if (literal != m_times.end())
-                std::printf("   literal %10.2f   ratio %7.1f", literal->second,
-                            literal->second / production);
+            if (reference != m_times.end())
+                std::printf("   reference %10.2f   ratio %7.1f", reference->second,
+                            reference->second / production);
             std::printf("\n");
         }
         std::printf("  (scene 0: %s; 1: %s; 2: %s)\n", kSceneNames[0], kSceneNames[1],

@@ -1,12 +1,12 @@
 // Repainting a slice view of a 255^3 grid while it is zoomed and scrolled:
 // each step moves the viewport (a zoom step about the pointer, or a wheel
 // notch of scrolling) and paints the 558 x 370 paint box a view has on a
-// 1280 x 800 screen, beside the plain literal painter kept with the tests on
+// 1280 x 800 screen, beside the plain reference painter kept with the tests on
 // the same viewports. The budget is one frame at 60 Hz: 16 ms.
 //
 //   kvadrel-bench-navigation --benchmark_repetitions=5
 
-#include "LiteralViewPainting.h"
+#include "ReferenceViewPainting.h"
 #include "ViewNavigation.h"
 #include "ViewPainting.h"
 
@@ -85,7 +85,7 @@ std::vector<TViewport> path() {
     return steps;
 }
 
-template <bool Literal> void repaintWhileMoving(benchmark::State& state) {
+template <bool Reference> void repaintWhileMoving(benchmark::State& state) {
     const TVoxelView& view = *grid().Views[2];
     TTView outline;
     Rectangle(10, 10, 0, 200, 180, kSize - 1, outline, 2);
@@ -96,8 +96,8 @@ template <bool Literal> void repaintWhileMoving(benchmark::State& state) {
     std::size_t step = 0;
     for (auto _ : state) {
         const TViewport& viewport = viewports[step++ % viewports.size()];
-        if (Literal)
-            literalPaintView(image, view, viewport, outline, palette, kFace, font);
+        if (Reference)
+            referencePaintView(image, view, viewport, outline, palette, kFace, font);
         else
             PaintView(image, view, viewport, outline, palette, kFace, font);
         benchmark::DoNotOptimize(image.constBits());
@@ -133,18 +133,19 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("ZoomScrollRepaint/Production", repaintWhileMoving<false>)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::RegisterBenchmark("ZoomScrollRepaint/Literal", repaintWhileMoving<true>)
+    benchmark::RegisterBenchmark("ZoomScrollRepaint/Reference", repaintWhileMoving<true>)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double production = reporter.medians["ZoomScrollRepaint/Production"];
-    const double literal = reporter.medians["ZoomScrollRepaint/Literal"];
+    const double reference = reporter.medians["ZoomScrollRepaint/Reference"];
     std::printf("\nRepainting a 255^3 view of %dx%d while zooming and scrolling, median ms:\n"
-                "production %.3f, literal %.3f, ratio literal / production %.1f; "
+                "production %.3f, reference %.3f, ratio reference / production %.1f; "
                 "budget 16 ms: %s\n",
-                kBoxWidth, kBoxHeight, production, literal,
-                production > 0 ? literal / production : 0.0, production < 16.0 ? "met" : "MISSED");
+                kBoxWidth, kBoxHeight, production, reference,
+                production > 0 ? reference / production : 0.0,
+                production < 16.0 ? "met" : "MISSED");
     benchmark::Shutdown();
     return 0;
 }

@@ -36,6 +36,12 @@ bool erasing(const EditorCore& e) {
 bool lightingIs(const EditorCore& e, PreviewLighting lighting) {
     return e.preview().lighting() == lighting;
 }
+template <RemapColour colour> bool remapIs(const EditorCore& e) {
+    return e.preview().remapColour() == colour;
+}
+template <RemapColour colour> void remapTo(EditorCore& e, const CommandInput&) {
+    e.preview().setRemapColour(colour);
+}
 
 // ---- Actions -------------------------------------------------------------------
 
@@ -64,12 +70,14 @@ const MenuEntry kMenus[] = {
     {.Id = "Views1", .Text = "Views", .Visible = never},
     {.Id = "N3D1", .Text = "3D", .Parent = "Views1"},
     {.Id = "View4", .Text = "View"},
+    {.Id = "Help1", .Text = "Help"},
     {.Id = "PopupMenu1", .Popup = true},
     {.Id = "popup3dview", .Popup = true},
     {.Id = "Magnify1", .Text = "Magnify", .Parent = "popup3dview"},
     {.Id = "MenuItem1", .Text = "View", .Parent = "popup3dview"},
     {.Id = "Options2", .Text = "Options", .Parent = "popup3dview"},
     {.Id = "Lighting1", .Text = "Lighting", .Parent = "popup3dview"},
+    {.Id = "Remap1", .Text = "Remap Colour", .Parent = "popup3dview"},
 };
 
 const CommandEntry kCommands[] = {
@@ -205,6 +213,14 @@ const CommandEntry kCommands[] = {
      .Menu = "Palette1",
      .Checked = RULE(e.gamePaletteFile().empty()),
      .Run = RUN(e.useDefaultPalette())},
+    // The loaded game palette, named and checked; choosing it reads the file
+    // again (after it was changed elsewhere).
+    {.Id = "GamePalette1",
+     .Menu = "Palette1",
+     .Visible = RULE(!e.gamePaletteFile().empty()),
+     .Checked = RULE(!e.gamePaletteFile().empty()),
+     .Run = RUN(const std::string file = e.gamePaletteFile(); e.loadGamePaletteFile(file)),
+     .Caption = [](const EditorCore& e) { return e.gamePaletteName(); }},
 
     // ---- Views (hidden) and View ----
     {.Id = "ResetView1", .Text = "Reset View", .Menu = "N3D1", .Run = RUN(e.preview().resetView())},
@@ -215,6 +231,18 @@ const CommandEntry kCommands[] = {
      .Enabled = editable,
      .Run = RUN(const int view = in.Window.viewUnderPointer();
                 view >= 0 ? e.fitView(view) : e.fitViews())},
+
+    // ---- Help ----
+    {.Id = "UsersGuide1",
+     .Text = "User's Guide",
+     .Keys = "F1",
+     .Menu = "Help1",
+     .Run = RUN(e.showUserGuide())},
+    {.Id = "About1",
+     .Text = "About Kvadrel",
+     .Menu = "Help1",
+     .SeparatorBefore = true,
+     .Run = RUN(e.showAbout())},
 
     // ---- Pop-up menu of the slice views ----
     {.Id = "CreateCube1",
@@ -277,6 +305,21 @@ const CommandEntry kCommands[] = {
      .RadioGroup = "Lighting",
      .Checked = RULE(lightingIs(e, PreviewLighting::RedAlert2)),
      .Run = RUN(e.setLighting(PreviewLighting::RedAlert2))},
+#define REMAP_ITEM(id, text, colour)                                                               \
+    {                                                                                              \
+        .Id = id, .Text = text, .Menu = "Remap1", .RadioGroup = "Remap",                           \
+        .Checked = remapIs<colour>, .Run = remapTo<colour>                                         \
+    }
+    REMAP_ITEM("RemapOff1", "Off", RemapColour::Off),
+    REMAP_ITEM("RemapRed1", "Red", RemapColour::Red),
+    REMAP_ITEM("RemapBlue1", "Blue", RemapColour::Blue),
+    REMAP_ITEM("RemapGreen1", "Green", RemapColour::Green),
+    REMAP_ITEM("RemapYellow1", "Yellow", RemapColour::Yellow),
+    REMAP_ITEM("RemapOrange1", "Orange", RemapColour::Orange),
+    REMAP_ITEM("RemapPurple1", "Purple", RemapColour::Purple),
+    REMAP_ITEM("RemapTeal1", "Teal", RemapColour::Teal),
+    REMAP_ITEM("RemapGrey1", "Grey", RemapColour::Grey),
+#undef REMAP_ITEM
 
     // ---- Tool buttons: the 3-D controls ----
     {.Id = "SpeedButton1",

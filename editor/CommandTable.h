@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 class EditorCore;
@@ -39,6 +40,7 @@ struct CommandInput {
 };
 
 using CommandRule = bool (*)(const EditorCore&);
+using CommandCaption = std::string (*)(const EditorCore&);
 using CommandAction = void (*)(EditorCore&, const CommandInput&);
 
 enum class CommandPlace : uint8_t {
@@ -65,6 +67,9 @@ struct CommandEntry {
     CommandRule Visible = nullptr;
     CommandRule Checked = nullptr;
     CommandAction Run = nullptr;
+    // A menu caption worked out from the editor's state, in place of Text
+    // (a file's name); nullptr: Text.
+    CommandCaption Caption = nullptr;
 };
 
 // A menu of the menu bar, a sub-menu or a pop-up menu. Menus are made in the

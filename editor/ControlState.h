@@ -25,6 +25,8 @@ struct ActionState {
     bool Enabled = true;
     bool Visible = true;
     bool Checked = false;
+    // The caption of an entry whose caption follows the state; empty for others.
+    std::string Text;
 };
 
 // The cube list: entries "Cube 1", "Cube 2", ... and the selected entry

@@ -125,9 +125,7 @@ void EditorCore::setEditable(bool editable) {
 void EditorCore::resetAfterLoad() {
     TVoxelSection& section = *m_currentSection;
     m_navigation.reset(section);
-    section.SetX(section.Tailer.XSize);
-    section.SetY(section.Tailer.YSize);
-    section.SetZ(section.Tailer.ZSize);
+    ViewNavigation::cursorToLastCells(section);
     for (auto& view : section.Views)
         if (view)
             view->SetDir(1);
@@ -203,9 +201,7 @@ void EditorCore::refreshViews() {
             view->Refresh();
     // Painting a view puts the cursor on the last slice of every axis, where
     // the next refresh starts its rays.
-    section.SetX(section.Tailer.XSize);
-    section.SetY(section.Tailer.YSize);
-    section.SetZ(section.Tailer.ZSize);
+    ViewNavigation::cursorToLastCells(section);
     notify(EditorChange::Views);
 }
 
@@ -228,9 +224,7 @@ SliceViewPaint EditorCore::prepareViewPaint() {
     if (!m_editable)
         return SliceViewPaint::Blank;
     TVoxelSection& section = *m_currentSection;
-    section.SetX(section.Tailer.XSize);
-    section.SetY(section.Tailer.YSize);
-    section.SetZ(section.Tailer.ZSize);
+    ViewNavigation::cursorToLastCells(section);
     return m_project.document().IsLoaded() ? SliceViewPaint::Paint : SliceViewPaint::Keep;
 }
 
@@ -244,10 +238,11 @@ ControlState EditorCore::controls() const {
         return rule != nullptr ? rule(*this) : otherwise;
     };
     for (const CommandEntry& entry : commandTable())
-        c.Commands.push_back(
-            {rule(entry.Enabled, true), rule(entry.Visible, true), rule(entry.Checked, false)});
+        c.Commands.push_back({rule(entry.Enabled, true), rule(entry.Visible, true),
+                              rule(entry.Checked, false),
+                              entry.Caption != nullptr ? entry.Caption(*this) : std::string()});
     for (const MenuEntry& entry : menuTable())
-        c.Menus.push_back({rule(entry.Enabled, true), rule(entry.Visible, true), false});
+        c.Menus.push_back({rule(entry.Enabled, true), rule(entry.Visible, true), false, {}});
 
     c.OpenRecent1.Enabled = !m_recentFiles.empty();
     for (const std::string& path : m_recentFiles.paths())

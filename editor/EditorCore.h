@@ -47,6 +47,10 @@
 
 class QMimeData;
 
+// The About box's text: "Kvadrel <version>", what it is, the MIT licence and
+// its copyright holders.
+std::string aboutKvadrelText();
+
 // What the window must repaint after a command.
 enum class EditorChange : uint8_t {
     Views,   // the three slice views (images already rebuilt)
@@ -158,6 +162,9 @@ public:
     // or its file is gone) and allows the command only when the file was
     // written; Discard allows it; Cancel refuses it.
     bool maySwitchProject();
+    // maySwitchProject for the commands that switch project: a refusal also
+    // refreshes the controls.
+    bool askToSwitchProject();
 
     // ---- Cubes and modes ---------------------------------------------------------
     void createCubeFromBox();
@@ -230,6 +237,9 @@ public:
     // at its outermost one; nothing there.
     std::optional<int32_t> shownSlice(int view) const;
     const TViewport& viewport(int view) const;
+    // The sign that part of the view's image lies outside its box; none while
+    // not editable or where the image fits.
+    ScrollThumbs scrollThumbs(int view) const;
 
     // ---- Palette ------------------------------------------------------------------
     // Returns false when the file was refused or could not be read (reported).
@@ -265,6 +275,17 @@ public:
     void useDefaultPalette();
     // The game palette in use; empty for the default palette.
     const std::string& gamePaletteFile() const { return m_gamePaletteFile; }
+    // Its file's name without the folder ("unittem.pal"), the caption of its
+    // checked item in the "Palette" menu; empty for the default palette.
+    std::string gamePaletteName() const;
+
+    // ---- Help (EditorHelp.cpp) ---------------------------------------------------------
+    // "User's Guide": the guide found where the program is installed (or, run
+    // from the build folder, in the source tree; UserGuideLocation.h), opened
+    // through EditorDialogs; a guide not found or not opened is reported.
+    void showUserGuide();
+    // "About Kvadrel": the version and the licence (aboutKvadrelText()).
+    void showAbout();
 
     // ---- Repaints -------------------------------------------------------------------
     // Rebuild the slice views' images (while editable) and ask for a repaint.
@@ -346,6 +367,9 @@ private:
 
     // Project files.
     void loadVoxelFile(const std::string& path);
+    // After a document is loaded: editable when it loaded, the preview and
+    // the views at their home position, the views repainted.
+    void showLoadedDocument();
     // The New Voxel dialog shown with the template's sizes; nothing on Cancel.
     std::optional<NewVoxelDialogResult> askNewVoxelSizes();
     void createNewVoxel(const NewVoxelDialogResult& answer);

@@ -50,6 +50,10 @@ struct NewVoxelDialogResult {
 
 // The answer to "Save changes to <file name>?".
 enum class SaveChangesAnswer : uint8_t { Save, Discard, Cancel };
+// Its buttons' captions, "&" before the letter that presses them with Alt.
+inline constexpr char kSaveButtonText[] = "&Save";
+inline constexpr char kDiscardButtonText[] = "&Discard";
+inline constexpr char kCancelButtonText[] = "Cancel";
 
 class EditorDialogs {
 public:
@@ -72,11 +76,20 @@ public:
     virtual MessageResult showMessageBox(const MessageBoxRequest& request) = 0;
 
     // Asked before unsaved changes would be lost (New, Open, Exit): caption
-    // "Kvadrel", text "Save changes to <fileName>?", buttons Save, Discard and
-    // Cancel. An implementation without a box of its own shows the text with
-    // OK (Save) and Cancel, so that nothing is ever discarded unasked.
+    // "Kvadrel", text "Save changes to <fileName>?", buttons "&Save",
+    // "&Discard" and "Cancel" (Alt+S, Alt+D; Escape cancels). An implementation without a box of
+    // its own shows the text with OK (Save) and Cancel, so that nothing is ever discarded unasked.
     virtual SaveChangesAnswer askSaveChanges(const std::string& fileName);
 
+    // Help > "User's Guide": opens the document in the desktop's viewer for
+    // its kind; false when nothing could open it. The default opens nothing.
+    virtual bool openDocument(const std::string& path) {
+        (void)path;
+        return false;
+    }
+    // Help > "About Kvadrel": the version and the licence; the default shows
+    // the request as a message box.
+    virtual void showAbout(const MessageBoxRequest& request) { showMessageBox(request); }
     // File > "Import VXL..." of a file of several sections: lists them (name,
     // size, used cells) and returns the index of the one to import; nothing
     // when the user cancels. An implementation without a chooser of its own

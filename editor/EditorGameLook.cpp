@@ -7,6 +7,9 @@
 
 #include <Errors.h>
 
+#include <QFileInfo>
+#include <QString>
+
 // ---- Compute Normals ---------------------------------------------------------------
 
 void EditorCore::setComputeNormals(bool on) {
@@ -35,6 +38,7 @@ void EditorCore::setLighting(PreviewLighting lighting) {
 void EditorCore::loadGamePalette() {
     FileDialogRequest request;
     request.Filter = kGamePaletteFilter;
+    request.Title = "Load Game Palette";
     const std::optional<std::string> path = m_dialogs.chooseOpenFile(request);
     if (path)
         loadGamePaletteFile(*path);
@@ -51,6 +55,10 @@ bool EditorCore::loadGamePaletteFile(const std::string& path) {
         loaded = true;
     });
     return loaded;
+}
+
+std::string EditorCore::gamePaletteName() const {
+    return QFileInfo(QString::fromStdString(m_gamePaletteFile)).fileName().toStdString();
 }
 
 void EditorCore::useDefaultPalette() {

@@ -12,10 +12,8 @@
 #include <QString>
 
 void EditorCore::importVxl() {
-    if (!maySwitchProject()) {
-        notify(EditorChange::Controls);
+    if (!askToSwitchProject())
         return;
-    }
     const FileDialogRequest request = fileRequest(kVoxelFilter, "", "Import VXL", false);
     const std::optional<std::string> path = m_dialogs.chooseOpenFile(request);
     if (path)
@@ -23,10 +21,8 @@ void EditorCore::importVxl() {
 }
 
 bool EditorCore::importVxlFile(const std::string& path) {
-    if (!maySwitchProject()) {
-        notify(EditorChange::Controls);
+    if (!askToSwitchProject())
         return false;
-    }
     return importVxlAt(path);
 }
 

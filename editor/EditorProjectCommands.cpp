@@ -3,7 +3,6 @@
 #include "EditorCore.h"
 
 #include "ProjectStorage.h"
-#include "TempFile.h"
 
 #include <Errors.h>
 
@@ -29,19 +28,21 @@ void EditorCore::loadVoxelFile(const std::string& path) {
     pointAtFirstSection();
     if (loaded.DebugFailure)
         throw VxlFailure(loaded.ErrorText);
-    if (document.IsLoaded())
+    showLoadedDocument();
+    markSaved();
+}
+
+void EditorCore::showLoadedDocument() {
+    if (m_project.document().IsLoaded())
         setEditable(true);
     resetPreview();
     resetAfterLoad();
     refreshViews();
-    markSaved();
 }
 
 std::optional<NewVoxelDialogResult> EditorCore::askNewVoxelSizes() {
     // The dialog shows the sizes New starts from: the template's.
     const std::unique_ptr<TVoxel> model = VoxelProject::templateDocument();
-    if (model->Sections.empty())
-        throw IoError("The built-in template could not be loaded");
     const TVoxelSectionTailer& tailer = model->Sections.front()->Tailer;
     const NewVoxelDialogResult answer =
         m_dialogs.showNewVoxelDialog(tailer.XSize, tailer.YSize, tailer.ZSize);
@@ -51,7 +52,13 @@ std::optional<NewVoxelDialogResult> EditorCore::askNewVoxelSizes() {
 }
 
 void EditorCore::createNewVoxel(const NewVoxelDialogResult& answer) {
-    LoadTemplate([&](const std::string& path) { loadVoxelFile(path); });
+    VoxelProject::useTemplateDocument(TemplateSource::TemporaryFile,
+                                      [&](std::unique_ptr<TVoxel> document) {
+                                          m_project.useDocument(std::move(document));
+                                          pointAtFirstSection();
+                                          showLoadedDocument();
+                                          markSaved();
+                                      });
     m_fileName = kUnnamedProject;
     m_unwrittenFolder.reset();
     m_currentSection->Clear();
@@ -74,10 +81,8 @@ void EditorCore::createNewVoxel(const NewVoxelDialogResult& answer) {
 }
 
 void EditorCore::newProject() {
-    if (!maySwitchProject()) {
-        notify(EditorChange::Controls);
+    if (!askToSwitchProject())
         return;
-    }
     runCommand([&] {
         // Cancel leaves everything as it was.
         const std::optional<NewVoxelDialogResult> answer = askNewVoxelSizes();
@@ -97,10 +102,8 @@ void EditorCore::newProject() {
 // ---- Open ------------------------------------------------------------------------------
 
 void EditorCore::openProject() {
-    if (!maySwitchProject()) {
-        notify(EditorChange::Controls);
+    if (!askToSwitchProject())
         return;
-    }
     const FileDialogRequest request = fileRequest(kProjectFilter, "", "", false);
     const std::optional<std::string> path = m_dialogs.chooseOpenFile(request);
     if (path)
@@ -108,10 +111,8 @@ void EditorCore::openProject() {
 }
 
 bool EditorCore::openProjectFile(const std::string& path) {
-    if (!maySwitchProject()) {
-        notify(EditorChange::Controls);
+    if (!askToSwitchProject())
         return false;
-    }
     return openProjectAt(path);
 }
 
@@ -125,10 +126,8 @@ bool EditorCore::openProjectAt(const std::string& path) {
 }
 
 bool EditorCore::openProjectBytes(const std::string& path, std::span<const uint8_t> bytes) {
-    if (!maySwitchProject()) {
-        notify(EditorChange::Controls);
+    if (!askToSwitchProject())
         return false;
-    }
     bool opened = false;
     runCommand([&] {
         openProjectContents(path, bytes);
@@ -146,13 +145,8 @@ void EditorCore::openProjectContents(const std::string& path, std::span<const ui
 
 void EditorCore::openContents(const std::string& fileName, ProjectFileContents contents) {
     const std::string dropped = std::move(contents.DroppedImport);
-    auto document = std::make_unique<TVoxel>();
-    VxlResult loaded;
-    LoadTemplate([&](const std::string& file) { loaded = document->LoadFromFile(file); });
-    if (loaded.DebugFailure)
-        throw VxlFailure(loaded.ErrorText);
-    if (!document->IsLoaded() || document->Sections.empty())
-        throw IoError("The built-in template could not be loaded");
+    std::unique_ptr<TVoxel> document =
+        VoxelProject::templateDocument(TemplateSource::TemporaryFile);
 
     setEditable(false);
     m_fileName = fileName;
@@ -162,11 +156,7 @@ void EditorCore::openContents(const std::string& fileName, ProjectFileContents c
     pointAtFirstSection();
     m_box.reset();
     clearStatus();
-    if (m_project.document().IsLoaded())
-        setEditable(true);
-    resetPreview();
-    resetAfterLoad();
-    refreshViews();
+    showLoadedDocument();
     m_importedNormals = m_project.isImported();
     if (!dropped.empty()) {
         // The cube list is open; nothing is written until the user saves.
@@ -207,8 +197,12 @@ bool EditorCore::saveAs() {
     runCommand([&] {
         if (!m_editable || m_project.section() == nullptr)
             return;
-        const FileDialogRequest request =
+        FileDialogRequest request =
             fileRequest(kProjectFilter, "svxl", "", m_unwrittenFolder.has_value());
+        // The project's own name, "unnamed.svxl" before its first save.
+        if (request.ProposedName.empty())
+            request.ProposedName =
+                QFileInfo(QString::fromStdString(m_fileName)).fileName().toStdString();
         const std::optional<std::string> path = m_dialogs.chooseSaveFile(request);
         if (!path)
             return;
@@ -253,6 +247,13 @@ bool EditorCore::saveBeforeSwitching() {
     const bool named = m_fileName != kUnnamedProject && !m_unwrittenFolder &&
                        QFileInfo(QString::fromStdString(m_fileName)).isFile();
     return named ? save() : saveAs();
+}
+
+bool EditorCore::askToSwitchProject() {
+    if (maySwitchProject())
+        return true;
+    notify(EditorChange::Controls);
+    return false;
 }
 
 bool EditorCore::maySwitchProject() {

@@ -26,6 +26,12 @@ const TViewport& EditorCore::viewport(int view) const {
     return m_currentSection->Viewport[static_cast<std::size_t>(isSliceView(view) ? view : 0)];
 }
 
+ScrollThumbs EditorCore::scrollThumbs(int view) const {
+    if (!m_editable || !isSliceView(view))
+        return {};
+    return ::scrollThumbs(viewport(view), m_navigation.extent(*m_currentSection, view));
+}
+
 void EditorCore::zoomView(int view, int steps, int32_t x, int32_t y) {
     if (!m_editable || !isSliceView(view))
         return;

@@ -72,6 +72,29 @@ TViewport fittedViewport(const ViewExtent& extent) {
     return TViewport{0, 0, std::max(zoom, kMinViewZoom)};
 }
 
+namespace {
+
+// The thumb on one axis: the box shows image pixels -offset .. -offset + box
+// of image; nothing when the image fits.
+std::optional<ScrollThumb> thumbOnAxis(int64_t image, int64_t box, int64_t offset) {
+    if (image <= box || box <= 0)
+        return std::nullopt;
+    const int64_t length =
+        std::clamp<int64_t>(box * box / image, std::min<int64_t>(kMinScrollThumb, box), box);
+    const int64_t shown = std::clamp<int64_t>(-offset, 0, image - box);
+    // The thumb's travel (box - length) stands for the scroll's (image - box).
+    const int64_t start = (shown * (box - length) + (image - box) / 2) / (image - box);
+    return ScrollThumb{static_cast<int32_t>(start), static_cast<int32_t>(length)};
+}
+
+} // namespace
+
+ScrollThumbs scrollThumbs(const TViewport& viewport, const ViewExtent& extent) {
+    const int64_t zoom = std::max(viewport.Zoom, 1);
+    return ScrollThumbs{thumbOnAxis(extent.ImageWidth * zoom, extent.BoxWidth, viewport.OffsetX),
+                        thumbOnAxis(extent.ImageHeight * zoom, extent.BoxHeight, viewport.OffsetY)};
+}
+
 // ---- ViewNavigation ---------------------------------------------------------------
 
 void ViewNavigation::setBoxSize(int view, int32_t width, int32_t height) {
@@ -123,4 +146,10 @@ void ViewNavigation::placeCursor(TVoxelSection& section) const {
     section.SetX(slice(section, 0));
     section.SetY(slice(section, 1));
     section.SetZ(slice(section, 2));
+}
+
+void ViewNavigation::cursorToLastCells(TVoxelSection& section) {
+    section.SetX(section.Tailer.XSize);
+    section.SetY(section.Tailer.YSize);
+    section.SetZ(section.Tailer.ZSize);
 }

@@ -6,7 +6,7 @@
 // paint box, and pixels per cell) decides where its image is painted and
 // which cell lies under the pointer, so everything that maps the pointer
 // follows it. After New and Open every view is at kDefaultViewZoom with no
-// offset (its described place), and its slice at the outermost one.
+// offset (its home position), and its slice at the outermost one.
 //
 // Clamping keeps the whole image reachable and never lets it leave the box:
 // an image wider than its box can be scrolled until either edge meets the
@@ -18,12 +18,13 @@
 // A view's slice is where its rays start: view index k looks along axis k,
 // from the last cell towards 0 (the direction every view has after New and
 // Open). Deeper slices cut the model open; the outermost slice (size - 1) is
-// the described place.
+// part of the home position.
 
 #include <VoxelSection.h>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 inline constexpr int32_t kMinViewZoom = 1;
 inline constexpr int32_t kMaxViewZoom = 16;
@@ -59,6 +60,24 @@ TViewport scrolledBy(const TViewport& viewport, int32_t dx, int32_t dy, const Vi
 // (zoom 1 when even that does not fit).
 TViewport fittedViewport(const ViewExtent& extent);
 
+// The plain sign that part of a view's image lies outside its box: along
+// the box's bottom edge (horizontal) or right edge (vertical), a thumb whose
+// place and length in box pixels show which part of the image is in view,
+// as a scroll bar's thumb does. Only an axis on which the image is larger
+// than the box has one, so a view whose whole image fits shows none.
+struct ScrollThumb {
+    int32_t Start = 0;
+    int32_t Length = 0;
+    friend bool operator==(const ScrollThumb&, const ScrollThumb&) = default;
+};
+struct ScrollThumbs {
+    std::optional<ScrollThumb> Horizontal;
+    std::optional<ScrollThumb> Vertical;
+};
+// The shortest thumb, so that it stays visible on a very large image.
+inline constexpr int32_t kMinScrollThumb = 12;
+ScrollThumbs scrollThumbs(const TViewport& viewport, const ViewExtent& extent);
+
 // The state of the three views' navigation kept beside the section: their
 // paint boxes' sizes and their slices.
 class ViewNavigation {
@@ -66,7 +85,7 @@ public:
     void setBoxSize(int view, int32_t width, int32_t height);
     ViewExtent extent(const TVoxelSection& section, int view) const;
 
-    // Back to the described place: every viewport at zoom 4 with no offset,
+    // Back to the home position: every viewport at zoom 4 with no offset,
     // every slice the outermost.
     void reset(TVoxelSection& section);
 
@@ -81,6 +100,9 @@ public:
     // Puts the section's cursor on every view's slice (before the views'
     // images are rebuilt).
     void placeCursor(TVoxelSection& section) const;
+    // Puts the section's cursor on the last cell of every axis, whatever the
+    // views' slices (after a load, after a rebuild and before a paint).
+    static void cursorToLastCells(TVoxelSection& section);
 
 private:
     std::array<std::array<int32_t, 2>, kSliceViews> m_boxes{};

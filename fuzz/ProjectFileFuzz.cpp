@@ -5,6 +5,7 @@
 // file must be refused with the reason, as a typed error.
 
 #include "ProjectFile.h"
+#include "ReferenceBuild.h"
 #include "VoxelProject.h"
 
 #include <Errors.h>
@@ -26,20 +27,6 @@ namespace {
 [[noreturn]] void mismatch(const char* what) {
     std::fprintf(stderr, "fuzz_project: %s\n", what);
     __builtin_trap();
-}
-
-// The cube list drawn cell by cell, later cubes over earlier ones, with no
-// code shared with the editor's builder.
-std::vector<uint32_t> rasterise(const TSVXL& project, int sx, int sy, int sz) {
-    std::vector<uint32_t> grid(std::size_t(sx) * sy * sz, 0);
-    for (const TCube& c : project.Cubes) {
-        const uint32_t cell = (c.Draw ? 0x10000u : 0u) | uint32_t(c.Colour) << 8;
-        for (int x = std::min(c.X1, c.X2); x <= std::max(c.X1, c.X2); ++x)
-            for (int y = std::min(c.Y1, c.Y2); y <= std::max(c.Y1, c.Y2); ++y)
-                for (int z = std::min(c.Z1, c.Z2); z <= std::max(c.Z1, c.Z2); ++z)
-                    grid.at((std::size_t(x) * sy + y) * sz + z) = cell;
-    }
-    return grid;
 }
 
 // Opening a grid of millions of cells takes seconds under the sanitizers
@@ -84,7 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (written.size() > size || !std::equal(written.begin(), written.end(), data))
         mismatch("the opened project does not write back to its own bytes");
 
-    const std::vector<uint32_t> expected = rasterise(project->cubes(), sx, sy, sz);
+    std::vector<uint32_t> expected;
+    try {
+        expected = referenceCells(project->cubes(), sx, sy, sz);
+    } catch (const RangeError&) {
+        mismatch("an opened project holds a cube outside its grid");
+    }
     if (project->section()->Data != expected)
         mismatch("the grid is not the cube list rasterised");
 

@@ -4,6 +4,7 @@
 // import data must read back to the same cubes and the same imported cells.
 
 #include "ProjectFile.h"
+#include "ReferenceBuild.h"
 #include "VxlImport.h"
 
 #include <Errors.h>
@@ -25,17 +26,17 @@ namespace {
     __builtin_trap();
 }
 
-// The cube list drawn cell by cell, later cubes over earlier ones, with no
-// code shared with the editor's builder; used cells as colour, others 0.
-std::vector<uint32_t> rasterise(const TSVXL& project, int sx, int sy, int sz) {
-    std::vector<uint32_t> grid(std::size_t(sx) * sy * sz, 0);
-    for (const TCube& c : project.Cubes) {
-        for (int x = std::min(c.X1, c.X2); x <= std::max(c.X1, c.X2); ++x)
-            for (int y = std::min(c.Y1, c.Y2); y <= std::max(c.Y1, c.Y2); ++y)
-                for (int z = std::min(c.Z1, c.Z2); z <= std::max(c.Z1, c.Z2); ++z)
-                    grid.at((std::size_t(x) * sy + y) * sz + z) =
-                        c.Draw ? 0x10000u | uint32_t(c.Colour) << 8 : 0;
+// The cube list built by the reference build kept with the tests; used cells
+// as used bit and colour, others 0.
+std::vector<uint32_t> builtCells(const TSVXL& project, int sx, int sy, int sz) {
+    std::vector<uint32_t> grid;
+    try {
+        grid = referenceCells(project, sx, sy, sz);
+    } catch (const RangeError&) {
+        mismatch("an imported cube reaches outside the section");
     }
+    for (uint32_t& cell : grid)
+        cell = (cell & 0x10000u) ? cell & 0x1FF00u : 0;
     return grid;
 }
 
@@ -57,7 +58,7 @@ void importEach(const TVoxel& document) {
         std::vector<uint32_t> expected = section.Data;
         for (uint32_t& cell : expected)
             cell = (cell & 0x10000u) ? cell & 0x1FF00u : 0;
-        if (rasterise(contents.Project, section.gridX(), section.gridY(), section.gridZ()) !=
+        if (builtCells(contents.Project, section.gridX(), section.gridY(), section.gridZ()) !=
             expected)
             mismatch("the cube list does not build the section");
 

@@ -2,16 +2,14 @@
 
 #include "HugePages.h"
 #include "NormalQuantizer.h"
+#include "ThreadSplit.h"
 #include "VoxelSection.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <exception>
 #include <stdexcept>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 // How it is fast. The sum over the ball is taken as minus the sum of the
@@ -66,7 +64,7 @@ std::vector<DiscColumn> discOf(int radius) {
 struct Shared {
     int sizeX = 0, sizeY = 0, sizeZ = 0;
     int radius = 0;
-    std::size_t prefixLength = 0; // entries of a prefix table, see fillPrefix
+    std::size_t prefixLength = 0;      // entries of a prefix table, see fillPrefix
     const ColumnMask* masks = nullptr; // [x][y], y fastest
     ColumnMask fullMask{};
     std::vector<PrefixValue> fullPrefix;
@@ -181,8 +179,7 @@ private:
             if (m == s.fullMask) {
                 plane.columns[slot] = s.fullPrefix.data();
             } else {
-                PrefixValue* own =
-                    plane.own + static_cast<std::size_t>(y) * 2 * s.prefixLength;
+                PrefixValue* own = plane.own + static_cast<std::size_t>(y) * 2 * s.prefixLength;
                 fillPrefix(own, m, s);
                 plane.columns[slot] = own;
             }
@@ -332,8 +329,8 @@ uint8_t upNormalIndex(std::span<const NormalVector> table) {
 }
 
 void estimateNormals(std::span<const ColumnMask> masks, int sizeX, int sizeY, int sizeZ,
-                     std::span<const NormalVector> table, int radius,
-                     const ColumnNormalsSink& sink, int threads) {
+                     std::span<const NormalVector> table, int radius, const ColumnNormalsSink& sink,
+                     int threads) {
     if (radius < kMinNormalRadius || radius > kMaxNormalRadius) {
         throw std::invalid_argument("The normal radius must be " +
                                     std::to_string(kMinNormalRadius) + " to " +
@@ -369,43 +366,11 @@ void estimateNormals(std::span<const ColumnMask> masks, int sizeX, int sizeY, in
     s.upIndex = upNormalIndex(table);
     s.sink = &sink;
 
-    // Each thread keeps about 2 MB of tables at 255 cells; by default at
-    // most kMaxDefaultThreads of them, so memory stays bounded on big machines.
-    constexpr int kMaxDefaultThreads = 16;
-    int count = threads > 0 ? threads
-                            : std::min(kMaxDefaultThreads,
-                                       static_cast<int>(std::thread::hardware_concurrency()));
-    count = std::clamp(count, 1, s.sizeX);
-    const auto slabStart = [&](int t) { return s.sizeX * t / count; };
-    if (count == 1) {
-        SlabWorker(s).run(0, s.sizeX);
-        return;
-    }
-    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(count));
-    std::vector<std::thread> pool;
-    pool.reserve(static_cast<std::size_t>(count)); // no reallocation once threads run
-    for (int t = 0; t < count; ++t) {
-        const auto work = [&, t] {
-            try {
-                SlabWorker(s).run(slabStart(t), slabStart(t + 1));
-            } catch (...) {
-                failures[static_cast<std::size_t>(t)] = std::current_exception();
-            }
-        };
-        try {
-            pool.emplace_back(work);
-        } catch (const std::system_error&) {
-            work(); // no thread to be had: this slab runs here
-        }
-    }
-    for (std::thread& thread : pool) {
-        thread.join();
-    }
-    for (const std::exception_ptr& failure : failures) {
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
-    }
+    // Each thread keeps about 2 MB of tables at 255 cells (see kMaxThreads).
+    const int count = std::clamp(threads > 0 ? threads : hardwareThreads(), 1, s.sizeX);
+    splitAcrossThreads(s.sizeX, count, [&s](int32_t, int32_t firstX, int32_t endX) {
+        SlabWorker(s).run(firstX, endX);
+    });
 }
 
 void computeNormals(TVoxelSection& section, std::span<const NormalVector> table, int radius,

@@ -61,13 +61,14 @@ using ColumnNormalsSink = std::function<void(int x, int y, const uint8_t* normal
 // is called; what the sink throws comes out of here, after every thread has
 // stopped.
 void estimateNormals(std::span<const ColumnMask> masks, int sizeX, int sizeY, int sizeZ,
-                     std::span<const NormalVector> table, int radius,
-                     const ColumnNormalsSink& sink, int threads = 0);
+                     std::span<const NormalVector> table, int radius, const ColumnNormalsSink& sink,
+                     int threads = 0);
 
-// Rewrites the normal byte of every used cell of the section as described
-// above (estimateNormals over the section's used masks). threads 0 uses the
-// machine's hardware threads, at most 16; the grid is split into slabs of x
-// (at most one per x), each thread writing only its own cells. Throws
+// Rewrites the normal byte of every used cell of the section with the
+// estimate above (estimateNormals over the section's used masks). threads 0
+// uses hardwareThreads() (ThreadSplit.h: the machine's, at most kMaxThreads);
+// the grid is split into slabs of x (at most one per x), each thread writing
+// only its own cells; the result is the same for every count. Throws
 // std::invalid_argument for a radius outside kMinNormalRadius..
 // kMaxNormalRadius or a table of 0 or more than 256 entries, before any cell
 // changes; std::bad_alloc when its working memory (a few MB per thread) is

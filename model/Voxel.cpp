@@ -79,10 +79,9 @@ SectionPlace sectionPlace(const TVoxelHeader& header, int64_t n) {
     const int64_t count = claimedSectionCount(header);
     const int64_t bodyStart =
         static_cast<int64_t>(kVoxelHeaderSize) + static_cast<int64_t>(kSectionHeaderSize) * count;
-    return SectionPlace{static_cast<int64_t>(kVoxelHeaderSize) +
-                            static_cast<int64_t>(kSectionHeaderSize) * n,
-                        bodyStart,
-                        bodyStart + header.BodySize + static_cast<int64_t>(kSectionTailerSize) * n};
+    return SectionPlace{
+        static_cast<int64_t>(kVoxelHeaderSize) + static_cast<int64_t>(kSectionHeaderSize) * n,
+        bodyStart, bodyStart + header.BodySize + static_cast<int64_t>(kSectionTailerSize) * n};
 }
 
 VxlResult sectionLoadFailure(uint8_t code, int64_t number) {

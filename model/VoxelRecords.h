@@ -37,12 +37,12 @@
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr std::size_t kVoxelHeaderSize = 802;        // 16 + 4 * 4 + 2 + 768
-inline constexpr std::size_t kSectionHeaderSize = 28;       // 16 + 3 * 4
-inline constexpr std::size_t kSectionTailerSize = 92;       // 3 * 4 + 4 + 48 + 12 + 12 + 4
-inline constexpr std::size_t kFilePaletteOffset = 34;       // after the magic, counters and remap
-inline constexpr std::size_t kBodySizeOffset = 28;          // where the writer patches BodySize
-inline constexpr std::size_t kNormalsTypeOffset = 91;       // in the tailer, after the sizes
+inline constexpr std::size_t kVoxelHeaderSize = 802;  // 16 + 4 * 4 + 2 + 768
+inline constexpr std::size_t kSectionHeaderSize = 28; // 16 + 3 * 4
+inline constexpr std::size_t kSectionTailerSize = 92; // 3 * 4 + 4 + 48 + 12 + 12 + 4
+inline constexpr std::size_t kFilePaletteOffset = 34; // after the magic, counters and remap
+inline constexpr std::size_t kBodySizeOffset = 28;    // where the writer patches BodySize
+inline constexpr std::size_t kNormalsTypeOffset = 91; // in the tailer, after the sizes
 
 struct TVoxelHeader {
     char Magic[16] = {};

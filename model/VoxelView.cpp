@@ -90,65 +90,67 @@ int32_t lastUsedFrom(const ColumnMask& mask, int32_t from) {
     return -1;
 }
 
-} // namespace
+// What the ways of casting rays through the masks share: the section's
+// masks and cells, and where a ray's result lands in the view's image.
+struct MaskRays {
+    TVoxelView& view;
+    const TVoxelSection& section;
+    const std::vector<ColumnMask>& masks;
+    bool flipColumns;
+    bool flipRows;
+    uint8_t missDepth; // where a ray without a hit stops: one step past the last cell
 
-// The same pixels as refreshCellByCell: each ray's first used cell from
-// Depth in the view's direction is the first set bit of the masks along it.
-void TVoxelView::refreshThroughMasks() {
-    const TVoxelSection& section = *Section;
-    const std::vector<ColumnMask>& masks = section.usedMasks();
-    const int32_t sizeY = section.gridY();
-    const int32_t depthSize = Orient == 0 ? section.gridX() : Orient == 1 ? sizeY : section.gridZ();
-    const bool flipColumns = Orient == 0 ? FlipY : FlipX;
-    const bool flipRows = Orient == 2 ? FlipY : FlipZ;
-    const int32_t step = Dir == 0 ? 1 : -1;
-    // Where a ray without a hit stops: one step past the last cell.
-    const uint8_t missDepth = static_cast<uint8_t>(Dir == 0 ? depthSize : -1);
-    const auto put = [&](int32_t i, int32_t j, int16_t value, int32_t d) {
-        TViewPixel& target = pixel(flipColumns ? Width - 1 - i : i, flipRows ? Height - 1 - j : j);
+    void put(int32_t i, int32_t j, int16_t value, int32_t d) const {
+        TViewPixel& target =
+            view.pixel(flipColumns ? view.Width - 1 - i : i, flipRows ? view.Height - 1 - j : j);
         target.Depth = static_cast<uint8_t>(d);
         target.Value = value;
-    };
-    const auto colourAt = [&](int32_t x, int32_t y, int32_t z) {
+    }
+    int16_t colourAt(int32_t x, int32_t y, int32_t z) const {
         return static_cast<int16_t>((section.cell(x, y, z) >> 8) & 0xFF);
-    };
-    const auto maskAt = [&](int32_t x, int32_t y) -> const ColumnMask& {
-        return masks[static_cast<std::size_t>(x) * static_cast<std::size_t>(sizeY) +
+    }
+    const ColumnMask& maskAt(int32_t x, int32_t y) const {
+        return masks[static_cast<std::size_t>(x) * static_cast<std::size_t>(section.gridY()) +
                      static_cast<std::size_t>(y)];
-    };
+    }
+};
 
-    if (Orient == 2) {
-        // Along Z: every ray is one column's mask.
-        for (int32_t x = 0; x < Width; ++x) {
-            for (int32_t y = 0; y < Height; ++y) {
-                const ColumnMask& mask = maskAt(x, y);
-                const int32_t z = Dir == 0 ? firstUsedFrom(mask, Depth) : lastUsedFrom(mask, Depth);
-                if (z >= 0) {
-                    put(x, y, colourAt(x, y, z), z);
-                } else {
-                    put(x, y, kNoHit, missDepth);
-                }
+// Along Z: every ray is one column's mask.
+void castAlongZ(const MaskRays& rays) {
+    const TVoxelView& view = rays.view;
+    for (int32_t x = 0; x < view.Width; ++x) {
+        for (int32_t y = 0; y < view.Height; ++y) {
+            const ColumnMask& mask = rays.maskAt(x, y);
+            const int32_t z =
+                view.Dir == 0 ? firstUsedFrom(mask, view.Depth) : lastUsedFrom(mask, view.Depth);
+            if (z >= 0) {
+                rays.put(x, y, rays.colourAt(x, y, z), z);
+            } else {
+                rays.put(x, y, kNoHit, rays.missDepth);
             }
         }
-        return;
     }
+}
 
-    // Along X or Y: the rays of one image column (all z) advance together,
-    // one grid column per step; the z still without a hit are kept in a mask.
-    const ColumnMask all = lowBits(Height);
-    for (int32_t i = 0; i < Width; ++i) {
+// Along X or Y: the rays of one image column (all z) advance together, one
+// grid column per step; the z still without a hit are kept in a mask.
+void castAcrossColumns(const MaskRays& rays, int32_t depthSize) {
+    const TVoxelView& view = rays.view;
+    const int32_t step = view.Dir == 0 ? 1 : -1;
+    const ColumnMask all = lowBits(view.Height);
+    for (int32_t i = 0; i < view.Width; ++i) {
         ColumnMask open = all;
-        for (int32_t d = Depth; d >= 0 && d < depthSize && !isZero(open); d += step) {
-            const int32_t x = Orient == 0 ? d : i;
-            const int32_t y = Orient == 0 ? i : d;
-            const ColumnMask& mask = maskAt(x, y);
+        for (int32_t d = view.Depth; d >= 0 && d < depthSize && !isZero(open); d += step) {
+            const int32_t x = view.Orient == 0 ? d : i;
+            const int32_t y = view.Orient == 0 ? i : d;
+            const ColumnMask& mask = rays.maskAt(x, y);
             for (std::size_t w = 0; w < 4; ++w) {
                 uint64_t hits = mask[w] & open[w];
                 open[w] &= ~hits;
                 while (hits != 0) {
                     const int32_t z = static_cast<int32_t>(64 * w) + std::countr_zero(hits);
                     hits &= hits - 1;
-                    put(i, z, colourAt(x, y, z), d);
+                    rays.put(i, z, rays.colourAt(x, y, z), d);
                 }
             }
         }
@@ -157,10 +159,31 @@ void TVoxelView::refreshThroughMasks() {
             while (misses != 0) {
                 const int32_t z = static_cast<int32_t>(64 * w) + std::countr_zero(misses);
                 misses &= misses - 1;
-                put(i, z, kNoHit, missDepth);
+                rays.put(i, z, kNoHit, rays.missDepth);
             }
         }
     }
+}
+
+} // namespace
+
+// The same pixels as refreshCellByCell: each ray's first used cell from
+// Depth in the view's direction is the first set bit of the masks along it.
+void TVoxelView::refreshThroughMasks() {
+    const TVoxelSection& section = *Section;
+    const int32_t depthSize = Orient == 0   ? section.gridX()
+                              : Orient == 1 ? section.gridY()
+                                            : section.gridZ();
+    const MaskRays rays{*this,
+                        section,
+                        section.usedMasks(),
+                        Orient == 0 ? FlipY : FlipX,
+                        Orient == 2 ? FlipY : FlipZ,
+                        static_cast<uint8_t>(Dir == 0 ? depthSize : -1)};
+    if (Orient == 2)
+        castAlongZ(rays);
+    else
+        castAcrossColumns(rays, depthSize);
 }
 
 // One ray per image cell, one cell at a time.

@@ -28,46 +28,15 @@ VxlResult VxlNormalsPatch::read(std::span<const uint8_t> file) {
     // hold allocates nothing up front: each needs its records in the file.
     const int64_t count = claimedSectionCount(header);
     GridBudget budget = GridBudget::forFileSize(file.size());
-    int64_t pairsEnd = 0; // one past the last pair byte read so far
-    int64_t readEnd = 0;  // one past the last table or span byte read so far
-    // Whether the bytes from begin to end come after all read before.
-    const auto follows = [&](int64_t begin, int64_t end) {
-        m_inOrder = m_inOrder && begin >= readEnd;
-        readEnd = std::max(readEnd, end);
-    };
+    ReadEnds ends;
     for (int64_t n = 1; n <= count; ++n) {
         Section section;
         const SectionPlace place = sectionPlace(header, n - 1);
         section.tailerPos = place.tailerPos;
         uint8_t code = locateSectionSpans(file, place.headerPos, place.bodyStart, place.tailerPos,
                                           budget, section.header, section.tailer, section.spans);
-        const SectionSpans& spans = section.spans;
-        const auto follow = [&](int32_t, int32_t cells, int64_t pairsAt) {
-            if (cells == 0) {
-                return;
-            }
-            const int64_t first = spans.spanPos + pairsAt;
-            m_mayShare = m_mayShare || first < pairsEnd;
-            pairsEnd = std::max(pairsEnd, first + 2 * static_cast<int64_t>(cells));
-        };
-        if (code == kVxlOk) {
-            const int64_t tableBytes = 4 * static_cast<int64_t>(spans.sizeX) * spans.sizeY;
-            follows(spans.startTable - file.data(), spans.startTable - file.data() + tableBytes);
-            follows(spans.endTable - file.data(), spans.endTable - file.data() + tableBytes);
-        }
-        for (int32_t y = 0; code == kVxlOk && y < spans.sizeY; ++y) {
-            for (int32_t x = 0; code == kVxlOk && x < spans.sizeX; ++x) {
-                const std::size_t column =
-                    static_cast<std::size_t>(y) * static_cast<std::size_t>(spans.sizeX) +
-                    static_cast<std::size_t>(x);
-                const int64_t start = readInt32LE(spans.startTable + 4 * column);
-                int64_t stop = 0;
-                code = walkColumnSpans(spans, x, y, follow, stop);
-                if (stop > start) {
-                    follows(spans.spanPos + start, spans.spanPos + stop);
-                }
-            }
-        }
+        if (code == kVxlOk)
+            code = followSection(section.spans, ends);
         if (code != kVxlOk) {
             m_sections.clear();
             m_mayShare = false;
@@ -77,6 +46,40 @@ VxlResult VxlNormalsPatch::read(std::span<const uint8_t> file) {
         m_sections.push_back(section);
     }
     return {};
+}
+
+uint8_t VxlNormalsPatch::followSection(const SectionSpans& spans, ReadEnds& ends) {
+    // Whether the bytes from begin to end come after all read before.
+    const auto follows = [&](int64_t begin, int64_t end) {
+        m_inOrder = m_inOrder && begin >= ends.read;
+        ends.read = std::max(ends.read, end);
+    };
+    const auto follow = [&](int32_t, int32_t cells, int64_t pairsAt) {
+        if (cells == 0) {
+            return;
+        }
+        const int64_t first = spans.spanPos + pairsAt;
+        m_mayShare = m_mayShare || first < ends.pairs;
+        ends.pairs = std::max(ends.pairs, first + 2 * static_cast<int64_t>(cells));
+    };
+    const int64_t tableBytes = 4 * static_cast<int64_t>(spans.sizeX) * spans.sizeY;
+    follows(spans.startTable - m_file.data(), spans.startTable - m_file.data() + tableBytes);
+    follows(spans.endTable - m_file.data(), spans.endTable - m_file.data() + tableBytes);
+    for (int32_t y = 0; y < spans.sizeY; ++y) {
+        for (int32_t x = 0; x < spans.sizeX; ++x) {
+            const std::size_t column =
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(spans.sizeX) +
+                static_cast<std::size_t>(x);
+            const int64_t start = readInt32LE(spans.startTable + 4 * column);
+            int64_t stop = 0;
+            if (const uint8_t code = walkColumnSpans(spans, x, y, follow, stop); code != kVxlOk)
+                return code;
+            if (stop > start) {
+                follows(spans.spanPos + start, spans.spanPos + stop);
+            }
+        }
+    }
+    return kVxlOk;
 }
 
 namespace {

@@ -81,6 +81,15 @@ private:
         SectionSpans spans;
     };
 
+    // One past the last pair byte, and the last table or span byte, read so far.
+    struct ReadEnds {
+        int64_t pairs = 0;
+        int64_t read = 0;
+    };
+    // Walks the tables and every column of a located section, noting in
+    // m_mayShare and m_inOrder how its bytes follow those read before;
+    // kVxlOk or why a column's spans are refused.
+    uint8_t followSection(const SectionSpans& spans, ReadEnds& ends);
     void checkChoices(std::span<const SectionNormalsChoice> choices) const;
     // Writes the normals and types into target, a copy of the file or the
     // file itself, while the walks read the file.

@@ -39,6 +39,50 @@ uint8_t codeFor(Extent extent) {
     return extent == Extent::Short ? kVxlShortRead : kVxlBadSpan;
 }
 
+// Charges what decoding a section of that size will cost, in cells of 4
+// bytes: its cells, the pixels of its three views, its columns' used masks and
+// one pass over its tables. Charged before any of it is spent, so that
+// sections sharing the same few bytes cannot add up without bound (and
+// charged alike for every reader of the spans, so they refuse the same
+// files). False, with nothing charged, when the budget cannot pay.
+bool chargeDecoding(GridBudget& budget, int32_t sizeX, int32_t sizeY, int32_t sizeZ) {
+    const auto x = static_cast<uint64_t>(sizeX);
+    const auto y = static_cast<uint64_t>(sizeY);
+    const auto z = static_cast<uint64_t>(sizeZ);
+    constexpr uint64_t maskCells = sizeof(ColumnMask) / sizeof(uint32_t);
+    const uint64_t cost = x * y * z + x * y * (1 + maskCells) + y * z + x * z;
+    if (cost > budget.cellsLeft) {
+        return false;
+    }
+    budget.cellsLeft -= cost;
+    return true;
+}
+
+// The extent of the span data: from the lowest used start entry (first) to
+// the end entry of the highest used column (column 0's entry when no column
+// has one). kVxlOk, or why the tables hold no span data.
+uint8_t spanDataExtent(const uint8_t* startTable, const uint8_t* endTable, std::size_t columns,
+                       int64_t& first, int64_t& size) {
+    if (columns == 0) {
+        return kVxlBadSpan;
+    }
+    std::size_t lastColumn = columns - 1;
+    while (lastColumn > 0 && entryAt(endTable, lastColumn) == -1) {
+        --lastColumn;
+    }
+    const int64_t last = entryAt(endTable, lastColumn);
+    std::size_t firstColumn = 0;
+    while (firstColumn < columns && entryAt(startTable, firstColumn) == -1) {
+        ++firstColumn;
+    }
+    if (firstColumn == columns) {
+        return kVxlBadSpan;
+    }
+    first = entryAt(startTable, firstColumn);
+    size = last - first + 1;
+    return size < 1 ? kVxlEmptySpanData : kVxlOk;
+}
+
 } // namespace
 
 GridBudget GridBudget::forFileSize(std::size_t fileSize) {
@@ -75,43 +119,13 @@ uint8_t locateSectionSpans(std::span<const uint8_t> file, int64_t headerPos, int
     const uint8_t* startTable = file.data() + startTablePos;
     const uint8_t* endTable = file.data() + endTablePos;
 
-    // What decoding this section will cost, in cells of 4 bytes: its cells,
-    // the pixels of its three views, its columns' used masks and one pass
-    // over its tables. Charged before any of it is spent, so that sections
-    // sharing the same few bytes cannot add up without bound (and charged
-    // alike for every reader of the spans, so they refuse the same files).
-    const auto x = static_cast<uint64_t>(sizeX);
-    const auto y = static_cast<uint64_t>(sizeY);
-    const auto z = static_cast<uint64_t>(sizeZ);
-    constexpr uint64_t maskCells = sizeof(ColumnMask) / sizeof(uint32_t);
-    const uint64_t cost = x * y * z + x * y * (1 + maskCells) + y * z + x * z;
-    if (cost > budget.cellsLeft) {
+    if (!chargeDecoding(budget, sizeX, sizeY, sizeZ)) {
         return kVxlBadSpan;
     }
-    budget.cellsLeft -= cost;
-
-    // The extent of the span data: from the lowest used start entry to the
-    // end entry of the highest used column (column 0's entry when no column
-    // has one).
-    if (columns == 0) {
-        return kVxlBadSpan;
-    }
-    std::size_t lastColumn = columns - 1;
-    while (lastColumn > 0 && entryAt(endTable, lastColumn) == -1) {
-        --lastColumn;
-    }
-    const int64_t last = entryAt(endTable, lastColumn);
-    std::size_t firstColumn = 0;
-    while (firstColumn < columns && entryAt(startTable, firstColumn) == -1) {
-        ++firstColumn;
-    }
-    if (firstColumn == columns) {
-        return kVxlBadSpan;
-    }
-    const int64_t first = entryAt(startTable, firstColumn);
-    const int64_t spanSize = last - first + 1;
-    if (spanSize < 1) {
-        return kVxlEmptySpanData;
+    int64_t first = 0, spanSize = 0;
+    if (const uint8_t code = spanDataExtent(startTable, endTable, columns, first, spanSize);
+        code != kVxlOk) {
+        return code;
     }
     // The span data is read from where the end table ends, not from the
     // tailer's SpanDataOfs; byte k of it is span-data offset k.

@@ -38,6 +38,66 @@ bool writeZeros(VxlOutput& out, std::size_t size) {
     return true;
 }
 
+// The cells of column (x, y) the body is written from: the source's, or the
+// section's. Count gets how many of the column's first sizeZ cells are given;
+// cells outside the allocated grid count as empty.
+const uint32_t* columnCells(const TVoxelSection& section, VxlCellSource* source, int32_t x,
+                            int32_t y, int32_t sizeZ, int32_t& count) {
+    count = 0;
+    if (source != nullptr) {
+        const uint32_t* cells = source->column(x, y, count);
+        count = std::min(sizeZ, count);
+        return cells;
+    }
+    if (x < section.gridX() && y < section.gridY()) {
+        count = std::min(sizeZ, section.gridZ());
+        return section.Data.data() + section.cellIndex(x, y, 0);
+    }
+    return nullptr;
+}
+
+// Writes at put the spans of a column of sizeZ cells whose first count are
+// given, in one pass: each run of used cells as its skip and count, its
+// colour and normal pairs and its count again (skip and count filled in when
+// the run ends), then a closing span for the empty cells after the last run.
+// Returns the end: put itself when no cell is used.
+uint8_t* encodeColumn(const uint32_t* cells, int32_t count, int32_t sizeZ, uint8_t* put) {
+    uint8_t* const start = put;
+    int32_t skip = 0;
+    int32_t z = 0;
+    while (z < count) {
+        if ((cells[z] & kUsedBit) == 0) {
+            ++skip;
+            ++z;
+            continue;
+        }
+        uint8_t* const head = put;
+        put += 2;
+        const int32_t runStart = z;
+        do {
+            const uint32_t cell = cells[z];
+            put[0] = static_cast<uint8_t>(cell >> 8);
+            put[1] = static_cast<uint8_t>(cell);
+            put += 2;
+            ++z;
+        } while (z < count && (cells[z] & kUsedBit) != 0);
+        const auto run = static_cast<uint8_t>(z - runStart);
+        head[0] = static_cast<uint8_t>(skip);
+        head[1] = run;
+        *put++ = run;
+        skip = 0;
+    }
+    if (put == start)
+        return put;
+    skip += sizeZ - z;
+    if (skip > 0) {
+        *put++ = static_cast<uint8_t>(skip);
+        *put++ = 0;
+        *put++ = 0;
+    }
+    return put;
+}
+
 } // namespace
 
 void SaveBody(TVoxelSection& section, VxlOutput& out, int sectionNumber, VxlCellSource* source) {
@@ -62,56 +122,16 @@ void SaveBody(TVoxelSection& section, VxlOutput& out, int sectionNumber, VxlCell
     std::size_t column = 0;
     for (int32_t y = 0; y < sizeY; ++y) {
         for (int32_t x = 0; x < sizeX; ++x, ++column) {
-            // Cells outside the allocated grid count as empty.
-            const uint32_t* cells = nullptr;
-            int32_t cellsInGrid = 0;
-            if (source != nullptr) {
-                cells = source->column(x, y, cellsInGrid);
-                cellsInGrid = std::min(sizeZ, cellsInGrid);
-            } else if (x < section.gridX() && y < section.gridY()) {
-                cells = section.Data.data() + section.cellIndex(x, y, 0);
-                cellsInGrid = std::min(sizeZ, section.gridZ());
-            }
-            // One pass over the column: each run's pairs are written as the
-            // run is found, its skip and count filled in when it ends.
+            int32_t count = 0;
+            const uint32_t* cells = columnCells(section, source, x, y, sizeZ, count);
             uint8_t* const columnStart = chunk.data() + filled;
-            uint8_t* put = columnStart;
-            int32_t skip = 0;
-            int32_t z = 0;
-            while (z < cellsInGrid) {
-                if ((cells[z] & kUsedBit) == 0) {
-                    ++skip;
-                    ++z;
-                    continue;
-                }
-                uint8_t* const head = put;
-                put += 2;
-                const int32_t runStart = z;
-                do {
-                    const uint32_t cell = cells[z];
-                    put[0] = static_cast<uint8_t>(cell >> 8);
-                    put[1] = static_cast<uint8_t>(cell);
-                    put += 2;
-                    ++z;
-                } while (z < cellsInGrid && (cells[z] & kUsedBit) != 0);
-                const auto run = static_cast<uint8_t>(z - runStart);
-                head[0] = static_cast<uint8_t>(skip);
-                head[1] = run;
-                *put++ = run;
-                skip = 0;
-            }
-            if (put == columnStart) {
+            uint8_t* const end = encodeColumn(cells, count, sizeZ, columnStart);
+            if (end == columnStart) {
                 writeInt32LE(-1, startTable.data() + 4 * column);
                 writeInt32LE(-1, endTable.data() + 4 * column);
                 continue;
             }
-            skip += sizeZ - z;
-            if (skip > 0) {
-                *put++ = static_cast<uint8_t>(skip);
-                *put++ = 0;
-                *put++ = 0;
-            }
-            filled = static_cast<std::size_t>(put - chunk.data());
+            filled = static_cast<std::size_t>(end - chunk.data());
             writeInt32LE(
                 static_cast<int32_t>(written + static_cast<uint64_t>(columnStart - chunk.data())),
                 startTable.data() + 4 * column);
@@ -123,10 +143,8 @@ void SaveBody(TVoxelSection& section, VxlOutput& out, int sectionNumber, VxlCell
             }
         }
     }
-    if (filled > 0) {
+    if (filled > 0)
         writeAll(out, chunk.data(), filled, sectionNumber);
-        written += filled;
-    }
 
     const uint64_t endPos = out.position();
     if (columns > 0) {

@@ -21,6 +21,11 @@ uint32_t usedBlocks(const std::array<uint64_t, 4>& Mask) {
     return blocks;
 }
 
+// The middle row of a brick's rectangle.
+int32_t middleRow(const Brick& B) {
+    return B.Top + (B.Bottom - B.Top) / 2;
+}
+
 } // namespace
 
 CellWindow paintedWindow(const DepthLayout& Shape, int32_t HalfWidth, int32_t HalfHeight,
@@ -70,7 +75,6 @@ bool BrickOrder::bound(int32_t X0, int32_t Y0, int32_t Z0, int32_t Size, Brick& 
 bool BrickOrder::arrange(const TabledProjection& Projection, int32_t SizeX, int32_t SizeY,
                          int32_t SizeZ, std::span<const std::array<uint64_t, 4>> Masks,
                          const CellWindow& Window, int32_t Parts) {
-    const PairTable& table3 = Projection.Table3;
     m_tables[0] = &Projection.Table1;
     m_tables[1] = &Projection.Table2;
     m_tables[2] = &Projection.Table3;
@@ -84,18 +88,27 @@ bool BrickOrder::arrange(const TabledProjection& Projection, int32_t SizeX, int3
     m_found.clear();
     m_bricks.clear();
     m_partStarts.assign(std::size_t(Parts) + 1, 0);
-    if (!isMonotone(Projection.Table1) || !isMonotone(Projection.Table2) || !isMonotone(table3))
+    if (!isMonotone(Projection.Table1) || !isMonotone(Projection.Table2) ||
+        !isMonotone(Projection.Table3))
         return false;
     if (Window.empty())
         return true;
+    findBricks();
+    if (m_found.empty())
+        return true;
+    splitBands(Parts);
+    sortByBandAndDepth(Parts);
+    return true;
+}
 
-    for (int32_t x0 = 0; x0 < SizeX; x0 += Brick::kSize) {
-        for (int32_t y0 = 0; y0 < SizeY; y0 += Brick::kSize) {
+void BrickOrder::findBricks() {
+    for (int32_t x0 = 0; x0 < m_sizeX; x0 += Brick::kSize) {
+        for (int32_t y0 = 0; y0 < m_sizeY; y0 += Brick::kSize) {
             std::array<uint64_t, 4> used{};
-            for (int32_t x = x0; x < std::min(x0 + Brick::kSize, SizeX); ++x)
-                for (int32_t y = y0; y < std::min(y0 + Brick::kSize, SizeY); ++y) {
+            for (int32_t x = x0; x < std::min(x0 + Brick::kSize, m_sizeX); ++x)
+                for (int32_t y = y0; y < std::min(y0 + Brick::kSize, m_sizeY); ++y) {
                     const std::array<uint64_t, 4>& mask =
-                        Masks[std::size_t(x) * std::size_t(SizeY) + std::size_t(y)];
+                        m_masks[std::size_t(x) * std::size_t(m_sizeY) + std::size_t(y)];
                     for (int word = 0; word < 4; ++word)
                         used[word] |= mask[word];
                 }
@@ -106,14 +119,13 @@ bool BrickOrder::arrange(const TabledProjection& Projection, int32_t SizeX, int3
             }
         }
     }
-    if (m_found.empty())
-        return true;
+}
 
-    // Bands of rows split at the middle rows of the bricks' rectangles, so
-    // that each band gets about as many bricks.
-    auto middle = [](const Brick& brick) { return brick.Top + (brick.Bottom - brick.Top) / 2; };
+// Bands of rows split at the middle rows of the bricks' rectangles, so that
+// each band gets about as many bricks.
+void BrickOrder::splitBands(int32_t Parts) {
     m_middles.resize(m_found.size());
-    std::transform(m_found.begin(), m_found.end(), m_middles.begin(), middle);
+    std::transform(m_found.begin(), m_found.end(), m_middles.begin(), middleRow);
     m_splits.clear(); // band p + 1 starts at row m_splits[p]
     for (int32_t part = 1; part < Parts; ++part) {
         const auto at = m_middles.begin() +
@@ -122,14 +134,18 @@ bool BrickOrder::arrange(const TabledProjection& Projection, int32_t SizeX, int3
         m_splits.push_back(*at);
     }
     std::sort(m_splits.begin(), m_splits.end());
+}
 
-    // One counting sort by band, then depth from the front (the depths lie
-    // in table 3's second output range).
+// One counting sort by band, then depth from the front (the depths lie in
+// table 3's second output range).
+void BrickOrder::sortByBandAndDepth(int32_t Parts) {
+    const PairTable& table3 = *m_tables[2];
     const int32_t deepest = table3.Max2;
     const std::size_t depths = std::size_t(deepest - table3.Min2) + 1;
     auto slot = [&](const Brick& brick) {
-        const std::size_t band = std::size_t(
-            std::upper_bound(m_splits.begin(), m_splits.end(), middle(brick)) - m_splits.begin());
+        const std::size_t band =
+            std::size_t(std::upper_bound(m_splits.begin(), m_splits.end(), middleRow(brick)) -
+                        m_splits.begin());
         return band * depths + std::size_t(deepest - brick.MaxDepth);
     };
     m_slots.assign(std::size_t(Parts) * depths + 1, 0);
@@ -142,7 +158,6 @@ bool BrickOrder::arrange(const TabledProjection& Projection, int32_t SizeX, int3
     m_bricks.resize(m_found.size());
     for (const Brick& brick : m_found)
         m_bricks[m_slots[slot(brick)]++] = brick;
-    return true;
 }
 
 int BrickOrder::split(const Brick& Whole, std::array<Brick, 8>& Eighths) const {

@@ -90,6 +90,12 @@ private:
     // The bounds of the cube of Size cells from (X0, Y0, Z0) into Out;
     // false when they miss the window.
     bool bound(int32_t X0, int32_t Y0, int32_t Z0, int32_t Size, Brick& Out) const;
+    // The steps of arrange: the bricks holding used cells that meet the
+    // window, in grid order (m_found); the rows where the bands split
+    // (m_splits); the bricks band by band, front to back (m_bricks).
+    void findBricks();
+    void splitBands(int32_t Parts);
+    void sortByBandAndDepth(int32_t Parts);
 
     // The arrangement's inputs.
     const PairTable* m_tables[3] = {};

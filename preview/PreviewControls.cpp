@@ -44,8 +44,14 @@ void TPreviewControls::repaint() {
     if (section == nullptr)
         return;
     m_renderer.BuildPoints(*section);
+    const TPalette* palette = &m_host.Palette();
+    if (m_remap != RemapColour::Off) {
+        m_remapped = *palette;
+        applyRemap(m_remap, m_remapped);
+        palette = &m_remapped;
+    }
     m_renderer.Render(m_image, m_viewWidth, m_viewHeight, section, m_angleX, m_angleY, m_angleZ,
-                      m_host.Palette(), m_holeFix);
+                      *palette, m_holeFix);
     ++m_repaintCount;
     m_host.Repainted();
 }
@@ -93,6 +99,11 @@ void TPreviewControls::toggleCentreOnModel() {
 
 void TPreviewControls::setLighting(PreviewLighting Lighting) {
     m_renderer.Lighting = Lighting;
+    repaint();
+}
+
+void TPreviewControls::setRemapColour(RemapColour Colour) {
+    m_remap = Colour;
     repaint();
 }
 
@@ -199,6 +210,49 @@ void TPreviewControls::setMagnification(double Value) {
     m_renderer.Magnification = Value;
     repaint();
     m_magnifierPanelShown = false;
+}
+
+void TPreviewControls::dragStart(int32_t X, int32_t Y) {
+    if (!m_host.IsEditable())
+        return;
+    m_dragging = true;
+    m_dragX = X;
+    m_dragY = Y;
+}
+
+void TPreviewControls::dragTo(int32_t X, int32_t Y) {
+    if (!m_dragging || !m_host.IsEditable())
+        return;
+    const int64_t right = int64_t(X) - m_dragX;
+    const int64_t down = int64_t(Y) - m_dragY;
+    m_dragX = X;
+    m_dragY = Y;
+    if (right == 0 && down == 0)
+        return;
+    const auto turn = [](int32_t& Angle, int64_t Degrees) {
+        // A whole turn or more in one move turns by what is left of it.
+        Angle = addStep(Angle, static_cast<int32_t>(Degrees % 360));
+        wrapAbove360(Angle);
+    };
+    turn(m_angleY, right * kDragDegreesPerPixel);
+    turn(m_angleX, -down * kDragDegreesPerPixel);
+    repaint();
+}
+
+void TPreviewControls::dragEnd() {
+    m_dragging = false;
+}
+
+void TPreviewControls::stepMagnification(int Steps) {
+    static constexpr double kSteps[] = {1, 2, 3, 4};
+    constexpr int kCount = 4;
+    int index = 0;
+    while (index + 1 < kCount && kSteps[index + 1] <= m_renderer.Magnification)
+        ++index;
+    const double to = kSteps[std::clamp(index + Steps, 0, kCount - 1)];
+    if (!m_host.IsEditable() || to == m_renderer.Magnification)
+        return;
+    setMagnification(to);
 }
 
 void TPreviewControls::preset(int32_t X, int32_t Y, int32_t Z) {

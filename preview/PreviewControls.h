@@ -2,6 +2,7 @@
 
 #include "PaletteColours.h"
 #include "PreviewImage.h"
+#include "RemapColour.h"
 #include "Voxel3DView.h"
 
 #include <array>
@@ -70,6 +71,9 @@ public:
     bool holeFix() const { return m_holeFix; }
     bool centreOnModel() const { return m_renderer.CentreOnModel; }
     PreviewLighting lighting() const { return m_renderer.Lighting; }
+    // "Remap Colour": the house colour the remap range is shown in; Off (the
+    // palette's own colours) at start.
+    RemapColour remapColour() const { return m_remap; }
     bool ownNormals() const { return m_renderer.OwnNormals; }
     double magnification() const { return m_renderer.Magnification; }
     // "1x" .. "4x": the magnification in its shortest decimal form, then "x",
@@ -112,6 +116,9 @@ public:
     void toggleCentreOnModel();
     // "Lighting": the renderer's light; repaints.
     void setLighting(PreviewLighting Lighting);
+    // "Remap Colour": paints colours 16..31 in that player's ramp
+    // (RemapColour.h); repaints.
+    void setRemapColour(RemapColour Colour);
     // With lighting, shade by each cell's own normal byte (a VXL file's
     // normals) rather than the computed one; repaints.
     void setOwnNormals(bool Own);
@@ -129,6 +136,21 @@ public:
     void tick();
     // 1x .. 4x: repaints and closes the magnification panel.
     void setMagnification(double Value);
+
+    // ---- The mouse over View0 ----------------------------------------------------
+    // A left-button drag turns the model: each pixel to the right turns it one
+    // kDragDegreesPerPixel right (angleY up, as "Rotate Right"), each pixel
+    // down one down (angleX down, as "Rotate Down"); about its centre when
+    // "Centre on Model" is on. Nothing while not editable. Other rotations
+    // and the buttons' states are left as they are.
+    static constexpr int32_t kDragDegreesPerPixel = 1;
+    void dragStart(int32_t X, int32_t Y);
+    void dragTo(int32_t X, int32_t Y);
+    void dragEnd();
+    bool dragging() const { return m_dragging; }
+    // The wheel: Steps notches through the magnifications 1x, 2x, 3x, 4x
+    // (positive: larger), stopping at either end; repaints when it changed.
+    void stepMagnification(int Steps);
 
     // The nine preset views.
     void showFront();
@@ -163,7 +185,13 @@ private:
     std::array<bool, 4> m_buttonDown{};
     bool m_magnifierPanelShown = false;
     bool m_holeFix = true;
+    RemapColour m_remap = RemapColour::Off;
+    // The host's palette with the remap colour applied, made at each repaint.
+    TPalette m_remapped{};
     std::string m_stepText = "10";
+    bool m_dragging = false;
+    int32_t m_dragX = 0;
+    int32_t m_dragY = 0;
     int32_t m_viewWidth = 0;
     int32_t m_viewHeight = 0;
     PreviewImage m_image;

@@ -48,9 +48,10 @@ public:
     // file holds) rather than the computed one. An index past the lighting's
     // table gets the ambient light only.
     bool OwnNormals = false;
-    // Off: the points turn about the grid's corner (0, 0, 0) as described
-    // above. On: they turn about the grid's centre cell (each size minus one,
-    // halved and rounded down) by true rotations (TurnPair), so that cell
+    // Off (the default look): the points turn about the grid's corner
+    // (0, 0, 0) by the plane steps above (RotatePair). On: they turn about
+    // the grid's centre cell (each size minus one, halved and rounded down)
+    // by true rotations (TurnPair), so that cell
     // lands on the centre cross and the model stays in view at every angle.
     bool CentreOnModel = false;
     // With one rotation: whether DrawPoints skips bricks of points hidden
@@ -103,19 +104,40 @@ private:
     // cells (all the normals depend on) and its light stay the same.
     struct NormalCache {
         PreviewLighting Lighting = PreviewLighting::Off;
-        // With one rotation: whether DrawPoints skips bricks of points hidden
-        // behind points already drawn or landing outside the painted cells
-        // (BrickCulling.h). The picture is the same either way; off draws every
-        // point.
-        bool SkipHidden = true;
-        // The points whose keys went into a depth buffer in the last DrawPoints.
-        int64_t PointsDrawn = 0;
         int32_t GridX = 0, GridY = 0, GridZ = 0;
         std::vector<std::array<uint64_t, 4>> UsedMasks;
         std::vector<uint8_t> Normals;
     } m_normalCache;
+    // BuildPoints' part for the columns of x in FirstX..EndX: their used
+    // masks and colours; returns how many used cells they hold.
+    int64_t gatherSlab(const TVoxelSection& Section, int32_t SizeY, int32_t SizeZ, int32_t FirstX,
+                       int32_t EndX);
     void gatherNormals(const TVoxelSection& Section);
     class PointShader;
+
+    // The steps of DrawPoints. setUpFrame fills the tables of one rotation
+    // and lays out the depth buffer; scatterPoints draws every point's key
+    // into one buffer per worker (a slab of x each, or with brick culling a
+    // band of rows each) and sets PointsDrawn; the buffers are then merged,
+    // "Hole fix" applied, and paintPicture paints a block per occupied cell.
+    struct Frame;
+    Frame setUpFrame(int32_t Width, int32_t Height);
+    std::vector<DepthGrid> scatterPoints(const Frame& F, bool HoleFix);
+    // The points of column (X, Y) at z = FirstZ + each set bit of Bits, by
+    // the tables (drawTabled) or by the plane steps (drawTurned); each returns
+    // how many.
+    int64_t drawTabled(const Frame& F, DepthGrid& Grid, int32_t X, int32_t Y, int32_t FirstZ,
+                       uint64_t Bits) const;
+    int64_t drawTurned(const Frame& F, DepthGrid& Grid, int32_t X, int32_t Y, int32_t FirstZ,
+                       uint64_t Bits) const;
+    // Every point of the columns of x in FirstX..EndX.
+    int64_t drawSlab(const Frame& F, DepthGrid& Grid, int32_t FirstX, int32_t EndX) const;
+    // The used cells of one brick, all within one word of their columns' masks.
+    int64_t drawBrick(const Frame& F, DepthGrid& Grid, const Brick& B) const;
+    // The bricks of band Part, front to back, leaving out those (and those
+    // eighths) hidden behind what is already drawn.
+    int64_t drawVisibleBricks(const Frame& F, DepthGrid& Grid, int32_t Part) const;
+    PreviewImage paintPicture(const Frame& F, const DepthGrid& Grid, const TPalette& Palette) const;
     // The cell the points turn about: the centre cell with CentreOnModel,
     // otherwise (0, 0, 0).
     std::array<int32_t, 3> turnOrigin() const;

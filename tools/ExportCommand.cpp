@@ -53,14 +53,16 @@ const CliCommand kExportCommand{
     .fileCount = 2,
     .summary = "export a project as the editor does, with --hva also its motion file",
     .description = "Opens the project IN.svxl and writes the VXL file the editor's export "
-                   "writes for the game, byte for byte, and with --hva also the motion file "
-                   "the games load beside the model. A file is replaced only when every byte "
-                   "was written.",
+                   "writes for the game, byte for byte, with every section in order, and with "
+                   "--hva also the motion file the games load beside the model. A file is "
+                   "replaced only when every byte was written.",
     .options =
         {
             gameOption(
                 "the game the file is for: Tiberian Sun (ts) or Red Alert 2 (ra2, the default)"),
-            {"--hva", "OUT.hva", "also write the motion file (.hva) there"},
+            {"--hva", "OUT.hva",
+             "also write the motion file (.hva) there: every frame the project holds, each "
+             "section at its transform (one frame at the identity without motion frames)"},
             {"--normals", "computed|zero|imported",
              "zero writes every normal 0, as the editor does with \"Compute Normals\" off; "
              "computed writes normals computed from the model's shape with the game's table; "

@@ -9,6 +9,7 @@
 #include "VxlImport.h"
 
 #include <Errors.h>
+#include <HugePages.h>
 #include <Voxel.h>
 
 #include <QString>
@@ -16,16 +17,61 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <span>
 
 namespace {
 
-// import [--section N] IN.vxl OUT.svxl: section N (0 by default) of the VXL
-// file as a project whose cubes build exactly its used cells with their
-// colours, carrying the section's name, tailer and normals as import data.
-// Prints "NAME: C used cells in K cubes". Nothing is written when the file
-// does not load or the section cannot be imported.
+void printSection(const std::string& name, std::size_t cells, std::size_t cubes) {
+    std::printf("%s: %zu used cells in %zu %s\n", name.c_str(), cells, cubes,
+                cubes == 1 ? "cube" : "cubes");
+}
+
+void printImported(const ProjectFileContents& contents) {
+    if (contents.Sections.empty()) {
+        const ImportedSection& imported = contents.Imported.front();
+        printSection(imported.name(), imported.Cells.count(), contents.Project.Cubes.size());
+        return;
+    }
+    for (std::size_t n = 0; n < contents.Sections.size(); ++n) {
+        const ProjectSection& section = contents.Sections[n];
+        printSection(section.name(), section.Imported->Cells.count(),
+                     n == 0 ? contents.Project.Cubes.size() : section.Cubes.Cubes.size());
+    }
+    if (contents.Frames > 0)
+        std::printf("motion: %u %s\n", contents.Frames, contents.Frames == 1 ? "frame" : "frames");
+}
+
+// The motion file beside input, read; nothing (after a warning naming why)
+// when there is none or it cannot be used.
+std::optional<HvaContents> motionBeside(const std::string& input) {
+    const std::string path = motionFileBeside(input);
+    if (path.empty())
+        return std::nullopt;
+    HugePageBytes bytes;
+    try {
+        bytes = readVxlFileBytes(path);
+    } catch (const IoError& error) {
+        std::fprintf(stderr, "kvadrel-cli: %s The model is imported without it.\n", error.what());
+        return std::nullopt;
+    }
+    std::string problem;
+    std::optional<HvaContents> motion =
+        readHva(std::span<const uint8_t>(bytes.data(), bytes.size()), problem);
+    if (!motion)
+        std::fprintf(stderr, "kvadrel-cli: %s: %s The model is imported without it.\n",
+                     path.c_str(), problem.c_str());
+    return motion;
+}
+
+// import [--section N] IN.vxl OUT.svxl: every section of the VXL file (or
+// with --section only section N) as a project whose cubes build exactly the
+// used cells with their colours, carrying each section's name, tailer and
+// normals as import data, and every frame of the motion file beside it.
+// Prints "NAME: C used cells in K cubes" for each section. Nothing is
+// written when the file does not load or a section cannot be imported.
 int runImport(const CliArguments& arguments) {
-    int section = 0;
+    std::optional<int> section;
     if (const auto text = arguments.value("--section")) {
         const auto number = parseWhole(*text, 0, 65535);
         if (!number)
@@ -36,14 +82,22 @@ int runImport(const CliArguments& arguments) {
     const std::string& input = arguments.file(0);
     try {
         const std::unique_ptr<TVoxel> document = readVxlForImport(input);
-        const ProjectFileContents contents = importSection(*document, section);
-        safeSave(QString::fromStdString(arguments.file(1)),
-                 writeProjectFile(contents.Project, contents.XSize, contents.YSize, contents.ZSize,
-                                  contents.Imported));
-        const ImportedSection& imported = contents.Imported.front();
-        const std::size_t cubes = contents.Project.Cubes.size();
-        std::printf("%s: %zu used cells in %zu %s\n", imported.name().c_str(),
-                    imported.Cells.count(), cubes, cubes == 1 ? "cube" : "cubes");
+        std::optional<HvaContents> motion;
+        if (!section)
+            motion = motionBeside(input);
+        if (motion && motion->Motion.size() != document->Sections.size()) {
+            std::fprintf(stderr,
+                         "kvadrel-cli: %s: The motion file has %zu sections and the model %zu. "
+                         "The model is imported without it.\n",
+                         motionFileBeside(input).c_str(), motion->Motion.size(),
+                         document->Sections.size());
+            motion.reset();
+        }
+        const ProjectFileContents contents =
+            section ? importSection(*document, *section)
+                    : importModel(*document, motion ? &*motion : nullptr);
+        safeSave(QString::fromStdString(arguments.file(1)), projectFileBytes(contents));
+        printImported(contents);
     } catch (const IoError& error) {
         return reportFailure(error.what()); // names the file
     } catch (const VxlFailure& error) {
@@ -60,17 +114,21 @@ const CliCommand kImportCommand{
     .name = "import",
     .files = "IN.vxl OUT.svxl",
     .fileCount = 2,
-    .summary = "import a VXL file's section as a project of cubes",
+    .summary = "import a VXL file's sections as a project of cubes",
     .description =
-        "Turns one section of IN.vxl into the project OUT.svxl: a list of cubes that builds "
-        "exactly the section's used cells with their colours, on a grid of the section's size. "
-        "The project keeps the section's name, tailer and every cell's colour and normal, so an "
-        "export for the same game gives them back. Prints the section's name, its used cells "
-        "and the number of cubes. A section that would need more than 1,000,000 cubes is "
-        "refused, and nothing is written.",
+        "Turns every section of IN.vxl into a section of the project OUT.svxl: a list of cubes "
+        "that builds exactly the section's used cells with their colours, on a grid of the "
+        "section's size. The project keeps each section's name, tailer and every cell's colour "
+        "and normal, so an export for the same game gives them back. The motion file beside "
+        "IN.vxl (the same name with .hva), if there is one with a column for every section, "
+        "comes along with every frame; one that cannot be read is reported and left out. "
+        "Prints each section's name, its used cells and the number of cubes, and the motion "
+        "file's frames. A file of more than 64 sections, or a section that would need more "
+        "than 1,000,000 cubes, is refused, and nothing is written.",
     .options =
         {
-            {"--section", "N", "the section to import, counted from 0 (0)"},
+            {"--section", "N",
+             "import only section N, counted from 0, without the motion file (all sections)"},
         },
     .run = runImport,
 };

@@ -3,9 +3,17 @@
 #include "Commands.h"
 #include "SectionText.h"
 
+#include "ProjectExport.h"
+#include "ProjectStorage.h"
+#include "VoxelProject.h"
+
 #include "Voxel.h"
 
+#include <QString>
+
+#include <algorithm>
 #include <cstdio>
+#include <exception>
 
 namespace {
 
@@ -16,12 +24,66 @@ std::string triple(const float values[3]) {
     return text;
 }
 
+bool isProjectFile(const std::string& file) {
+    return QString::fromStdString(file).endsWith(QLatin1String(".svxl"), Qt::CaseInsensitive);
+}
+
+void printProjectSection(std::size_t n, const TVoxelSectionHeader& header,
+                         const TVoxelSectionTailer& tailer, std::size_t cubes,
+                         const ImportedSection* imported) {
+    std::printf("section %zu %s\n", n, sectionNameText(header).c_str());
+    std::printf("  size %ux%ux%u\n", tailer.XSize, tailer.YSize, tailer.ZSize);
+    std::printf("  cubes %zu\n", cubes);
+    if (imported != nullptr)
+        std::printf("  imported %s, %zu used cells\n", sectionNameText(imported->Header).c_str(),
+                    imported->Cells.count());
+    else
+        std::printf("  imported no\n");
+}
+
+// A project file: its sections, each with its name, size, number of cubes
+// and import data, the current section, the motion file's frames, and why
+// damaged data after the cube list was dropped.
+int runProjectInfo(const std::string& file) {
+    ProjectFileContents contents;
+    TVoxelSectionHeader plainHeader;
+    try {
+        contents = VoxelProject::readProject(readProjectToOpen(file), file);
+        plainHeader = VoxelProject::templateDocument()->Sections.front()->Header;
+    } catch (const std::exception& error) {
+        return reportFailure(failureReport(error));
+    }
+    const std::size_t count = std::max<std::size_t>(contents.Sections.size(), 1);
+    std::printf("project %s\nsections %zu\ncurrent %d\nframes %u\n", file.c_str(), count,
+                contents.Current, contents.Frames);
+    if (contents.Sections.empty()) {
+        const ImportedSection* imported =
+            contents.Imported.empty() ? nullptr : &contents.Imported.front();
+        TVoxelSectionTailer tailer;
+        tailer.XSize = contents.XSize, tailer.YSize = contents.YSize, tailer.ZSize = contents.ZSize;
+        printProjectSection(0, imported ? imported->Header : plainHeader, tailer,
+                            contents.Project.Cubes.size(), imported);
+    }
+    for (std::size_t n = 0; n < contents.Sections.size(); ++n) {
+        const ProjectSection& section = contents.Sections[n];
+        printProjectSection(n, section.Header, section.Tailer,
+                            n == 0 ? contents.Project.Cubes.size() : section.Cubes.Cubes.size(),
+                            section.Imported.get());
+    }
+    if (!contents.DroppedImport.empty())
+        std::printf("dropped %s\n", contents.DroppedImport.c_str());
+    return kExitOk;
+}
+
 // Prints the file header's counters and, per section, its name (as
 // sectionNameText shows it), sizes, normals type, scale, bounds and number
 // of used cells, then the file's total of used cells ("N voxels"). An
-// exported empty model is read too.
+// exported empty model is read too. A project file (.svxl) is shown by
+// runProjectInfo.
 int runInfo(const CliArguments& arguments) {
     const std::string& file = arguments.file(0);
+    if (isProjectFile(file))
+        return runProjectInfo(file);
     TVoxel voxel;
     if (const int status = describeVoxelFile(voxel, file); status != kExitOk) {
         return status;
@@ -56,16 +118,23 @@ int runInfo(const CliArguments& arguments) {
 
 const CliCommand kInfoCommand{
     .name = "info",
-    .files = "FILE.vxl",
+    .files = "FILE.vxl|FILE.svxl",
     .fileCount = 1,
-    .summary = "print the header counters and each section's records",
-    .description = "Prints the file header's counters (palettes, sections, tailers, body size, "
-                   "remap range), then for each section its number and name, its size, normals "
-                   "type, scale, bounds and number of used cells, and last the file's total of "
-                   "used cells (\"N voxels\"). A section's name is printed as stored, spaces "
-                   "included; a backslash shows as \\\\ and any other byte that is not printable "
-                   "ASCII as \\xNN. The export of a model whose every cell was erased is read "
-                   "too (\"0 voxels\").",
+    .summary = "print the header counters and each section's records, or a project's sections",
+    .description =
+        "Prints the file header's counters (palettes, sections, tailers, body size, "
+        "remap range), then for each section its number and name, its size, normals "
+        "type, scale, bounds and number of used cells, and last the file's total of "
+        "used cells (\"N voxels\"). A section's name is printed as stored, spaces "
+        "included; a backslash shows as \\\\ and any other byte that is not printable "
+        "ASCII as \\xNN. The export of a model whose every cell was erased is read "
+        "too (\"0 voxels\"). For a project (a file ending in .svxl) it prints the number of "
+        "sections, the current one (counted from 0) and the motion file's frames, "
+        "then for each section its number and name, size, number of cubes and what it "
+        "was imported from (the imported name and used cells, or \"no\"), and, when "
+        "data after the cube list was damaged, \"dropped\" with what was dropped. A "
+        "project without stored sections shows its one section by the built-in "
+        "template's name.",
     .options = {},
     .run = runInfo,
 };

@@ -10,6 +10,7 @@
 #include "ProjectErrors.h"
 #include "ProjectExport.h"
 #include "ProjectStorage.h"
+#include "RemapColour.h"
 #include "SafeSave.h"
 #include "VxlImport.h"
 
@@ -46,6 +47,7 @@ struct RenderOptions {
     std::optional<std::string> palette;
     PreviewLighting lighting = PreviewLighting::Off;
     std::optional<std::string> gamePalette;
+    RemapColour remap = RemapColour::Off;
     std::optional<int> section; // of a VXL file
 };
 
@@ -110,6 +112,12 @@ std::optional<std::string> parseOptions(const CliArguments& arguments, RenderOpt
             return "--lighting needs ts or ra2";
     }
     options.gamePalette = arguments.value("--pal");
+    if (const auto remap = arguments.value("--remap")) {
+        const std::optional<RemapColour> colour = remapColourFromWord(*remap);
+        if (!colour)
+            return "--remap needs off, red, blue, green, yellow, orange, purple, teal or grey";
+        options.remap = *colour;
+    }
     if (const auto section = arguments.value("--section")) {
         const auto number = parseWhole(*section, 0, 65535);
         if (!number)
@@ -200,6 +208,7 @@ std::optional<PreviewImage> previewPicture(const RenderSource& source, const TPa
     if (preview.holeFix() != options.holeFix)
         preview.toggleHoleFix();
     preview.setLighting(options.lighting);
+    preview.setRemapColour(options.remap);
     preview.setOwnNormals(source.document != nullptr);
     preview.setViewSize(options.width, options.height);
     host.shown = true;
@@ -233,7 +242,8 @@ int writePng(const PreviewImage& image, const std::string& output) {
 // render [options] IN.vxl OUT.png: the same of section --section N (0 by
 // default) of a VXL file, lit by the file's own normals under --lighting.
 // --lighting ts|ra2 shades it as the preview's "Lighting" does; --pal FILE.pal
-// puts a game palette's colours into entries 0..255, as "Load Game Palette...".
+// puts a game palette's colours into entries 0..255, as "Load Game Palette...";
+// --remap COLOUR paints the remap range in a house colour, as "Remap Colour".
 int runRender(const CliArguments& arguments) {
     RenderOptions options;
     if (const auto problem = parseOptions(arguments, options))
@@ -300,6 +310,9 @@ const CliCommand kRenderCommand{
             {"--lighting", "ts|ra2",
              "shade as the preview's \"Lighting\" does for that game (off)"},
             {"--pal", "FILE.pal", "a game palette for colours 0..255, as \"Load Game Palette...\""},
+            {"--remap", "COLOUR",
+             "paint colours 16..31 in a house colour's ramp, as the preview's \"Remap Colour\": "
+             "off, red, blue, green, yellow, orange, purple, teal or grey (off)"},
             {"--section", "N", "the section of a VXL file to draw, counted from 0 (0)"},
         },
     .run = runRender,

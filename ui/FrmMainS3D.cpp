@@ -131,6 +131,23 @@ void TFrmMainS3D::connectEvents() {
         };
     }
     View0->onPaint = [this](QImage& target) { paintPreview(target); };
+    // The preview by mouse: the left button turns the model, the wheel
+    // magnifies.
+    View0->onMouseDown = [this, &preview](MouseButton button, int x, int y) {
+        if (button == MouseButton::Left)
+            command([&preview, x, y] { preview.dragStart(x, y); });
+    };
+    View0->onMouseMove = [this, &preview](int x, int y) {
+        if (preview.dragging())
+            command([&preview, x, y] { preview.dragTo(x, y); });
+    };
+    View0->onMouseUp = [this, &preview](MouseButton button, int, int) {
+        if (button == MouseButton::Left)
+            command([&preview] { preview.dragEnd(); });
+    };
+    View0->onWheel = [this, &preview](int notches) {
+        command([&preview, notches] { preview.stepMagnification(notches); });
+    };
     View0->onResize = [this, &preview] { preview.setViewSize(View0->width(), View0->height()); };
     cnvPalette->onPaint = [this](QImage& target) { paintPalette(target); };
     cnvPalette->onMouseUp = [this, &core](MouseButton, int x, int y) {

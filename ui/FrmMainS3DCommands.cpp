@@ -135,6 +135,11 @@ void TFrmMainS3D::mirrorCommands(const ControlState& c) {
         const ActionState& state = c.Commands[i];
         const bool checkable = table[i].Checked != nullptr;
         if (auto* action = qobject_cast<QAction*>(m_commandControls[i])) {
+            if (table[i].Caption != nullptr) {
+                // A file's name: an "&" in it is shown, not a mnemonic.
+                action->setText(QString::fromStdString(state.Text)
+                                    .replace(QLatin1Char('&'), QStringLiteral("&&")));
+            }
             action->setEnabled(state.Enabled);
             action->setVisible(state.Visible);
             if (checkable)

@@ -206,6 +206,7 @@ void TFrmMainS3D::paintSliceView(int view, QImage& target) {
         }
         PaintView(target, *sliceView, section.Viewport[static_cast<std::size_t>(view)],
                   m_core->outlines()[view], colours, face, font(), ViewFrame::ClearOfCells);
+        PaintScrollThumbs(target, m_core->scrollThumbs(view));
         if (const std::optional<int32_t> slice = m_core->shownSlice(view)) {
             PaintSliceLabel(target, view, *slice, font());
         }

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 bool toMouseButton(Qt::MouseButton qtButton, MouseButton& button) {
     switch (qtButton) {
@@ -70,5 +71,20 @@ void PaintBox::mouseReleaseEvent(QMouseEvent* event) {
     }
     if (event->button() == Qt::RightButton && event->buttons() == Qt::NoButton && popupMenu) {
         popupMenu->popup(event->globalPosition().toPoint());
+    }
+}
+
+void PaintBox::wheelEvent(QWheelEvent* event) {
+    if (!onWheel) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    const QPoint angle = event->angleDelta();
+    m_wheelRest += angle.y() != 0 ? angle.y() : angle.x();
+    const int notches = m_wheelRest / QWheelEvent::DefaultDeltasPerStep;
+    m_wheelRest -= notches * QWheelEvent::DefaultDeltasPerStep;
+    event->accept();
+    if (notches != 0) {
+        onWheel(notches);
     }
 }

@@ -26,6 +26,10 @@ public:
     std::function<void(int, int)> onMouseMove;
     std::function<void(MouseButton, int, int)> onMouseUp;
     std::function<void()> onResize;
+    // Whole notches of the wheel (positive: away from the user), the rest
+    // of a fine-grained turn kept for the next; without it the wheel goes to
+    // the parent.
+    std::function<void(int)> onWheel;
 
     QMenu* popupMenu = nullptr;
 
@@ -38,9 +42,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     QImage m_image;
+    int m_wheelRest = 0;
 };
 
 // The editor's name for a Qt button; false for buttons it does not know.

@@ -4,10 +4,13 @@
 #include "SectionChooser.h"
 #include "UserSettings.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
 
 QString qtFileFilter(const std::string& filter) {
     const QString text = QString::fromStdString(filter);
@@ -128,6 +131,9 @@ SaveChangesAnswer QtEditorDialogs::askSaveChanges(const std::string& fileName) {
                     QString::fromStdString(request.Text),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_window);
     box.setObjectName(QStringLiteral("SaveChangesBox"));
+    box.button(QMessageBox::Save)->setText(QString::fromLatin1(kSaveButtonText));
+    box.button(QMessageBox::Discard)->setText(QString::fromLatin1(kDiscardButtonText));
+    box.button(QMessageBox::Cancel)->setText(QString::fromLatin1(kCancelButtonText));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
@@ -138,6 +144,15 @@ SaveChangesAnswer QtEditorDialogs::askSaveChanges(const std::string& fileName) {
     default:
         return SaveChangesAnswer::Cancel;
     }
+}
+
+bool QtEditorDialogs::openDocument(const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+void QtEditorDialogs::showAbout(const MessageBoxRequest& request) {
+    QMessageBox::about(m_window, QString::fromStdString(request.Caption),
+                       QString::fromStdString(request.Text));
 }
 
 std::optional<int> QtEditorDialogs::chooseSection(const std::vector<VxlSectionSummary>& sections) {

@@ -21,6 +21,9 @@ public:
     std::optional<std::string> chooseMotionFile(const FileDialogRequest& request) override;
     MessageResult showMessageBox(const MessageBoxRequest& request) override;
     SaveChangesAnswer askSaveChanges(const std::string& fileName) override;
+    // Through QDesktopServices: the desktop's viewer for the file's kind.
+    bool openDocument(const std::string& path) override;
+    void showAbout(const MessageBoxRequest& request) override;
     std::optional<int> chooseSection(const std::vector<VxlSectionSummary>& sections) override;
     std::optional<int> askCubeNumber(int count, int current) override;
 

@@ -221,3 +221,26 @@ void PaintSliceLabel(QImage& target, int view, int slice, const QFont& font) {
     painter.setPen(Qt::white);
     painter.drawText(textRect.left(), textRect.top() + metrics.ascent(), label);
 }
+
+void PaintScrollThumbs(QImage& target, const ScrollThumbs& thumbs) {
+    QPainter painter(&target);
+    const QColor colour = QColor::fromRgb(kViewFrameColour);
+    QColor shade = colour;
+    shade.setAlpha(kScrollThumbAlpha);
+    const int w = target.width(), h = target.height();
+    // The horizontal thumb stops short of the vertical one's strip.
+    const int across = thumbs.Vertical ? w - kScrollThumbWidth : w;
+    if (thumbs.Horizontal) {
+        const int start = std::min(thumbs.Horizontal->Start, across);
+        const int end = std::min(thumbs.Horizontal->Start + thumbs.Horizontal->Length, across);
+        painter.fillRect(QRect(start, h - kScrollThumbWidth, end - start, kScrollThumbWidth),
+                         shade);
+    }
+    if (thumbs.Vertical) {
+        const int down = thumbs.Horizontal ? h - kScrollThumbWidth : h;
+        const int start = std::min(thumbs.Vertical->Start, down);
+        const int end = std::min(thumbs.Vertical->Start + thumbs.Vertical->Length, down);
+        painter.fillRect(QRect(w - kScrollThumbWidth, start, kScrollThumbWidth, end - start),
+                         shade);
+    }
+}

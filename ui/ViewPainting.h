@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ViewNavigation.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -44,6 +46,15 @@ void PaintView(QImage& target, const TVoxelView& view, const TViewport& viewport
 
 // The whole box in the button-face colour (the editor is not editable).
 void PaintBlankView(QImage& target, QColor buttonFace);
+
+// The sign that part of the image lies outside the box (ScrollThumbs,
+// ViewNavigation.h): each thumb a strip kScrollThumbWidth pixels wide along
+// the box's bottom or right edge, in the frame colour laid over the cells at
+// kScrollThumbAlpha so that they still show through. Nothing when there is no
+// thumb.
+inline constexpr int kScrollThumbWidth = 4;
+inline constexpr int kScrollThumbAlpha = 170;
+void PaintScrollThumbs(QImage& target, const ScrollThumbs& thumbs);
 
 // While a view shows a slice other than its outermost one: " Slice X:12"
 // (the view's axis and the cell index) in white on the frame colour at the

@@ -32,6 +32,76 @@ std::string hvaNameForPath(const std::string& path) {
     return std::string(base.constData(), length);
 }
 
+std::vector<uint8_t> writeHva(const std::string& name,
+                              std::span<const std::array<char, kHvaNameSize>> sectionNames,
+                              std::span<const std::vector<HvaMatrix>> motion) {
+    const std::size_t frames = motion.empty() ? 0 : motion.front().size();
+    std::vector<uint8_t> out;
+    out.reserve(kHvaHeaderSize + sectionNames.size() * (kHvaNameSize + frames * kHvaMatrixSize));
+    putName(out, name.data(), name.size());
+    putU32(out, static_cast<uint32_t>(frames));
+    putU32(out, static_cast<uint32_t>(sectionNames.size()));
+    for (const auto& section : sectionNames)
+        putName(out, section.data(), strnlen(section.data(), section.size()));
+    for (std::size_t frame = 0; frame < frames; ++frame)
+        for (std::size_t s = 0; s < sectionNames.size(); ++s)
+            for (float value : motion[s].at(frame))
+                putU32(out, std::bit_cast<uint32_t>(value));
+    return out;
+}
+
+namespace {
+
+uint32_t u32At(const uint8_t* bytes) {
+    return static_cast<uint32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16) |
+           static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+std::string nameAt(const uint8_t* bytes) {
+    const auto* text = reinterpret_cast<const char*>(bytes);
+    return std::string(text, strnlen(text, kHvaNameSize));
+}
+
+} // namespace
+
+std::optional<HvaContents> readHva(std::span<const uint8_t> bytes, std::string& problem) {
+    if (bytes.size() < kHvaHeaderSize) {
+        problem = "The motion file is shorter than its 24-byte header.";
+        return std::nullopt;
+    }
+    const uint64_t frames = u32At(bytes.data() + 16);
+    const uint64_t sections = u32At(bytes.data() + 20);
+    if (frames == 0 || sections == 0) {
+        problem = "The motion file names " + std::to_string(frames) + " frames and " +
+                  std::to_string(sections) + " sections; it needs at least one of each.";
+        return std::nullopt;
+    }
+    // Each count is checked against the bytes before anything is multiplied.
+    const uint64_t body = bytes.size() - kHvaHeaderSize;
+    const bool fits = sections <= body / kHvaNameSize &&
+                      frames <= (body - sections * kHvaNameSize) / (sections * kHvaMatrixSize);
+    if (!fits ||
+        kHvaHeaderSize + sections * (kHvaNameSize + frames * kHvaMatrixSize) != bytes.size()) {
+        problem = "The motion file of " + std::to_string(frames) + " frames and " +
+                  std::to_string(sections) + " sections is " + std::to_string(bytes.size()) +
+                  " bytes long, which does not match them.";
+        return std::nullopt;
+    }
+    HvaContents contents;
+    contents.Name = nameAt(bytes.data());
+    const uint8_t* at = bytes.data() + kHvaHeaderSize;
+    for (uint64_t n = 0; n < sections; ++n, at += kHvaNameSize)
+        contents.Sections.push_back(nameAt(at));
+    contents.Motion.assign(sections, std::vector<HvaMatrix>(frames));
+    for (uint64_t frame = 0; frame < frames; ++frame)
+        for (uint64_t n = 0; n < sections; ++n)
+            for (float& value : contents.Motion[n][frame]) {
+                value = std::bit_cast<float>(u32At(at));
+                at += 4;
+            }
+    return contents;
+}
+
 std::vector<uint8_t>
 writeIdentityHva(const std::string& name,
                  std::span<const std::array<char, kHvaNameSize>> sectionNames) {

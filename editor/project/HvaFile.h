@@ -1,8 +1,9 @@
 #pragma once
 
 // The HVA motion file that the games load beside a VXL model of the same
-// name: one 3 x 4 transform per section and animation frame. The editor
-// writes one frame with the identity transform for every section.
+// name: one 3 x 4 transform per section and animation frame. A project
+// without motion frames writes one frame with the identity transform for
+// every section; an imported motion file comes back with every frame.
 //
 // Layout, little-endian, no padding:
 //
@@ -18,9 +19,12 @@
 //
 // The file is 24 + 16 S + 48 F S bytes long.
 
+#include "ProjectSection.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -40,3 +44,23 @@ std::string hvaNameForPath(const std::string& path);
 // order; each is written up to its first zero byte, zero-padded.
 std::vector<uint8_t> writeIdentityHva(const std::string& name,
                                       std::span<const std::array<char, kHvaNameSize>> sectionNames);
+
+// The bytes of an HVA file whose section n has the transform motion[n][f] in
+// frame f (every section the same number of frames, at least one).
+std::vector<uint8_t> writeHva(const std::string& name,
+                              std::span<const std::array<char, kHvaNameSize>> sectionNames,
+                              std::span<const std::vector<HvaMatrix>> motion);
+
+// An HVA file as read.
+struct HvaContents {
+    std::string Name;                  // up to the first zero byte
+    std::vector<std::string> Sections; // the section names, in order
+    // Motion[n][f]: section n's transform in frame f.
+    std::vector<std::vector<HvaMatrix>> Motion;
+    uint32_t frames() const { return Motion.empty() ? 0 : uint32_t(Motion.front().size()); }
+};
+
+// Reads an HVA file's bytes. Returns nothing and sets problem to a sentence
+// naming the fault when they are shorter than the header, name no frame or
+// no section, or are not exactly 24 + 16 S + 48 F S bytes long.
+std::optional<HvaContents> readHva(std::span<const uint8_t> bytes, std::string& problem);

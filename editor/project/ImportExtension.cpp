@@ -1,5 +1,7 @@
 #include "ImportExtension.h"
 
+#include "SectionsExtension.h"
+
 #include <LittleEndian.h>
 
 #include <algorithm>
@@ -31,9 +33,9 @@ std::array<int, 3> sizesOf(const TVoxelSectionTailer& tailer) {
     return {tailer.XSize, tailer.YSize, tailer.ZSize};
 }
 
-// One record from its bytes after the size field; nothing when they do not
-// make one.
-std::optional<ImportedSection> readRecord(std::span<const uint8_t> record) {
+} // namespace
+
+std::optional<ImportedSection> readImportRecord(std::span<const uint8_t> record) {
     if (record.size() < kImportRecordFixed)
         return std::nullopt;
     ImportedSection section;
@@ -55,7 +57,14 @@ std::optional<ImportedSection> readRecord(std::span<const uint8_t> record) {
     return section;
 }
 
-std::string lost(uint16_t sections) {
+namespace {
+
+std::string lost(uint16_t version, uint16_t sections) {
+    if (version == kSectionsVersion)
+        return sections == 1
+                   ? "the section's name, tailer, import data and motion frames"
+                   : "the names, tailers, import data and motion frames of the " +
+                         std::to_string(sections) + " sections and the cubes of all but the first";
     return sections == 1 ? "the imported section's name, tailer and cell normals"
                          : "the " + std::to_string(sections) +
                                " imported sections' names, tailers and cell normals";
@@ -85,31 +94,39 @@ uint32_t crc32Of(std::span<const uint8_t> bytes) {
     return crc ^ 0xFFFFFFFFu;
 }
 
-std::vector<uint8_t> writeImportExtension(std::span<const ImportedSection> sections) {
-    if (sections.empty())
-        return {};
-    std::vector<uint8_t> records;
-    for (const ImportedSection& section : sections) {
-        const std::vector<uint8_t> bits = section.Cells.usedBits();
-        const std::span<const uint8_t> pairs = section.Cells.colourNormalPairs();
-        putUint32(records, static_cast<uint32_t>(kImportRecordFixed + bits.size() + pairs.size()));
-        const std::size_t at = records.size();
-        records.resize(at + kSectionHeaderSize + kSectionTailerSize);
-        writeSectionHeader(section.Header, records.data() + at);
-        writeSectionTailer(section.Tailer, records.data() + at + kSectionHeaderSize);
-        putUint32(records, static_cast<uint32_t>(section.Cells.count()));
-        records.insert(records.end(), bits.begin(), bits.end());
-        records.insert(records.end(), pairs.begin(), pairs.end());
-    }
+void appendImportRecord(std::vector<uint8_t>& records, const ImportedSection& section) {
+    const std::vector<uint8_t> bits = section.Cells.usedBits();
+    const std::span<const uint8_t> pairs = section.Cells.colourNormalPairs();
+    putUint32(records, static_cast<uint32_t>(kImportRecordFixed + bits.size() + pairs.size()));
+    const std::size_t at = records.size();
+    records.resize(at + kSectionHeaderSize + kSectionTailerSize);
+    writeSectionHeader(section.Header, records.data() + at);
+    writeSectionTailer(section.Tailer, records.data() + at + kSectionHeaderSize);
+    putUint32(records, static_cast<uint32_t>(section.Cells.count()));
+    records.insert(records.end(), bits.begin(), bits.end());
+    records.insert(records.end(), pairs.begin(), pairs.end());
+}
+
+std::vector<uint8_t> importExtensionWithHead(uint16_t version, std::size_t sections,
+                                             std::span<const uint8_t> records) {
     std::vector<uint8_t> out(std::begin(kImportTag), std::end(kImportTag));
-    out.push_back(static_cast<uint8_t>(kImportVersion));
-    out.push_back(static_cast<uint8_t>(kImportVersion >> 8));
-    out.push_back(static_cast<uint8_t>(sections.size()));
-    out.push_back(static_cast<uint8_t>(sections.size() >> 8));
+    out.push_back(static_cast<uint8_t>(version));
+    out.push_back(static_cast<uint8_t>(version >> 8));
+    out.push_back(static_cast<uint8_t>(sections));
+    out.push_back(static_cast<uint8_t>(sections >> 8));
     putUint32(out, static_cast<uint32_t>(records.size()));
     putUint32(out, crc32Of(records));
     out.insert(out.end(), records.begin(), records.end());
     return out;
+}
+
+std::vector<uint8_t> writeImportExtension(std::span<const ImportedSection> sections) {
+    if (sections.empty())
+        return {};
+    std::vector<uint8_t> records;
+    for (const ImportedSection& section : sections)
+        appendImportRecord(records, section);
+    return importExtensionWithHead(kImportVersion, sections.size(), records);
 }
 
 uint64_t importExtensionSize(std::span<const uint8_t> trailing) {
@@ -123,8 +140,8 @@ ImportExtensionRead readImportExtension(std::span<const uint8_t> trailing) {
     if (!startsWithTag(trailing))
         return read;
     if (trailing.size() < kImportHeadSize) {
-        read.Dropped = "The import data after the cube list ends inside its head, so " + lost(1) +
-                       " were dropped.";
+        read.Dropped = "The import data after the cube list ends inside its head, so " +
+                       lost(kImportVersion, 1) + " were dropped.";
         return read;
     }
     const uint16_t version = readUint16LE(trailing.data() + 4);
@@ -132,14 +149,15 @@ ImportExtensionRead readImportExtension(std::span<const uint8_t> trailing) {
     const uint32_t length = readUint32LE(trailing.data() + 8);
     const auto drop = [&](const std::string& why) {
         read.Dropped = "The import data after the cube list " + why + ", so " +
-                       lost(std::max<uint16_t>(count, 1)) + " were dropped.";
+                       lost(version, std::max<uint16_t>(count, 1)) + " were dropped.";
         read.Sections.clear();
         return read;
     };
-    if (version != kImportVersion)
+    if (version != kImportVersion && version != kSectionsVersion)
         return drop("is of version " + std::to_string(version) +
                     ", which this Kvadrel cannot read");
-    if (count == 0 || count > kMaxImportSections)
+    const std::size_t most = version == kImportVersion ? kMaxImportSections : kMaxSections;
+    if (count == 0 || count > most)
         return drop("names " + std::to_string(count) + " sections");
     if (length > trailing.size() - kImportHeadSize)
         return drop("is cut short (" + std::to_string(trailing.size() - kImportHeadSize) +
@@ -147,6 +165,14 @@ ImportExtensionRead readImportExtension(std::span<const uint8_t> trailing) {
     const std::span<const uint8_t> records = trailing.subspan(kImportHeadSize, length);
     if (crc32Of(records) != readUint32LE(trailing.data() + 12))
         return drop("does not match its checksum");
+    if (version == kSectionsVersion) {
+        std::string problem = readSectionsRecords(records, count, read);
+        if (!problem.empty()) {
+            read.Stored.clear();
+            return drop(problem);
+        }
+        return read;
+    }
     std::size_t at = 0;
     for (uint16_t n = 0; n < count; ++n) {
         const std::string which = "section record " + std::to_string(n + 1);
@@ -156,7 +182,7 @@ ImportExtensionRead readImportExtension(std::span<const uint8_t> trailing) {
         at += 4;
         if (size > records.size() - at)
             return drop("has a " + which + " longer than the data");
-        std::optional<ImportedSection> section = readRecord(records.subspan(at, size));
+        std::optional<ImportedSection> section = readImportRecord(records.subspan(at, size));
         if (!section)
             return drop("has a " + which + " whose cells do not match its sizes");
         read.Sections.push_back(std::move(*section));

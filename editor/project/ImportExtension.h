@@ -29,22 +29,27 @@
 //                              i % 8 of byte i / 8; B = ceil(X Y Z / 8)
 //  128 + B    2C  Colours      colour and normal of each used cell, in order
 //
-// A later version may add fields after a record's cells (R covers them) or
-// records of other kinds; a reader of this version refuses versions it does
-// not know rather than guess. Anything after the L bytes is ignored.
+// Version 2 (SectionsExtension.h) has the same head and stores every section
+// of a project of several sections, each with its records, cube list, import
+// data and motion frames. A later version may add fields after a record's
+// cells (R covers them) or records of other kinds; a reader refuses versions
+// it does not know rather than guess. Anything after the L bytes is ignored.
 
 #include "ImportedCells.h"
+#include "ProjectSection.h"
 
 #include <VoxelRecords.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 inline constexpr char kImportTag[4] = {'K', 'V', 'I', 'M'};
 inline constexpr uint16_t kImportVersion = 1;
+inline constexpr uint16_t kSectionsVersion = 2;
 inline constexpr std::size_t kImportHeadSize = 16;     // tag, version, sections, length, checksum
 inline constexpr std::size_t kImportRecordFixed = 124; // header 28, tailer 92, cell count 4
 // Sections a project may remember; far more than a VXL file holds in practice.
@@ -69,6 +74,13 @@ struct ImportExtensionRead {
     // or bytes that do not start with the tag). Otherwise why the data was
     // dropped, a sentence naming what was lost; Sections is then empty.
     std::string Dropped;
+    // Version 2: every section of the project, in order (the first one's cube
+    // list is empty: its list is the project's own), the frames of the
+    // motion file and the current section. Sections then holds the first
+    // section's import data, if it has any.
+    std::vector<ProjectSection> Stored;
+    uint32_t Frames = 0;
+    int32_t Current = 0;
 };
 
 // Reads the import data from the bytes that follow a project's ZSize.
@@ -78,6 +90,16 @@ ImportExtensionRead readImportExtension(std::span<const uint8_t> trailing);
 // (head and records), read from its head alone; 0 when trailing does not
 // start with a head (too short, or another tag).
 uint64_t importExtensionSize(std::span<const uint8_t> trailing);
+
+// A version-1 section record: appended with its size field in front, and
+// read from its bytes after the size field (nothing when they do not make
+// one).
+void appendImportRecord(std::vector<uint8_t>& out, const ImportedSection& section);
+std::optional<ImportedSection> readImportRecord(std::span<const uint8_t> record);
+
+// The 16-byte head followed by the records.
+std::vector<uint8_t> importExtensionWithHead(uint16_t version, std::size_t sections,
+                                             std::span<const uint8_t> records);
 
 // The CRC-32 of zlib and PNG (reflected polynomial 0xEDB88320).
 uint32_t crc32Of(std::span<const uint8_t> bytes);

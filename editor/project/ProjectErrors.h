@@ -27,6 +27,14 @@ public:
     using CubeChangeRefused::CubeChangeRefused;
 };
 
+// A change of the section list or of a section that the project refuses
+// (the section limit, the last section, a name that does not fit, a size
+// that cuts a cube); nothing was changed. Shown as a warning.
+class SectionChangeRefused : public CubeChangeRefused {
+public:
+    using CubeChangeRefused::CubeChangeRefused;
+};
+
 // A failure's text as a report shows it: ending with a full stop.
 inline std::string withFullStop(std::string text) {
     if (text.empty() || text.back() != '.')

@@ -42,7 +42,7 @@ std::optional<std::string> exportProjectFile(const std::string& projectPath,
         const std::vector<uint8_t> bytes = readProjectToOpen(projectPath);
         if (!normals) {
             normals.emplace();
-            normals->Imported = !VoxelProject::readProject(bytes, projectPath).Imported.empty();
+            normals->Imported = VoxelProject::readProject(bytes, projectPath).isImported();
         }
         // Without computed normals the file is written column by column from
         // the cube list and the grid is never built; computing normals needs it.

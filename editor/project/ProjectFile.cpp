@@ -1,14 +1,14 @@
 #include "ProjectFile.h"
 
+#include "SectionsExtension.h"
+
 #include <LittleEndian.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-namespace {
-
-TCube readCube(const uint8_t* bytes) {
+TCube readCubeRecord(const uint8_t* bytes) {
     TCube cube;
     cube.X1 = readInt32LE(bytes + 0);
     cube.Y1 = readInt32LE(bytes + 4);
@@ -22,6 +22,8 @@ TCube readCube(const uint8_t* bytes) {
     cube.Reserved[1] = bytes[27];
     return cube;
 }
+
+namespace {
 
 void writeCube(const TCube& cube, uint8_t* bytes) {
     writeInt32LE(cube.X1, bytes + 0);
@@ -38,6 +40,37 @@ void writeCube(const TCube& cube, uint8_t* bytes) {
 
 bool spanInside(int32_t a, int32_t b, int32_t size) {
     return std::min(a, b) >= 0 && std::max(a, b) < size;
+}
+
+// The sections or the import data after the cube list; dropped, with the
+// reason, when they are for a first section of another size than the grid.
+ImportExtensionRead importDataFor(std::span<const uint8_t> rest, uint8_t xSize, uint8_t ySize,
+                                  uint8_t zSize) {
+    ImportExtensionRead imported = readImportExtension(rest);
+    if (!imported.Stored.empty()) {
+        const TVoxelSectionTailer& first = imported.Stored.front().Tailer;
+        if (first.XSize != xSize || first.YSize != ySize || first.ZSize != zSize) {
+            imported.Sections.clear();
+            imported.Stored.clear();
+            imported.Dropped = "The sections after the cube list are for a first section of " +
+                               std::to_string(first.XSize) + " x " + std::to_string(first.YSize) +
+                               " x " + std::to_string(first.ZSize) +
+                               ", not this grid, so the sections' names, tailers, import data "
+                               "and motion frames and the cubes of all but the first were "
+                               "dropped.";
+        }
+    } else if (!imported.Sections.empty()) {
+        const TVoxelSectionTailer& first = imported.Sections.front().Tailer;
+        if (first.XSize != xSize || first.YSize != ySize || first.ZSize != zSize) {
+            imported.Sections.clear();
+            imported.Dropped = "The import data after the cube list is for a " +
+                               std::to_string(first.XSize) + " x " + std::to_string(first.YSize) +
+                               " x " + std::to_string(first.ZSize) +
+                               " section, not this grid, so the imported section's name, "
+                               "tailer and cell normals were dropped.";
+        }
+    }
+    return imported;
 }
 
 } // namespace
@@ -76,8 +109,8 @@ bool readProjectFile(const uint8_t* data, std::size_t size, ProjectFileContents&
     TSVXL project;
     project.Cubes.resize(static_cast<std::size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
-        const TCube cube =
-            readCube(data + kProjectCountSize + kCubeRecordSize * static_cast<std::size_t>(i));
+        const TCube cube = readCubeRecord(data + kProjectCountSize +
+                                          kCubeRecordSize * static_cast<std::size_t>(i));
         if (!spanInside(cube.X1, cube.X2, xSize) || !spanInside(cube.Y1, cube.Y2, ySize) ||
             !spanInside(cube.Z1, cube.Z2, zSize)) {
             error = "Cube " + std::to_string(i + 1) + " reaches outside the " +
@@ -87,26 +120,24 @@ bool readProjectFile(const uint8_t* data, std::size_t size, ProjectFileContents&
         }
         project.Cubes[static_cast<std::size_t>(i)] = cube;
     }
-    ImportExtensionRead imported =
-        readImportExtension(std::span<const uint8_t>(data, size).subspan(sizesOffset + 3));
-    if (!imported.Sections.empty()) {
-        const TVoxelSectionTailer& first = imported.Sections.front().Tailer;
-        if (first.XSize != xSize || first.YSize != ySize || first.ZSize != zSize) {
-            imported.Sections.clear();
-            imported.Dropped = "The import data after the cube list is for a " +
-                               std::to_string(first.XSize) + " x " + std::to_string(first.YSize) +
-                               " x " + std::to_string(first.ZSize) +
-                               " section, not this grid, so the imported section's name, "
-                               "tailer and cell normals were dropped.";
-        }
-    }
+    ImportExtensionRead imported = importDataFor(
+        std::span<const uint8_t>(data, size).subspan(sizesOffset + 3), xSize, ySize, zSize);
     contents.Project = std::move(project);
     contents.XSize = xSize;
     contents.YSize = ySize;
     contents.ZSize = zSize;
     contents.Imported = std::move(imported.Sections);
     contents.DroppedImport = std::move(imported.Dropped);
+    contents.Sections = std::move(imported.Stored);
+    contents.Frames = imported.Frames;
+    contents.Current = imported.Current;
     return true;
+}
+
+bool ProjectFileContents::isImported() const {
+    return !Imported.empty() ||
+           std::any_of(Sections.begin(), Sections.end(),
+                       [](const ProjectSection& section) { return section.Imported != nullptr; });
 }
 
 std::vector<uint8_t> writeProjectFile(const TSVXL& project, uint8_t xSize, uint8_t ySize,
@@ -121,6 +152,18 @@ std::vector<uint8_t> writeProjectFile(const TSVXL& project, uint8_t xSize, uint8
     bytes[sizesOffset + 1] = ySize;
     bytes[sizesOffset + 2] = zSize;
     const std::vector<uint8_t> extension = writeImportExtension(imported);
+    bytes.insert(bytes.end(), extension.begin(), extension.end());
+    return bytes;
+}
+
+std::vector<uint8_t> projectFileBytes(const ProjectFileContents& contents) {
+    if (contents.Sections.empty())
+        return writeProjectFile(contents.Project, contents.XSize, contents.YSize, contents.ZSize,
+                                contents.Imported);
+    std::vector<uint8_t> bytes =
+        writeProjectFile(contents.Project, contents.XSize, contents.YSize, contents.ZSize);
+    const std::vector<uint8_t> extension =
+        writeSectionsExtension(contents.Sections, contents.Frames, contents.Current);
     bytes.insert(bytes.end(), extension.begin(), extension.end());
     return bytes;
 }

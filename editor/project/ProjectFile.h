@@ -12,8 +12,9 @@
 //   6 + 28 N           1  ZSize
 //
 // The file is 7 + 28 N bytes. A project imported from a VXL file carries its
-// import data after ZSize (ImportExtension.h); any other bytes there are
-// ignored.
+// import data after ZSize (ImportExtension.h), and a project of several
+// sections all of them (SectionsExtension.h): the cubes and sizes above are
+// then its first section's; any other bytes there are ignored.
 
 #include "Cube.h"
 #include "ImportExtension.h"
@@ -39,6 +40,15 @@ struct ProjectFileContents {
     std::vector<ImportedSection> Imported;
     // Why import data after ZSize was dropped (a sentence), or empty.
     std::string DroppedImport;
+    // Every section in order when the extension stores them (version 2),
+    // else empty: the first section's cube list is then empty (it is
+    // Project) and Imported holds the first section's import data. The
+    // frames of the motion file each section holds, and the current section.
+    std::vector<ProjectSection> Sections;
+    uint32_t Frames = 0;
+    int32_t Current = 0;
+    // Whether any section was imported.
+    bool isImported() const;
 };
 
 // Reads and checks the whole file before anything is trusted: Count within
@@ -56,3 +66,11 @@ bool readProjectFile(const uint8_t* data, std::size_t size, ProjectFileContents&
 std::vector<uint8_t> writeProjectFile(const TSVXL& project, uint8_t xSize, uint8_t ySize,
                                       uint8_t zSize,
                                       std::span<const ImportedSection> imported = {});
+
+// One cube from its 28 bytes.
+TCube readCubeRecord(const uint8_t* bytes);
+
+// The bytes of the project the contents describe: the file above with the
+// sections' extension when contents.Sections holds them, else with the
+// import data of contents.Imported.
+std::vector<uint8_t> projectFileBytes(const ProjectFileContents& contents);

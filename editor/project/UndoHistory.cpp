@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-bool UndoHistory::record(const TSVXL& before, const TSVXL& after) {
+bool UndoHistory::record(const TSVXL& before, const TSVXL& after, int32_t section) {
     const std::vector<TCube>& a = before.Cubes;
     const std::vector<TCube>& b = after.Cubes;
     // The cubes both lists share at their start and at their end stay out.
@@ -20,11 +20,54 @@ bool UndoHistory::record(const TSVXL& before, const TSVXL& after) {
     step.At = head;
     step.Removed.assign(a.begin() + std::ptrdiff_t(head), a.end() - std::ptrdiff_t(tail));
     step.Inserted.assign(b.begin() + std::ptrdiff_t(head), b.end() - std::ptrdiff_t(tail));
+    step.Section = section;
+    push(std::move(step));
+    return true;
+}
+
+void UndoHistory::recordSections(SectionsStep change) {
+    Step step;
+    step.Sections = std::make_shared<const SectionsStep>(std::move(change));
+    push(std::move(step));
+}
+
+void UndoHistory::push(Step step) {
     m_undo.push_back(std::move(step));
     if (m_undo.size() > kUndoDepth)
         m_undo.pop_front();
     m_redo.clear();
-    return true;
+}
+
+UndoTarget UndoHistory::targetOf(const Step& step) {
+    return UndoTarget{step.Section, step.Sections.get()};
+}
+
+std::optional<UndoTarget> UndoHistory::nextUndo() const {
+    if (m_undo.empty())
+        return std::nullopt;
+    return targetOf(m_undo.back());
+}
+
+std::optional<UndoTarget> UndoHistory::nextRedo() const {
+    if (m_redo.empty())
+        return std::nullopt;
+    return targetOf(m_redo.back());
+}
+
+const SectionsStep& UndoHistory::undoSections() {
+    if (m_undo.empty() || !m_undo.back().Sections)
+        throw std::logic_error("The next undo step does not change the section list");
+    m_redo.push_back(std::move(m_undo.back()));
+    m_undo.pop_back();
+    return *m_redo.back().Sections;
+}
+
+const SectionsStep& UndoHistory::redoSections() {
+    if (m_redo.empty() || !m_redo.back().Sections)
+        throw std::logic_error("The next redo step does not change the section list");
+    m_undo.push_back(std::move(m_redo.back()));
+    m_redo.pop_back();
+    return *m_undo.back().Sections;
 }
 
 TSVXL UndoHistory::applied(const TSVXL& list, std::size_t at, const std::vector<TCube>& out,
@@ -44,6 +87,8 @@ std::optional<TSVXL> UndoHistory::undo(const TSVXL& current) {
     if (m_undo.empty())
         return std::nullopt;
     Step& step = m_undo.back();
+    if (step.Sections)
+        throw std::logic_error("The next undo step changes the section list");
     TSVXL restored = applied(current, step.At, step.Inserted, step.Removed);
     m_redo.push_back(std::move(step));
     m_undo.pop_back();
@@ -54,6 +99,8 @@ std::optional<TSVXL> UndoHistory::redo(const TSVXL& current) {
     if (m_redo.empty())
         return std::nullopt;
     Step& step = m_redo.back();
+    if (step.Sections)
+        throw std::logic_error("The next redo step changes the section list");
     TSVXL restored = applied(current, step.At, step.Removed, step.Inserted);
     m_undo.push_back(std::move(step));
     m_redo.pop_back();
@@ -70,6 +117,11 @@ std::size_t UndoHistory::byteCount() const {
     const auto add = [&bytes](const Step& step) {
         bytes +=
             sizeof(Step) + (step.Removed.capacity() + step.Inserted.capacity()) * sizeof(TCube);
+        if (step.Sections)
+            for (const auto* list : {&step.Sections->Removed, &step.Sections->Inserted})
+                for (const ProjectSection& section : *list)
+                    bytes += sizeof(ProjectSection) + section.Cubes.Cubes.size() * sizeof(TCube) +
+                             section.Motion.size() * sizeof(HvaMatrix);
     };
     std::for_each(m_undo.begin(), m_undo.end(), add);
     std::for_each(m_redo.begin(), m_redo.end(), add);

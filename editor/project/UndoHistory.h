@@ -1,11 +1,13 @@
 #pragma once
 
-// Undo and redo of the cube list. Each step keeps only what a command
-// changed: the cubes it took out of the list and the cubes it put in their
-// place, where the list before and after it part (every command changes one
-// run of neighbouring cubes: adds, replaces, removes, duplicates or swaps),
-// so 500 steps on a list of 20,000 cubes take a few kilobytes, not a copy of
-// the list each. Nothing here knows what the command did.
+// Undo and redo of the cube lists and the section list. Each step keeps only
+// what a command changed: the cubes it took out of a section's list and the
+// cubes it put in their place, where the list before and after it part
+// (every command changes one run of neighbouring cubes: adds, replaces,
+// removes, duplicates or swaps), so 500 steps on a list of 20,000 cubes take
+// a few kilobytes, not a copy of the list each; or, for a change of the
+// section list, the sections it took out and put in. Nothing here knows what
+// the command did.
 //
 // Invariants: redo steps exist only right after undo steps; recording a new
 // change drops them. At most kUndoDepth steps are kept, the oldest going
@@ -13,28 +15,61 @@
 // redone step left.
 
 #include "Cube.h"
+#include "ProjectSection.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
 inline constexpr std::size_t kUndoDepth = 500;
 
+// A change of the section list: from place At on, the sections Removed were
+// replaced by Inserted (a rename or resize replaces one, a move two), and the
+// current section before and after it.
+struct SectionsStep {
+    std::size_t At = 0;
+    std::vector<ProjectSection> Removed;
+    std::vector<ProjectSection> Inserted;
+    int32_t CurrentBefore = 0;
+    int32_t CurrentAfter = 0;
+};
+
+// What the next undo or redo changes: the cube list of section Section, or,
+// when Sections is set, the section list as that step says.
+struct UndoTarget {
+    int32_t Section = 0;
+    const SectionsStep* Sections = nullptr;
+};
+
 class UndoHistory {
 public:
     // Records the change from before to after, if after differs from it.
     // Returns whether a step was recorded.
-    bool record(const TSVXL& before, const TSVXL& after);
+    bool record(const TSVXL& before, const TSVXL& after) { return record(before, after, 0); }
+    // The same for the cube list of section (0-based).
+    bool record(const TSVXL& before, const TSVXL& after, int32_t section);
+    // Records a change of the section list.
+    void recordSections(SectionsStep step);
 
     bool canUndo() const { return !m_undo.empty(); }
     bool canRedo() const { return !m_redo.empty(); }
 
     // The list as it was before (after) the step that current is the result
     // of; the step moves to the other side. Nothing when there is no step.
+    // Throws std::logic_error when the step changes the section list.
     std::optional<TSVXL> undo(const TSVXL& current);
     std::optional<TSVXL> redo(const TSVXL& current);
+    // What the next undo (redo) changes; nothing when there is no step.
+    std::optional<UndoTarget> nextUndo() const;
+    std::optional<UndoTarget> nextRedo() const;
+    // Moves the next undo (redo) step, a change of the section list, to the
+    // other side and returns it (valid until the history changes next).
+    // Throws std::logic_error when the next step is not such a change.
+    const SectionsStep& undoSections();
+    const SectionsStep& redoSections();
 
     void clear();
 
@@ -47,7 +82,11 @@ private:
         std::size_t At = 0;
         std::vector<TCube> Removed;
         std::vector<TCube> Inserted;
+        int32_t Section = 0;
+        std::shared_ptr<const SectionsStep> Sections; // set: a change of the section list
     };
+    void push(Step step);
+    static UndoTarget targetOf(const Step& step);
     static TSVXL applied(const TSVXL& list, std::size_t at, const std::vector<TCube>& out,
                          const std::vector<TCube>& in);
 

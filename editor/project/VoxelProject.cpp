@@ -3,6 +3,8 @@
 #include "Buildvxl.h"
 #include "HvaFile.h"
 #include "SafeSave.h"
+#include "SectionsExtension.h"
+#include "TempFile.h"
 
 #include <Errors.h>
 #include <TemplateVxl.h>
@@ -36,14 +38,39 @@ ProjectFileContents VoxelProject::readProject(std::span<const uint8_t> bytes,
     return contents;
 }
 
-std::unique_ptr<TVoxel> VoxelProject::templateDocument() {
+namespace {
+
+// The template decoded into a new document, checked.
+std::unique_ptr<TVoxel> decodedTemplate(const std::function<VxlResult(TVoxel&)>& load) {
     auto document = std::make_unique<TVoxel>();
-    const std::span<const uint8_t> bytes = templateVxl();
-    const VxlResult loaded = document->LoadFromBytes(bytes.data(), bytes.size(), "template.vxl");
+    const VxlResult loaded = load(*document);
     if (loaded.DebugFailure)
         throw VxlFailure(loaded.ErrorText);
     if (!document->IsLoaded() || document->Sections.empty())
         throw IoError("The built-in template could not be loaded");
+    return document;
+}
+
+} // namespace
+
+void VoxelProject::useTemplateDocument(TemplateSource source,
+                                       const std::function<void(std::unique_ptr<TVoxel>)>& use) {
+    if (source == TemplateSource::TemporaryFile) {
+        LoadTemplate([&](const std::string& file) {
+            use(decodedTemplate([&](TVoxel& document) { return document.LoadFromFile(file); }));
+        });
+        return;
+    }
+    use(decodedTemplate([](TVoxel& document) {
+        const std::span<const uint8_t> bytes = templateVxl();
+        return document.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl");
+    }));
+}
+
+std::unique_ptr<TVoxel> VoxelProject::templateDocument(TemplateSource source) {
+    std::unique_ptr<TVoxel> document;
+    useTemplateDocument(source,
+                        [&](std::unique_ptr<TVoxel> loaded) { document = std::move(loaded); });
     return document;
 }
 
@@ -60,9 +87,16 @@ VoxelProject VoxelProject::forExport(std::span<const uint8_t> bytes, const std::
     VoxelProject project;
     std::unique_ptr<TVoxel> document = templateDocument();
     document->Sections.front()->sizeWithoutCells(contents.XSize, contents.YSize, contents.ZSize);
+    if (!contents.Sections.empty()) {
+        // Several sections (or stored records): every grid is built.
+        project.open(std::move(document), std::move(contents), SliceViews::Skip);
+        return project;
+    }
     project.m_document = std::move(document);
-    project.m_cubes = std::move(contents.Project);
-    project.m_imported = std::move(contents.Imported);
+    project.list() = std::move(contents.Project);
+    if (!contents.Imported.empty())
+        project.m_sections.front().Imported =
+            std::make_shared<const ImportedSection>(std::move(contents.Imported.front()));
     project.applyImportedRecords();
     project.m_cellsOnDemand = true;
     return project;
@@ -70,8 +104,16 @@ VoxelProject VoxelProject::forExport(std::span<const uint8_t> bytes, const std::
 
 void VoxelProject::open(std::unique_ptr<TVoxel> document, ProjectFileContents contents,
                         SliceViews views) {
-    if (!document || document->Sections.empty())
-        throw IoError("The built-in template could not be loaded");
+    m_views = views;
+    m_history.clear();
+    m_cellsOnDemand = false;
+    m_storeSections = false;
+    if (!contents.Sections.empty()) {
+        m_document = std::move(document);
+        contents.Sections.front().Cubes = std::move(contents.Project);
+        openSections(std::move(contents.Sections), contents.Frames, contents.Current);
+        return;
+    }
     TVoxelSection& first = *document->Sections.front();
     first.Tailer.XSize = contents.XSize;
     first.Tailer.YSize = contents.YSize;
@@ -81,22 +123,30 @@ void VoxelProject::open(std::unique_ptr<TVoxel> document, ProjectFileContents co
     else
         first.resizeCells(contents.XSize, contents.YSize, contents.ZSize);
     m_document = std::move(document);
-    m_cubes = std::move(contents.Project);
-    m_imported = std::move(contents.Imported);
+    m_sections.assign(1, SectionContent{});
+    m_current = 0;
+    m_frames = 0;
+    list() = std::move(contents.Project);
+    if (!contents.Imported.empty())
+        m_sections.front().Imported =
+            std::make_shared<const ImportedSection>(std::move(contents.Imported.front()));
     applyImportedRecords();
-    m_history.clear();
-    m_cellsOnDemand = false;
     build();
+}
+
+void VoxelProject::useDocument(std::unique_ptr<TVoxel> document) {
+    m_document = std::move(document);
 }
 
 // The export carries the imported section's name and placement: its header
 // whole, and of its tailer all but the span offsets (which the writer works
 // out) and the sizes (the grid's, which are the same).
 void VoxelProject::applyImportedRecords() {
-    TVoxelSection* first = section();
-    if (m_imported.empty() || first == nullptr)
+    TVoxelSection* first =
+        m_document->Sections.empty() ? nullptr : m_document->Sections.front().get();
+    if (!m_sections.front().Imported || first == nullptr)
         return;
-    const ImportedSection& imported = m_imported.front();
+    const ImportedSection& imported = *m_sections.front().Imported;
     first->Header = imported.Header;
     TVoxelSectionTailer& tailer = first->Tailer;
     tailer.Scale = imported.Tailer.Scale;
@@ -109,18 +159,19 @@ void VoxelProject::applyImportedRecords() {
     tailer.NormalsType = imported.Tailer.NormalsType;
 }
 
-const ImportedSection* VoxelProject::importedFor(const ExportNormals& normals) const {
-    return normals.Imported && !m_imported.empty() ? &m_imported.front() : nullptr;
-}
-
 // ---- The document -----------------------------------------------------------------
 
 TVoxelSection* VoxelProject::section() {
-    return m_document->Sections.empty() ? nullptr : m_document->Sections.front().get();
+    return const_cast<TVoxelSection*>(std::as_const(*this).section());
 }
 
 const TVoxelSection* VoxelProject::section() const {
-    return m_document->Sections.empty() ? nullptr : m_document->Sections.front().get();
+    const auto& sections = m_document->Sections;
+    if (sections.empty())
+        return nullptr;
+    // A document loaded straight from a file may hold fewer sections.
+    const auto at = static_cast<std::size_t>(m_current);
+    return at < sections.size() ? sections[at].get() : sections.front().get();
 }
 
 int32_t VoxelProject::sizeX() const {
@@ -140,7 +191,7 @@ int32_t VoxelProject::lastCubeAt(int32_t x, int32_t y, int32_t z) const {
         return v >= std::min(a, b) && v <= std::max(a, b);
     };
     for (int32_t i = cubeCount() - 1; i >= 0; --i) {
-        const TCube& c = m_cubes.Cubes[static_cast<std::size_t>(i)];
+        const TCube& c = list().Cubes[static_cast<std::size_t>(i)];
         if (within(x, c.X1, c.X2) && within(y, c.Y1, c.Y2) && within(z, c.Z1, c.Z2))
             return i;
     }
@@ -148,7 +199,7 @@ int32_t VoxelProject::lastCubeAt(int32_t x, int32_t y, int32_t z) const {
 }
 
 const TCube& VoxelProject::cube(int32_t index) const {
-    return m_cubes.Cubes.at(static_cast<std::size_t>(index));
+    return list().Cubes.at(static_cast<std::size_t>(index));
 }
 
 bool VoxelProject::fits(const TCube& cube) const {
@@ -209,13 +260,13 @@ void VoxelProject::rebuildChanged(const TSVXL& before) {
         build();
         return;
     }
-    const ColumnRange range = changedColumns(before, m_cubes);
+    const ColumnRange range = changedColumns(before, list());
     if (!range.empty())
-        buildvxlColumns(m_cubes, *first, range.x0, range.x1, range.y0, range.y1);
+        buildvxlColumns(list(), *first, range.x0, range.x1, range.y0, range.y1);
 }
 
 void VoxelProject::change(const TSVXL& before) {
-    m_history.record(before, m_cubes);
+    m_history.record(before, list(), m_current);
     rebuildChanged(before);
 }
 
@@ -231,8 +282,8 @@ void VoxelProject::requireCube(int32_t index) const {
 void VoxelProject::addCube(const TCube& cube) {
     if (!fits(cube))
         throw outsideGrid(sizeX(), sizeY(), sizeZ());
-    const TSVXL before = m_cubes;
-    m_cubes.Cubes.push_back(cube);
+    const TSVXL before = list();
+    list().Cubes.push_back(cube);
     change(before);
 }
 
@@ -240,22 +291,22 @@ void VoxelProject::replaceCube(int32_t index, const TCube& cube) {
     requireCube(index);
     if (!fits(cube))
         throw outsideGrid(sizeX(), sizeY(), sizeZ());
-    const TSVXL before = m_cubes;
-    m_cubes.Cubes[static_cast<std::size_t>(index)] = cube;
+    const TSVXL before = list();
+    list().Cubes[static_cast<std::size_t>(index)] = cube;
     change(before);
 }
 
 void VoxelProject::removeCube(int32_t index) {
     requireCube(index);
-    const TSVXL before = m_cubes;
-    m_cubes.Cubes.erase(m_cubes.Cubes.begin() + index);
+    const TSVXL before = list();
+    list().Cubes.erase(list().Cubes.begin() + index);
     change(before);
 }
 
 void VoxelProject::duplicateCube(int32_t index) {
     requireCube(index);
-    const TSVXL before = m_cubes;
-    auto& cubes = m_cubes.Cubes;
+    const TSVXL before = list();
+    auto& cubes = list().Cubes;
     const TCube copy = cubes[static_cast<std::size_t>(index)];
     cubes.insert(cubes.begin() + index + 1, copy);
     change(before);
@@ -263,7 +314,7 @@ void VoxelProject::duplicateCube(int32_t index) {
 
 void VoxelProject::mirrorCopyCube(int32_t index) {
     requireCube(index);
-    const TCube& cube = m_cubes.Cubes[static_cast<std::size_t>(index)];
+    const TCube& cube = list().Cubes[static_cast<std::size_t>(index)];
     TCube image = cube;
     const int32_t lastY = sizeY() - 1;
     image.Y1 = std::min(lastY - cube.Y1, lastY - cube.Y2);
@@ -272,8 +323,8 @@ void VoxelProject::mirrorCopyCube(int32_t index) {
         throw CubeChangeRefused("Cube " + std::to_string(index + 1) +
                                 " is its own mirror image across the middle of the grid: "
                                 "Mirror Copy would add the same cube again.");
-    const TSVXL before = m_cubes;
-    m_cubes.Cubes.insert(m_cubes.Cubes.begin() + index + 1, image);
+    const TSVXL before = list();
+    list().Cubes.insert(list().Cubes.begin() + index + 1, image);
     change(before);
 }
 
@@ -282,46 +333,67 @@ void VoxelProject::moveCube(int32_t index, int delta) {
     if (!hasCube(index) || !hasCube(other) || delta == 0)
         throw std::out_of_range("No cube at index " + std::to_string(index) + " to move to index " +
                                 std::to_string(other));
-    const TSVXL before = m_cubes;
-    std::swap(m_cubes.Cubes[static_cast<std::size_t>(index)],
-              m_cubes.Cubes[static_cast<std::size_t>(other)]);
+    const TSVXL before = list();
+    std::swap(list().Cubes[static_cast<std::size_t>(index)],
+              list().Cubes[static_cast<std::size_t>(other)]);
     change(before);
 }
 
 void VoxelProject::setCubes(TSVXL cubes) {
-    m_cubes = std::move(cubes);
-    m_imported.clear();
+    m_sections.assign(1, SectionContent{});
+    m_current = 0;
+    m_frames = 0;
+    m_storeSections = false;
+    list() = std::move(cubes);
     build();
 }
 
 void VoxelProject::build() {
-    TVoxelSection* first = section();
-    if (first == nullptr)
+    auto& sections = m_document->Sections;
+    if (sections.empty())
         return;
     if (m_cellsOnDemand) {
-        first->resizeCells(first->Tailer.XSize, first->Tailer.YSize, first->Tailer.ZSize);
+        TVoxelSection& first = *sections.front();
+        first.resizeCells(first.Tailer.XSize, first.Tailer.YSize, first.Tailer.ZSize);
+        applyImportedRecords(); // the resize put the default tailer back
         m_cellsOnDemand = false;
     }
-    buildvxl(m_cubes, *first);
+    for (std::size_t n = 0; n < m_sections.size() && n < sections.size(); ++n)
+        buildvxl(m_sections[n].Cubes, *sections[n]);
 }
 
 // ---- Undo -----------------------------------------------------------------------------
 
 bool VoxelProject::undo() {
-    std::optional<TSVXL> cubes = m_history.undo(m_cubes);
-    if (!cubes)
+    const std::optional<UndoTarget> next = m_history.nextUndo();
+    if (!next)
         return false;
-    // Every list in the history was built on this grid before, so it builds.
-    TSVXL before = std::exchange(m_cubes, std::move(*cubes));
+    if (next->Sections != nullptr) {
+        undoSections(false);
+        return true;
+    }
+    // Every list in the history was built on its section's grid before, so
+    // it builds; the section it changes becomes current.
+    requireSection(next->Section);
+    m_current = next->Section;
+    std::optional<TSVXL> cubes = m_history.undo(list());
+    TSVXL before = std::exchange(list(), std::move(*cubes));
     rebuildChanged(before);
     return true;
 }
 
 bool VoxelProject::redo() {
-    std::optional<TSVXL> cubes = m_history.redo(m_cubes);
-    if (!cubes)
+    const std::optional<UndoTarget> next = m_history.nextRedo();
+    if (!next)
         return false;
-    TSVXL before = std::exchange(m_cubes, std::move(*cubes));
+    if (next->Sections != nullptr) {
+        undoSections(true);
+        return true;
+    }
+    requireSection(next->Section);
+    m_current = next->Section;
+    std::optional<TSVXL> cubes = m_history.redo(list());
+    TSVXL before = std::exchange(list(), std::move(*cubes));
     rebuildChanged(before);
     return true;
 }
@@ -329,8 +401,25 @@ bool VoxelProject::redo() {
 // ---- Writing ----------------------------------------------------------------------------
 
 std::vector<uint8_t> VoxelProject::projectBytes() const {
-    return writeProjectFile(m_cubes, static_cast<uint8_t>(sizeX()), static_cast<uint8_t>(sizeY()),
-                            static_cast<uint8_t>(sizeZ()), m_imported);
+    // The cube list and sizes of the file are the first section's.
+    const auto& sections = m_document->Sections;
+    const TVoxelSectionTailer* first = sections.empty() ? nullptr : &sections.front()->Tailer;
+    std::vector<uint8_t> bytes =
+        writeProjectFile(m_sections.front().Cubes, first ? first->XSize : 0,
+                         first ? first->YSize : 0, first ? first->ZSize : 0);
+    const std::vector<uint8_t> extension = extensionBytes();
+    bytes.insert(bytes.end(), extension.begin(), extension.end());
+    return bytes;
+}
+
+std::vector<uint8_t> VoxelProject::extensionBytes() const {
+    if (m_storeSections && !m_document->Sections.empty()) {
+        std::vector<ProjectSection> sections;
+        for (int32_t n = 0; n < sectionCount(); ++n)
+            sections.push_back(sectionAt(n));
+        return writeSectionsExtension(sections, m_frames, m_current);
+    }
+    return writeImportExtension(imported());
 }
 
 void VoxelProject::saveProject(const std::string& path) const {
@@ -346,13 +435,31 @@ void VoxelProject::requireDocument() const {
         throw IoError("There is no voxel to export");
 }
 
+void VoxelProject::stampNormalsType(Game game) {
+    auto& sections = m_document->Sections;
+    for (std::size_t n = 0; n < m_sections.size() && n < sections.size(); ++n)
+        sections[n]->Tailer.NormalsType = normalsTypeFor(game);
+}
+
+void VoxelProject::withSectionNormals(std::size_t from, ExportNormals normals,
+                                      const std::function<void()>& write) {
+    auto& sections = m_document->Sections;
+    if (from >= m_sections.size() || from >= sections.size()) {
+        write();
+        return;
+    }
+    TVoxelSection& section = *sections[from];
+    const ImportedSection* imported = normals.Imported ? m_sections[from].Imported.get() : nullptr;
+    withExportNormals(section, section.Tailer.NormalsType, normals, imported,
+                      [&] { withSectionNormals(from + 1, normals, write); });
+}
+
 std::vector<uint8_t> VoxelProject::exportBytes(Game game, ExportNormals normals) {
     requireDocument();
     build();
-    TVoxelSection& first = *m_document->Sections.front();
-    first.Tailer.NormalsType = normalsTypeFor(game);
+    stampNormalsType(game);
     MemoryOutput out;
-    withExportNormals(first, first.Tailer.NormalsType, normals, importedFor(normals), [&] {
+    withSectionNormals(0, normals, [&] {
         if (const VxlResult saved = m_document->SaveToFile("export.vxl", out); saved.DebugFailure)
             throw VxlFailure(saved.ErrorText);
     });
@@ -362,13 +469,13 @@ std::vector<uint8_t> VoxelProject::exportBytes(Game game, ExportNormals normals)
 void VoxelProject::writeVxl(const std::string& path, Game game, ExportNormals normals) {
     requireDocument();
     TVoxelSection& first = *m_document->Sections.front();
-    first.Tailer.NormalsType = normalsTypeFor(game);
+    stampNormalsType(game);
     if (m_cellsOnDemand && (normals.Computed || normals.Imported))
         build(); // the estimate looks at the cells around each cell
     std::optional<CubeColumns> columns;
     if (m_cellsOnDemand)
-        columns.emplace(m_cubes, first.Tailer.ZSize);
-    withExportNormals(first, first.Tailer.NormalsType, normals, importedFor(normals), [&] {
+        columns.emplace(m_sections.front().Cubes, first.Tailer.ZSize);
+    withSectionNormals(0, normals, [&] {
         const VxlResult saved =
             saveVoxelFile(*m_document, QString::fromStdString(path), columns ? &*columns : nullptr);
         if (!saved)
@@ -376,13 +483,23 @@ void VoxelProject::writeVxl(const std::string& path, Game game, ExportNormals no
     });
 }
 
-void VoxelProject::exportMotion(const std::string& path) const {
+std::vector<uint8_t> VoxelProject::motionBytes(const std::string& name) const {
     requireDocument();
     std::vector<std::array<char, kHvaNameSize>> names;
     for (const auto& section : m_document->Sections) {
-        std::array<char, kHvaNameSize> name{};
-        std::copy(std::begin(section->Header.Name), std::end(section->Header.Name), name.begin());
-        names.push_back(name);
+        std::array<char, kHvaNameSize> text{};
+        std::copy(std::begin(section->Header.Name), std::end(section->Header.Name), text.begin());
+        names.push_back(text);
     }
-    safeSave(QString::fromStdString(path), writeIdentityHva(hvaNameForPath(path), names));
+    if (m_frames == 0)
+        return writeIdentityHva(name, names);
+    std::vector<std::vector<HvaMatrix>> motion(names.size(),
+                                               std::vector<HvaMatrix>(m_frames, kIdentityMatrix));
+    for (std::size_t n = 0; n < m_sections.size() && n < motion.size(); ++n)
+        motion[n] = m_sections[n].Motion;
+    return writeHva(name, names, motion);
+}
+
+void VoxelProject::exportMotion(const std::string& path) const {
+    safeSave(QString::fromStdString(path), motionBytes(hvaNameForPath(path)));
 }

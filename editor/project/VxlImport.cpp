@@ -7,6 +7,7 @@
 #include <Errors.h>
 #include <Voxel.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QString>
 
@@ -31,10 +32,14 @@ std::unique_ptr<TVoxel> emptyDocument(const EmptyVxlModel& model) {
 }
 
 std::string groupedNumber(std::size_t n) {
-    std::string digits = std::to_string(n);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<std::size_t>(at), ",");
-    return digits;
+    const std::string digits = std::to_string(n);
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
 }
 
 // The cube list that paints the boxes in their order.
@@ -120,6 +125,52 @@ ProjectFileContents importSection(const TVoxel& document, int index, std::size_t
     contents.ZSize = section.Tailer.ZSize;
     contents.Imported.push_back(std::move(imported));
     return contents;
+}
+
+ProjectFileContents importModel(const TVoxel& document, const HvaContents* motion,
+                                std::size_t maxCubes) {
+    const std::size_t count = document.Sections.size();
+    if (count > kMaxSections)
+        throw ImportRefused("The file has " + std::to_string(count) +
+                            " sections; a project holds at most " + std::to_string(kMaxSections) +
+                            ". Nothing was imported.");
+    if (motion != nullptr && motion->Motion.size() != count)
+        throw ImportRefused("The motion file has " + std::to_string(motion->Motion.size()) +
+                            " sections and the model " + std::to_string(count) +
+                            ". Nothing was imported.");
+    if (count == 1 && motion == nullptr)
+        return importSection(document, 0, maxCubes);
+    ProjectFileContents contents;
+    for (std::size_t n = 0; n < count; ++n) {
+        ProjectFileContents one = importSection(document, static_cast<int>(n), maxCubes);
+        ProjectSection section;
+        section.Header = one.Imported.front().Header;
+        section.Tailer = one.Imported.front().Tailer;
+        section.Tailer.SpanStartOfs = section.Tailer.SpanEndOfs = section.Tailer.SpanDataOfs = 0;
+        section.Cubes = std::move(one.Project);
+        section.Imported = std::make_shared<const ImportedSection>(std::move(one.Imported.front()));
+        if (motion != nullptr)
+            section.Motion = motion->Motion[n];
+        if (n == 0) {
+            contents.XSize = one.XSize, contents.YSize = one.YSize, contents.ZSize = one.ZSize;
+            contents.Imported.push_back(*section.Imported);
+            contents.Project = std::move(section.Cubes);
+            section.Cubes = TSVXL{};
+        }
+        contents.Sections.push_back(std::move(section));
+    }
+    contents.Frames = motion != nullptr ? motion->frames() : 0;
+    return contents;
+}
+
+std::string motionFileBeside(const std::string& vxlPath) {
+    const QFileInfo vxl(QString::fromStdString(vxlPath));
+    for (const char* suffix : {".hva", ".HVA"}) {
+        const QFileInfo hva(vxl.dir(), vxl.completeBaseName() + QString::fromLatin1(suffix));
+        if (hva.isFile())
+            return hva.filePath().toStdString();
+    }
+    return {};
 }
 
 std::string importedProjectName(const std::string& vxlPath) {

@@ -5,6 +5,7 @@
 // section's grid size, and the import data that keeps the section's records
 // and every cell's colour and normal for later exports.
 
+#include "HvaFile.h"
 #include "ProjectFile.h"
 
 #include <SectionCover.h>
@@ -43,6 +44,20 @@ std::vector<VxlSectionSummary> summariseSections(const TVoxel& document);
 // or it would need more than maxCubes cubes.
 ProjectFileContents importSection(const TVoxel& document, int index,
                                   std::size_t maxCubes = kMaxCoverBoxes);
+
+// The project of every section of the document, in order, each with its
+// name, tailer, cube list and import data; with motion (the model's motion
+// file, one column per section) every section also takes its column of
+// every frame. A document of one section without motion gives what
+// importSection gives. Throws ImportRefused as importSection does, and for a
+// document of more than kMaxSections sections or a motion file whose
+// number of sections differs from the document's.
+ProjectFileContents importModel(const TVoxel& document, const HvaContents* motion = nullptr,
+                                std::size_t maxCubes = kMaxCoverBoxes);
+
+// The motion file beside the VXL file at path: the same folder and base
+// name with ".hva" (or ".HVA"); empty when there is none.
+std::string motionFileBeside(const std::string& vxlPath);
 
 // The project file name an import of the VXL file at path gets: its base
 // name with ".svxl" ("/mods/htnk.vxl" gives "htnk.svxl").

@@ -41,7 +41,9 @@ const Ids kCubeCommands{"CreateCube1",    "CreateCube2", "EditCube2",   "DeleteC
 // Shown for an imported project only.
 const Ids kImportOnly{"ImportedNormals1"};
 // Checked in every state below but the last.
-const Ids kDefaultLook{"Holefix1", "DefaultPalette1", "LightingOff1"};
+const Ids kDefaultLook{"Holefix1", "DefaultPalette1", "LightingOff1", "RemapOff1"};
+// Hidden while no game palette is loaded.
+const Ids kNoGamePalette{"GamePalette1"};
 // Edit Mode with a cube selected, no step to undo.
 const Ids kEditModeDisabled{"CreateCube1", "CreateCube2", "Undo1", "Redo1"};
 
@@ -73,19 +75,19 @@ const StateCase kStates[] = {
     {"start-up",
      [](EditorFixture&) {},
      kEditing + kCubeCommands,
-     Ids{"EditCube1", "SpeedButton6"} + kImportOnly,
+     Ids{"EditCube1", "SpeedButton6"} + kImportOnly + kNoGamePalette,
      Ids{"SpeedButton2", "SpeedButton4"} + kDefaultLook,
      {"Export1"}},
     {"new, Cube Mode",
      [](EditorFixture& f) { f.newVoxel(); },
      kCubeCommands,
-     Ids{"EditCube1", "SpeedButton6"} + kImportOnly,
+     Ids{"EditCube1", "SpeedButton6"} + kImportOnly + kNoGamePalette,
      Ids{"SpeedButton2", "SpeedButton4"} + kDefaultLook,
      {}},
     {"a box drawn",
      drawBox,
      kCubeCommands - Ids{"CreateCube1", "CreateCube2"},
-     Ids{"EditCube1", "SpeedButton6"} + kImportOnly,
+     Ids{"EditCube1", "SpeedButton6"} + kImportOnly + kNoGamePalette,
      Ids{"SpeedButton2", "SpeedButton4"} + kDefaultLook,
      {}},
     {"an erase cube created",
@@ -95,7 +97,7 @@ const StateCase kStates[] = {
          f.core.createCubeFromBox();
      },
      kCubeCommands - Ids{"Undo1", "GoToCube1"},
-     Ids{"EditCube1", "SpeedButton6"} + kImportOnly,
+     Ids{"EditCube1", "SpeedButton6"} + kImportOnly + kNoGamePalette,
      Ids{"SpeedButton2", "SpeedButton5"} + kDefaultLook,
      {}},
     {"the cube undone",
@@ -105,13 +107,13 @@ const StateCase kStates[] = {
          f.core.undo();
      },
      kCubeCommands - Ids{"Redo1"},
-     Ids{"EditCube1", "SpeedButton6"} + kImportOnly,
+     Ids{"EditCube1", "SpeedButton6"} + kImportOnly + kNoGamePalette,
      Ids{"SpeedButton2", "SpeedButton4"} + kDefaultLook,
      {}},
     {"Edit Mode, first of three",
      openThreeInEditMode,
      kEditModeDisabled + Ids{"MoveCubeUp1"},
-     Ids{"CreateCube1"} + kImportOnly,
+     Ids{"CreateCube1"} + kImportOnly + kNoGamePalette,
      Ids{"SpeedButton3", "SpeedButton4"} + kDefaultLook,
      {}},
     {"Edit Mode, the middle one",
@@ -120,7 +122,7 @@ const StateCase kStates[] = {
          f.core.selectCube(1);
      },
      kEditModeDisabled,
-     Ids{"CreateCube1"} + kImportOnly,
+     Ids{"CreateCube1"} + kImportOnly + kNoGamePalette,
      Ids{"SpeedButton3", "SpeedButton4"} + kDefaultLook,
      {}},
     {"Edit Mode, the last one erases",
@@ -129,7 +131,7 @@ const StateCase kStates[] = {
          f.core.selectCube(2);
      },
      kEditModeDisabled + Ids{"MoveCubeDown1"},
-     Ids{"CreateCube1"} + kImportOnly,
+     Ids{"CreateCube1"} + kImportOnly + kNoGamePalette,
      Ids{"SpeedButton3", "SpeedButton5"} + kDefaultLook,
      {}},
     {"imported, Cube Mode",
@@ -140,7 +142,7 @@ const StateCase kStates[] = {
          ASSERT_TRUE(f.core.importVxlFile(f.path("one.vxl")));
      },
      kCubeCommands - Ids{"GoToCube1"},
-     {"EditCube1", "SpeedButton6"},
+     Ids{"EditCube1", "SpeedButton6"} + kNoGamePalette,
      Ids{"SpeedButton2", "SpeedButton4", "ImportedNormals1"} + kDefaultLook,
      {}},
     {"the look changed, rotating down and left",
@@ -155,11 +157,12 @@ const StateCase kStates[] = {
          f.core.preview().toggleCentreOnModel();
          f.core.preview().rotateDown();
          f.core.preview().rotateLeft();
+         f.core.preview().setRemapColour(RemapColour::Teal);
      },
      kCubeCommands,
      Ids{"EditCube1", "SpeedButton6"} + kImportOnly,
      {"SpeedButton2", "SpeedButton4", "ComputeNormals1", "LightingTS1", "CentreOnModel1",
-      "btn3DRotateX", "btn3DRotateY2"},
+      "btn3DRotateX", "btn3DRotateY2", "GamePalette1", "RemapTeal1"},
      {}},
 };
 

@@ -89,7 +89,7 @@ TEST_F(CubeOrder, duplicateInsertsACopyAfterTheSelectedCube) {
     EXPECT_EQ(listOf(core), (std::vector<TCube>{kRed, kRed, kBlue, kHole}));
 }
 
-TEST_F(CubeOrder, menuItemsFollowTheModeAndTheDescribedControls) {
+TEST_F(CubeOrder, menuItemsFollowTheModeAndTheToolButtons) {
     struct Expect {
         bool create, edit, del, duplicate;
     };

@@ -1,8 +1,9 @@
 // File > Export > "Compute Normals", the preview's "Lighting" and the
 // "Palette" menu, through the editor's commands.
 
-#include "../model/LiteralNormals.h"
+#include "CommandTable.h"
 #include "FakeDialogs.h"
+#include "ReferenceNormals.h"
 
 #include <NormalTables.h>
 
@@ -24,7 +25,8 @@ class PrivateSettings {
 public:
     PrivateSettings() {
         m_name = QCoreApplication::applicationName();
-        QCoreApplication::setApplicationName(QStringLiteral("kvadrel-game-look-%1").arg(::getpid()));
+        QCoreApplication::setApplicationName(
+            QStringLiteral("kvadrel-game-look-%1").arg(::getpid()));
         m_folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     }
     ~PrivateSettings() {
@@ -44,9 +46,9 @@ protected:
         core.setProgramDirectory(KVADREL_BIN_DIR);
         core.windowShown();
         // A 6 x 5 x 7 block and a rod in a 12 x 10 x 11 grid.
-        ASSERT_TRUE(openCubes({TCube{2, 2, 2, 7, 6, 8, 40, 1, {0, 0}},
-                               TCube{9, 4, 0, 9, 4, 10, 90, 1, {0, 0}}},
-                              12, 10, 11));
+        ASSERT_TRUE(openCubes(
+            {TCube{2, 2, 2, 7, 6, 8, 40, 1, {0, 0}}, TCube{9, 4, 0, 9, 4, 10, 90, 1, {0, 0}}}, 12,
+            10, 11));
     }
     std::vector<uint8_t> exported(const std::string& name, Game game) {
         EXPECT_TRUE(core.exportTo(path(name), game));
@@ -91,7 +93,7 @@ TEST_F(EditorGameLook, computeNormalsWritesTheGamesNormalsAndIsRemembered) {
         ASSERT_EQ(expected.Sections.size(), 1u);
         TVoxelSection& section = *voxel.Sections.front();
         TVoxelSection& reference = *expected.Sections.front();
-        literalComputeNormals(reference, normalTableFor(type), 3);
+        referenceComputeNormals(reference, normalTableFor(type), 3);
         EXPECT_EQ(section.Data, reference.Data);
         EXPECT_EQ(section.Tailer.NormalsType, type);
         int nonZero = 0;
@@ -157,7 +159,7 @@ TEST_F(EditorGameLook, gamePaletteReplacesTheVoxelColoursUntilDefault) {
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(core.gamePaletteFile(), file);
     EXPECT_FALSE(core.controls().command("DefaultPalette1").Checked);
-    EXPECT_EQ(core.palette()[1], (TRGB{4, 251, 130}));  // 1, 62, 32
+    EXPECT_EQ(core.palette()[1], (TRGB{4, 251, 130}));   // 1, 62, 32
     EXPECT_EQ(core.palette()[40], (TRGB{162, 93, 130})); // 40, 23, 32
     EXPECT_EQ(core.palette()[kBackgroundEntry], start[kBackgroundEntry]);
     EXPECT_EQ(core.paletteCellColour(40), (TRGB{162, 93, 130}));
@@ -186,4 +188,37 @@ TEST_F(EditorGameLook, gamePaletteReplacesTheVoxelColoursUntilDefault) {
     EXPECT_EQ(core.palette(), start);
     EXPECT_TRUE(core.controls().command("DefaultPalette1").Checked);
     EXPECT_EQ(core.preview().image(), before);
+}
+
+TEST_F(EditorGameLook, theLoadedGamePaletteIsNamedAndCheckedInThePaletteMenu) {
+    EXPECT_FALSE(core.controls().command("GamePalette1").Visible);
+    const std::string file = path("unit & tem.pal");
+    writeBytes(file, gamePalette());
+    dialogs.openAnswers.push_back(file);
+    core.loadGamePalette();
+    EXPECT_EQ(dialogs.fileRequests.back().Title, "Load Game Palette");
+    ActionState item = core.controls().command("GamePalette1");
+    EXPECT_TRUE(item.Visible);
+    EXPECT_TRUE(item.Checked);
+    EXPECT_EQ(item.Text, "unit & tem.pal");
+    EXPECT_FALSE(core.controls().command("DefaultPalette1").Checked);
+
+    // Choosing it reads the file again: a change made elsewhere shows.
+    std::vector<uint8_t> changed = gamePalette();
+    changed[3] = 0; // colour 1: 0, 62, 32
+    writeBytes(file, changed);
+    struct NoWindow : CommandWindow {
+        int viewUnderPointer() const override { return -1; }
+        void closeWindow() override {}
+    } window;
+    commandTable()[static_cast<std::size_t>(commandIndex("GamePalette1"))].Run(
+        core, CommandInput{window});
+    EXPECT_EQ(core.palette()[1], (TRGB{0, 251, 130}));
+    EXPECT_TRUE(core.controls().command("GamePalette1").Checked);
+
+    core.useDefaultPalette();
+    item = core.controls().command("GamePalette1");
+    EXPECT_FALSE(item.Visible);
+    EXPECT_FALSE(item.Checked);
+    EXPECT_EQ(item.Text, "");
 }

@@ -30,7 +30,7 @@ TEST_F(FileDialogRequests, exportsProposeTheProjectsBaseNameInItsFolder) {
     const Expect expected[] = {{"Export for Tiberian Sun", "tank.vxl"},
                                {"Export for Red Alert 2", "tank.vxl"},
                                {"Export Motion File", "tank.hva"},
-                               {"", ""},
+                               {"", "tank.svxl"}, // Save As: the project's own name
                                {"", ""}};
     ASSERT_EQ(dialogs.fileRequests.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -47,6 +47,11 @@ TEST_F(FileDialogRequests, anUnsavedProjectLeavesFolderAndNameToTheDialog) {
     EXPECT_EQ(dialogs.fileRequests[0].Folder, "");
     EXPECT_EQ(dialogs.fileRequests[0].ProposedName, "");
     EXPECT_EQ(dialogs.fileRequests[0].Title, "Export for Red Alert 2");
+    // Save As proposes the name the title shows.
+    core.saveAs();
+    ASSERT_EQ(dialogs.fileRequests.size(), 2u);
+    EXPECT_EQ(dialogs.fileRequests[1].ProposedName, "unnamed.svxl");
+    EXPECT_EQ(dialogs.fileRequests[1].Folder, "");
 }
 
 } // namespace

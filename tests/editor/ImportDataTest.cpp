@@ -73,12 +73,12 @@ TEST(ImportData, exportForTheSameGameGivesBackEveryCellNormalAndTheSectionsRecor
     for (const uint8_t type : {uint8_t{4}, uint8_t{2}}) {
         SCOPED_TRACE(int(type));
         const SectionCells source = legOfType(type);
-        const std::unique_ptr<TVoxel> original = decode(importfixtures::vxlBytes({source}));
+        const std::unique_ptr<TVoxel> sourceFile = decode(importfixtures::vxlBytes({source}));
         VoxelProject project = importedProject(source);
         const Game game = type == 2 ? Game::TiberianSun : Game::RedAlert2;
         const std::unique_ptr<TVoxel> back = decode(project.exportBytes(game, importedNormals()));
         ASSERT_EQ(back->Sections.size(), 1u);
-        const TVoxelSection& in = *original->Sections.front();
+        const TVoxelSection& in = *sourceFile->Sections.front();
         const TVoxelSection& out = *back->Sections.front();
         EXPECT_EQ(out.Data, in.Data);
         EXPECT_EQ(std::memcmp(out.Header.Name, in.Header.Name, 16), 0);
@@ -191,7 +191,7 @@ TEST(ImportData, damagedImportDataIsDroppedWithAMessageAndTheCubesStillOpen) {
         {"cut short", [](auto& b, std::size_t) { b.resize(b.size() - 100); }, "is cut short"},
         {"inside its head", [](auto& b, std::size_t e) { b.resize(e + 9); },
          "ends inside its head"},
-        {"a newer version", [](auto& b, std::size_t e) { b[e + 4] = 2; }, "version 2"},
+        {"a newer version", [](auto& b, std::size_t e) { b[e + 4] = 3; }, "version 3"},
         {"no sections", [](auto& b, std::size_t e) { b[e + 6] = 0; }, "names 0 sections"},
         {"another grid",
          [&](auto& b, std::size_t e) {

@@ -20,9 +20,8 @@ TEST(ViewNavigation, zoomStepsRunFrom1To16) {
         int steps;
         int32_t expected;
     };
-    const Case cases[] = {{4, 1, 6},  {4, -1, 3}, {4, -3, 1}, {4, -9, 1},  {4, 4, 16},
-                          {16, 1, 16}, {5, 1, 6},  {5, -1, 3}, {1, 0, 1},  {0, 1, 2},
-                          {12, -2, 6}, {40, 0, 16}};
+    const Case cases[] = {{4, 1, 6}, {4, -1, 3}, {4, -3, 1}, {4, -9, 1}, {4, 4, 16},  {16, 1, 16},
+                          {5, 1, 6}, {5, -1, 3}, {1, 0, 1},  {0, 1, 2},  {12, -2, 6}, {40, 0, 16}};
     for (const Case& c : cases)
         EXPECT_EQ(steppedZoom(c.zoom, c.steps), c.expected) << c.zoom << " " << c.steps;
 }
@@ -64,7 +63,7 @@ TEST(ViewNavigation, clampingKeepsTheImageReachableAndInView) {
         {{100, 100, 4}, {10, 10, 300, 200}, {0, 0, 4}},
         // Wider than the box, lower than it: scrolls sideways only.
         {{-50, 30, 4}, {100, 10, 300, 200}, {-50, 0, 4}},
-        // The described place is always allowed, whatever the sizes.
+        // The home position is always allowed, whatever the sizes.
         {{0, 0, 4}, {255, 255, 0, 0}, {0, 0, 4}},
         {{0, 0, 4}, {1, 1, 558, 370}, {0, 0, 4}},
         // Zoom outside 1..16.
@@ -128,3 +127,37 @@ TEST(ViewNavigation, slicesStepBetweenTheOutermostAndCellZero) {
 }
 
 } // namespace
+
+TEST(ScrollThumbs, showWhichPartOfAnImageLargerThanItsBoxIsInView) {
+    struct Case {
+        const char* name;
+        TViewport viewport;
+        ViewExtent extent;
+        std::optional<ScrollThumb> horizontal, vertical;
+    };
+    const Case cases[] = {
+        // 40 x 30 cells at zoom 4 in 300 x 200: everything fits, no sign.
+        {"fits", {0, 0, 4}, {40, 30, 300, 200}, std::nullopt, std::nullopt},
+        // Exactly the box's size: still fits.
+        {"exactly fits", {0, 0, 5}, {60, 40, 300, 200}, std::nullopt, std::nullopt},
+        // 255 cells at zoom 4 = 1020 pixels in a 300-pixel box: a thumb of
+        // 300 * 300 / 1020 = 88 pixels at the start, at the end after the
+        // whole scroll of 720 pixels, halfway after 360.
+        {"wide, at the start", {0, 0, 4}, {255, 30, 300, 200}, ScrollThumb{0, 88}, std::nullopt},
+        {"wide, at the end", {-720, 0, 4}, {255, 30, 300, 200}, ScrollThumb{212, 88}, std::nullopt},
+        {"wide, halfway", {-360, 0, 4}, {255, 30, 300, 200}, ScrollThumb{106, 88}, std::nullopt},
+        // Both axes; 255 x 255 at zoom 16 = 4080 pixels: 300 * 300 / 4080 =
+        // 22, 200 * 200 / 4080 = 9, raised to the shortest thumb of 12.
+        {"both, tiny thumbs",
+         {-1890, -3880, 16},
+         {255, 255, 300, 200},
+         ScrollThumb{139, 22},
+         ScrollThumb{188, kMinScrollThumb}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScrollThumbs thumbs = scrollThumbs(c.viewport, c.extent);
+        EXPECT_EQ(thumbs.Horizontal, c.horizontal);
+        EXPECT_EQ(thumbs.Vertical, c.vertical);
+    }
+}

@@ -1,7 +1,7 @@
 #include "NormalEstimator.h"
 
-#include "LiteralNormals.h"
 #include "NormalShapes.h"
+#include "ReferenceNormals.h"
 #include "VoxelSection.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +76,7 @@ TEST(NormalEstimator, equalsThePlainComputation) {
                 fast.cellsChanged();
                 plain.Data = base.Data;
                 computeNormals(fast, tableOf(type), radius, 2);
-                literalComputeNormals(plain, tableOf(type), radius);
+                referenceComputeNormals(plain, tableOf(type), radius);
                 ASSERT_EQ(fast.Data, plain.Data);
                 std::size_t changedOutsideNormals = 0, changedNormals = 0;
                 for (std::size_t i = 0; i < base.Data.size(); ++i) {
@@ -255,9 +255,9 @@ TEST(NormalEstimator, maskCoreHandsEachUsedColumnOverOnce) {
     const ColumnNormalsSink count = [&called](int, int, const uint8_t*) { ++called; };
     EXPECT_THROW(estimateNormals(masks, 37, 40, 70, tiberianSunNormals(), 4, count),
                  std::invalid_argument);
-    EXPECT_THROW(estimateNormals(std::span(masks).first(10), 37, 41, 70, tiberianSunNormals(), 4,
-                                 count),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        estimateNormals(std::span(masks).first(10), 37, 41, 70, tiberianSunNormals(), 4, count),
+        std::invalid_argument);
     EXPECT_THROW(estimateNormals({}, 0, 0, 256, tiberianSunNormals(), 4, count),
                  std::invalid_argument);
     EXPECT_EQ(called, 0);

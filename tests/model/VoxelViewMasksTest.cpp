@@ -2,7 +2,7 @@
 // masks. These tests hold the result to the plain ray-by-ray image on seeded
 // random grids, and check that the masks follow every way cells change.
 
-#include "LiteralViewRefresh.h"
+#include "ReferenceViewRefresh.h"
 #include "TemplateVxl.h"
 #include "Voxel.h"
 #include "VoxelSection.h"
@@ -37,7 +37,7 @@ void fillRandom(TVoxelSection& section, std::mt19937& random, int density) {
 
 // Refreshes every view in both directions from a few cursors and compares
 // each image with the ray-by-ray one.
-void expectViewsMatchLiteral(TVoxelSection& section, std::mt19937& random) {
+void expectViewsMatchReference(TVoxelSection& section, std::mt19937& random) {
     ASSERT_TRUE(section.usedMasksMatchCells());
     for (int round = 0; round < 4; ++round) {
         const int32_t sizes[3] = {section.Tailer.XSize, section.Tailer.YSize, section.Tailer.ZSize};
@@ -52,7 +52,7 @@ void expectViewsMatchLiteral(TVoxelSection& section, std::mt19937& random) {
                 section.SetY(cursor[1]);
                 section.SetZ(cursor[2]);
                 view->SetDir(dir);
-                const LiteralViewImage expected = literalViewImage(section, *view);
+                const ReferenceViewImage expected = referenceViewImage(section, *view);
                 SCOPED_TRACE(testing::Message()
                              << "view " << int(view->GetViewNum()) << " cursor " << cursor[0] << ","
                              << cursor[1] << "," << cursor[2]);
@@ -84,7 +84,7 @@ TEST(VoxelViewMasks, imagesMatchRayByRayOnRandomGrids) {
         section.Resize(sx, sy, sz);
         const int densities[] = {0, 1, 10, 60, 100};
         fillRandom(section, random, densities[random() % std::size(densities)]);
-        expectViewsMatchLiteral(section, random);
+        expectViewsMatchReference(section, random);
     }
 }
 
@@ -143,7 +143,7 @@ TEST(VoxelViewMasks, masksFollowEveryCellChange) {
         }
         }
         SCOPED_TRACE(testing::Message() << "step " << step);
-        expectViewsMatchLiteral(section, random);
+        expectViewsMatchReference(section, random);
         if (HasFatalFailure())
             return;
     }
@@ -188,5 +188,5 @@ TEST(VoxelViewMasks, decodedGridMatchesRayByRay) {
     const VxlResult loaded =
         back.LoadFromBytes(out.bytes().data(), out.bytes().size(), "masks.vxl");
     ASSERT_TRUE(back.Loaded) << loaded.ErrorText;
-    expectViewsMatchLiteral(*back.Sections[0], random);
+    expectViewsMatchReference(*back.Sections[0], random);
 }

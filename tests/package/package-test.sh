@@ -54,7 +54,8 @@ for file in usr/bin/kvadrel usr/bin/kvadrel-cli usr/share/kvadrel/morkaii.vpal \
     usr/share/applications/kvadrel.desktop usr/share/mime/packages/kvadrel.xml \
     usr/share/icons/hicolor/scalable/apps/kvadrel.svg \
     usr/share/man/man1/kvadrel.1.gz usr/share/man/man1/kvadrel-cli.1.gz \
-    usr/share/doc/kvadrel/copyright usr/share/doc/kvadrel/changelog.gz; do
+    usr/share/doc/kvadrel/copyright usr/share/doc/kvadrel/changelog.gz \
+    usr/share/doc/kvadrel/user-guide.md usr/share/doc/kvadrel/images/window.png; do
     [ -f "$root/$file" ] || fail "missing /$file"
 done
 # The changelog's latest entry is this version of the package.

@@ -1,7 +1,7 @@
 #include "BrickCulling.h"
 #include "ImageMatch.h"
-#include "LiteralRenderer.h"
 #include "PlaneRotation.h"
+#include "ReferenceRenderer.h"
 #include "Voxel3DView.h"
 #include "VoxelSection.h"
 
@@ -186,8 +186,8 @@ TEST(BrickCulling, coverTestNeedsStrictlyDeeperKeysInEveryCell) {
 // Over full grids (most bricks hidden), hollow shells, a cube hidden inside a
 // shell, sparse scenes, sizes that are no multiple of a brick, images small
 // enough or magnified enough to leave most points outside, and angles
-// through every fold of the tables: the same pixels as the literal renderer.
-TEST(BrickCulling, skippingHiddenBricksKeepsThePicturesOfTheLiteralRenderer) {
+// through every fold of the tables: the same pixels as the reference renderer.
+TEST(BrickCulling, skippingHiddenBricksKeepsThePicturesOfTheReferenceRenderer) {
     struct Case {
         Scene Of;
         Frame In;
@@ -226,12 +226,12 @@ TEST(BrickCulling, skippingHiddenBricksKeepsThePicturesOfTheLiteralRenderer) {
         for (const std::array<int, 3>& angles : kAngles) {
             TVoxel3DView view;
             const PreviewImage fast = renderFast(view, section, angles, c.In);
-            LiteralVoxel3DView literal;
-            literal.Magnification = c.In.Magnification;
+            ReferenceVoxel3DView reference;
+            reference.Magnification = c.In.Magnification;
             PreviewImage slow;
-            literal.BuildPoints(section);
-            literal.Render(slow, c.In.Width, c.In.Height, &section, angles[0], angles[1], angles[2],
-                           kPalette, c.In.HoleFix);
+            reference.BuildPoints(section);
+            reference.Render(slow, c.In.Width, c.In.Height, &section, angles[0], angles[1],
+                             angles[2], kPalette, c.In.HoleFix);
             ASSERT_TRUE(sameImage(fast, slow))
                 << c.Of.Name << " " << c.Of.X << "x" << c.Of.Y << "x" << c.Of.Z << " angles "
                 << angles[0] << "," << angles[1] << "," << angles[2] << " image " << c.In.Width
@@ -287,7 +287,7 @@ TEST(BrickCulling, litAndCentredPicturesAreTheSameWithAndWithoutSkipping) {
             for (PreviewLighting lighting :
                  {PreviewLighting::Off, PreviewLighting::TiberianSun, PreviewLighting::RedAlert2}) {
                 if (!centred && lighting == PreviewLighting::Off)
-                    continue; // compared with the literal renderer above
+                    continue; // compared with the reference renderer above
                 for (const std::array<int, 3>& angles : kAngles)
                     for (bool holeFix : {false, true}) {
                         TVoxel3DView skipping, drawingAll;

@@ -1,7 +1,7 @@
 #include "Voxel3DView.h"
 #include "Errors.h"
 #include "ImageMatch.h"
-#include "LiteralRenderer.h"
+#include "ReferenceRenderer.h"
 #include "VoxelSection.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +89,7 @@ TEST(DegreeFunctions, workInDegrees) {
     EXPECT_NEAR(double(ArcSinDeg(-0.5)), -30.0, 1e-13);
 }
 
-// Rotations of known points, checked on the point list of the literal renderer and
+// Rotations of known points, checked on the point list of the reference renderer and
 // on where the production renderer puts a single voxel (magnification 1, no
 // "Hole fix": one pixel at the centre plus the rotated X and Y).
 TEST(RotatePoints, turnsKnownPointsToTheirComputedPlaces) {
@@ -109,13 +109,13 @@ TEST(RotatePoints, turnsKnownPointsToTheirComputedPlaces) {
         section.Clear();
         setUsed(section, c.x, c.y, c.z, 40);
 
-        LiteralVoxel3DView literal;
-        literal.BuildPoints(section);
-        literal.RotatePoints(c.ax, c.ay, c.az);
-        ASSERT_EQ(literal.PointCount, 1);
-        EXPECT_EQ(literal.Points[0].X, c.X);
-        EXPECT_EQ(literal.Points[0].Y, c.Y);
-        EXPECT_EQ(literal.Points[0].Z, c.Z);
+        ReferenceVoxel3DView reference;
+        reference.BuildPoints(section);
+        reference.RotatePoints(c.ax, c.ay, c.az);
+        ASSERT_EQ(reference.PointCount, 1);
+        EXPECT_EQ(reference.Points[0].X, c.X);
+        EXPECT_EQ(reference.Points[0].Y, c.Y);
+        EXPECT_EQ(reference.Points[0].Z, c.Z);
 
         TVoxel3DView view;
         view.Magnification = 1;
@@ -261,8 +261,8 @@ TEST(Voxel3DView, leavesTargetUntouchedWithoutSectionBuildOrUsableSize) {
     }
     // A picture whose depth buffer (two columns and one row more) cannot be
     // sized is refused before any buffer is made.
-    for (auto [w, h] : {std::pair{INT32_MAX, 10}, std::pair{INT32_MAX - 1, 10},
-                        std::pair{10, INT32_MAX}}) {
+    for (auto [w, h] :
+         {std::pair{INT32_MAX, 10}, std::pair{INT32_MAX - 1, 10}, std::pair{10, INT32_MAX}}) {
         view.BuildPoints(section);
         EXPECT_THROW(view.Render(image, w, h, &section, 180, 90, 0, kPalette, true), std::bad_alloc)
             << w << "x" << h;
@@ -289,25 +289,25 @@ TEST(Voxel3DView, repeatedRotationsAccumulateAsInPlace) {
     for (int i = 0; i < 60; ++i)
         setUsed(section, random() % 9, random() % 7, random() % 5, uint8_t(random() % 256));
     TVoxel3DView view;
-    LiteralVoxel3DView literal;
+    ReferenceVoxel3DView reference;
     PreviewImage fast, slow;
     view.BuildPoints(section);
-    literal.BuildPoints(section);
+    reference.BuildPoints(section);
     view.DrawPoints(fast, 31, 30, kPalette, true);
-    literal.DrawPoints(slow, 31, 30, kPalette, true);
+    reference.DrawPoints(slow, 31, 30, kPalette, true);
     EXPECT_TRUE(sameImage(fast, slow));
     for (int i = 0; i < 3; ++i) {
         view.RotatePoints(33 * i + 10, -71 * i, 400);
-        literal.RotatePoints(33 * i + 10, -71 * i, 400);
+        reference.RotatePoints(33 * i + 10, -71 * i, 400);
         view.DrawPoints(fast, 31, 30, kPalette, true);
-        literal.DrawPoints(slow, 31, 30, kPalette, true);
+        reference.DrawPoints(slow, 31, 30, kPalette, true);
         EXPECT_TRUE(sameImage(fast, slow)) << "after " << i + 1 << " rotations";
     }
 }
 
-// Production and literal renderers agree pixel for pixel over random
+// Production and reference renderers agree pixel for pixel over random
 // sections, angles, magnifications, "Hole fix" and image sizes.
-TEST(Voxel3DView, matchesLiteralRendererOnRandomScenes) {
+TEST(Voxel3DView, matchesReferenceRendererOnRandomScenes) {
     std::mt19937 random(20261215);
     auto uniform = [&](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
@@ -348,14 +348,14 @@ TEST(Voxel3DView, matchesLiteralRendererOnRandomScenes) {
         const bool holeFix = uniform(0, 1) == 1;
 
         TVoxel3DView view;
-        LiteralVoxel3DView literal;
-        view.Magnification = literal.Magnification = magnification;
+        ReferenceVoxel3DView reference;
+        view.Magnification = reference.Magnification = magnification;
         PreviewImage fast, slow;
         view.BuildPoints(section);
-        literal.BuildPoints(section);
-        ASSERT_EQ(view.PointCount, literal.PointCount);
+        reference.BuildPoints(section);
+        ASSERT_EQ(view.PointCount, reference.PointCount);
         view.Render(fast, width, height, &section, ax, ay, az, kPalette, holeFix);
-        literal.Render(slow, width, height, &section, ax, ay, az, kPalette, holeFix);
+        reference.Render(slow, width, height, &section, ax, ay, az, kPalette, holeFix);
         ASSERT_TRUE(sameImage(fast, slow))
             << "scene " << scene << ": " << sx << "x" << sy << "x" << sz << " angles " << ax << ","
             << ay << "," << az << " magnification " << magnification << " hole fix " << holeFix
@@ -365,7 +365,7 @@ TEST(Voxel3DView, matchesLiteralRendererOnRandomScenes) {
 
 // Angles whose sines and cosines are halves or exact put many products on an
 // exact half, where the rounding is decided in extended precision.
-TEST(Voxel3DView, matchesLiteralRendererAtAnglesWithExactHalves) {
+TEST(Voxel3DView, matchesReferenceRendererAtAnglesWithExactHalves) {
     TVoxelSection section;
     section.Resize(33, 40, 27);
     section.Clear();
@@ -381,13 +381,13 @@ TEST(Voxel3DView, matchesLiteralRendererAtAnglesWithExactHalves) {
     for (const auto& [ax, ay, az] : angleSets) {
         for (bool holeFix : {false, true}) {
             TVoxel3DView view;
-            LiteralVoxel3DView literal;
-            view.Magnification = literal.Magnification = 1;
+            ReferenceVoxel3DView reference;
+            view.Magnification = reference.Magnification = 1;
             PreviewImage fast, slow;
             view.BuildPoints(section);
-            literal.BuildPoints(section);
+            reference.BuildPoints(section);
             view.Render(fast, 121, 120, &section, ax, ay, az, kPalette, holeFix);
-            literal.Render(slow, 121, 120, &section, ax, ay, az, kPalette, holeFix);
+            reference.Render(slow, 121, 120, &section, ax, ay, az, kPalette, holeFix);
             EXPECT_TRUE(sameImage(fast, slow)) << ax << "," << ay << "," << az << " " << holeFix;
         }
     }

@@ -3,7 +3,7 @@
 #include "../editor/ReferenceVxl.h"
 
 #include "CliRunner.h"
-#include "LiteralNormals.h"
+#include "ReferenceNormals.h"
 
 #include <NormalTables.h>
 #include <Voxel.h>
@@ -180,7 +180,7 @@ TEST_F(ExportCommand, computedNormalsChangeOnlyTheNormalBytes) {
             ASSERT_FALSE(expected.LoadFromBytes(zero.data(), zero.size(), "zero.vxl").DebugFailure);
             ASSERT_FALSE(actual.LoadFromBytes(computed.data(), computed.size(), "computed.vxl")
                              .DebugFailure);
-            literalComputeNormals(*expected.Sections.front(), normalTableFor(type), radius);
+            referenceComputeNormals(*expected.Sections.front(), normalTableFor(type), radius);
             EXPECT_EQ(actual.Sections.front()->Data, expected.Sections.front()->Data)
                 << game << " radius " << radius;
             std::size_t differing = 0;

@@ -64,10 +64,10 @@ TEST_F(ImportCommand, aSectionImportsAndExportsBackToItsCellsNormalsAndRecords) 
 
     const CliRun exported = run({"export", file("tank.svxl"), file("back.vxl")});
     ASSERT_EQ(exported.status, 0) << exported.err;
-    const std::unique_ptr<TVoxel> original = load(file("tank.vxl"));
+    const std::unique_ptr<TVoxel> sourceFile = load(file("tank.vxl"));
     const std::unique_ptr<TVoxel> back = load(file("back.vxl"));
     ASSERT_EQ(back->Sections.size(), 1u);
-    const TVoxelSection& in = *original->Sections[1];
+    const TVoxelSection& in = *sourceFile->Sections[1];
     const TVoxelSection& out = *back->Sections.front();
     EXPECT_EQ(out.Data, in.Data);
     EXPECT_EQ(std::memcmp(&out.Header, &in.Header, sizeof in.Header.Name), 0);

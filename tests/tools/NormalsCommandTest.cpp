@@ -1,9 +1,9 @@
 // kvadrel-cli normals: recomputed normal bytes, every other byte kept.
 
 #include "CanonicalSections.h"
-#include "LiteralNormals.h"
 #include "NormalEstimator.h"
 #include "NormalTables.h"
+#include "ReferenceNormals.h"
 #include "VoxelSection.h"
 
 #include "CliRunner.h"
@@ -43,7 +43,7 @@ std::vector<uint8_t> expectedNormals(const CellGrid& grid, const std::vector<Nor
     section.Resize(grid.sizeX, grid.sizeY, grid.sizeZ);
     section.Data = grid.cells;
     section.cellsChanged();
-    literalComputeNormals(section, normalTableFor(normalsType), radius);
+    referenceComputeNormals(section, normalTableFor(normalsType), radius);
     std::vector<uint8_t> normals;
     for (const NormalByte& n : cells)
         normals.push_back(static_cast<uint8_t>(section.cell(n.x, n.y, n.z)));

@@ -1,7 +1,7 @@
 // kvadrel-cli render: the preview picture of an opened project, checked
-// against the literal renderer on the section the boxes make.
+// against the reference renderer on the section the boxes make.
 
-#include "LiteralRenderer.h"
+#include "ReferenceRenderer.h"
 #include "Voxel3DView.h"
 #include "VoxelSection.h"
 
@@ -98,14 +98,14 @@ protected:
         return result.status;
     }
 
-    // The literal renderer's picture of the section.
+    // The reference renderer's picture of the section.
     PreviewImage expected(const TVoxelSection& section, int width, int height, int ax, int ay,
                           int az, int magnification, bool holeFix) const {
-        LiteralVoxel3DView literal;
-        literal.Magnification = magnification;
+        ReferenceVoxel3DView reference;
+        reference.Magnification = magnification;
         PreviewImage image;
-        literal.BuildPoints(section);
-        literal.Render(image, width, height, &section, ax, ay, az, m_palette, holeFix);
+        reference.BuildPoints(section);
+        reference.Render(image, width, height, &section, ax, ay, az, m_palette, holeFix);
         return image;
     }
 
@@ -143,7 +143,7 @@ TEST_F(RenderCommand, defaultsShowTheFrontViewAtTwoTimes) {
     EXPECT_TRUE(samePicture(file("a.png"), expected(section, 400, 400, 180, 90, 0, 2, true)));
 }
 
-TEST_F(RenderCommand, matchesTheLiteralRendererOnRandomProjects) {
+TEST_F(RenderCommand, matchesTheReferenceRendererOnRandomProjects) {
     std::mt19937 random(4242);
     auto pick = [&](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
@@ -252,4 +252,46 @@ TEST_F(RenderCommand, lightingAndGamePaletteChangeTheColours) {
     EXPECT_NE(m_err.find("short.pal\": it is 767 bytes long, not 768"), std::string::npos) << m_err;
     EXPECT_FALSE(fs::exists(file("none.png")));
     EXPECT_EQ(run({"--lighting", "dune", file("b.svxl"), file("none.png")}), 2);
+}
+
+// --remap paints colours 16..31 in a house colour's ramp, lit like any other
+// colour; off is the picture without it.
+TEST_F(RenderCommand, remapPaintsTheRemapRangeInTheHouseColour) {
+    // Colour 16 on top, 31 in the middle, 40 (outside the range) at the bottom.
+    const std::vector<Box> boxes = {
+        {0, 0, 4, 5, 5, 5, 16, 1}, {0, 0, 2, 5, 5, 3, 31, 1}, {0, 0, 0, 5, 5, 1, 40, 1}};
+    writeFile(file("h.svxl"), projectFile(boxes, 6, 6, 6));
+    TVoxelSection section;
+    buildSection(section, boxes, 6, 6, 6);
+    const std::vector<std::string> common = {"--palette", file("colours.vpal"), "--size", "70x60"};
+    const auto render = [&](std::vector<std::string> extra, const std::string& out) {
+        std::vector<std::string> arguments = common;
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        arguments.insert(arguments.end(), {file("h.svxl"), file(out)});
+        return run(arguments);
+    };
+
+    ASSERT_EQ(render({"--remap", "off"}, "off.png"), 0) << m_err;
+    EXPECT_TRUE(samePicture(file("off.png"), expected(section, 70, 60, 180, 90, 0, 2, true)));
+
+    ASSERT_EQ(render({"--remap", "teal"}, "teal.png"), 0) << m_err;
+    const TPalette ours = m_palette;
+    // Teal (24, 196, 184): shade 0 as it is, shade 15 a quarter (rounded half up).
+    m_palette[16] = TRGB{24, 196, 184};
+    m_palette[31] = TRGB{6, 49, 46};
+    EXPECT_TRUE(samePicture(file("teal.png"), expected(section, 70, 60, 180, 90, 0, 2, true)));
+    // With lighting, the remapped entries are shaded like any other.
+    ASSERT_EQ(render({"--remap", "teal", "--lighting", "ra2"}, "lit.png"), 0) << m_err;
+    TVoxel3DView view;
+    view.Lighting = PreviewLighting::RedAlert2;
+    view.Magnification = 2;
+    view.BuildPoints(section);
+    PreviewImage lit;
+    view.Render(lit, 70, 60, &section, 180, 90, 0, m_palette, true);
+    EXPECT_TRUE(samePicture(file("lit.png"), lit));
+    m_palette = ours;
+
+    EXPECT_EQ(render({"--remap", "pink"}, "none.png"), 2);
+    EXPECT_NE(m_err.find("--remap needs off, red, blue"), std::string::npos) << m_err;
+    EXPECT_FALSE(fs::exists(file("none.png")));
 }

@@ -3,8 +3,7 @@
 // positions, and the panel empties when the pointer leaves the grid or the
 // view.
 
-#include "FrmMainS3D.h"
-#include "WindowParts.h"
+#include "ShownWindow.h"
 
 #include "PaintBox.h"
 #include "ScriptedDialogs.h"
@@ -19,20 +18,12 @@
 
 namespace {
 
-class CellPanel : public ::testing::Test {
+class CellPanel : public ShownWindow {
 protected:
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TFrmMainS3D> window;
-
     void SetUp() override {
-        window = std::make_unique<TFrmMainS3D>(&dialogs);
-        window->resize(900, 640);
-        window->show();
-        QCoreApplication::processEvents();
-        dialogs.newVoxelAnswers.push_back({true, 40, 30, 20});
-        findPart<QAction>(*window, "Open1")->trigger();
+        ShownWindow::SetUp();
+        newVoxel(40, 30, 20);
     }
-    EditorCore& core() { return window->core(); }
     QString panel() { return findPart<QLabel>(*window, "StatusCell")->text(); }
     void move(int view, QPoint at) {
         sendMouse(window->sliceView(view), QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);

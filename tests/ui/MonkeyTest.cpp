@@ -9,7 +9,10 @@
 
 #include "FrmMainS3D.h"
 #include "PaintBox.h"
+#include "ReferenceBuild.h"
 #include "WindowParts.h"
+
+#include <Errors.h>
 
 #include <QAction>
 #include <QApplication>
@@ -113,20 +116,14 @@ private:
     QString m_folder;
 };
 
-// The cube list drawn cell by cell, later cubes over earlier ones.
+// The grid the reference build makes of the list; empty (never equal to a
+// grid) when a cube reaches outside.
 std::vector<uint32_t> rasterise(const TSVXL& project, int sx, int sy, int sz) {
-    std::vector<uint32_t> grid(std::size_t(sx) * sy * sz, 0);
-    for (const TCube& c : project.Cubes) {
-        const uint32_t cell = (c.Draw ? 0x10000u : 0u) | uint32_t(c.Colour) << 8;
-        for (int x = std::min(c.X1, c.X2); x <= std::max(c.X1, c.X2); ++x)
-            for (int y = std::min(c.Y1, c.Y2); y <= std::max(c.Y1, c.Y2); ++y)
-                for (int z = std::min(c.Z1, c.Z2); z <= std::max(c.Z1, c.Z2); ++z)
-                    if (x >= 0 && x < sx && y >= 0 && y < sy && z >= 0 && z < sz)
-                        grid[(std::size_t(x) * sy + y) * sz + z] = cell;
-                    else
-                        return {}; // a cube outside the grid: never equal
+    try {
+        return referenceCells(project, sx, sy, sz);
+    } catch (const RangeError&) {
+        return {};
     }
-    return grid;
 }
 
 class Monkey {

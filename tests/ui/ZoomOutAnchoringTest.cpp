@@ -2,8 +2,7 @@
 // the view's top left, as after New, whatever the zoom and wherever the
 // pointer is, and the frame hides none of its cells.
 
-#include "FrmMainS3D.h"
-#include "WindowParts.h"
+#include "ShownWindow.h"
 
 #include "PaintBox.h"
 #include "ScriptedDialogs.h"
@@ -21,21 +20,12 @@
 
 namespace {
 
-class ZoomOutAnchoring : public ::testing::Test {
+class ZoomOutAnchoring : public ShownWindow {
 protected:
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TFrmMainS3D> window;
-
     void SetUp() override {
-        window = std::make_unique<TFrmMainS3D>(&dialogs);
-        window->resize(900, 640);
-        window->show();
-        QCoreApplication::processEvents();
-        // The tank of the report: 40 x 30 x 20.
-        dialogs.newVoxelAnswers.push_back({true, 40, 30, 20});
-        findPart<QAction>(*window, "Open1")->trigger();
+        ShownWindow::SetUp();
+        newVoxel(40, 30, 20); // the tank of the report
     }
-    EditorCore& core() { return window->core(); }
 
     void zoom(int view, QPoint at, int notches) {
         PaintBox* box = window->sliceView(view);

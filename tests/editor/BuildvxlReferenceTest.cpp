@@ -3,6 +3,7 @@
 // section's used masks exact, and stops where the cell-by-cell build stops.
 
 #include "Buildvxl.h"
+#include "ReferenceBuild.h"
 
 #include <VoxelSection.h>
 
@@ -13,18 +14,6 @@
 #include <random>
 
 namespace {
-
-// Clear, then every cell of every cube through SetVoxel, z innermost.
-void buildCellByCell(TVoxelSection& section, const TSVXL& project) {
-    section.Clear();
-    for (const TCube& c : project.Cubes) {
-        const TUnpackedVoxel value{c.Colour, 0, 0, c.Draw};
-        for (int32_t x = std::min(c.X1, c.X2); x <= std::max(c.X1, c.X2); ++x)
-            for (int32_t y = std::min(c.Y1, c.Y2); y <= std::max(c.Y1, c.Y2); ++y)
-                for (int32_t z = std::min(c.Z1, c.Z2); z <= std::max(c.Z1, c.Z2); ++z)
-                    section.SetVoxel(x, y, z, value);
-    }
-}
 
 TSVXL randomProject(std::mt19937& random, int sx, int sy, int sz, bool mayLeaveGrid) {
     TSVXL project;
@@ -65,7 +54,7 @@ TEST(Buildvxl, sameCellsAsSetVoxelOneByOne) {
                                             << size[1] << "x" << size[2] << " round " << round);
             const TSVXL cubes = randomProject(random, size[0], size[1], size[2], false);
             buildvxl(cubes, grid);
-            buildCellByCell(reference, cubes);
+            referenceBuildvxl(reference, cubes);
             EXPECT_TRUE(grid.Data == reference.Data);
             EXPECT_TRUE(grid.usedMasksMatchCells());
         }
@@ -91,7 +80,7 @@ TEST(Buildvxl, stopsAtTheSameCellAsSetVoxelOneByOne) {
             fastThrew = true;
         }
         try {
-            buildCellByCell(reference, cubes);
+            referenceBuildvxl(reference, cubes);
         } catch (const RangeError&) {
             plainThrew = true;
         }

@@ -1,4 +1,4 @@
-#include "LiteralRenderer.h"
+#include "ReferenceRenderer.h"
 
 #include "Voxel3DView.h"
 #include "VoxelSection.h"
@@ -15,11 +15,11 @@ int64_t roundEven(long double Value) {
 }
 } // namespace
 
-LiteralVoxel3DView::LiteralVoxel3DView() {
+ReferenceVoxel3DView::ReferenceVoxel3DView() {
     ClearPoints();
 }
 
-void LiteralVoxel3DView::ClearPoints() {
+void ReferenceVoxel3DView::ClearPoints() {
     Points.clear();
     Points.shrink_to_fit();
     Points.reserve(kInitialCapacity);
@@ -27,7 +27,7 @@ void LiteralVoxel3DView::ClearPoints() {
     PointCount = 0;
 }
 
-void LiteralVoxel3DView::FillPoints(const TVoxelSection& Section) {
+void ReferenceVoxel3DView::FillPoints(const TVoxelSection& Section) {
     for (int32_t z = 0; z < Section.Tailer.ZSize; ++z) {
         for (int32_t y = 0; y < Section.Tailer.YSize; ++y) {
             for (int32_t x = 0; x < Section.Tailer.XSize; ++x) {
@@ -45,12 +45,12 @@ void LiteralVoxel3DView::FillPoints(const TVoxelSection& Section) {
     PointsBuilt = true;
 }
 
-void LiteralVoxel3DView::BuildPoints(const TVoxelSection& Section) {
+void ReferenceVoxel3DView::BuildPoints(const TVoxelSection& Section) {
     ClearPoints();
     FillPoints(Section);
 }
 
-void LiteralVoxel3DView::RotatePoints(int32_t AngleX, int32_t AngleY, int32_t AngleZ) {
+void ReferenceVoxel3DView::RotatePoints(int32_t AngleX, int32_t AngleY, int32_t AngleZ) {
     for (int32_t i = 0; i < PointCount; ++i) {
         T3DPoint& p = Points[i];
         RotatePair(p.X, p.Y, p.X, p.Y, AngleZ);
@@ -59,8 +59,8 @@ void LiteralVoxel3DView::RotatePoints(int32_t AngleX, int32_t AngleY, int32_t An
     }
 }
 
-void LiteralVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Height,
-                                    const TPalette& Palette, bool HoleFix) {
+void ReferenceVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Height,
+                                      const TPalette& Palette, bool HoleFix) {
     PreviewImage image;
     image.Width = std::max(Width, 0);
     image.Height = std::max(Height, 0);
@@ -122,9 +122,9 @@ void LiteralVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t
         Target = std::move(image);
 }
 
-void LiteralVoxel3DView::Render(PreviewImage& Target, int32_t Width, int32_t Height,
-                                const TVoxelSection* Section, int32_t AngleX, int32_t AngleY,
-                                int32_t AngleZ, const TPalette& Palette, bool HoleFix) {
+void ReferenceVoxel3DView::Render(PreviewImage& Target, int32_t Width, int32_t Height,
+                                  const TVoxelSection* Section, int32_t AngleX, int32_t AngleY,
+                                  int32_t AngleZ, const TPalette& Palette, bool HoleFix) {
     if (Section == nullptr || !PointsBuilt)
         return;
     RotatePoints(AngleX, AngleY, AngleZ);

@@ -14,11 +14,13 @@ class TVoxelSection;
 
 // The sum of the offsets d from (x, y, z) to the empty cells with |d| <
 // radius, and how many there are.
-struct LiteralNormalSum {
+struct ReferenceNormalSum {
     std::array<int, 3> sum{};
     int emptyCells = 0;
 };
-LiteralNormalSum literalNormalSum(const TVoxelSection& section, int x, int y, int z, int radius);
+ReferenceNormalSum referenceNormalSum(const TVoxelSection& section, int x, int y, int z,
+                                      int radius);
 
 // Rewrites the normal byte of every used cell.
-void literalComputeNormals(TVoxelSection& section, std::span<const NormalVector> table, int radius);
+void referenceComputeNormals(TVoxelSection& section, std::span<const NormalVector> table,
+                             int radius);

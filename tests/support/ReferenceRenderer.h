@@ -8,7 +8,7 @@
 
 class TVoxelSection;
 
-// The preview renderer exactly as first described, step by step: one
+// The reference renderer of the preview, the plain way step by step: one
 // extended-precision point per used cell, rotated in place with RotatePair
 // (three square roots, arcsines and sine/cosine pairs per point), an in-order
 // depth test on a buffer of T3DPixel, then one block per cell over the
@@ -29,15 +29,15 @@ struct T3DPixel {
     bool Used = false;
 };
 
-class LiteralVoxel3DView {
+class ReferenceVoxel3DView {
 public:
-    LiteralVoxel3DView();
+    ReferenceVoxel3DView();
 
     double Magnification = 2.0;
     bool PointsBuilt = false;
     // The valid points are the first PointCount entries.
     std::vector<T3DPoint> Points;
-    // The list's capacity as the literal policy keeps it: 5000 at every
+    // The list's capacity as the reference keeps it: 5000 at every
     // build, 100 more whenever an append fills it. (Storage itself grows
     // geometrically; the number is kept for comparison only.)
     int32_t Capacity = 0;

@@ -11,11 +11,11 @@
 
 class TVoxelSection;
 
-struct LiteralViewImage {
+struct ReferenceViewImage {
     int32_t Depth = 0;              // the cursor on the view's axis
     std::vector<TViewPixel> Canvas; // Width columns of Height cells
 };
 
 // The image that view (its Orient, Dir, flips, Width, Height) shows of
 // section with the section's current cells and cursor.
-LiteralViewImage literalViewImage(const TVoxelSection& section, const TVoxelView& view);
+ReferenceViewImage referenceViewImage(const TVoxelSection& section, const TVoxelView& view);

@@ -1,9 +1,9 @@
-#include "LiteralViewRefresh.h"
+#include "ReferenceViewRefresh.h"
 
 #include "VoxelSection.h"
 
-LiteralViewImage literalViewImage(const TVoxelSection& section, const TVoxelView& view) {
-    LiteralViewImage image;
+ReferenceViewImage referenceViewImage(const TVoxelSection& section, const TVoxelView& view) {
+    ReferenceViewImage image;
     const int orient = view.Orient;
     const int32_t sizes[3] = {section.Tailer.XSize, section.Tailer.YSize, section.Tailer.ZSize};
     image.Depth = orient == 0 ? section.CursorX : orient == 1 ? section.CursorY : section.CursorZ;

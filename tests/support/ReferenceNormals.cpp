@@ -1,10 +1,11 @@
-#include "LiteralNormals.h"
+#include "ReferenceNormals.h"
 
 #include "NormalQuantizer.h"
 #include "VoxelSection.h"
 
-LiteralNormalSum literalNormalSum(const TVoxelSection& section, int x, int y, int z, int radius) {
-    LiteralNormalSum result;
+ReferenceNormalSum referenceNormalSum(const TVoxelSection& section, int x, int y, int z,
+                                      int radius) {
+    ReferenceNormalSum result;
     for (int dx = -radius; dx <= radius; ++dx) {
         for (int dy = -radius; dy <= radius; ++dy) {
             for (int dz = -radius; dz <= radius; ++dz) {
@@ -27,8 +28,8 @@ LiteralNormalSum literalNormalSum(const TVoxelSection& section, int x, int y, in
     return result;
 }
 
-void literalComputeNormals(TVoxelSection& section, std::span<const NormalVector> table,
-                           int radius) {
+void referenceComputeNormals(TVoxelSection& section, std::span<const NormalVector> table,
+                             int radius) {
     // Cells without a direction: the entry closest to straight up.
     const uint8_t up = nearestNormalIndex(table, 0, 0, 1);
     for (int x = 0; x < section.gridX(); ++x) {
@@ -37,7 +38,7 @@ void literalComputeNormals(TVoxelSection& section, std::span<const NormalVector>
                 if (!section.isUsed(x, y, z)) {
                     continue;
                 }
-                const LiteralNormalSum n = literalNormalSum(section, x, y, z, radius);
+                const ReferenceNormalSum n = referenceNormalSum(section, x, y, z, radius);
                 const bool none = n.emptyCells == 0 || n.sum == std::array<int, 3>{};
                 const uint8_t index =
                     none ? up : nearestNormalIndex(table, n.sum[0], n.sum[1], n.sum[2]);

@@ -1,22 +1,9 @@
-#include "LiteralEditor.h"
-
-#include "VoxelSection.h"
+#include "ReferenceOutline.h"
 
 #include <algorithm>
 
-void literalBuildvxl(TVoxelSection& section, const TSVXL& project) {
-    section.Clear();
-    for (const TCube& cube : project.Cubes) {
-        const TUnpackedVoxel value{cube.Colour, 0, 0, cube.Draw};
-        for (int32_t x = std::min(cube.X1, cube.X2); x <= std::max(cube.X1, cube.X2); ++x)
-            for (int32_t y = std::min(cube.Y1, cube.Y2); y <= std::max(cube.Y1, cube.Y2); ++y)
-                for (int32_t z = std::min(cube.Z1, cube.Z2); z <= std::max(cube.Z1, cube.Z2); ++z)
-                    section.SetVoxel(x, y, z, value);
-    }
-}
-
-void literalRectangle(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, int32_t Y2, int32_t Z2,
-                      TTView& list, int view) {
+void referenceRectangle(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, int32_t Y2, int32_t Z2,
+                        TTView& list, int view) {
     list.Cells.clear();
     int32_t lo[3] = {std::min(X1, X2), std::min(Y1, Y2), std::min(Z1, Z2)};
     int32_t hi[3] = {std::max(X1, X2), std::max(Y1, Y2), std::max(Z1, Z2)};

@@ -2,7 +2,7 @@
 // image cell against every outline entry; on seeded random views, outlines,
 // viewports and box sizes it paints the same pixels as the plain painter.
 
-#include "LiteralViewPainting.h"
+#include "ReferenceViewPainting.h"
 #include "ViewPainting.h"
 
 #include "BoxOutline.h"
@@ -16,7 +16,7 @@
 
 #include <random>
 
-TEST(ViewPaintingLiteral, paintsTheSamePixelsAsCellByCellOutlineTests) {
+TEST(ViewPaintingReference, paintsTheSamePixelsAsCellByCellOutlineTests) {
     const uint32_t seed = 0xFA17;
     std::mt19937 random(seed);
     ViewColours colours;
@@ -50,7 +50,7 @@ TEST(ViewPaintingLiteral, paintsTheSamePixelsAsCellByCellOutlineTests) {
         fast.fill(Qt::green);
         QImage plain = fast.copy();
         PaintView(fast, view, viewport, outline, colours, face, QApplication::font());
-        literalPaintView(plain, view, viewport, outline, colours, face, QApplication::font());
+        referencePaintView(plain, view, viewport, outline, colours, face, QApplication::font());
         ASSERT_EQ(fast, plain) << "view " << int(view.GetViewNum()) << " zoom " << viewport.Zoom
                                << " box " << boxWidth << "x" << boxHeight;
     }

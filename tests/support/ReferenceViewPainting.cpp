@@ -1,4 +1,4 @@
-#include "LiteralViewPainting.h"
+#include "ReferenceViewPainting.h"
 
 #include "BoxOutline.h"
 #include "VoxelSection.h"
@@ -37,9 +37,9 @@ void frameRect(QImage& image, int x0, int y0, int x1, int y1, QRgb colour) {
 
 } // namespace
 
-void literalPaintView(QImage& target, const TVoxelView& view, const TViewport& viewport,
-                      const TTView& outline, const ViewColours& colours, QColor buttonFace,
-                      const QFont& font) {
+void referencePaintView(QImage& target, const TVoxelView& view, const TViewport& viewport,
+                        const TTView& outline, const ViewColours& colours, QColor buttonFace,
+                        const QFont& font) {
     const int bw = target.width(), bh = target.height();
     const int w = view.Width, h = view.Height;
     const int ox = viewport.OffsetX, oy = viewport.OffsetY, zoom = viewport.Zoom;

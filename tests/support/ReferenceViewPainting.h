@@ -15,6 +15,6 @@ class TVoxelView;
 struct TViewport;
 struct TTView;
 
-void literalPaintView(QImage& target, const TVoxelView& view, const TViewport& viewport,
-                      const TTView& outline, const ViewColours& colours, QColor buttonFace,
-                      const QFont& font);
+void referencePaintView(QImage& target, const TVoxelView& view, const TViewport& viewport,
+                        const TTView& outline, const ViewColours& colours, QColor buttonFace,
+                        const QFont& font);

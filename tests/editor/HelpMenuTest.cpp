@@ -1,0 +1,94 @@
+// Help > "User's Guide" opens the guide where the program finds it; "About
+// Kvadrel" shows the version and the licence.
+
+#include "CommandTable.h"
+#include "FakeDialogs.h"
+#include "UserGuideLocation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HelpDialogs : public FakeDialogs {
+public:
+    std::vector<std::string> opened;
+    bool opens = true;
+    std::vector<MessageBoxRequest> abouts;
+    bool openDocument(const std::string& path) override {
+        opened.push_back(path);
+        return opens;
+    }
+    void showAbout(const MessageBoxRequest& request) override { abouts.push_back(request); }
+};
+
+struct NoWindow : CommandWindow {
+    int viewUnderPointer() const override { return -1; }
+    void closeWindow() override {}
+};
+
+void run(EditorCore& core, const char* id) {
+    NoWindow window;
+    commandTable()[static_cast<std::size_t>(commandIndex(id))].Run(core, CommandInput{window});
+}
+
+TEST(HelpMenu, theGuideOpensFromTheInstalledDocsOrTheSourceTree) {
+    HelpDialogs dialogs;
+    EditorCore core(dialogs);
+
+    // Run from the build's bin/: the source tree's guide, which exists.
+    core.setProgramDirectory(KVADREL_BIN_DIR);
+    run(core, "UsersGuide1");
+    ASSERT_EQ(dialogs.opened.size(), 1u);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(dialogs.opened[0])));
+    EXPECT_TRUE(QString::fromStdString(dialogs.opened[0]).endsWith("docs/user-guide.md"));
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // Installed: bin/ beside share/doc/kvadrel/, found before anything else.
+    QTemporaryDir prefix;
+    ASSERT_TRUE(QDir(prefix.path()).mkpath("bin"));
+    ASSERT_TRUE(QDir(prefix.path()).mkpath("share/doc/kvadrel"));
+    const QString installed = prefix.filePath("share/doc/kvadrel/user-guide.md");
+    QFile guide(installed);
+    ASSERT_TRUE(guide.open(QIODevice::WriteOnly));
+    guide.close();
+    core.setProgramDirectory(prefix.filePath("bin").toStdString());
+    EXPECT_EQ(userGuideCandidates(prefix.filePath("bin").toStdString()).size(), 1u)
+        << "no source tree outside the build";
+    run(core, "UsersGuide1");
+    ASSERT_EQ(dialogs.opened.size(), 2u);
+    EXPECT_EQ(QString::fromStdString(dialogs.opened[1]), QDir::cleanPath(installed));
+
+    // Nothing could open it: said so, naming it.
+    dialogs.opens = false;
+    run(core, "UsersGuide1");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].Text, "The user's guide " +
+                                            QDir::cleanPath(installed).toStdString() +
+                                            " could not be opened.");
+
+    // Not installed: said so, naming where it was looked for.
+    QFile::remove(installed);
+    run(core, "UsersGuide1");
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].Text, "The user's guide was not found at " +
+                                            QDir::cleanPath(installed).toStdString() + ".");
+    EXPECT_EQ(dialogs.opened.size(), 3u);
+}
+
+TEST(HelpMenu, aboutShowsTheVersionAndTheLicence) {
+    HelpDialogs dialogs;
+    EditorCore core(dialogs);
+    run(core, "About1");
+    ASSERT_EQ(dialogs.abouts.size(), 1u);
+    EXPECT_EQ(dialogs.abouts[0].Caption, "About Kvadrel");
+    const std::string& text = dialogs.abouts[0].Text;
+    EXPECT_EQ(text.rfind(std::string("Kvadrel ") + KVADREL_TEST_VERSION + "\n", 0), 0u) << text;
+    EXPECT_NE(text.find("MIT licence"), std::string::npos) << text;
+    EXPECT_NE(text.find("the Kvadrel contributors"), std::string::npos) << text;
+}
+
+} // namespace
