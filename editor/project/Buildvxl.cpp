@@ -37,13 +37,18 @@ void buildCubeByCube(const std::vector<CubeRun>& runs, TVoxelSection& section) {
 // cubes that cover it, in list order.
 void buildColumnByColumn(const std::vector<CubeRun>& runs, TVoxelSection& section, int32_t x0,
                          int32_t x1, int32_t y0, int32_t y1) {
+    // The runs over the columns at all, in list order.
+    std::vector<const CubeRun*> over;
+    for (const CubeRun& run : runs)
+        if (run.minX <= x1 && x0 <= run.maxX && run.minY <= y1 && y0 <= run.maxY)
+            over.push_back(&run);
     std::vector<const CubeRun*> coverX;
     std::vector<ColumnRun> column;
     for (int32_t x = x0; x <= x1; ++x) {
         coverX.clear();
-        for (const CubeRun& run : runs)
-            if (run.minX <= x && x <= run.maxX)
-                coverX.push_back(&run);
+        for (const CubeRun* run : over)
+            if (run->minX <= x && x <= run->maxX)
+                coverX.push_back(run);
         for (int32_t y = y0; y <= y1; ++y) {
             column.clear();
             for (const CubeRun* run : coverX)
@@ -80,8 +85,10 @@ void buildvxl(const TSVXL& cubes, TVoxelSection& section) {
         buildCubeByCube(runs, section);
     else if (runs.empty())
         section.Clear();
-    else
+    else {
+        section.allCellsChanging();
         buildColumnByColumn(runs, section, 0, section.gridX() - 1, 0, section.gridY() - 1);
+    }
 }
 
 void buildvxlColumns(const TSVXL& cubes, TVoxelSection& section, int32_t X0, int32_t X1, int32_t Y0,
