@@ -347,6 +347,9 @@ private:
     // Cubes and modes.
     // Cube Mode with no box and no selection; draw or erase stays as it is.
     void toCubeMode();
+    // The same without refreshing the views, for a command that refreshes
+    // them afterwards.
+    void leaveForCubeMode();
     void showSelectedCube(int32_t index);
     // cube with the box's corners, the active colour and draw or erase; the
     // rest of cube (its reserved bytes) is kept.

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -106,12 +107,11 @@ const std::vector<uint8_t>* TAllSectionsView::computedNormals(std::size_t Index,
                                                               const TVoxelSection& Grid,
                                                               PreviewLighting Lighting) {
     KeptNormals& kept = m_normals[Index];
-    const uint64_t stamp = Grid.contentStamp();
-    if (kept.Stamp != stamp || kept.Lighting != Lighting || kept.Normals.empty()) {
+    const std::optional<CellBox> changed = Grid.changesSince(kept.Seen);
+    if (!changed || !changed->empty() || kept.Lighting != Lighting || kept.Normals.empty()) {
         const uint8_t type = lightingNormalsType(Lighting);
-        kept.Stamp = 0; // nothing kept until the normals are in
+        kept.Normals.clear(); // nothing kept until the normals are in
         kept.Normals = computedNormalBytes(Grid, normalTableFor(type), defaultNormalRadius(type));
-        kept.Stamp = stamp;
         kept.Lighting = Lighting;
         ++NormalsComputed;
     }

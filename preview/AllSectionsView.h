@@ -21,9 +21,10 @@
 //
 // The cells are read straight from the sections' grids, which the project
 // keeps built; only the computed normals for the lighting are kept from frame
-// to frame, per section, until its cells change (contentStamp). Not
+// to frame, per section, until its cells change (changesSince). Not
 // thread-safe; Render uses worker threads internally.
 
+#include "CellChanges.h"
 #include "DepthGrid.h"
 #include "PaletteColours.h"
 #include "PlacedSection.h"
@@ -92,7 +93,7 @@ private:
                                                 PreviewLighting Lighting);
 
     struct KeptNormals {
-        uint64_t Stamp = 0;
+        CellChangeMark Seen; // the grid's changes read up to here
         PreviewLighting Lighting = PreviewLighting::Off;
         std::vector<uint8_t> Normals; // as the grid's cells
     };
