@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 PlacedSection placedByTailer(const TVoxelSection& Grid) {
     PlacedSection placed;
@@ -92,12 +93,18 @@ SectionsFrame frameSections(std::span<const PlacedSection> Sections, int32_t Wid
     constexpr double kHuge = std::numeric_limits<double>::max();
     std::array<double, 3> low{kHuge, kHuge, kHuge}, high{-kHuge, -kHuge, -kHuge};
     double largestScale = 0;
+    std::optional<std::array<double, 3>> anchor;
     for (const PlacedSection& section : Sections) {
         const SectionPlacement placement = placementOf(section);
         if (placement.Size[0] == 0)
             continue;
-        if (std::isfinite(placement.Scale))
-            largestScale = std::max(largestScale, placement.Scale);
+        if (std::isfinite(placement.Scale) && placement.Scale > largestScale) {
+            largestScale = placement.Scale;
+            const std::array<double, 3> first = placement.place(0, 0, 0);
+            anchor.reset();
+            if (std::isfinite(first[0]) && std::isfinite(first[1]) && std::isfinite(first[2]))
+                anchor = first;
+        }
         for (int corner = 0; corner < 8; ++corner) {
             const std::array<double, 3> w = placement.place(
                 (corner & 1) ? placement.Size[0] - 1 : 0, (corner & 2) ? placement.Size[1] - 1 : 0,
@@ -125,6 +132,11 @@ SectionsFrame frameSections(std::span<const PlacedSection> Sections, int32_t Wid
         double(std::min(Width, Height) / 2) / double(std::max<int64_t>(BlockSize, 1)) - 1, 1.0);
     if (frame.Radius > 0 && std::isfinite(frame.Radius) && frame.Radius * frame.StepsPerUnit > fit)
         frame.StepsPerUnit = fit / frame.Radius;
+    if (anchor)
+        for (std::size_t i = 0; i < 3; ++i)
+            frame.Centre[i] =
+                (*anchor)[i] + std::round((frame.Centre[i] - (*anchor)[i]) * frame.StepsPerUnit) /
+                                   frame.StepsPerUnit;
     const ViewMatrix turn = viewTurn(AngleX, AngleY, AngleZ);
     for (std::size_t i = 0; i < 3; ++i)
         for (std::size_t j = 0; j < 3; ++j)

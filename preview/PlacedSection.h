@@ -23,7 +23,12 @@
 //
 // The frame. Centre is the middle (Low / 2 + High / 2) of the smallest box
 // holding the placed corner cells ((0 or Size - 1) on each axis) of every
-// section, corners not finite left out; Radius is half that box's diagonal. A model unit becomes 1
+// section, corners not finite left out; Radius is half that box's diagonal.
+// Centre then moves, axis by axis, to the nearest whole number of screen
+// steps (rounded half away from zero) from the cell (0, 0, 0) of the first
+// section with the largest Scale, so that an axis-aligned view puts that
+// section's cells on whole rows and columns rather than half-way between two
+// (which rounding would pair up, leaving every other row empty). A model unit becomes 1
 // / (the largest Scale of the sections, those not finite and above 0 left out; 1 when none is)
 // screen steps, so the cells of that section lie one step apart as in the view of one section,
 // unless the ball of Radius about Centre would then not fit the picture: with Fit = (min(Width,

@@ -202,20 +202,25 @@ TEST(AllSectionsTest, FramesEverySectionWithinThePictureAtEveryAngle) {
 }
 
 TEST(AllSectionsTest, ShowsSmallModelsOneStepPerCellOfTheLargestScale) {
-    // One section of 5 cells along Y at scale 1/12, seen from the front: Y
-    // runs to the right, one screen step (of 2 pixels) per cell.
-    Model model;
-    model.add(1, 5, 1, 1.0f / 12, {0, 0, 0}, {1, 5, 1}, turned(0, 0, 0, 0, 0));
-    for (int y = 0; y < 5; ++y)
-        model.Grids[0]->SetVoxel(0, y, 0, TUnpackedVoxel{uint8_t(100 + y), 0, 0, 1});
-    TAllSectionsView view;
-    PreviewImage image;
-    view.Render(image, 100, 100, model.Placed, 0, 180, 90, 0, kPalette,
-                AllSectionsLook{.Magnification = 2, .HoleFix = false});
-    // The middle cell lands on the centre; its neighbours one block aside.
-    for (int y = 0; y < 5; ++y)
-        EXPECT_EQ(image.pixel(50 + (y - 2) * 2, 50), packPixel(kPalette[std::size_t(100 + y)]))
-            << y;
+    // One section of 4 or 5 cells along Y at scale 1/12, seen from the front:
+    // Y runs to the right, one screen step (of 2 pixels) per cell. With an
+    // even count the middle falls between two cells; the frame still gives
+    // every cell a step of its own instead of pairing two on one.
+    for (const int cells : {4, 5}) {
+        Model model;
+        model.add(1, cells, 1, 1.0f / 12, {0, 0, 0}, {1, float(cells), 1}, turned(0, 0, 0, 0, 0));
+        for (int y = 0; y < cells; ++y)
+            model.Grids[0]->SetVoxel(0, y, 0, TUnpackedVoxel{uint8_t(100 + y), 0, 0, 1});
+        TAllSectionsView view;
+        PreviewImage image;
+        view.Render(image, 100, 100, model.Placed, 0, 180, 90, 0, kPalette,
+                    AllSectionsLook{.Magnification = 2, .HoleFix = false});
+        // Cell cells / 2 lands on the centre; the others a block apart each.
+        for (int y = 0; y < cells; ++y)
+            EXPECT_EQ(image.pixel(50 + (y - cells / 2) * 2, 50),
+                      packPixel(kPalette[std::size_t(100 + y)]))
+                << cells << " cells, cell " << y;
+    }
 }
 
 TEST(AllSectionsTest, AZeroScaleAndTurnPlaceLikeANewSectionsRecord) {

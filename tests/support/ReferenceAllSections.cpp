@@ -90,11 +90,14 @@ PreviewImage referenceAllSections(std::span<const PlacedSection> AllSections, in
     const double huge = std::numeric_limits<double>::max();
     double low[3] = {huge, huge, huge}, high[3] = {-huge, -huge, -huge};
     double largestScale = 0;
+    double anchor[3] = {0, 0, 0};
     for (const PlacedSection& section : sections) {
         if (!drawable(section))
             continue;
-        if (scaleOf(section) > largestScale)
+        if (scaleOf(section) > largestScale) {
             largestScale = scaleOf(section);
+            placeCell(section, 0, 0, 0, anchor);
+        }
         const TVoxelSectionTailer& tailer = section.Grid->Tailer;
         for (int32_t x : {0, tailer.XSize - 1})
             for (int32_t y : {0, tailer.YSize - 1})
@@ -125,6 +128,10 @@ PreviewImage referenceAllSections(std::span<const PlacedSection> AllSections, in
         fit = 1;
     if (radius > 0 && std::isfinite(radius) && radius * steps > fit)
         steps = fit / radius;
+    // The centre a whole number of steps from the largest section's first cell.
+    if (std::isfinite(anchor[0]) && std::isfinite(anchor[1]) && std::isfinite(anchor[2]))
+        for (int i = 0; i < 3; ++i)
+            centre[i] = anchor[i] + std::round((centre[i] - anchor[i]) * steps) / steps;
 
     // The turn: each unit vector through the three plane steps.
     const double sx = double(SinDeg(AngleX)), cx = double(CosDeg(AngleX));
