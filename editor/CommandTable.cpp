@@ -24,6 +24,15 @@ bool cubeMode(const EditorCore& e) {
 bool boxToCreate(const EditorCore& e) {
     return cubeMode(e) && e.box().started();
 }
+bool severalSections(const EditorCore& e) {
+    return e.isEditable() && e.project().sectionCount() > 1;
+}
+bool sectionBefore(const EditorCore& e) {
+    return e.isEditable() && e.project().currentSection() > 0;
+}
+bool sectionAfter(const EditorCore& e) {
+    return e.isEditable() && e.project().currentSection() < e.project().sectionCount() - 1;
+}
 bool cubeSelected(const EditorCore& e) {
     return e.isEditable() && e.cubeSelected();
 }
@@ -64,6 +73,7 @@ const MenuEntry kMenus[] = {
      .SeparatorBefore = true,
      .Enabled = editable},
     {.Id = "Edit1", .Text = "Edit"},
+    {.Id = "Sections1", .Text = "Sections"},
     {.Id = "Palette1", .Text = "Palette"},
     // Named with the window's controls and hidden for the whole run; its one
     // item, "Reset View", is also the preview's home position.
@@ -202,6 +212,58 @@ const CommandEntry kCommands[] = {
      .SeparatorBefore = true,
      .Enabled = RULE(e.isEditable() && e.project().cubeCount() > 0),
      .Run = RUN(e.goToCube())},
+
+    // ---- Sections: each a command on the current section ----
+    {.Id = "NewSection1",
+     .Text = "New Section...",
+     .Menu = "Sections1",
+     .Enabled = editable,
+     .Run = RUN(e.newSection())},
+    {.Id = "DuplicateSection1",
+     .Text = "Duplicate Section...",
+     .Menu = "Sections1",
+     .Enabled = editable,
+     .Run = RUN(e.duplicateSection())},
+    {.Id = "DeleteSection1",
+     .Text = "Delete Section",
+     .Menu = "Sections1",
+     .Enabled = severalSections,
+     .Run = RUN(e.deleteSection())},
+    {.Id = "RenameSection1",
+     .Text = "Rename Section...",
+     .Menu = "Sections1",
+     .SeparatorBefore = true,
+     .Enabled = editable,
+     .Run = RUN(e.renameSection())},
+    {.Id = "ResizeSection1",
+     .Text = "Resize Section...",
+     .Menu = "Sections1",
+     .Enabled = editable,
+     .Run = RUN(e.resizeSection())},
+    {.Id = "MoveSectionUp1",
+     .Text = "Move Section Up",
+     .Menu = "Sections1",
+     .SeparatorBefore = true,
+     .Enabled = sectionBefore,
+     .Run = RUN(e.moveSection(-1))},
+    {.Id = "MoveSectionDown1",
+     .Text = "Move Section Down",
+     .Menu = "Sections1",
+     .Enabled = sectionAfter,
+     .Run = RUN(e.moveSection(1))},
+    {.Id = "PreviousSection1",
+     .Text = "Previous Section",
+     .Keys = "Ctrl+PgUp",
+     .Menu = "Sections1",
+     .SeparatorBefore = true,
+     .Enabled = sectionBefore,
+     .Run = RUN(e.stepSection(-1))},
+    {.Id = "NextSection1",
+     .Text = "Next Section",
+     .Keys = "Ctrl+PgDown",
+     .Menu = "Sections1",
+     .Enabled = sectionAfter,
+     .Run = RUN(e.stepSection(1))},
 
     // ---- Palette ----
     {.Id = "LoadGamePalette1",

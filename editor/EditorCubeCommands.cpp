@@ -15,11 +15,15 @@ std::string boxSizeText(int32_t width, int32_t height, int32_t depth) {
 // ---- Modes ------------------------------------------------------------------------
 
 void EditorCore::toCubeMode() {
+    leaveForCubeMode();
+    refreshViews();
+}
+
+void EditorCore::leaveForCubeMode() {
     m_mode = EditorMode::Cube;
     m_box.dropBox();
     m_box.disarm();
     m_selectedCube = kNoCube;
-    refreshViews();
 }
 
 void EditorCore::enterCubeMode() {
@@ -169,6 +173,7 @@ void EditorCore::moveSelectedCube(int delta) {
 // ---- Undo ------------------------------------------------------------------------------
 
 void EditorCore::restoreCubes() {
+    pointAtCurrentSection(); // the step may have changed or replaced it
     m_box.endDrag();
     toCubeMode();
     setDrawing(true);
