@@ -314,6 +314,28 @@ TEST(EditorSections, unsavedWorkCountsEverySection) {
     }
 }
 
+TEST(EditorSections, anExportWithAnEmptySectionImportsAgain) {
+    ThreeSections f; // the turret has no cube
+    ASSERT_TRUE(f.core.exportTo(f.path("walker.vxl"), Game::RedAlert2));
+    std::vector<std::vector<uint32_t>> cells;
+    for (int32_t n = 0; n < 3; ++n) {
+        cells.push_back(f.core.project().gridOf(n).Data);
+        for (uint32_t& cell : cells.back())
+            cell &= 0x1FF00;
+    }
+    f.dialogs.sectionAnswers.push_back(kAllSections);
+    ASSERT_TRUE(f.core.importVxlFile(f.path("walker.vxl")));
+    EXPECT_TRUE(f.dialogs.messages.empty());
+    ASSERT_EQ(shownBy(f.core).names, (std::vector<std::string>{"body", "left leg", "turret"}));
+    for (int32_t n = 0; n < 3; ++n) {
+        std::vector<uint32_t> imported = f.core.project().gridOf(n).Data;
+        for (uint32_t& cell : imported)
+            cell &= 0x1FF00; // used and colour; the export wrote normals 0
+        EXPECT_EQ(imported, cells[std::size_t(n)]) << n;
+    }
+    EXPECT_TRUE(f.core.project().cubesOf(2).Cubes.empty());
+}
+
 // ---- Import of every section with the motion file ------------------------------------
 
 std::vector<importfixtures::SectionCells> walkerSections() {
