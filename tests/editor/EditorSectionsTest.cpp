@@ -56,7 +56,7 @@ Shown shownBy(const EditorCore& core) {
 // The editor shows the project's current section: its grid is the one the
 // views are built from, each view as large as the section, the views' rays
 // meeting its cells, and a repaint of the preview keeps it so.
-void expectShowsCurrentSection(EditorCore& core) {
+void expectShowsCurrentSection(EditorCore& core, bool homePosition = true) {
     core.refreshPreview();
     const TVoxelSection* current = core.project().section();
     ASSERT_EQ(&core.currentSection(), current);
@@ -68,6 +68,12 @@ void expectShowsCurrentSection(EditorCore& core) {
         EXPECT_EQ(image.Width, u) << "view " << view;
         EXPECT_EQ(image.Height, v) << "view " << view;
         EXPECT_EQ(image.GetViewNum() % 2, 1) << "view " << view;
+    }
+    // A section the editor had not shown yet is at the views' home position.
+    if (homePosition) {
+        for (const TViewport& viewport : s.Viewport) {
+            EXPECT_EQ(viewport.Zoom, kDefaultViewZoom);
+        }
     }
     // Looking along X from the top slice, the first cube's colour shows.
     if (!core.cubes().Cubes.empty()) {
@@ -148,6 +154,22 @@ TEST(EditorSections, eachCommandIsOneStepAndTheEditorFollowsTheCurrentSection) {
     }
 }
 
+TEST(EditorSections, aSectionAddedAfterNewHasItsViews) {
+    EditorFixture f;
+    f.newVoxel(12, 10, 8);
+    f.dialogs.sectionDialogAnswers.push_back(SectionDialogAnswer{"arm", 5, 6, 7});
+    run(f.core, "NewSection1");
+    ASSERT_EQ(f.core.project().sectionCount(), 2);
+    expectShowsCurrentSection(f.core);
+    dragCells(f.core, 2, 0, 0, 2, 3);
+    f.core.createCubeFromBox();
+    EXPECT_EQ(f.core.cubes().Cubes.size(), 1u);
+    expectShowsCurrentSection(f.core);
+    f.core.selectSection(0);
+    expectShowsCurrentSection(f.core);
+    EXPECT_EQ(f.core.currentSection().Tailer.XSize, 12);
+}
+
 TEST(EditorSections, theDialogsOfferTheCurrentSectionsNameAndSize) {
     ThreeSections f;
     for (const char* id : {"NewSection1", "DuplicateSection1", "RenameSection1", "ResizeSection1"})
@@ -222,9 +244,16 @@ TEST(EditorSections, switchingShowsTheOtherSectionWithoutAnUndoStep) {
     run(f.core, "NextSection1"); // nothing after the last
     EXPECT_EQ(f.core.project().currentSection(), 2);
 
+    f.core.zoomView(1, 2, 0, 0); // the turret's side view zoomed in
+    const int32_t zoomed = f.core.viewport(1).Zoom;
+    ASSERT_GT(zoomed, kDefaultViewZoom);
     f.core.selectSection(0);
     EXPECT_EQ(shownBy(f.core).cubes, (std::vector<TCube>{kBody1, kBody2}));
     expectShowsCurrentSection(f.core);
+    f.core.selectSection(2); // shown before: its zoom stays
+    expectShowsCurrentSection(f.core, false);
+    EXPECT_EQ(f.core.viewport(1).Zoom, zoomed);
+    f.core.selectSection(0);
     EXPECT_FALSE(f.core.controls().command("PreviousSection1").Enabled);
     EXPECT_FALSE(f.core.controls().command("MoveSectionUp1").Enabled);
     for (int32_t outside : {-1, 3, 64})
