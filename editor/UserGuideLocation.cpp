@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#if !defined(KVADREL_DOC_FROM_BIN) || !defined(KVADREL_BUILD_BIN) || !defined(KVADREL_SOURCE_DOCS)
-#error "the build sets KVADREL_DOC_FROM_BIN, KVADREL_BUILD_BIN and KVADREL_SOURCE_DOCS"
+#if !defined(KVADREL_DOC_FROM_BIN) || !defined(KVADREL_BUILD_BIN) || !defined(KVADREL_BUILD_DOCS)
+#error "the build sets KVADREL_DOC_FROM_BIN, KVADREL_BUILD_BIN and KVADREL_BUILD_DOCS"
 #endif
 
 std::vector<std::string> userGuideCandidates(const std::string& programDirectory) {
@@ -15,8 +15,7 @@ std::vector<std::string> userGuideCandidates(const std::string& programDirectory
             .toStdString()};
     const QString buildBin = QFileInfo(QStringLiteral(KVADREL_BUILD_BIN)).absoluteFilePath();
     if (QFileInfo(program.absolutePath()).absoluteFilePath() == buildBin)
-        candidates.push_back(
-            QDir(QStringLiteral(KVADREL_SOURCE_DOCS)).filePath(name).toStdString());
+        candidates.push_back(QDir(QStringLiteral(KVADREL_BUILD_DOCS)).filePath(name).toStdString());
     return candidates;
 }
 

@@ -114,6 +114,29 @@ TSVXL cubeList(const std::vector<CoverBox>& boxes) {
     return list;
 }
 
+// A section whose size is 0 on some axis has no cells: it imports as an empty
+// project one cell deep on that axis, the least grid a project holds, and its
+// import data says so too.
+ProjectFileContents importCellless(const TVoxelSection& section) {
+    ImportedSection imported;
+    imported.Header = section.Header;
+    imported.Tailer = section.Tailer;
+    const std::array<int, 3> sizes{std::max<int>(1, section.Tailer.XSize),
+                                   std::max<int>(1, section.Tailer.YSize),
+                                   std::max<int>(1, section.Tailer.ZSize)};
+    imported.Tailer.XSize = static_cast<uint8_t>(sizes[0]);
+    imported.Tailer.YSize = static_cast<uint8_t>(sizes[1]);
+    imported.Tailer.ZSize = static_cast<uint8_t>(sizes[2]);
+    const std::vector<uint8_t> noneUsed(usedBitBytes(sizes), 0);
+    imported.Cells = *ImportedCells::fromBits(sizes, noneUsed, {});
+    ProjectFileContents contents;
+    contents.XSize = imported.Tailer.XSize;
+    contents.YSize = imported.Tailer.YSize;
+    contents.ZSize = imported.Tailer.ZSize;
+    contents.Imported.push_back(std::move(imported));
+    return contents;
+}
+
 } // namespace
 
 std::unique_ptr<TVoxel> decodeVxlForImport(std::span<const uint8_t> bytes,
@@ -167,6 +190,8 @@ ProjectFileContents importSection(const TVoxel& document, int index, std::size_t
             (count == 1 ? " section (0)" : " sections (0.." + std::to_string(count - 1) + ")") +
             "; there is no section " + std::to_string(index) + ".");
     const TVoxelSection& section = *document.Sections[static_cast<std::size_t>(index)];
+    if (section.gridX() < 1 || section.gridY() < 1 || section.gridZ() < 1)
+        return importCellless(section);
     ImportedSection imported;
     imported.Header = section.Header;
     imported.Tailer = section.Tailer;

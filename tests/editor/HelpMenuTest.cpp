@@ -39,19 +39,19 @@ TEST(HelpMenu, theGuideOpensFromTheInstalledDocsOrTheSourceTree) {
     HelpDialogs dialogs;
     EditorCore core(dialogs);
 
-    // Run from the build's bin/: the source tree's guide, which exists.
+    // Run from the build's bin/: the guide the build wrote, which exists.
     core.setProgramDirectory(KVADREL_BIN_DIR);
     run(core, "UsersGuide1");
     ASSERT_EQ(dialogs.opened.size(), 1u);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(dialogs.opened[0])));
-    EXPECT_TRUE(QString::fromStdString(dialogs.opened[0]).endsWith("docs/user-guide.md"));
+    EXPECT_TRUE(QString::fromStdString(dialogs.opened[0]).endsWith("doc/user-guide.html"));
     EXPECT_TRUE(dialogs.messages.empty());
 
     // Installed: bin/ beside share/doc/kvadrel/, found before anything else.
     QTemporaryDir prefix;
     ASSERT_TRUE(QDir(prefix.path()).mkpath("bin"));
     ASSERT_TRUE(QDir(prefix.path()).mkpath("share/doc/kvadrel"));
-    const QString installed = prefix.filePath("share/doc/kvadrel/user-guide.md");
+    const QString installed = prefix.filePath("share/doc/kvadrel/user-guide.html");
     QFile guide(installed);
     ASSERT_TRUE(guide.open(QIODevice::WriteOnly));
     guide.close();

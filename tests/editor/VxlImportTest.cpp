@@ -132,6 +132,33 @@ TEST(VxlImport, aFileOfEmptySectionsImportsAsEmptyProjectsOfTheirSizes) {
     EXPECT_EQ(contents.ZSize, 9);
 }
 
+// A size of 0 on an axis leaves a section no cells at all; it still imports,
+// as the least grid a project holds, and saves and reads back.
+TEST(VxlImport, aSectionOfSizeZeroImportsOneCellDeep) {
+    // Two empty sections, the second made 3 x 2 x 0 as the reader gives a
+    // tailer of z size 0 (fuzz/regressions/import holds such a file).
+    const std::unique_ptr<TVoxel> document = decodeVxlForImport(
+        importfixtures::vxlBytes({sectionOf("NOTHING", 7, 8, 9, std::vector<uint32_t>(7 * 8 * 9)),
+                                  sectionOf("FLAT", 3, 2, 1, std::vector<uint32_t>(6))}),
+        "flat.vxl");
+    ASSERT_EQ(document->Sections.size(), 2u);
+    document->Sections[1]->Tailer.ZSize = 0;
+    document->Sections[1]->allocateGrid(3, 2, 0);
+    const ProjectFileContents contents = importSection(*document, 1);
+    EXPECT_TRUE(contents.Project.Cubes.empty());
+    EXPECT_EQ(std::vector<int>({contents.XSize, contents.YSize, contents.ZSize}),
+              std::vector<int>({3, 2, 1}));
+    const std::vector<uint8_t> saved = writeProjectFile(
+        contents.Project, contents.XSize, contents.YSize, contents.ZSize, contents.Imported);
+    ProjectFileContents back;
+    std::string error;
+    ASSERT_TRUE(readProjectFile(saved.data(), saved.size(), back, error)) << error;
+    EXPECT_TRUE(back.DroppedImport.empty());
+    ASSERT_EQ(back.Imported.size(), 1u);
+    EXPECT_EQ(back.Imported.front().Cells, contents.Imported.front().Cells);
+    EXPECT_EQ(back.Imported.front().name(), "FLAT");
+}
+
 TEST(VxlImport, listsEachSectionsNameSizeAndUsedCells) {
     const std::vector<uint8_t> bytes = importfixtures::vxlBytes(cases().back().sections);
     const std::vector<VxlSectionSummary> summaries =

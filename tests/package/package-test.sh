@@ -55,9 +55,21 @@ for file in usr/bin/kvadrel usr/bin/kvadrel-cli usr/share/kvadrel/morkaii.vpal \
     usr/share/icons/hicolor/scalable/apps/kvadrel.svg \
     usr/share/man/man1/kvadrel.1.gz usr/share/man/man1/kvadrel-cli.1.gz \
     usr/share/doc/kvadrel/copyright usr/share/doc/kvadrel/changelog.gz \
-    usr/share/doc/kvadrel/user-guide.md usr/share/doc/kvadrel/images/window.png; do
+    usr/share/doc/kvadrel/user-guide.html usr/share/doc/kvadrel/images/window.png; do
     [ -f "$root/$file" ] || fail "missing /$file"
 done
+# The guide is a page a browser shows whole: every picture it names is
+# installed beside it, and every link inside it has its anchor.
+guide="$root/usr/share/doc/kvadrel/user-guide.html"
+if [ -f "$guide" ]; then
+    for picture in $(grep -o 'src="[^"]*"' "$guide" | sed 's/^src="//; s/"$//'); do
+        [ -f "$root/usr/share/doc/kvadrel/$picture" ] || fail "the guide's picture $picture is missing"
+    done
+    for target in $(grep -o 'href="#[^"]*"' "$guide" | sed 's/^href="#//; s/"$//' | sort -u); do
+        grep -q "name=\"$target\"" "$guide" || fail "the guide's link #$target has no anchor"
+    done
+    grep -q '<title>Kvadrel user' "$guide" || fail "the guide's page has no title"
+fi
 # The changelog's latest entry is this version of the package.
 packageVersion=$(dpkg-deb -f "$deb" Version)
 if [ -f "$root/usr/share/doc/kvadrel/changelog.gz" ]; then
