@@ -73,8 +73,8 @@ const MenuEntry kMenus[] = {
      .SeparatorBefore = true,
      .Enabled = editable},
     {.Id = "Edit1", .Text = "Edit"},
-    {.Id = "Sections1", .Text = "Sections"},
     {.Id = "Palette1", .Text = "Palette"},
+    {.Id = "Sections1", .Text = "Sections"},
     // Named with the window's controls and hidden for the whole run; its one
     // item, "Reset View", is also the preview's home position.
     {.Id = "Views1", .Text = "Views", .Visible = never},
@@ -213,6 +213,25 @@ const CommandEntry kCommands[] = {
      .Enabled = RULE(e.isEditable() && e.project().cubeCount() > 0),
      .Run = RUN(e.goToCube())},
 
+    // ---- Palette ----
+    {.Id = "LoadGamePalette1",
+     .Text = "Load Game Palette...",
+     .Menu = "Palette1",
+     .Run = RUN(e.loadGamePalette())},
+    {.Id = "DefaultPalette1",
+     .Text = "Default Palette",
+     .Menu = "Palette1",
+     .Checked = RULE(e.gamePaletteFile().empty()),
+     .Run = RUN(e.useDefaultPalette())},
+    // The loaded game palette, named and checked; choosing it reads the file
+    // again (after it was changed elsewhere).
+    {.Id = "GamePalette1",
+     .Menu = "Palette1",
+     .Visible = RULE(!e.gamePaletteFile().empty()),
+     .Checked = RULE(!e.gamePaletteFile().empty()),
+     .Run = RUN(const std::string file = e.gamePaletteFile(); e.loadGamePaletteFile(file)),
+     .Caption = [](const EditorCore& e) { return e.gamePaletteName(); }},
+
     // ---- Sections: each a command on the current section ----
     {.Id = "NewSection1",
      .Text = "New Section...",
@@ -264,25 +283,6 @@ const CommandEntry kCommands[] = {
      .Menu = "Sections1",
      .Enabled = sectionAfter,
      .Run = RUN(e.stepSection(1))},
-
-    // ---- Palette ----
-    {.Id = "LoadGamePalette1",
-     .Text = "Load Game Palette...",
-     .Menu = "Palette1",
-     .Run = RUN(e.loadGamePalette())},
-    {.Id = "DefaultPalette1",
-     .Text = "Default Palette",
-     .Menu = "Palette1",
-     .Checked = RULE(e.gamePaletteFile().empty()),
-     .Run = RUN(e.useDefaultPalette())},
-    // The loaded game palette, named and checked; choosing it reads the file
-    // again (after it was changed elsewhere).
-    {.Id = "GamePalette1",
-     .Menu = "Palette1",
-     .Visible = RULE(!e.gamePaletteFile().empty()),
-     .Checked = RULE(!e.gamePaletteFile().empty()),
-     .Run = RUN(const std::string file = e.gamePaletteFile(); e.loadGamePaletteFile(file)),
-     .Caption = [](const EditorCore& e) { return e.gamePaletteName(); }},
 
     // ---- Views (hidden) and View ----
     {.Id = "ResetView1", .Text = "Reset View", .Menu = "N3D1", .Run = RUN(e.preview().resetView())},

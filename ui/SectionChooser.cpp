@@ -17,7 +17,7 @@ SectionChooser::SectionChooser(const std::vector<VxlSectionSummary>& sections, Q
     m_all = new QRadioButton(QStringLiteral("&All sections"), this);
     m_all->setObjectName(QStringLiteral("AllSections"));
     m_all->setChecked(true);
-    m_one = new QRadioButton(QStringLiteral("&One section:"), this);
+    m_one = new QRadioButton(QStringLiteral("O&ne section:"), this);
     m_one->setObjectName(QStringLiteral("OneSection"));
     layout->addWidget(m_all);
     layout->addWidget(m_one);

@@ -31,7 +31,7 @@ TEST_F(SectionsWindow, theMenuAndTheListMirrorTheCore) {
     EXPECT_EQ(captions, (QStringList{"New Section...", "Duplicate Section...", "Delete Section",
                                      "Rename Section...", "Resize Section...", "Move Section Up",
                                      "Move Section Down", "Previous Section", "Next Section"}));
-    // Beside Edit in the menu bar.
+    // After the Palette menu in the menu bar.
     const QList<QAction*> bar = window->menuBar()->actions();
     const auto at = [&bar](const char* id) {
         for (int i = 0; i < bar.size(); ++i)
@@ -39,7 +39,7 @@ TEST_F(SectionsWindow, theMenuAndTheListMirrorTheCore) {
                 return i;
         return -1;
     };
-    EXPECT_EQ(at("Sections1"), at("Edit1") + 1);
+    EXPECT_EQ(at("Sections1"), at("Palette1") + 1);
     EXPECT_EQ(findPart<QAction>(*window, "NextSection1")->shortcut(),
               QKeySequence(Qt::CTRL | Qt::Key_PageDown));
     EXPECT_EQ(findPart<QAction>(*window, "PreviousSection1")->shortcut(),
