@@ -90,6 +90,8 @@ void buildMemset(benchmark::State& state, SceneKey key) {
 void refreshProduction(benchmark::State& state, SceneKey key) {
     EditorCore& core = *scene(key).core;
     for (auto _ : state) {
+        // Every ray cast, as after a change of every cell.
+        sectionOf(core).allCellsChanging();
         core.refreshViews();
         benchmark::ClobberMemory();
     }
@@ -186,6 +188,7 @@ template <class Renderer> void previewFrame(benchmark::State& state, SceneKey ke
     auto renderer = std::make_unique<Renderer>();
     PreviewImage image;
     for (auto _ : state) {
+        sectionOf(core).allCellsChanging(); // every cell gathered
         renderer->BuildPoints(section);
         renderer->Render(image, size, size, &section, 180, 90, 0, palette, true);
         benchmark::DoNotOptimize(image.Pixels.data());

@@ -115,6 +115,9 @@ template <class Renderer, bool SkipHidden = true> void previewFrame(benchmark::S
     PreviewImage image;
     const double cpuBefore = processCpuMilliseconds();
     for (auto _ : state) {
+        // Every cell gathered, as after a change of all of them (the scene's
+        // section is the benchmark's own).
+        const_cast<TVoxelSection&>(section).allCellsChanging();
         renderer.BuildPoints(section);
         renderer.Render(image, size, size, &section, 180, 90, 0, kPalette, true);
         benchmark::DoNotOptimize(image.Pixels.data());

@@ -125,8 +125,8 @@ void EditorCore::editSelectedCube() {
             return;
         m_box.dropBox();
         m_box.resetPointers();
-        showSelectedCube(m_selectedCube);
-        refreshAll();
+        showSelectedCube(m_selectedCube); // refreshes the views
+        refreshPreview();
     });
 }
 
@@ -135,9 +135,10 @@ void EditorCore::deleteSelectedCube() {
         if (!m_editable || !cubeSelected())
             return;
         m_project.removeCube(m_selectedCube);
-        refreshAll();
+        refreshPreview();
     });
-    // The list is shown again from its first cube.
+    // The list is shown again from its first cube (or Cube Mode), which
+    // refreshes the views.
     enterEditMode();
 }
 
@@ -148,8 +149,8 @@ void EditorCore::changeSelectedCube(const SelectedCubeChange& change) {
         int32_t select = m_selectedCube;
         if (!storeChange([&] { select = change(m_project, m_selectedCube); }))
             return;
-        showSelectedCube(select);
-        refreshAll();
+        showSelectedCube(select); // refreshes the views
+        refreshPreview();
     });
 }
 
@@ -175,7 +176,7 @@ void EditorCore::moveSelectedCube(int delta) {
 void EditorCore::restoreCubes() {
     pointAtCurrentSection(); // the step may have changed or replaced it
     m_box.endDrag();
-    toCubeMode();
+    leaveForCubeMode();
     setDrawing(true);
     m_box.resetPointers();
     refreshAll();

@@ -104,6 +104,7 @@ void TVoxelSection::resizeCells(int32_t X, int32_t Y, int32_t Z) {
         }
     }
     Data = std::move(grid);
+    m_changes.touchAll();
     m_usedMasks = std::move(masks);
     m_masksStale = false;
     m_gridX = X;
@@ -131,6 +132,7 @@ void TVoxelSection::sizeWithoutCells(int32_t X, int32_t Y, int32_t Z) {
 
 void TVoxelSection::Clear() {
     std::fill(Data.begin(), Data.end(), 0u);
+    m_changes.touchAll();
     m_usedMasks.assign(static_cast<std::size_t>(m_gridX) * static_cast<std::size_t>(m_gridY),
                        ColumnMask{});
     m_masksStale = false;
@@ -142,6 +144,7 @@ void TVoxelSection::fillColumn(int32_t X, int32_t Y, int32_t Z0, int32_t Z1, uin
     }
     std::fill_n(Data.begin() + static_cast<std::ptrdiff_t>(cellIndex(X, Y, Z0)), Z1 - Z0 + 1,
                 Packed);
+    m_changes.touch(CellBox{X, X, Y, Y, Z0, Z1});
     if (m_masksStale) {
         return;
     }
@@ -197,13 +200,17 @@ void TVoxelSection::storeColumnRuns(int32_t X, int32_t Y, const ColumnRun* Runs,
     while (first > 0 && !(Runs[first - 1].Z0 <= 0 && Runs[first - 1].Z1 >= m_gridZ - 1)) {
         --first;
     }
+    // While everything is reported changed anyway, the column is written
+    // straight; otherwise it is composed in the buffer first, so that only
+    // the cells that differ are reported and copied.
+    const bool straight = m_changes.allTouched();
+    m_columnBuffer.resize(sizeZ);
+    uint32_t* column = straight ? to : m_columnBuffer.data();
     if (Count == 0) {
-        fillCells(to, sizeZ, 0u);
+        fillCells(column, sizeZ, 0u);
     } else if (first > 0 && first == Count) {
-        fillCells(to, sizeZ, Runs[Count - 1].Packed);
+        fillCells(column, sizeZ, Runs[Count - 1].Packed);
     } else {
-        m_columnBuffer.resize(sizeZ);
-        uint32_t* column = m_columnBuffer.data();
         if (first == 0) {
             fillCells(column, sizeZ, 0u);
         } else {
@@ -213,7 +220,20 @@ void TVoxelSection::storeColumnRuns(int32_t X, int32_t Y, const ColumnRun* Runs,
             fillCells(column + Runs[k].Z0, static_cast<std::size_t>(Runs[k].Z1 - Runs[k].Z0 + 1),
                       Runs[k].Packed);
         }
-        copyCells(to, column, sizeZ);
+    }
+    if (!straight) {
+        std::size_t low = 0, high = sizeZ;
+        while (low < high && to[low] == column[low]) {
+            ++low;
+        }
+        while (high > low && to[high - 1] == column[high - 1]) {
+            --high;
+        }
+        if (low < high) {
+            copyCells(to + low, column + low, high - low);
+            m_changes.touch(
+                CellBox{X, X, Y, Y, static_cast<int32_t>(low), static_cast<int32_t>(high) - 1});
+        }
     }
     if (!m_masksStale) {
         maskOf(X, Y) = used;
@@ -266,6 +286,7 @@ void TVoxelSection::SetVoxel(int32_t X, int32_t Y, int32_t Z, const TUnpackedVox
         throw RangeError();
     }
     Data[cellIndex(X, Y, Z)] = PackVoxel(Value);
+    m_changes.touch(CellBox{X, X, Y, Y, Z, Z});
     if (!m_masksStale) {
         uint64_t& word = maskOf(X, Y)[static_cast<std::size_t>(Z) / 64];
         const uint64_t bit = uint64_t{1} << (Z % 64);
@@ -344,6 +365,7 @@ void TVoxelSection::allocateGrid(int32_t X, int32_t Y, int32_t Z) {
     m_gridX = X;
     m_gridY = Y;
     m_gridZ = Z;
+    m_changes.touchAll();
     // The decoder writes the cells directly next; the masks follow at their
     // next read.
     m_usedMasks.clear();
@@ -353,6 +375,7 @@ void TVoxelSection::allocateGrid(int32_t X, int32_t Y, int32_t Z) {
 void TVoxelSection::releaseGrid() {
     Data.clear();
     Data.shrink_to_fit();
+    m_changes.touchAll();
     m_usedMasks.clear();
     m_usedMasks.shrink_to_fit();
     m_masksStale = false;

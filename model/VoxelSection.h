@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CellChanges.h"
 #include "ColumnMask.h"
 #include "SliceViews.h"
 #include "VoxelRecords.h"
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TVoxelView;
@@ -56,6 +58,13 @@ inline constexpr uint32_t kUsedBit = 0x10000;
 // Data directly) marks it stale and the next read rebuilds it from the cells. Code that writes Data
 // directly in any other way calls cellsChanged() afterwards. The slice views
 // cast their rays through these masks instead of cell by cell.
+//
+// The same writers report where cells changed (CellChanges.h): a box for
+// SetVoxel, fillColumn and storeColumnRuns (only the cells that differ), a
+// change of everything for the others and for cellsChanged(). The slice views
+// and the preview read changesSince() to make again only what the changed
+// cells show. Writes of the normal byte alone (the normal estimate, the
+// export's normals) need not be reported: nothing made that way shows it.
 //
 // The section owns its views; each view refers back to it.
 class TVoxelSection {
@@ -136,7 +145,18 @@ public:
                            static_cast<std::size_t>(Y)];
     }
     // Data was written directly: the masks are rebuilt at their next read.
-    void cellsChanged() { m_masksStale = true; }
+    void cellsChanged() {
+        m_masksStale = true;
+        m_changes.touchAll();
+    }
+    // Every cell is about to be written (a full build): reported as a change
+    // of everything, so the writes need not say where they differ.
+    void allCellsChanging() { m_changes.touchAll(); }
+    // The cells changed since the reader's mark, which moves to the present
+    // (CellChanges::since).
+    std::optional<CellBox> changesSince(CellChangeMark& mark) const {
+        return m_changes.since(mark);
+    }
     // Whether the masks, as kept, agree with the cells (for tests).
     bool usedMasksMatchCells() const;
 
@@ -158,5 +178,6 @@ private:
     int32_t m_gridZ = 0;
     mutable std::vector<ColumnMask> m_usedMasks;
     std::vector<uint32_t> m_columnBuffer; // for storeColumnRuns
+    mutable CellChanges m_changes;
     mutable bool m_masksStale = false;
 };

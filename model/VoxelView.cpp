@@ -39,11 +39,17 @@ void TVoxelView::Refresh() {
         Depth = section.CursorZ;
         break;
     }
-    if (masksApply()) {
-        refreshThroughMasks();
-    } else {
+    const std::optional<CellBox> changed = section.changesSince(m_changeMark);
+    if (!masksApply()) {
         refreshCellByCell();
+        m_lastCast.reset();
+        return;
     }
+    const CastState now{Depth, Orient, Dir,    FlipX,         FlipY,
+                        FlipZ, Width,  Height, Canvas.data(), Canvas.size()};
+    const bool onlyChanged = changed && m_lastCast && *m_lastCast == now;
+    refreshThroughMasks(onlyChanged ? &*changed : nullptr);
+    m_lastCast = now;
 }
 
 bool TVoxelView::masksApply() const {
@@ -115,11 +121,12 @@ struct MaskRays {
     }
 };
 
-// Along Z: every ray is one column's mask.
-void castAlongZ(const MaskRays& rays) {
+// Along Z: every ray is one column's mask; the rays of columns x0..x1 by
+// y0..y1.
+void castAlongZ(const MaskRays& rays, int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
     const TVoxelView& view = rays.view;
-    for (int32_t x = 0; x < view.Width; ++x) {
-        for (int32_t y = 0; y < view.Height; ++y) {
+    for (int32_t x = x0; x <= x1; ++x) {
+        for (int32_t y = y0; y <= y1; ++y) {
             const ColumnMask& mask = rays.maskAt(x, y);
             const int32_t z =
                 view.Dir == 0 ? firstUsedFrom(mask, view.Depth) : lastUsedFrom(mask, view.Depth);
@@ -132,14 +139,15 @@ void castAlongZ(const MaskRays& rays) {
     }
 }
 
-// Along X or Y: the rays of one image column (all z) advance together, one
-// grid column per step; the z still without a hit are kept in a mask.
-void castAcrossColumns(const MaskRays& rays, int32_t depthSize) {
+// Along X or Y: the rays of one image column (the z of rows) advance
+// together, one grid column per step; the z still without a hit are kept in a
+// mask. The image columns i0..i1.
+void castAcrossColumns(const MaskRays& rays, int32_t depthSize, int32_t i0, int32_t i1,
+                       const ColumnMask& rows) {
     const TVoxelView& view = rays.view;
     const int32_t step = view.Dir == 0 ? 1 : -1;
-    const ColumnMask all = lowBits(view.Height);
-    for (int32_t i = 0; i < view.Width; ++i) {
-        ColumnMask open = all;
+    for (int32_t i = i0; i <= i1; ++i) {
+        ColumnMask open = rows;
         for (int32_t d = view.Depth; d >= 0 && d < depthSize && !isZero(open); d += step) {
             const int32_t x = view.Orient == 0 ? d : i;
             const int32_t y = view.Orient == 0 ? i : d;
@@ -169,7 +177,8 @@ void castAcrossColumns(const MaskRays& rays, int32_t depthSize) {
 
 // The same pixels as refreshCellByCell: each ray's first used cell from
 // Depth in the view's direction is the first set bit of the masks along it.
-void TVoxelView::refreshThroughMasks() {
+// With a box, only the rays through it are cast again.
+void TVoxelView::refreshThroughMasks(const CellBox* changed) {
     const TVoxelSection& section = *Section;
     const int32_t depthSize = Orient == 0   ? section.gridX()
                               : Orient == 1 ? section.gridY()
@@ -180,10 +189,26 @@ void TVoxelView::refreshThroughMasks() {
                         Orient == 0 ? FlipY : FlipX,
                         Orient == 2 ? FlipY : FlipZ,
                         static_cast<uint8_t>(Dir == 0 ? depthSize : -1)};
-    if (Orient == 2)
-        castAlongZ(rays);
-    else
-        castAcrossColumns(rays, depthSize);
+    // The rays of image columns i0..i1 and rows j0..j1 (unflipped).
+    int32_t i0 = 0, i1 = Width - 1, j0 = 0, j1 = Height - 1;
+    if (changed != nullptr) {
+        const CellBox& box = *changed;
+        i0 = std::max(Orient == 0 ? box.Y0 : box.X0, 0);
+        i1 = std::min(Orient == 0 ? box.Y1 : box.X1, Width - 1);
+        j0 = std::max(Orient == 2 ? box.Y0 : box.Z0, 0);
+        j1 = std::min(Orient == 2 ? box.Y1 : box.Z1, Height - 1);
+        if (i0 > i1 || j0 > j1)
+            return;
+    }
+    if (Orient == 2) {
+        castAlongZ(rays, i0, i1, j0, j1);
+    } else {
+        ColumnMask rows = lowBits(j1 + 1);
+        const ColumnMask below = lowBits(j0);
+        for (std::size_t w = 0; w < 4; ++w)
+            rows[w] &= ~below[w];
+        castAcrossColumns(rays, depthSize, i0, i1, rows);
+    }
 }
 
 // One ray per image cell, one cell at a time.

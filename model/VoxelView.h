@@ -1,6 +1,9 @@
 #pragma once
 
+#include "CellChanges.h"
+
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class TVoxelSection;
@@ -62,6 +65,20 @@ public:
 
 private:
     bool masksApply() const;
-    void refreshThroughMasks();
+    // Every ray, or with a box only the rays through it.
+    void refreshThroughMasks(const CellBox* changed);
     void refreshCellByCell();
+
+    // What the last cast through the masks depended on besides the cells.
+    struct CastState {
+        int32_t Depth;
+        uint8_t Orient, Dir;
+        bool FlipX, FlipY, FlipZ;
+        int32_t Width, Height;
+        const TViewPixel* Image;
+        std::size_t Pixels;
+        bool operator==(const CastState&) const = default;
+    };
+    std::optional<CastState> m_lastCast;
+    CellChangeMark m_changeMark;
 };

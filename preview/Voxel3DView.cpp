@@ -18,23 +18,50 @@
 
 void TVoxel3DView::BuildPoints(const TVoxelSection& Section) {
     m_rotations.clear();
-    m_usedMasks.clear();
     m_normals.clear();
     m_builtLighting = PreviewLighting::Off;
-    m_sizeX = m_sizeY = m_sizeZ = 0;
-    PointCount = 0;
-    const int32_t sizeX = Section.Tailer.XSize;
-    const int32_t sizeY = Section.Tailer.YSize;
-    const int32_t sizeZ = Section.Tailer.ZSize;
+    const std::optional<CellBox> changed = Section.changesSince(m_changeMark);
+    const std::array<int32_t, 3> sizes{Section.Tailer.XSize, Section.Tailer.YSize,
+                                       Section.Tailer.ZSize};
+    // The points as gathered are kept only while the cells changed since
+    // their gathering are known and the sizes are the same.
+    const bool keep = changed && m_gatheredSizes == sizes;
+    m_gatheredSizes.reset();
+    if (!keep) {
+        m_usedMasks.clear();
+        m_sizeX = m_sizeY = m_sizeZ = 0;
+        PointCount = 0;
+    }
+    const auto [sizeX, sizeY, sizeZ] = sizes;
     if (sizeX <= 0 || sizeY <= 0 || sizeZ <= 0) {
         m_colours.clear();
+        m_usedMasks.clear();
+        m_sizeX = m_sizeY = m_sizeZ = 0;
+        PointCount = 0;
         PointsBuilt = true;
         return;
     }
     if (sizeX > Section.gridX() || sizeY > Section.gridY() || sizeZ > Section.gridZ()) {
         m_colours.clear();
+        m_usedMasks.clear();
+        m_sizeX = m_sizeY = m_sizeZ = 0;
+        PointCount = 0;
         throw RangeError();
     }
+    if (keep)
+        gatherChanged(Section, *changed);
+    else
+        gatherAll(Section, sizeX, sizeY, sizeZ);
+    m_gatheredSizes = sizes;
+    if (Lighting != PreviewLighting::Off) {
+        gatherNormals(Section);
+        m_builtLighting = Lighting;
+    }
+    PointsBuilt = true;
+}
+
+void TVoxel3DView::gatherAll(const TVoxelSection& Section, int32_t sizeX, int32_t sizeY,
+                             int32_t sizeZ) {
     // Only the colours of used cells are ever read, and all of them are
     // written below: the old bytes may stay instead of being cleared first.
     m_colours.resize(std::size_t(sizeX) * std::size_t(sizeY) * std::size_t(sizeZ));
@@ -43,7 +70,7 @@ void TVoxel3DView::BuildPoints(const TVoxelSection& Section) {
     const int32_t workers = std::min(threadsFor(int64_t(sizeX) * sizeY * sizeZ, 2000000), sizeX);
     std::vector<int64_t> counts(workers, 0);
     splitAcrossThreads(sizeX, workers, [&](int32_t part, int32_t FirstX, int32_t EndX) {
-        counts[part] = gatherSlab(Section, sizeY, sizeZ, FirstX, EndX);
+        counts[part] = gatherColumns(Section, sizeY, sizeZ, FirstX, EndX, 0, sizeY);
     });
     int64_t count = 0;
     for (int64_t part : counts)
@@ -52,21 +79,31 @@ void TVoxel3DView::BuildPoints(const TVoxelSection& Section) {
     m_sizeY = sizeY;
     m_sizeZ = sizeZ;
     PointCount = static_cast<int32_t>(count);
-    if (Lighting != PreviewLighting::Off) {
-        gatherNormals(Section);
-        m_builtLighting = Lighting;
-    }
-    PointsBuilt = true;
 }
 
-int64_t TVoxel3DView::gatherSlab(const TVoxelSection& Section, int32_t SizeY, int32_t SizeZ,
-                                 int32_t FirstX, int32_t EndX) {
+void TVoxel3DView::gatherChanged(const TVoxelSection& Section, const CellBox& Changed) {
+    const int32_t firstX = std::max(Changed.X0, 0), endX = std::min(Changed.X1 + 1, m_sizeX);
+    const int32_t firstY = std::max(Changed.Y0, 0), endY = std::min(Changed.Y1 + 1, m_sizeY);
+    if (firstX >= endX || firstY >= endY || Changed.Z0 >= m_sizeZ)
+        return;
+    int64_t count = PointCount;
+    for (int32_t x = firstX; x < endX; ++x)
+        for (int32_t y = firstY; y < endY; ++y)
+            for (uint64_t word :
+                 m_usedMasks[std::size_t(x) * std::size_t(m_sizeY) + std::size_t(y)])
+                count -= std::popcount(word);
+    count += gatherColumns(Section, m_sizeY, m_sizeZ, firstX, endX, firstY, endY);
+    PointCount = static_cast<int32_t>(count);
+}
+
+int64_t TVoxel3DView::gatherColumns(const TVoxelSection& Section, int32_t SizeY, int32_t SizeZ,
+                                    int32_t FirstX, int32_t EndX, int32_t FirstY, int32_t EndY) {
     // The section's masks, without the z beyond the tailer's size.
     const std::vector<ColumnMask>& sectionMasks = Section.usedMasks();
     const ColumnMask inside = lowBits(SizeZ);
     int64_t count = 0;
     for (int32_t x = FirstX; x < EndX; ++x) {
-        for (int32_t y = 0; y < SizeY; ++y) {
+        for (int32_t y = FirstY; y < EndY; ++y) {
             const std::size_t column = std::size_t(x) * std::size_t(SizeY) + std::size_t(y);
             const std::size_t first = Section.cellIndex(x, y, 0);
             const ColumnMask& used =

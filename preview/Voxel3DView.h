@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BrickCulling.h"
+#include "CellChanges.h"
 #include "PaletteColours.h"
 #include "PlaneRotation.h"
 #include "PreviewImage.h"
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class TVoxelSection;
@@ -22,15 +24,14 @@ class TVoxelSection;
 // the background Palette[256] and a centre cross.
 //
 // The points are not stored one by one: BuildPoints takes a compact copy of
-// the section's used cells and their colours, RotatePoints records the angles
-// and DrawPoints computes every point's place through per-frame tables of
-// the plane steps, giving the same pixels as rotating each point on its own.
-// It takes the points in bricks, front to back, and leaves out the bricks
-// that the points already drawn hide or whose points land outside the cells
-// that reach the picture (BrickCulling.h): a left-out point could never have
-// been the one shown. Several RotatePoints calls between two builds accumulate, as rotating the
-// points in place would. Not thread-safe; DrawPoints uses worker threads
-// internally.
+// the section's used cells and their colours (again only for the columns of
+// cells changed since its last build, when the section can tell which), RotatePoints records the
+// angles and DrawPoints computes every point's place through per-frame tables of the plane steps,
+// giving the same pixels as rotating each point on its own. It takes the points in bricks, front to
+// back, and leaves out the bricks that the points already drawn hide or whose points land outside
+// the cells that reach the picture (BrickCulling.h): a left-out point could never have been the one
+// shown. Several RotatePoints calls between two builds accumulate, as rotating the points in place
+// would. Not thread-safe; DrawPoints uses worker threads internally.
 class TVoxel3DView {
 public:
     // Size in pixels of one screen step; rounded half to even when drawing.
@@ -108,10 +109,19 @@ private:
         std::vector<std::array<uint64_t, 4>> UsedMasks;
         std::vector<uint8_t> Normals;
     } m_normalCache;
-    // BuildPoints' part for the columns of x in FirstX..EndX: their used
+    // The tailer's sizes of the last BuildPoints that gathered, and where it
+    // stood among the section's changes (CellChanges.h): the next build
+    // gathers only the columns of cells changed since, when it can tell which.
+    std::optional<std::array<int32_t, 3>> m_gatheredSizes;
+    CellChangeMark m_changeMark;
+    // BuildPoints' ways: every column, or only the columns of the changed
+    // cells into the points as gathered before.
+    void gatherAll(const TVoxelSection& Section, int32_t SizeX, int32_t SizeY, int32_t SizeZ);
+    void gatherChanged(const TVoxelSection& Section, const CellBox& Changed);
+    // The columns of x in FirstX..EndX and y in FirstY..EndY: their used
     // masks and colours; returns how many used cells they hold.
-    int64_t gatherSlab(const TVoxelSection& Section, int32_t SizeY, int32_t SizeZ, int32_t FirstX,
-                       int32_t EndX);
+    int64_t gatherColumns(const TVoxelSection& Section, int32_t SizeY, int32_t SizeZ,
+                          int32_t FirstX, int32_t EndX, int32_t FirstY, int32_t EndY);
     void gatherNormals(const TVoxelSection& Section);
     class PointShader;
 

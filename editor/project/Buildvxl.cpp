@@ -34,21 +34,31 @@ void buildCubeByCube(const std::vector<CubeRun>& runs, TVoxelSection& section) {
 // Every cube inside: column by column. A cell ends with the value of the
 // last cube in list order that covers it, whichever order the cells are
 // written in, so each (x, y) column is stored once from the z-runs of the
-// cubes that cover it, in list order.
+// cubes that cover it, in list order. For each x the runs over it are dealt
+// out to the y they cover, in list order, rather than every y testing every
+// run.
 void buildColumnByColumn(const std::vector<CubeRun>& runs, TVoxelSection& section, int32_t x0,
                          int32_t x1, int32_t y0, int32_t y1) {
-    std::vector<const CubeRun*> coverX;
-    std::vector<ColumnRun> column;
+    if (x0 > x1 || y0 > y1)
+        return;
+    // The runs over the columns at all, in list order.
+    std::vector<const CubeRun*> over;
+    for (const CubeRun& run : runs)
+        if (run.minX <= x1 && x0 <= run.maxX && run.minY <= y1 && y0 <= run.maxY)
+            over.push_back(&run);
+    std::vector<std::vector<ColumnRun>> columns(static_cast<std::size_t>(y1 - y0 + 1));
     for (int32_t x = x0; x <= x1; ++x) {
-        coverX.clear();
-        for (const CubeRun& run : runs)
-            if (run.minX <= x && x <= run.maxX)
-                coverX.push_back(&run);
-        for (int32_t y = y0; y <= y1; ++y) {
+        for (std::vector<ColumnRun>& column : columns)
             column.clear();
-            for (const CubeRun* run : coverX)
-                if (run->minY <= y && y <= run->maxY)
-                    column.push_back(ColumnRun{run->minZ, run->maxZ, run->packed});
+        for (const CubeRun* run : over) {
+            if (run->minX > x || x > run->maxX)
+                continue;
+            const ColumnRun piece{run->minZ, run->maxZ, run->packed};
+            for (int32_t y = std::max(run->minY, y0); y <= std::min(run->maxY, y1); ++y)
+                columns[static_cast<std::size_t>(y - y0)].push_back(piece);
+        }
+        for (int32_t y = y0; y <= y1; ++y) {
+            const std::vector<ColumnRun>& column = columns[static_cast<std::size_t>(y - y0)];
             section.storeColumnRuns(x, y, column.data(), column.size());
         }
     }
@@ -80,8 +90,10 @@ void buildvxl(const TSVXL& cubes, TVoxelSection& section) {
         buildCubeByCube(runs, section);
     else if (runs.empty())
         section.Clear();
-    else
+    else {
+        section.allCellsChanging();
         buildColumnByColumn(runs, section, 0, section.gridX() - 1, 0, section.gridY() - 1);
+    }
 }
 
 void buildvxlColumns(const TSVXL& cubes, TVoxelSection& section, int32_t X0, int32_t X1, int32_t Y0,
