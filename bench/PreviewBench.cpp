@@ -1,13 +1,18 @@
 // One preview frame (BuildPoints + Render) for three scenes, two image sizes
 // and magnifications 1 and 4, "Hole fix" on: the production renderer beside
 // the reference one, and the production renderer drawing every point (hidden
-// bricks not skipped). After the runs a summary prints the medians, the CPU
+// bricks not skipped). Then "Show All Sections": 18 full sections of 40^3,
+// each placed by its own turn and translation, at 400 x 400 and
+// magnifications 1, 2 and 4, beside the reference renderer of placed
+// sections. After the runs a summary prints the medians, the CPU
 // time of all threads per frame and the ratios; before them, the peak memory
 // of a production frame of the full grid.
 //
 //   kvadrel-bench-preview --benchmark_repetitions=5
 //   kvadrel-bench-preview --benchmark_filter=Production/   (the fast one only)
 
+#include "AllSectionsView.h"
+#include "ReferenceAllSections.h"
 #include "ReferenceRenderer.h"
 #include "TemplateVxl.h"
 #include "Voxel.h"
@@ -18,6 +23,8 @@
 
 #include <sys/resource.h>
 
+#include <cmath>
+
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -26,6 +33,7 @@
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -145,6 +153,79 @@ BENCHMARK_TEMPLATE(previewFrame, ReferenceVoxel3DView)
     ->Iterations(1)
     ->Repetitions(1);
 
+// 18 sections of 40^3, every cell used, laid out three by six with a turn of
+// their own each, at scale 1/12 with one unit per cell: the size of a large
+// walker.
+struct SectionsScene {
+    std::vector<std::unique_ptr<TVoxelSection>> grids;
+    std::vector<PlacedSection> placed;
+};
+
+const SectionsScene& sectionsScene() {
+    static const SectionsScene scene = [] {
+        SectionsScene made;
+        constexpr int kEdge = 40;
+        for (int s = 0; s < 18; ++s) {
+            auto grid = std::make_unique<TVoxelSection>();
+            grid->Resize(kEdge, kEdge, kEdge);
+            for (int x = 0; x < kEdge; ++x)
+                for (int y = 0; y < kEdge; ++y)
+                    for (int z = 0; z < kEdge; ++z)
+                        grid->SetVoxel(x, y, z,
+                                       TUnpackedVoxel{uint8_t((x + y + z + 9 * s) % 256), 0, 0, 1});
+            PlacedSection placed;
+            placed.Grid = grid.get();
+            placed.Scale = 1.0f / 12;
+            placed.MinBounds = {-20, -20, -20};
+            placed.MaxBounds = {20, 20, 20};
+            const double turn = s * 20 * 3.14159265358979323846 / 180;
+            const float c = float(std::cos(turn)), n = float(std::sin(turn));
+            // Turned about Z, spaced 30 cells apart (a translation of 30 x 12
+            // units becomes 30 cells at this scale and these bounds).
+            placed.Matrix = {c, -n, 0, float((s % 3 - 1) * 360),
+                             n, c,  0, float((s / 3 - 2.5) * 360),
+                             0, 0,  1, float((s % 2) * 120)};
+            made.placed.push_back(placed);
+            made.grids.push_back(std::move(grid));
+        }
+        return made;
+    }();
+    return scene;
+}
+
+template <bool Reference> void allSectionsFrame(benchmark::State& state) {
+    const SectionsScene& scene = sectionsScene();
+    const double magnification = double(state.range(0));
+    TAllSectionsView renderer;
+    PreviewImage image;
+    const double cpuBefore = processCpuMilliseconds();
+    for (auto _ : state) {
+        if constexpr (Reference)
+            image = referenceAllSections(scene.placed, 4, 400, 400, 180, 90, 0, kPalette,
+                                         magnification, true);
+        else
+            renderer.Render(image, 400, 400, scene.placed, 4, 180, 90, 0, kPalette,
+                            AllSectionsLook{.Magnification = magnification, .HoleFix = true});
+        benchmark::DoNotOptimize(image.Pixels.data());
+    }
+    state.counters["points"] = double(renderer.PointsDrawn);
+    state.counters["cpu_ms"] = benchmark::Counter(processCpuMilliseconds() - cpuBefore,
+                                                  benchmark::Counter::kAvgIterations);
+}
+
+void magnifications(benchmark::internal::Benchmark* bench) {
+    for (int magnification : {1, 2, 4})
+        bench->Args({magnification});
+    bench->ArgNames({"mag"})->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK_TEMPLATE(allSectionsFrame, false)->Name("AllSections")->Apply(magnifications);
+BENCHMARK_TEMPLATE(allSectionsFrame, true)
+    ->Name("AllSectionsReference")
+    ->Apply(magnifications)
+    ->Iterations(1)
+    ->Repetitions(1);
+
 // Collects the median (or the single) time of each run to print the ratios.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
@@ -190,6 +271,20 @@ public:
         }
         std::printf("  (scene 0: %s; 1: %s; 2: %s)\n", kSceneNames[0], kSceneNames[1],
                     kSceneNames[2]);
+        std::printf("\nShow All Sections, 18 sections of 40^3 at 400x400 (ms; cpu: all threads "
+                    "per frame), beside the reference renderer of placed sections:\n");
+        for (const auto& [name, production] : m_times) {
+            if (name.rfind("AllSections/", 0) != 0)
+                continue;
+            const std::string args = name.substr(std::string("AllSections").size());
+            const auto reference = m_times.find("AllSectionsReference" + args);
+            std::printf("  %-10s production %8.2f (cpu %8.2f)", args.c_str(), production,
+                        m_cpu.at(name));
+            if (reference != m_times.end())
+                std::printf("   reference %10.2f   ratio %7.1f", reference->second,
+                            reference->second / production);
+            std::printf("\n");
+        }
     }
 
 private:

@@ -33,6 +33,16 @@ TVoxelSection* EditorCore::PreviewHost::SelectLastSection() {
     return current;
 }
 
+bool EditorCore::PreviewHost::PlaceSections(std::vector<PlacedSection>& Sections,
+                                            int32_t& Current) {
+    const VoxelProject& project = m_core.m_project;
+    if (!project.loaded())
+        return false;
+    placeProjectSections(project, Sections);
+    Current = project.currentSection();
+    return true;
+}
+
 EditorCore::EditorCore(EditorDialogs& dialogs) : m_dialogs(dialogs) {
     setEditable(false);
     m_startupSection = std::make_unique<TVoxelSection>();

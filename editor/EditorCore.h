@@ -355,6 +355,7 @@ private:
         bool IsEditable() const override { return m_core.m_editable; }
         TVoxelSection* SelectLastSection() override;
         const TPalette& Palette() const override { return m_core.m_palette; }
+        bool PlaceSections(std::vector<PlacedSection>& Sections, int32_t& Current) override;
         void Repainted() override { m_core.notify(EditorChange::Preview); }
 
     private:

@@ -43,15 +43,26 @@ void TPreviewControls::repaint() {
     TVoxelSection* section = m_host.SelectLastSection();
     if (section == nullptr)
         return;
-    m_renderer.BuildPoints(*section);
     const TPalette* palette = &m_host.Palette();
     if (m_remap != RemapColour::Off) {
         m_remapped = *palette;
         applyRemap(m_remap, m_remapped);
         palette = &m_remapped;
     }
-    m_renderer.Render(m_image, m_viewWidth, m_viewHeight, section, m_angleX, m_angleY, m_angleZ,
-                      *palette, m_holeFix);
+    int32_t current = -1;
+    m_placed.clear();
+    if (m_showAllSections && m_host.PlaceSections(m_placed, current)) {
+        const AllSectionsLook look{.Magnification = m_renderer.Magnification,
+                                   .HoleFix = m_holeFix,
+                                   .Lighting = m_renderer.Lighting,
+                                   .OwnNormals = m_renderer.OwnNormals};
+        m_allSections.Render(m_image, m_viewWidth, m_viewHeight, m_placed, current, m_angleX,
+                             m_angleY, m_angleZ, *palette, look);
+    } else {
+        m_renderer.BuildPoints(*section);
+        m_renderer.Render(m_image, m_viewWidth, m_viewHeight, section, m_angleX, m_angleY, m_angleZ,
+                          *palette, m_holeFix);
+    }
     ++m_repaintCount;
     m_host.Repainted();
 }
@@ -94,6 +105,11 @@ void TPreviewControls::toggleHoleFix() {
 
 void TPreviewControls::toggleCentreOnModel() {
     m_renderer.CentreOnModel = !m_renderer.CentreOnModel;
+    repaint();
+}
+
+void TPreviewControls::toggleShowAllSections() {
+    m_showAllSections = !m_showAllSections;
     repaint();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "AllSectionsView.h"
 #include "PaletteColours.h"
+#include "PlacedSection.h"
 #include "PreviewImage.h"
 #include "RemapColour.h"
 #include "Voxel3DView.h"
@@ -8,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TVoxelSection;
 
@@ -21,6 +24,15 @@ public:
     // it; nullptr (and nothing changed) when the document has no section.
     virtual TVoxelSection* SelectLastSection() = 0;
     virtual const TPalette& Palette() const = 0;
+    // "Show All Sections": every section of the document with its place, in
+    // order, into Sections, and the index of the section being edited into
+    // Current. false when there is nothing to place; the preview then shows
+    // the section being edited alone.
+    virtual bool PlaceSections(std::vector<PlacedSection>& Sections, int32_t& Current) {
+        (void)Sections;
+        (void)Current;
+        return false;
+    }
     // Called after every repaint that made a new picture.
     virtual void Repainted() {}
 };
@@ -70,6 +82,11 @@ public:
     bool magnifierPanelShown() const { return m_magnifierPanelShown; }
     bool holeFix() const { return m_holeFix; }
     bool centreOnModel() const { return m_renderer.CentreOnModel; }
+    // "Show All Sections" (off at start): every section placed as the games
+    // place them, the one being edited in its colours and the others dimmed
+    // (AllSectionsView.h), framed to fit; off shows the section being edited
+    // alone.
+    bool showAllSections() const { return m_showAllSections; }
     PreviewLighting lighting() const { return m_renderer.Lighting; }
     // "Remap Colour": the house colour the remap range is shown in; Off (the
     // palette's own colours) at start.
@@ -99,6 +116,8 @@ public:
     // The renderer, for what it counts (its settings are set through the
     // commands below). Its magnification outlives new and opened documents.
     const TVoxel3DView& renderer() const { return m_renderer; }
+    // The renderer of "Show All Sections", for what it counts.
+    const TAllSectionsView& allSectionsRenderer() const { return m_allSections; }
 
     // ---- Commands ---------------------------------------------------------------
     // Repaints the preview from the host's last section; nothing while not
@@ -114,6 +133,8 @@ public:
     // renderer turns the model about its grid's centre); each repaints.
     void toggleHoleFix();
     void toggleCentreOnModel();
+    // "Show All Sections" on or off; repaints.
+    void toggleShowAllSections();
     // "Lighting": the renderer's light; repaints.
     void setLighting(PreviewLighting Lighting);
     // "Remap Colour": paints colours 16..31 in that player's ramp
@@ -172,6 +193,9 @@ private:
 
     IPreviewHost& m_host;
     TVoxel3DView m_renderer;
+    bool m_showAllSections = false;
+    TAllSectionsView m_allSections;
+    std::vector<PlacedSection> m_placed; // kept from repaint to repaint
     int32_t m_angleX = 0;
     int32_t m_angleY = 0;
     int32_t m_angleZ = 0;

@@ -1,5 +1,6 @@
 #include "Voxel3DView.h"
 
+#include "BlockPainting.h"
 #include "BrickCulling.h"
 #include "DepthGrid.h"
 #include "Errors.h"
@@ -210,48 +211,6 @@ struct TVoxel3DView::Frame {
     std::array<int32_t, 3> Origin{};
     PlaneStep Turn = nullptr;
 };
-
-namespace {
-
-// Keeps in the first buffer the larger key of each cell of all of them.
-void mergeDepthGrids(std::vector<DepthGrid>& Grids) {
-    DepthGrid& grid = Grids[0];
-    for (std::size_t w = 1; w < Grids.size(); ++w)
-        for (std::size_t i = 0; i < grid.Keys.size(); ++i)
-            grid.Keys[i] = std::max(grid.Keys[i], Grids[w].Keys[i]);
-}
-
-// "Hole fix": every point also writes its key, one later in sequence, into
-// the cell to the left of its own. The best such copy arriving in a cell is
-// the copy of the best key of the cell to its right, so one pass from left to
-// right (reading each right neighbour before it changes) gives the same cells
-// as writing every copy.
-void fixHoles(DepthGrid& Grid, int32_t Width, int32_t Height) {
-    for (int32_t row = 0; row <= Height; ++row) {
-        for (int32_t column = 0; column <= Width; ++column) {
-            const uint64_t right = Grid.at(column + 1, row);
-            if (right != 0) {
-                uint64_t& cell = Grid.Keys[Grid.index(column, row)];
-                cell = std::max(cell, right + kHoleFixStep);
-            }
-        }
-    }
-}
-
-// The background with the centre cross.
-PreviewImage blankPicture(int32_t Width, int32_t Height, const TRGB& Background) {
-    PreviewImage image;
-    image.Width = Width;
-    image.Height = Height;
-    image.Pixels.assign(std::size_t(Width) * std::size_t(Height), packPixel(Background));
-    const uint32_t cross = packPixel(kCrossColour);
-    for (int32_t y = 0; y < Height; ++y)
-        image.Pixels[std::size_t(y) * std::size_t(Width) + std::size_t(Width / 2)] = cross;
-    std::fill_n(image.Pixels.begin() + std::ptrdiff_t(Height / 2) * Width, Width, cross);
-    return image;
-}
-
-} // namespace
 
 TVoxel3DView::Frame TVoxel3DView::setUpFrame(int32_t Width, int32_t Height) {
     Frame frame(Width, Height);

@@ -49,6 +49,7 @@ struct RenderOptions {
     std::optional<std::string> gamePalette;
     RemapColour remap = RemapColour::Off;
     std::optional<int> section; // of a VXL file
+    bool allSections = false;   // of a project
 };
 
 // A VXL file is told from a project by its name.
@@ -126,23 +127,35 @@ std::optional<std::string> parseOptions(const CliArguments& arguments, RenderOpt
             return "--section picks a section of a VXL file (IN.vxl)";
         options.section = int(*number);
     }
+    options.allSections = arguments.has("--all-sections");
+    if (options.allSections && isVxlFile(options.input))
+        return "--all-sections draws the sections of a project (IN.svxl)";
     return std::nullopt;
 }
 
-// What the preview reads: one section, shown once the settings are made (so
-// that they do not each draw a picture).
+// What the preview reads: one section, or a project's sections placed,
+// shown once the settings are made (so that they do not each draw a
+// picture).
 class RenderHost : public IPreviewHost {
 public:
-    RenderHost(TVoxelSection* section, const TPalette& palette)
-        : m_section(section), m_palette(palette) {}
+    RenderHost(TVoxelSection* section, const VoxelProject* project, const TPalette& palette)
+        : m_section(section), m_project(project), m_palette(palette) {}
     bool IsEditable() const override { return shown; }
     TVoxelSection* SelectLastSection() override { return m_section; }
     const TPalette& Palette() const override { return m_palette; }
+    bool PlaceSections(std::vector<PlacedSection>& Sections, int32_t& Current) override {
+        if (m_project == nullptr || !m_project->loaded())
+            return false;
+        placeProjectSections(*m_project, Sections);
+        Current = m_project->currentSection();
+        return true;
+    }
 
     bool shown = false;
 
 private:
     TVoxelSection* m_section;
+    const VoxelProject* m_project;
     const TPalette& m_palette;
 };
 
@@ -201,7 +214,7 @@ std::optional<std::string> readPalette(const std::string& path, TPalette& palett
 // commands set it; nothing when there is no section to draw.
 std::optional<PreviewImage> previewPicture(const RenderSource& source, const TPalette& palette,
                                            const RenderOptions& options) {
-    RenderHost host(source.section, palette);
+    RenderHost host(source.section, source.project ? &*source.project : nullptr, palette);
     TPreviewControls preview(host);
     preview.setAngles(options.angles[0], options.angles[1], options.angles[2]);
     preview.setMagnification(options.magnification);
@@ -210,6 +223,8 @@ std::optional<PreviewImage> previewPicture(const RenderSource& source, const TPa
     preview.setLighting(options.lighting);
     preview.setRemapColour(options.remap);
     preview.setOwnNormals(source.document != nullptr);
+    if (options.allSections)
+        preview.toggleShowAllSections();
     preview.setViewSize(options.width, options.height);
     host.shown = true;
     preview.repaint();
@@ -243,7 +258,9 @@ int writePng(const PreviewImage& image, const std::string& output) {
 // default) of a VXL file, lit by the file's own normals under --lighting.
 // --lighting ts|ra2 shades it as the preview's "Lighting" does; --pal FILE.pal
 // puts a game palette's colours into entries 0..255, as "Load Game Palette...";
-// --remap COLOUR paints the remap range in a house colour, as "Remap Colour".
+// --remap COLOUR paints the remap range in a house colour, as "Remap Colour";
+// --all-sections draws every section of a project placed, as "Show All
+// Sections".
 int runRender(const CliArguments& arguments) {
     RenderOptions options;
     if (const auto problem = parseOptions(arguments, options))
@@ -314,6 +331,9 @@ const CliCommand kRenderCommand{
              "paint colours 16..31 in a house colour's ramp, as the preview's \"Remap Colour\": "
              "off, red, blue, green, yellow, orange, purple, teal or grey (off)"},
             {"--section", "N", "the section of a VXL file to draw, counted from 0 (0)"},
+            {"--all-sections", "",
+             "draw every section of the project placed as the games place them, the current "
+             "one in its colours and the others dimmed, as the preview's \"Show All Sections\""},
         },
     .run = runRender,
 };

@@ -118,6 +118,9 @@ public:
     const TSVXL& cubesOf(int32_t index) const;
     // The document's grid of section index (the project must be loaded).
     const TVoxelSection& gridOf(int32_t index) const;
+    // Section index's transform in each frame of the motion file the project
+    // holds (frameCount() of them; none without motion frames).
+    std::span<const HvaMatrix> motionOf(int32_t index) const;
     // Frames of the motion file the project holds (0: none, exports write one
     // frame of identity transforms).
     uint32_t frameCount() const { return m_frames; }

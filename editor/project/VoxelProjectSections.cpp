@@ -76,6 +76,11 @@ ProjectSection VoxelProject::sectionAt(int32_t index) const {
     return section;
 }
 
+std::span<const HvaMatrix> VoxelProject::motionOf(int32_t index) const {
+    requireSection(index);
+    return m_sections[static_cast<std::size_t>(index)].Motion;
+}
+
 std::string VoxelProject::sectionName(int32_t index) const {
     return ::sectionName(gridOf(index).Header);
 }

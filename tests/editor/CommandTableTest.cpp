@@ -174,6 +174,7 @@ const StateCase kStates[] = {
          ASSERT_TRUE(f.core.loadGamePaletteFile(file));
          f.core.preview().toggleHoleFix();
          f.core.preview().toggleCentreOnModel();
+         f.core.preview().toggleShowAllSections();
          f.core.preview().rotateDown();
          f.core.preview().rotateLeft();
          f.core.preview().setRemapColour(RemapColour::Teal);
@@ -181,7 +182,7 @@ const StateCase kStates[] = {
      kCubeCommands + kOneSection,
      Ids{"EditCube1", "SpeedButton6"} + kImportOnly,
      {"SpeedButton2", "SpeedButton4", "ComputeNormals1", "LightingTS1", "CentreOnModel1",
-      "btn3DRotateX", "btn3DRotateY2", "GamePalette1", "RemapTeal1"},
+      "ShowAllSections1", "btn3DRotateX", "btn3DRotateY2", "GamePalette1", "RemapTeal1"},
      {}},
     {"three sections, the middle current",
      [](EditorFixture& f) { openThreeSections(f, 1); },

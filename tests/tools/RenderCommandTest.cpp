@@ -1,6 +1,12 @@
 // kvadrel-cli render: the preview picture of an opened project, checked
 // against the reference renderer on the section the boxes make.
 
+#include "../editor/ImportFixtures.h"
+
+#include "HvaFile.h"
+#include "PlacedSection.h"
+#include "ProjectExport.h"
+#include "ReferenceAllSections.h"
 #include "ReferenceRenderer.h"
 #include "Voxel3DView.h"
 #include "VoxelSection.h"
@@ -16,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -294,4 +301,49 @@ TEST_F(RenderCommand, remapPaintsTheRemapRangeInTheHouseColour) {
     EXPECT_EQ(render({"--remap", "pink"}, "none.png"), 2);
     EXPECT_NE(m_err.find("--remap needs off, red, blue"), std::string::npos) << m_err;
     EXPECT_FALSE(fs::exists(file("none.png")));
+}
+
+// --all-sections draws every section of a project placed by its bounds, scale
+// and the motion file's first frame, as the preview's "Show All Sections".
+TEST_F(RenderCommand, allSectionsPlacesEverySectionOfAProject) {
+    std::vector<importfixtures::SectionCells> parts;
+    std::vector<std::array<char, kHvaNameSize>> names;
+    std::vector<std::vector<HvaMatrix>> motion;
+    for (int s = 0; s < 3; ++s) {
+        const int sx = 6 + s, sy = 5, sz = 4 + 2 * s;
+        std::vector<uint32_t> cells(std::size_t(sx * sy * sz));
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            if (i % 3 != 1)
+                cells[i] = 0x10000u | uint32_t(30 + 40 * s + int(i % 9)) << 8;
+        const std::string name = "part " + std::to_string(s);
+        parts.push_back(importfixtures::sectionOf(name, sx, sy, sz, std::move(cells)));
+        std::array<char, kHvaNameSize> field{};
+        std::copy(name.begin(), name.end(), field.begin());
+        names.push_back(field);
+        const float a = 0.7f * float(s);
+        motion.push_back({{std::cos(a), -std::sin(a), 0, 3.0f * float(s), std::sin(a), std::cos(a),
+                           0, -2, 0, 0, 1, 1.5f},
+                          {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}});
+    }
+    writeFile(file("mech.vxl"), importfixtures::vxlBytes(parts));
+    writeFile(file("mech.hva"), writeHva("mech", names, motion));
+    const CliRun imported = runKvadrelCli({"import", file("mech.vxl"), file("mech.svxl")}, m_dir);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+
+    ASSERT_EQ(run({"--palette", file("colours.vpal"), "--all-sections", "--size", "160x120",
+                   "--angles", "160,70,0", file("mech.svxl"), file("all.png")}),
+              0)
+        << m_err;
+    const VoxelProject project = openProjectFile(file("mech.svxl"));
+    std::vector<PlacedSection> placed;
+    placeProjectSections(project, placed);
+    ASSERT_EQ(placed.size(), 3u);
+    EXPECT_EQ(placed[1].Matrix[3], 3.0f); // the first frame, not the tailer's transform
+    EXPECT_TRUE(
+        samePicture(file("all.png"), referenceAllSections(placed, project.currentSection(), 160,
+                                                          120, 160, 70, 0, m_palette, 2, true)));
+
+    EXPECT_EQ(run({"--all-sections", file("mech.vxl"), file("o.png")}), 2);
+    EXPECT_NE(m_err.find("--all-sections draws the sections of a project"), std::string::npos)
+        << m_err;
 }
