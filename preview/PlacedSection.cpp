@@ -20,9 +20,23 @@ PlacedSection placedByTailer(const TVoxelSection& Grid) {
     return placed;
 }
 
+float defaultSectionScale() {
+    static const float scale = [] {
+        TVoxelSection section;
+        section.ResetTailer();
+        return section.Tailer.Scale;
+    }();
+    return scale;
+}
+
 SectionPlacement placementOf(const PlacedSection& Section) {
     SectionPlacement placement;
-    placement.Scale = double(Section.Scale);
+    const bool scaled = std::isfinite(Section.Scale) && Section.Scale > 0;
+    placement.Scale = double(scaled ? Section.Scale : defaultSectionScale());
+    bool turned = false;
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j)
+            turned = turned || Section.Matrix[i * 4 + j] != 0;
     const TVoxelSection* grid = Section.Grid;
     const bool drawable = grid != nullptr && grid->Tailer.XSize > 0 && grid->Tailer.YSize > 0 &&
                           grid->Tailer.ZSize > 0 && grid->Tailer.XSize <= grid->gridX() &&
@@ -32,7 +46,8 @@ SectionPlacement placementOf(const PlacedSection& Section) {
         placement.Size = {grid->Tailer.XSize, grid->Tailer.YSize, grid->Tailer.ZSize};
     for (std::size_t i = 0; i < 3; ++i) {
         for (std::size_t j = 0; j < 3; ++j)
-            placement.Rotation[i][j] = double(Section.Matrix[i * 4 + j]);
+            placement.Rotation[i][j] =
+                turned ? double(Section.Matrix[i * 4 + j]) : (i == j ? 1.0 : 0.0);
         placement.Min[i] = double(Section.MinBounds[i]);
         const double size = drawable ? double(placement.Size[i]) : 1.0;
         placement.Translation[i] =

@@ -15,6 +15,12 @@
 // the section's transform in the frame shown: the motion file's first frame,
 // or the tailer's transform when there is no motion file.
 //
+// A Scale that is not a number above 0 counts as the scale a new section gets
+// (defaultSectionScale), and a Matrix whose turn (its first three columns) is
+// all zero as the identity turn with its translation: the built-in template,
+// and so the first section of every new project, holds a scale of 0 and an
+// all-zero transform, which would put every cell on one point.
+//
 // The frame. Centre is the middle (Low / 2 + High / 2) of the smallest box
 // holding the placed corner cells ((0 or Size - 1) on each axis) of every
 // section, corners not finite left out; Radius is half that box's diagonal. A model unit becomes 1
@@ -80,6 +86,9 @@ void placeProjectSections(const Project& project, std::vector<PlacedSection>& Se
         Sections.push_back(placed);
     }
 }
+
+// The scale ResetTailer gives a new section.
+float defaultSectionScale();
 
 // Where one section's cells go: the per-section values of the formula.
 struct SectionPlacement {

@@ -115,6 +115,15 @@ Model damagedModel() {
     return model;
 }
 
+// A new project's first section keeps the built-in template's scale of 0 and
+// all-zero transform; a section added beside it has the default record.
+Model newProjectModel() {
+    Model model;
+    model.add(10, 10, 10, 0, {0, 0, 0}, {10, 10, 10}, std::array<float, 12>{});
+    model.add(4, 6, 8, defaultSectionScale(), {-2, -3, -4}, {2, 3, 4}, turned(2, 0, 0, 0, 0));
+    return model;
+}
+
 struct Case {
     Model (*Make)();
     int Current;
@@ -135,6 +144,7 @@ const Case kCases[] = {
     {farApartModel, 1, 200, 150, 180, 90, 0, 2, true},
     {farApartModel, 0, 99, 180, 15, 300, 10, 3, false},
     {damagedModel, 0, 200, 160, 160, 70, 0, 2, true},
+    {newProjectModel, 1, 200, 160, 160, 70, 0, 2, true},
 };
 
 TEST(AllSectionsTest, DrawsWhatTheReferencePlacesPixelForPixel) {
@@ -206,6 +216,19 @@ TEST(AllSectionsTest, ShowsSmallModelsOneStepPerCellOfTheLargestScale) {
     for (int y = 0; y < 5; ++y)
         EXPECT_EQ(image.pixel(50 + (y - 2) * 2, 50), packPixel(kPalette[std::size_t(100 + y)]))
             << y;
+}
+
+TEST(AllSectionsTest, AZeroScaleAndTurnPlaceLikeANewSectionsRecord) {
+    const Model model = newProjectModel();
+    std::vector<PlacedSection> fixed = model.Placed;
+    fixed[0].Scale = defaultSectionScale();
+    fixed[0].Matrix = turned(0, 0, 0, 0, 0);
+    TAllSectionsView view;
+    PreviewImage zero, set;
+    view.Render(zero, 200, 160, model.Placed, 0, 160, 70, 0, kPalette, {});
+    view.Render(set, 200, 160, fixed, 0, 160, 70, 0, kPalette, {});
+    EXPECT_EQ(zero, set);
+    EXPECT_GT(pixelsBySection(zero, 1, 0)[0], 100); // the 10^3 cells, not one point
 }
 
 TEST(AllSectionsTest, DimsEveryOtherSectionHalfwayTowardTheBackground) {

@@ -4,6 +4,7 @@
 #include "VoxelSection.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -18,20 +19,40 @@ bool drawable(const PlacedSection& Section) {
            grid->Tailer.YSize <= grid->gridY() && grid->Tailer.ZSize <= grid->gridZ();
 }
 
-// Where cell (x, y, z) of the section stands in the model.
+// The section's scale: a new section's (ResetTailer) when it is not a number
+// above 0.
+double scaleOf(const PlacedSection& Section) {
+    if (Section.Scale > 0 && Section.Scale <= std::numeric_limits<float>::max())
+        return Section.Scale;
+    TVoxelSection fresh;
+    fresh.ResetTailer();
+    return fresh.Tailer.Scale;
+}
+
+// Where cell (x, y, z) of the section stands in the model; a transform whose
+// turn is all zero turns as the identity.
 void placeCell(const PlacedSection& Section, int32_t X, int32_t Y, int32_t Z, double Out[3]) {
     const TVoxelSectionTailer& tailer = Section.Grid->Tailer;
     const double size[3] = {double(tailer.XSize), double(tailer.YSize), double(tailer.ZSize)};
-    const double scale = Section.Scale;
+    const double scale = scaleOf(Section);
+    std::array<float, 12> matrix = Section.Matrix;
+    bool zeroTurn = true;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (matrix[std::size_t(i * 4 + j)] != 0)
+                zeroTurn = false;
+    if (zeroTurn)
+        for (int i = 0; i < 3; ++i)
+            matrix[std::size_t(i * 5)] = 1;
     double u[3];
     u[0] = double(Section.MinBounds[0]) + X;
     u[1] = double(Section.MinBounds[1]) + Y;
     u[2] = double(Section.MinBounds[2]) + Z;
     for (int i = 0; i < 3; ++i) {
-        const double m0 = Section.Matrix[std::size_t(i * 4 + 0)];
-        const double m1 = Section.Matrix[std::size_t(i * 4 + 1)];
-        const double m2 = Section.Matrix[std::size_t(i * 4 + 2)];
-        const double m3 = Section.Matrix[std::size_t(i * 4 + 3)];
+        const double m0 = matrix[std::size_t(i * 4 + 0)];
+        const double m1 = matrix[std::size_t(i * 4 + 1)];
+        const double m2 = matrix[std::size_t(i * 4 + 2)];
+        const double m3 = matrix[std::size_t(i * 4 + 3)];
         const double t = m3 * (scale *
                                (double(Section.MaxBounds[std::size_t(i)]) -
                                 double(Section.MinBounds[std::size_t(i)])) /
@@ -72,8 +93,8 @@ PreviewImage referenceAllSections(std::span<const PlacedSection> AllSections, in
     for (const PlacedSection& section : sections) {
         if (!drawable(section))
             continue;
-        if (std::isfinite(section.Scale) && section.Scale > largestScale)
-            largestScale = section.Scale;
+        if (scaleOf(section) > largestScale)
+            largestScale = scaleOf(section);
         const TVoxelSectionTailer& tailer = section.Grid->Tailer;
         for (int32_t x : {0, tailer.XSize - 1})
             for (int32_t y : {0, tailer.YSize - 1})
