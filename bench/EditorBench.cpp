@@ -10,6 +10,9 @@
 //
 //   kvadrel-bench-editor --benchmark_repetitions=5
 //
+// Operation 8 switches between the two 255^3 sections of one project (S3's
+// cubes and S1's full grid), against a switch that builds the grid again.
+//
 // Before the runs a child process opens S1 as a project, previews it at
 // 400 x 400 and paints the three views; its peak resident memory is printed.
 
@@ -344,6 +347,72 @@ void openReference(benchmark::State& state, SceneKey key) {
     }
 }
 
+// ---- 8. Switching the section -------------------------------------------------------
+
+// An editor on a project of two 255^3 sections: the 40 cubes of S3 and the
+// full grid of S1, the first current.
+struct TwoSections {
+    BenchDialogs dialogs;
+    EditorCore core{dialogs};
+    TwoSections() {
+        fillPalette(core);
+        core.preview().setViewSize(kPreviewSize, kPreviewSize);
+        TSVXL list;
+        list.Cubes = cubesOf(Kind::FortyCubes, 255);
+        VoxelProject project =
+            VoxelProject::fromProjectBytes(writeProjectFile(list, 255, 255, 255), "two.svxl");
+        project.newSection("full", 255, 255, 255);
+        for (const TCube& full : cubesOf(Kind::Full, 255))
+            project.addCube(full);
+        project.selectSection(0);
+        core.openProjectBytes(benchFile("two.svxl"), project.projectBytes());
+        core.refreshAll();
+    }
+};
+
+TwoSections& twoSections() {
+    static TwoSections scene;
+    return scene;
+}
+
+// Ctrl+PgDown or Ctrl+PgUp end to end: the views, the preview and the
+// window's paint of the three views on the other section.
+void switchSectionProduction(benchmark::State& state) {
+    EditorCore& core = twoSections().core;
+    std::array<QImage, 3> images = viewImages(core);
+    for (auto _ : state) {
+        const int32_t other = 1 - core.project().currentSection();
+        core.selectSection(other);
+        paintViewsProduction(core, images);
+        benchmark::DoNotOptimize(images[2].constBits());
+        if (core.project().currentSection() != other)
+            state.SkipWithError("the section did not change");
+    }
+}
+
+// A plain switch: the other section's grid built cell by cell from its
+// list, its views ray by ray, the same preview and the reference painter.
+void switchSectionReference(benchmark::State& state) {
+    EditorCore& core = twoSections().core;
+    std::array<QImage, 3> images = viewImages(core);
+    const TPalette palette = previewPalette(core);
+    for (auto _ : state) {
+        const int32_t other = 1 - core.project().currentSection();
+        TVoxelSection& grid = const_cast<TVoxelSection&>(core.project().gridOf(other));
+        referenceBuildvxl(grid, core.project().cubesOf(other));
+        referenceRefreshViews(grid);
+        TVoxel3DView renderer;
+        PreviewImage frame;
+        renderer.BuildPoints(grid);
+        renderer.Render(frame, kPreviewSize, kPreviewSize, &grid, 180, 90, 0, palette, true);
+        state.PauseTiming();
+        core.selectSection(other); // the images below are the other section's
+        state.ResumeTiming();
+        referencePaintViews(core, images);
+        benchmark::DoNotOptimize(images[2].constBits());
+    }
+}
+
 // ---- Registration and the closing table --------------------------------------------
 
 struct Row {
@@ -453,6 +522,9 @@ void registerAll() {
                               ""});
         }
     }
+    g_rows.push_back({"8 switch section", "S3+S1",
+                      add("SwitchSection/Production", switchSectionProduction),
+                      add("SwitchSection/Reference", switchSectionReference), ""});
 }
 
 class TableReporter : public MedianReporter {

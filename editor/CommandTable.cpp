@@ -24,6 +24,15 @@ bool cubeMode(const EditorCore& e) {
 bool boxToCreate(const EditorCore& e) {
     return cubeMode(e) && e.box().started();
 }
+bool severalSections(const EditorCore& e) {
+    return e.isEditable() && e.project().sectionCount() > 1;
+}
+bool sectionBefore(const EditorCore& e) {
+    return e.isEditable() && e.project().currentSection() > 0;
+}
+bool sectionAfter(const EditorCore& e) {
+    return e.isEditable() && e.project().currentSection() < e.project().sectionCount() - 1;
+}
 bool cubeSelected(const EditorCore& e) {
     return e.isEditable() && e.cubeSelected();
 }
@@ -65,6 +74,7 @@ const MenuEntry kMenus[] = {
      .Enabled = editable},
     {.Id = "Edit1", .Text = "Edit"},
     {.Id = "Palette1", .Text = "Palette"},
+    {.Id = "Sections1", .Text = "Sections"},
     // Named with the window's controls and hidden for the whole run; its one
     // item, "Reset View", is also the preview's home position.
     {.Id = "Views1", .Text = "Views", .Visible = never},
@@ -221,6 +231,58 @@ const CommandEntry kCommands[] = {
      .Checked = RULE(!e.gamePaletteFile().empty()),
      .Run = RUN(const std::string file = e.gamePaletteFile(); e.loadGamePaletteFile(file)),
      .Caption = [](const EditorCore& e) { return e.gamePaletteName(); }},
+
+    // ---- Sections: each a command on the current section ----
+    {.Id = "NewSection1",
+     .Text = "New Section...",
+     .Menu = "Sections1",
+     .Enabled = editable,
+     .Run = RUN(e.newSection())},
+    {.Id = "DuplicateSection1",
+     .Text = "Duplicate Section...",
+     .Menu = "Sections1",
+     .Enabled = editable,
+     .Run = RUN(e.duplicateSection())},
+    {.Id = "DeleteSection1",
+     .Text = "Delete Section",
+     .Menu = "Sections1",
+     .Enabled = severalSections,
+     .Run = RUN(e.deleteSection())},
+    {.Id = "RenameSection1",
+     .Text = "Rename Section...",
+     .Menu = "Sections1",
+     .SeparatorBefore = true,
+     .Enabled = editable,
+     .Run = RUN(e.renameSection())},
+    {.Id = "ResizeSection1",
+     .Text = "Resize Section...",
+     .Menu = "Sections1",
+     .Enabled = editable,
+     .Run = RUN(e.resizeSection())},
+    {.Id = "MoveSectionUp1",
+     .Text = "Move Section Up",
+     .Menu = "Sections1",
+     .SeparatorBefore = true,
+     .Enabled = sectionBefore,
+     .Run = RUN(e.moveSection(-1))},
+    {.Id = "MoveSectionDown1",
+     .Text = "Move Section Down",
+     .Menu = "Sections1",
+     .Enabled = sectionAfter,
+     .Run = RUN(e.moveSection(1))},
+    {.Id = "PreviousSection1",
+     .Text = "Previous Section",
+     .Keys = "Ctrl+PgUp",
+     .Menu = "Sections1",
+     .SeparatorBefore = true,
+     .Enabled = sectionBefore,
+     .Run = RUN(e.stepSection(-1))},
+    {.Id = "NextSection1",
+     .Text = "Next Section",
+     .Keys = "Ctrl+PgDown",
+     .Menu = "Sections1",
+     .Enabled = sectionAfter,
+     .Run = RUN(e.stepSection(1))},
 
     // ---- Views (hidden) and View ----
     {.Id = "ResetView1", .Text = "Reset View", .Menu = "N3D1", .Run = RUN(e.preview().resetView())},

@@ -30,7 +30,7 @@ struct ActionState {
 };
 
 // The cube list: entries "Cube 1", "Cube 2", ... and the selected entry
-// (-1 for none).
+// (-1 for none); the section list uses the same record.
 struct CubeListState {
     bool Enabled = false;
     bool Visible = false;
@@ -102,6 +102,9 @@ struct ControlState {
 
     // The cube list of the tools.
     CubeListState ComboBox1;
+    // The list of sections below it (their names, the current one chosen):
+    // shown while the project has several sections, enabled while editable.
+    CubeListState SectionList;
     // One swatch per entry of ComboBox1.
     std::vector<CubeSwatchState> ComboBox1Swatches;
 

@@ -24,12 +24,13 @@ const PaletteColour kYellow{255, 255, 0};
 
 } // namespace
 
+// The preview shows the section the views show: the project's current one.
 TVoxelSection* EditorCore::PreviewHost::SelectLastSection() {
-    TVoxel& document = m_core.m_project.document();
-    if (document.Sections.empty())
+    TVoxelSection* current = m_core.m_project.section();
+    if (current == nullptr)
         return nullptr;
-    m_core.m_currentSection = document.Sections.back().get();
-    return m_core.m_currentSection;
+    m_core.m_currentSection = current;
+    return current;
 }
 
 bool EditorCore::PreviewHost::PlaceSections(std::vector<PlacedSection>& Sections,
@@ -273,6 +274,15 @@ ControlState EditorCore::controls() const {
         c.ComboBox1Swatches.push_back({m_palette[cube.Colour], cube.Draw == 0});
     }
     c.ComboBox1.ItemIndex = m_selectedCube;
+    c.SectionList.Enabled = editable;
+    c.SectionList.Visible =
+        editable && m_project.sectionCount() > 1 &&
+        m_project.document().Sections.size() >= static_cast<std::size_t>(m_project.sectionCount());
+    if (c.SectionList.Visible) {
+        for (int32_t index = 0; index < m_project.sectionCount(); ++index)
+            c.SectionList.Items.push_back(m_project.sectionName(index));
+        c.SectionList.ItemIndex = m_project.currentSection();
+    }
 
     if (m_captionsLit)
         for (CaptionLabelState* label : {&c.lbltools, &c.lblrot, &c.lblPalette})

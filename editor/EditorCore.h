@@ -107,12 +107,15 @@ public:
     bool openProjectBytes(const std::string& path, std::span<const uint8_t> bytes);
     // Loads a VXL file as the edited document.
     void openVoxelFile(const std::string& path);
-    // File > "Import VXL..." (EditorImport.cpp): asks for a VXL file and, for
-    // a file of several sections, which section (EditorDialogs::chooseSection),
-    // then opens the section as a project whose cubes build exactly its used
-    // cells. The project is named after the file with ".svxl" and has no file
-    // until the user saves it (Save asks for a name, offering that one, in
-    // the VXL's folder). A file the reader refuses, a section that would
+    // File > "Import VXL..." (EditorImport.cpp): asks for a VXL file and
+    // opens it as a project whose cubes build exactly its used cells: every
+    // section with the motion file beside it (same base name, ".hva", every
+    // frame), or, for a file of several sections, the one section the
+    // chooser names (EditorDialogs::chooseSection, all by default). A motion
+    // file that cannot be read or does not fit the model is left out with a
+    // warning. The project is named after the file with ".svxl" and has no
+    // file until the user saves it (Save asks for a name, offering that one,
+    // in the VXL's folder). A file the reader refuses, a section that would
     // need more than 1,000,000 cubes or a cancelled choice changes nothing.
     void importVxl();
     // The import without the file dialog, after the unsaved-changes guard;
@@ -152,8 +155,9 @@ public:
     RecentFiles& recentFiles() { return m_recentFiles; }
     const RecentFiles& recentFiles() const { return m_recentFiles; }
     // ---- Unsaved work -------------------------------------------------------------
-    // Whether the project changed (its cubes, their order, the grid's size)
-    // since it was last created, opened or saved.
+    // Whether the project changed (any section's cubes, their order, its
+    // name, size or tailer, the sections and their order) since it was last
+    // created, opened or saved.
     bool hasUnsavedChanges() const;
     // Called first by every command that replaces or closes the project: New,
     // Open, every other way of opening a file, Exit. Without unsaved changes
@@ -217,6 +221,29 @@ public:
     void changeSelectedCube(const SelectedCubeChange& change);
     // Edit Mode with a cube of the list selected.
     bool cubeSelected() const;
+
+    // ---- Sections (EditorSectionCommands.cpp) -------------------------------------
+    // The Sections menu over VoxelProject's section commands: each asks what
+    // it needs through EditorDialogs::askSection, is one undo step, shows a
+    // refusal (SectionChangeRefused) as a warning, and afterwards the views,
+    // the box, the cube list and the preview show the project's current
+    // section in Cube Mode. Nothing happens while not editable.
+    // New Section: a name and size, the current section's size offered.
+    void newSection();
+    // A copy of the current section after it, under a new name.
+    void duplicateSection();
+    // Deletes the current section (not the last one).
+    void deleteSection();
+    void renameSection();
+    // The current section one place earlier (delta -1) or later (+1).
+    void moveSection(int delta);
+    // A new size for the current section; its cubes stay where they are.
+    void resizeSection();
+    // Makes section index (0-based) current; not an undo step. Anything
+    // else keeps the current section.
+    void selectSection(int32_t index);
+    // The section delta places from the current one, when there is one.
+    void stepSection(int delta);
 
     // ---- Zoom, scroll and slices of the slice views (view index 0, 1, 2) --------
     // Each view's paint box size in pixels, for clamping and fitting; the
@@ -381,6 +408,17 @@ private:
     // dropped, if any.
     void openContents(const std::string& fileName, ProjectFileContents contents);
     bool importVxlAt(const std::string& path);
+    // Sections: runs a change of the project's sections (editable only; a
+    // refusal is shown as a warning), then shows the current section.
+    void changeSections(const std::function<void()>& change);
+    // The views, the box and the preview on the project's current section
+    // (after a section command, its undo or redo), in Cube Mode.
+    void showCurrentSection();
+    // The editor's section pointer on the project's current section, whose
+    // views look as a loaded project's do, its cursor on the last cells.
+    void pointAtCurrentSection();
+    // A name no section has: base, or base with " 2", " 3", ... cut to fit.
+    std::string unusedSectionName(const std::string& base) const;
     // The cube Pick Cube finds under pixel (x, y) of a view.
     std::optional<int32_t> cubeUnder(int view, int32_t x, int32_t y) const;
     void pointAtFirstSection();

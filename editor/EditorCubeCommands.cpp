@@ -174,6 +174,7 @@ void EditorCore::moveSelectedCube(int delta) {
 // ---- Undo ------------------------------------------------------------------------------
 
 void EditorCore::restoreCubes() {
+    pointAtCurrentSection(); // the step may have changed or replaced it
     m_box.endDrag();
     leaveForCubeMode();
     setDrawing(true);

@@ -44,7 +44,11 @@ SaveChangesAnswer EditorDialogs::askSaveChanges(const std::string& fileName) {
 }
 
 std::optional<int> EditorDialogs::chooseSection(const std::vector<VxlSectionSummary>&) {
-    return 0;
+    return kAllSections;
+}
+
+std::optional<SectionDialogAnswer> EditorDialogs::askSection(const SectionDialogRequest&) {
+    return std::nullopt;
 }
 
 std::optional<int> EditorDialogs::askCubeNumber(int, int) {

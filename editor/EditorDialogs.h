@@ -48,6 +48,33 @@ struct NewVoxelDialogResult {
     bool Accepted = true;
 };
 
+// Sections > "New Section...", "Duplicate Section...", "Rename Section..." and
+// "Resize Section...": the dialog in the New Voxel dialog's style asks for a
+// section's name (AskName), its size (AskSize) or both. Name and Size* are
+// what it shows first; CurrentSize* (Resize) is shown beside, read-only.
+struct SectionDialogRequest {
+    std::string Title;
+    bool AskName = false;
+    bool AskSize = false;
+    std::string Name;
+    int32_t SizeX = 0;
+    int32_t SizeY = 0;
+    int32_t SizeZ = 0;
+    bool ShowCurrentSize = false;
+};
+// What OK accepted: the name as typed and sizes of 1..255 (the dialog refuses
+// others, as the New Voxel dialog does); the fields not asked for hold what
+// the request showed.
+struct SectionDialogAnswer {
+    std::string Name;
+    int32_t SizeX = 0;
+    int32_t SizeY = 0;
+    int32_t SizeZ = 0;
+};
+
+// The import chooser's answer for "All sections".
+inline constexpr int kAllSections = -1;
+
 // The answer to "Save changes to <file name>?".
 enum class SaveChangesAnswer : uint8_t { Save, Discard, Cancel };
 // Its buttons' captions, "&" before the letter that presses them with Alt.
@@ -91,10 +118,13 @@ public:
     // the request as a message box.
     virtual void showAbout(const MessageBoxRequest& request) { showMessageBox(request); }
     // File > "Import VXL..." of a file of several sections: lists them (name,
-    // size, used cells) and returns the index of the one to import; nothing
-    // when the user cancels. An implementation without a chooser of its own
-    // takes the first.
+    // size, used cells) and returns kAllSections (the choice it starts with)
+    // or the index of the one section to import; nothing when the user
+    // cancels. An implementation without a chooser of its own takes all.
     virtual std::optional<int> chooseSection(const std::vector<VxlSectionSummary>& sections);
+    // The section dialog (SectionDialogRequest); nothing when the user
+    // cancels or the implementation has no dialog to ask with.
+    virtual std::optional<SectionDialogAnswer> askSection(const SectionDialogRequest& request);
     // Edit > "Go to Cube...": a cube number 1..count (as the list labels
     // count), offered at current; nothing when the user cancels or the
     // implementation has no box to ask with.

@@ -1,15 +1,51 @@
-// File > "Import VXL...": a section of a VXL file opened as a project whose
-// cubes build exactly its used cells, named after the file with ".svxl" and
-// written only when the user saves it.
+// File > "Import VXL...": a VXL file opened as a project whose cubes build
+// exactly its used cells, every section by default with the motion file
+// beside it, named after the file with ".svxl" and written only when the
+// user saves it.
 
 #include "EditorCore.h"
 
+#include "ProjectStorage.h"
 #include "VxlImport.h"
 
+#include <Errors.h>
 #include <Voxel.h>
 
 #include <QFileInfo>
 #include <QString>
+
+namespace {
+
+// More than any motion file of 64 sections and thousands of frames.
+constexpr std::size_t kMaxMotionBytes = 64u << 20;
+
+// The motion file beside the VXL file at path for a model of sections
+// sections: nothing when there is none; nothing and a sentence in problem
+// naming the file when it cannot be read or does not fit the model.
+std::optional<HvaContents> motionBeside(const std::string& path, std::size_t sections,
+                                        std::string& problem) {
+    const std::string motionPath = motionFileBeside(path);
+    if (motionPath.empty())
+        return std::nullopt;
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = readFilePrefix(motionPath, kMaxMotionBytes);
+    } catch (const IoError& error) {
+        problem = withFullStop(error.what());
+        return std::nullopt;
+    }
+    std::optional<HvaContents> motion = readHva(bytes, problem);
+    if (!motion) {
+        problem = motionPath + ": " + withFullStop(problem);
+    } else if (motion->Motion.size() != sections) {
+        problem = motionPath + ": the motion file has " + std::to_string(motion->Motion.size()) +
+                  " sections and the model " + std::to_string(sections) + ".";
+        motion.reset();
+    }
+    return motion;
+}
+
+} // namespace
 
 void EditorCore::importVxl() {
     if (!askToSwitchProject())
@@ -29,21 +65,36 @@ bool EditorCore::importVxlFile(const std::string& path) {
 bool EditorCore::importVxlAt(const std::string& path) {
     bool imported = false;
     runCommand([&] {
-        // The file is read, the section chosen and its cubes worked out
+        // The file is read, the sections chosen and their cubes worked out
         // before the current project changes.
         const std::unique_ptr<TVoxel> file = readVxlForImport(path);
-        int index = 0;
+        int choice = kAllSections;
         if (file->Sections.size() > 1) {
             const std::optional<int> chosen = m_dialogs.chooseSection(summariseSections(*file));
             if (!chosen)
                 return;
-            index = *chosen;
+            choice = *chosen;
         }
-        ProjectFileContents contents = importSection(*file, index);
+        std::string motionProblem;
+        ProjectFileContents contents;
+        if (choice == kAllSections) {
+            const std::optional<HvaContents> motion =
+                motionBeside(path, file->Sections.size(), motionProblem);
+            contents = importModel(*file, motion ? &*motion : nullptr);
+        } else {
+            contents = importSection(*file, choice);
+        }
         openContents(importedProjectName(path), std::move(contents));
         m_unwrittenFolder = QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
         markSaved();
         imported = true;
+        if (!motionProblem.empty()) {
+            MessageBoxRequest request;
+            request.Text = motionProblem + " The model was imported without its motion file.";
+            request.Caption = "Kvadrel";
+            request.Icon = MessageIcon::Warning;
+            m_dialogs.showMessageBox(request);
+        }
     });
     return imported;
 }

@@ -2,20 +2,45 @@
 
 #include "VoxelProject.h"
 
-std::array<int32_t, 3> UnsavedChanges::sizesOf(const VoxelProject& project) {
+std::vector<UnsavedChanges::Section> UnsavedChanges::sectionsOf(const VoxelProject& project) {
+    std::vector<Section> sections;
     if (project.section() == nullptr)
-        return {0, 0, 0};
-    return {project.sizeX(), project.sizeY(), project.sizeZ()};
+        return sections;
+    const int32_t count = project.sectionCount();
+    // A document loaded straight from a file may hold fewer sections: only
+    // the current section's list is there to compare.
+    if (project.document().Sections.size() < static_cast<std::size_t>(count)) {
+        Section only;
+        only.Cubes = project.cubes();
+        TVoxelSectionTailer tailer;
+        tailer.XSize = uint8_t(project.sizeX());
+        tailer.YSize = uint8_t(project.sizeY());
+        tailer.ZSize = uint8_t(project.sizeZ());
+        writeSectionTailer(tailer, only.Tailer.data());
+        sections.push_back(std::move(only));
+        return sections;
+    }
+    for (int32_t index = 0; index < count; ++index) {
+        const TVoxelSection& grid = project.gridOf(index);
+        Section section;
+        section.Name = sectionName(grid.Header);
+        TVoxelSectionTailer tailer = grid.Tailer;
+        tailer.SpanStartOfs = tailer.SpanEndOfs = tailer.SpanDataOfs = 0;
+        tailer.NormalsType = 0;
+        writeSectionTailer(tailer, section.Tailer.data());
+        section.Cubes = project.cubesOf(index);
+        sections.push_back(std::move(section));
+    }
+    return sections;
 }
 
 void UnsavedChanges::markSaved(const VoxelProject& project) {
     m_marked = true;
-    m_cubes = project.cubes();
-    m_sizes = sizesOf(project);
+    m_sections = sectionsOf(project);
 }
 
 bool UnsavedChanges::unsaved(const VoxelProject& project) const {
     if (!m_marked)
         return false;
-    return m_cubes != project.cubes() || sizesOf(project) != m_sizes;
+    return sectionsOf(project) != m_sections;
 }

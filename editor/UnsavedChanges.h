@@ -1,14 +1,19 @@
 #pragma once
 
 // Whether the project holds work that would be lost: a copy of what it was
-// when it was last created, opened or saved (the cube list in order and the
-// grid's size), compared with what it is now. Undoing back to that state
-// counts as unchanged, as does a change made and then made back by hand.
+// when it was last created, opened or saved (every section's name, grid
+// size, tailer and cube list in order, and the order of the sections),
+// compared with what it is now. Undoing back to that state counts as
+// unchanged, as does a change made and then made back by hand. Which
+// section is current is not work.
 
 #include "Cube.h"
 
+#include <VoxelRecords.h>
+
 #include <array>
-#include <cstdint>
+#include <string>
+#include <vector>
 
 class VoxelProject;
 
@@ -20,9 +25,17 @@ public:
     bool unsaved(const VoxelProject& project) const;
 
 private:
-    static std::array<int32_t, 3> sizesOf(const VoxelProject& project);
+    // What is kept of one section.
+    struct Section {
+        std::string Name;
+        // Scale, transform, bounds and sizes as bytes; the span offsets and
+        // the normals type, which every export writes anew, are left out.
+        std::array<uint8_t, kSectionTailerSize> Tailer{};
+        TSVXL Cubes;
+        friend bool operator==(const Section&, const Section&) = default;
+    };
+    static std::vector<Section> sectionsOf(const VoxelProject& project);
 
     bool m_marked = false;
-    TSVXL m_cubes;
-    std::array<int32_t, 3> m_sizes{};
+    std::vector<Section> m_sections;
 };

@@ -103,7 +103,7 @@ TFrmMainS3D::~TFrmMainS3D() {
 }
 
 // The events that are not commands of the table: the step field, the
-// timer, the cube list, the views' pointer and paints, the palette panel and
+// timer, the cube and section lists, the views' pointer and paints, the palette panel and
 // the splitters.
 void TFrmMainS3D::connectEvents() {
     EditorCore& core = *m_core;
@@ -116,6 +116,8 @@ void TFrmMainS3D::connectEvents() {
 
     connect(ComboBox1, &QComboBox::activated, this,
             [this, &core](int index) { command([&core, index] { core.selectCube(index); }); });
+    connect(SectionList, &QComboBox::activated, this,
+            [this, &core](int index) { command([&core, index] { core.selectSection(index); }); });
 
     for (int view = 0; view < kSliceViews; ++view) {
         PaintBox* box = sliceView(view);

@@ -109,6 +109,7 @@ private:
     QToolButton* SpeedButton5 = nullptr;
     QComboBox* ComboBox1 = nullptr;
     QToolButton* SpeedButton6 = nullptr;
+    QComboBox* SectionList = nullptr; // beside SpeedButton6: the project's sections
     QFrame* pnlActiveColour = nullptr;
     QLabel* lblActiveColour = nullptr;
     QToolButton* SpeedButton15 = nullptr;
@@ -158,6 +159,7 @@ private:
 
     void mirrorPreviewControls(const ControlState& c);
     void mirrorCubeList(const ControlState& c);
+    void mirrorSectionList(const ControlState& c);
     void mirrorColours(const ControlState& c);
     void repaintAsked();
     void paintSliceView(int view, QImage& target);

@@ -140,7 +140,8 @@ void TFrmMainS3D::buildRotationControls() {
     }
 }
 
-// pnltools: the two radio pairs, the cube list and the Delete Cube button.
+// pnltools: the two radio pairs, the cube list, the Delete Cube button and
+// the section list.
 void TFrmMainS3D::buildTools() {
     SpeedButton2 =
         toolButton(pnltools, "SpeedButton2", QRect(8, 8, 23, 22), ":/icons/cube-mode.svg");
@@ -159,6 +160,14 @@ void TFrmMainS3D::buildTools() {
         toolButton(pnltools, "SpeedButton6", QRect(8, ComboBox1->geometry().bottom() + 3, 23, 22),
                    ":/icons/delete-cube.svg");
     SpeedButton6->setAutoRaise(false);
+    // Shown while the project has several sections; choosing one makes it
+    // current.
+    SectionList = new QComboBox(pnltools);
+    SectionList->setObjectName(QStringLiteral("SectionList"));
+    SectionList->setGeometry(34, SpeedButton6->y(), 119, ComboBox1->height());
+    SectionList->setEditable(false);
+    SectionList->setToolTip(QStringLiteral("Section"));
+    SectionList->hide();
 }
 
 // pnlPalette: the active colour's swatch and number.

@@ -95,6 +95,7 @@ void TFrmMainS3D::syncWithCore() {
     OpenRecent1->mirror(c.OpenRecent1);
     mirrorPreviewControls(c);
     mirrorCubeList(c);
+    mirrorSectionList(c);
     mirrorColours(c);
     for (int view = 0; view < kSliceViews; ++view) {
         const Qt::CursorShape shape = toQtCursor(c.Cursors[static_cast<std::size_t>(view)]);
@@ -150,6 +151,26 @@ void TFrmMainS3D::mirrorCubeList(const ControlState& c) {
     ComboBox1->setEnabled(c.ComboBox1.Enabled);
     ComboBox1->setVisible(c.ComboBox1.Visible);
     m_swatches->sync(c.ComboBox1Swatches);
+}
+
+void TFrmMainS3D::mirrorSectionList(const ControlState& c) {
+    QStringList items;
+    for (const std::string& item : c.SectionList.Items) {
+        items << QString::fromLatin1(item.c_str());
+    }
+    QStringList shown;
+    for (int i = 0; i < SectionList->count(); ++i) {
+        shown << SectionList->itemText(i);
+    }
+    if (items != shown) {
+        SectionList->clear();
+        SectionList->addItems(items);
+    }
+    if (SectionList->currentIndex() != c.SectionList.ItemIndex) {
+        SectionList->setCurrentIndex(c.SectionList.ItemIndex);
+    }
+    SectionList->setEnabled(c.SectionList.Enabled);
+    SectionList->setVisible(c.SectionList.Visible);
 }
 
 void TFrmMainS3D::mirrorColours(const ControlState& c) {

@@ -1,5 +1,7 @@
 #include "FrmNew.h"
 
+#include "ProjectSection.h"
+
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -55,6 +57,15 @@ TFrmNew::TFrmNew(QWidget* parent)
     txtCurrentY = currentEdits[1];
     txtCurrentZ = currentEdits[2];
 
+    lblName = new QLabel(QStringLiteral("Name"), this);
+    lblName->setGeometry(8, 8, 40, 21);
+    txtName = new QLineEdit(this);
+    txtName->setObjectName(QStringLiteral("txtName"));
+    txtName->setGeometry(48, 8, 160, 21);
+    txtName->setMaxLength(static_cast<int>(kMaxSectionName));
+    lblName->hide();
+    txtName->hide();
+
     btnOK = new QPushButton(QStringLiteral("&OK"), this);
     btnOK->setGeometry(32, 112, 65, 22);
     btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
@@ -86,6 +97,39 @@ void TFrmNew::configureForNew(int32_t sizeX, int32_t sizeY, int32_t sizeZ) {
     grpCurrentSize->setVisible(true);
     grpNewSize->setGeometry(7, grpNewSize->y(), 201, grpNewSize->height());
     m_form.configureForNew(sizeX, sizeY, sizeZ);
+}
+
+void TFrmNew::configureForSection(const SectionDialogRequest& request) {
+    setWindowTitle(QString::fromStdString(request.Title));
+    // Rows from the top: the name, the size groups, the buttons.
+    int top = 8;
+    lblName->setVisible(request.AskName);
+    txtName->setVisible(request.AskName);
+    txtName->setText(QString::fromLatin1(request.Name.c_str()));
+    if (request.AskName)
+        top += 30;
+    grpNewSize->setVisible(request.AskSize);
+    grpCurrentSize->setVisible(request.AskSize && request.ShowCurrentSize);
+    if (request.AskSize) {
+        grpCurrentSize->move(8, top);
+        if (request.ShowCurrentSize)
+            grpNewSize->setGeometry(112, top, 97, grpNewSize->height());
+        else
+            grpNewSize->setGeometry(7, top, 201, grpNewSize->height());
+        top += grpNewSize->height() + 7;
+    }
+    btnOK->move(btnOK->x(), top);
+    btnCancel->move(btnCancel->x(), top);
+    setFixedSize(kClientWidth, top + btnOK->height() + 6);
+    setTabOrder(txtName, txtNewX);
+    m_form.configureForNew(request.SizeX, request.SizeY, request.SizeZ);
+    if (request.AskName)
+        txtName->setFocus(Qt::OtherFocusReason);
+}
+
+std::string TFrmNew::sectionName() const {
+    // A section's name is bytes of the file's field: one byte a character.
+    return txtName->text().toLatin1().toStdString();
 }
 
 void TFrmNew::FormActivate() {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "EditorDialogs.h"
 #include "NewVoxelForm.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <string>
 
 class QGroupBox;
 class QLabel;
@@ -12,9 +14,10 @@ class QLineEdit;
 class QPushButton;
 
 // The New Voxel dialog: asks for the grid size of a new voxel. The rules live
-// in NewVoxelForm; this class shows them. Neither button is the default or the
-// cancel button, so Enter and Escape press neither, and the title bar has no
-// buttons: the dialog closes through OK or Cancel.
+// in NewVoxelForm; this class shows them. The section dialog is the same
+// dialog with a name row above the sizes (configureForSection). Neither button is the default or
+// the cancel button, so Enter and Escape press neither, and the title bar has no buttons: the
+// dialog closes through OK or Cancel.
 class TFrmNew : public QDialog {
     Q_OBJECT
 public:
@@ -26,9 +29,18 @@ public:
     // New Size group visible across the dialog, the current sizes, Changed.
     void configureForNew(int32_t sizeX, int32_t sizeY, int32_t sizeZ);
 
+    // Set up for a section command (SectionDialogRequest): its title, the
+    // name row when the request asks for a name, the New Size group when it
+    // asks for a size, the Current Size group beside it for Resize.
+    void configureForSection(const SectionDialogRequest& request);
+    // The name row's text, one byte a character (Latin-1).
+    std::string sectionName() const;
+
     // Shows the "Error" box of OK; replaceable so that the box can be scripted.
     std::function<void(const QString&)> showError;
 
+    QLabel* lblName = nullptr;
+    QLineEdit* txtName = nullptr;
     QGroupBox* grpNewSize = nullptr;
     QGroupBox* grpCurrentSize = nullptr;
     QLineEdit* txtNewX = nullptr;

@@ -157,9 +157,28 @@ void QtEditorDialogs::showAbout(const MessageBoxRequest& request) {
 
 std::optional<int> QtEditorDialogs::chooseSection(const std::vector<VxlSectionSummary>& sections) {
     SectionChooser chooser(sections, m_window);
-    if (chooser.exec() != QDialog::Accepted || chooser.chosen() < 0)
+    if (chooser.exec() != QDialog::Accepted)
+        return std::nullopt;
+    if (chooser.allSections())
+        return kAllSections;
+    if (chooser.chosen() < 0)
         return std::nullopt;
     return chooser.chosen();
+}
+
+std::optional<SectionDialogAnswer>
+QtEditorDialogs::askSection(const SectionDialogRequest& request) {
+    TFrmNew dialog(m_window);
+    dialog.setObjectName(QStringLiteral("FrmSection"));
+    dialog.configureForSection(request);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    SectionDialogAnswer answer;
+    answer.Name = request.AskName ? dialog.sectionName() : request.Name;
+    answer.SizeX = dialog.form().SizeX;
+    answer.SizeY = dialog.form().SizeY;
+    answer.SizeZ = dialog.form().SizeZ;
+    return answer;
 }
 
 std::optional<int> QtEditorDialogs::askCubeNumber(int count, int current) {

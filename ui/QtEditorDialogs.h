@@ -26,6 +26,8 @@ public:
     void showAbout(const MessageBoxRequest& request) override;
     std::optional<int> chooseSection(const std::vector<VxlSectionSummary>& sections) override;
     std::optional<int> askCubeNumber(int count, int current) override;
+    // The New Voxel dialog TFrmNew set up for the section command.
+    std::optional<SectionDialogAnswer> askSection(const SectionDialogRequest& request) override;
 
     // OpenDialog1 (Open), SaveDialog1 (Save As), SaveDialog2 (exports),
     // MotionDialog (the motion file export).

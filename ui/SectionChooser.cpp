@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -13,6 +14,13 @@ SectionChooser::SectionChooser(const std::vector<VxlSectionSummary>& sections, Q
     setWindowTitle(QStringLiteral("Import VXL"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("The file has several sections. Import:"), this));
+    m_all = new QRadioButton(QStringLiteral("&All sections"), this);
+    m_all->setObjectName(QStringLiteral("AllSections"));
+    m_all->setChecked(true);
+    m_one = new QRadioButton(QStringLiteral("O&ne section:"), this);
+    m_one->setObjectName(QStringLiteral("OneSection"));
+    layout->addWidget(m_all);
+    layout->addWidget(m_one);
 
     m_list->setObjectName(QStringLiteral("SectionList"));
     m_list->setRootIsDecorated(false);
@@ -37,9 +45,19 @@ SectionChooser::SectionChooser(const std::vector<VxlSectionSummary>& sections, Q
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
+    // Picking a section chooses that one; a double click imports it.
+    connect(m_list, &QTreeWidget::currentItemChanged, m_one, [this] { m_one->setChecked(true); });
+    connect(m_list, &QTreeWidget::itemClicked, m_one, [this] { m_one->setChecked(true); });
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] {
+        m_one->setChecked(true);
+        accept();
+    });
     layout->addWidget(buttons);
-    resize(420, 260);
+    resize(420, 300);
+}
+
+bool SectionChooser::allSections() const {
+    return m_all->isChecked();
 }
 
 int SectionChooser::chosen() const {

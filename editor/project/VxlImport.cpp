@@ -6,6 +6,8 @@
 #include <EmptyVxlModel.h>
 #include <Errors.h>
 #include <Voxel.h>
+#include <VxlFormat.h>
+#include <VxlSectionSpans.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +27,61 @@ std::unique_ptr<TVoxel> emptyDocument(const EmptyVxlModel& model) {
         section->resizeCells(tailer.XSize, tailer.YSize, tailer.ZSize);
         section->Header = model.SectionHeaders[n];
         section->Tailer = tailer;
+        document->Sections.push_back(std::move(section));
+    }
+    document->Loaded = true;
+    return document;
+}
+
+// Whether section n of the file has both tables in the file, every start
+// entry -1: a section without a used cell, as the writer writes one.
+bool emptySectionAt(std::span<const uint8_t> file, const TVoxelHeader& header, int64_t n,
+                    TVoxelSectionHeader& sectionHeader, TVoxelSectionTailer& tailer) {
+    const SectionPlace place = sectionPlace(header, n);
+    const auto inside = [&file](int64_t at, int64_t length) {
+        return at >= 0 && length >= 0 && at <= int64_t(file.size()) &&
+               length <= int64_t(file.size()) - at;
+    };
+    if (!inside(place.headerPos, kSectionHeaderSize) ||
+        !inside(place.tailerPos, kSectionTailerSize))
+        return false;
+    readSectionHeader(file.data() + place.headerPos, sectionHeader);
+    readSectionTailer(file.data() + place.tailerPos, tailer);
+    if (tailer.XSize == 0 || tailer.YSize == 0 || tailer.ZSize == 0)
+        return false;
+    const int64_t tableBytes = 4 * int64_t(tailer.XSize) * int64_t(tailer.YSize);
+    const int64_t starts = place.bodyStart + tailer.SpanStartOfs;
+    if (!inside(starts, tableBytes) || !inside(place.bodyStart + tailer.SpanEndOfs, tableBytes))
+        return false;
+    return std::all_of(file.begin() + starts, file.begin() + starts + tableBytes,
+                       [](uint8_t byte) { return byte == 0xFF; });
+}
+
+// The file read section by section when the reader refused it because some
+// (not all) of its sections have no used cell, which the games accept: those
+// sections get their records and an empty grid, the others are decoded as
+// the reader decodes them. Nothing when another section fails.
+std::unique_ptr<TVoxel> documentWithEmptySections(std::span<const uint8_t> file) {
+    auto document = std::make_unique<TVoxel>();
+    readVoxelHeader(file.data(), document->Header);
+    const int64_t count = claimedSectionCount(document->Header);
+    const auto recordBytes = static_cast<int64_t>(kSectionHeaderSize + kSectionTailerSize);
+    if (count < 1 || count > int64_t(file.size()) / recordBytes)
+        return nullptr;
+    GridBudget budget = GridBudget::forFileSize(file.size());
+    for (int64_t n = 0; n < count; ++n) {
+        auto section = std::make_unique<TVoxelSection>();
+        const SectionPlace place = sectionPlace(document->Header, n);
+        if (LoadBody(*section, file, place.headerPos, place.bodyStart, place.tailerPos, budget) !=
+            kVxlOk) {
+            TVoxelSectionHeader header;
+            TVoxelSectionTailer tailer;
+            if (!emptySectionAt(file, document->Header, n, header, tailer))
+                return nullptr;
+            section->resizeCells(tailer.XSize, tailer.YSize, tailer.ZSize);
+            section->Header = header;
+            section->Tailer = tailer;
+        }
         document->Sections.push_back(std::move(section));
     }
     document->Loaded = true;
@@ -89,6 +146,9 @@ std::unique_ptr<TVoxel> decodeVxlForImport(std::span<const uint8_t> bytes,
     if (!loaded) {
         if (const std::optional<EmptyVxlModel> empty = readEmptyVxlModel(bytes))
             return emptyDocument(*empty);
+        if (loaded.DebugFailure && bytes.size() >= kVoxelHeaderSize)
+            if (std::unique_ptr<TVoxel> mixed = documentWithEmptySections(bytes))
+                return mixed;
         if (!loaded.DebugFailure)
             throw IoError("Could not read Voxel Header: \"" + path +
                           "\" is shorter than 802 bytes");

@@ -22,7 +22,10 @@ class TVoxel;
 // The VXL file's bytes as the import reads them: the reader's document, or,
 // for a file whose every section is empty (the writer's output for a model
 // with every cell erased, which the reader refuses), a document of those
-// sections with their records and empty grids. Throws VxlFailure with the
+// sections with their records and empty grids; a file in which only some
+// sections are empty (the export of a project with a new, empty section;
+// the reader refuses it too) gives those sections empty grids and the others
+// as the reader decodes them. Throws VxlFailure with the
 // reader's text when the reader refuses the file, IoError for a file shorter
 // than its header or one that holds no section.
 std::unique_ptr<TVoxel> decodeVxlForImport(std::span<const uint8_t> bytes, const std::string& path);

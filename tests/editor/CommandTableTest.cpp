@@ -38,6 +38,13 @@ const Ids kEditing{"Save1",        "SaveAs1",       "SpeedButton1",  "SpeedButto
 const Ids kCubeCommands{"CreateCube1",    "CreateCube2", "EditCube2",   "DeleteCube1",
                         "DuplicateCube1", "MirrorCopy1", "MoveCubeUp1", "MoveCubeDown1",
                         "Undo1",          "Redo1",       "PickCube1",   "GoToCube1"};
+// The Sections menu: disabled while nothing is editable; these also while
+// the project has one section.
+const Ids kSections{"NewSection1",      "DuplicateSection1", "DeleteSection1",
+                    "RenameSection1",   "ResizeSection1",    "MoveSectionUp1",
+                    "MoveSectionDown1", "PreviousSection1",  "NextSection1"};
+const Ids kOneSection{"DeleteSection1", "MoveSectionUp1", "MoveSectionDown1", "PreviousSection1",
+                      "NextSection1"};
 // Shown for an imported project only.
 const Ids kImportOnly{"ImportedNormals1"};
 // Checked in every state below but the last.
@@ -66,6 +73,18 @@ void openThreeInEditMode(EditorFixture& f) {
     f.core.enterEditMode();
 }
 
+// A project of three sections, each with a cube, section current current.
+void openThreeSections(EditorFixture& f, int32_t current) {
+    VoxelProject project =
+        VoxelProject::fromProjectBytes(writeProjectFile(TSVXL{{kRed}}, 10, 10, 10), "three.svxl");
+    project.newSection("two", 9, 9, 9);
+    project.addCube(kBlue);
+    project.newSection("three", 8, 8, 8);
+    project.addCube(kHole);
+    project.selectSection(current);
+    ASSERT_TRUE(f.core.openProjectBytes(f.path("three.svxl"), project.projectBytes()));
+}
+
 std::vector<uint8_t> gamePalette() {
     std::vector<uint8_t> bytes(kGamePaletteFileSize, 7);
     return bytes;
@@ -74,19 +93,19 @@ std::vector<uint8_t> gamePalette() {
 const StateCase kStates[] = {
     {"start-up",
      [](EditorFixture&) {},
-     kEditing + kCubeCommands,
+     kEditing + kCubeCommands + kSections,
      Ids{"EditCube1", "SpeedButton6"} + kImportOnly + kNoGamePalette,
      Ids{"SpeedButton2", "SpeedButton4"} + kDefaultLook,
      {"Export1"}},
     {"new, Cube Mode",
      [](EditorFixture& f) { f.newVoxel(); },
-     kCubeCommands,
+     kCubeCommands + kOneSection,
      Ids{"EditCube1", "SpeedButton6"} + kImportOnly + kNoGamePalette,
      Ids{"SpeedButton2", "SpeedButton4"} + kDefaultLook,
      {}},
     {"a box drawn",
      drawBox,
-     kCubeCommands - Ids{"CreateCube1", "CreateCube2"},
+     kCubeCommands - Ids{"CreateCube1", "CreateCube2"} + kOneSection,
      Ids{"EditCube1", "SpeedButton6"} + kImportOnly + kNoGamePalette,
      Ids{"SpeedButton2", "SpeedButton4"} + kDefaultLook,
      {}},
@@ -96,7 +115,7 @@ const StateCase kStates[] = {
          f.core.setDrawing(false);
          f.core.createCubeFromBox();
      },
-     kCubeCommands - Ids{"Undo1", "GoToCube1"},
+     kCubeCommands - Ids{"Undo1", "GoToCube1"} + kOneSection,
      Ids{"EditCube1", "SpeedButton6"} + kImportOnly + kNoGamePalette,
      Ids{"SpeedButton2", "SpeedButton5"} + kDefaultLook,
      {}},
@@ -106,13 +125,13 @@ const StateCase kStates[] = {
          f.core.createCubeFromBox();
          f.core.undo();
      },
-     kCubeCommands - Ids{"Redo1"},
+     kCubeCommands - Ids{"Redo1"} + kOneSection,
      Ids{"EditCube1", "SpeedButton6"} + kImportOnly + kNoGamePalette,
      Ids{"SpeedButton2", "SpeedButton4"} + kDefaultLook,
      {}},
     {"Edit Mode, first of three",
      openThreeInEditMode,
-     kEditModeDisabled + Ids{"MoveCubeUp1"},
+     kEditModeDisabled + Ids{"MoveCubeUp1"} + kOneSection,
      Ids{"CreateCube1"} + kImportOnly + kNoGamePalette,
      Ids{"SpeedButton3", "SpeedButton4"} + kDefaultLook,
      {}},
@@ -121,7 +140,7 @@ const StateCase kStates[] = {
          openThreeInEditMode(f);
          f.core.selectCube(1);
      },
-     kEditModeDisabled,
+     kEditModeDisabled + kOneSection,
      Ids{"CreateCube1"} + kImportOnly + kNoGamePalette,
      Ids{"SpeedButton3", "SpeedButton4"} + kDefaultLook,
      {}},
@@ -130,7 +149,7 @@ const StateCase kStates[] = {
          openThreeInEditMode(f);
          f.core.selectCube(2);
      },
-     kEditModeDisabled + Ids{"MoveCubeDown1"},
+     kEditModeDisabled + Ids{"MoveCubeDown1"} + kOneSection,
      Ids{"CreateCube1"} + kImportOnly + kNoGamePalette,
      Ids{"SpeedButton3", "SpeedButton5"} + kDefaultLook,
      {}},
@@ -141,7 +160,7 @@ const StateCase kStates[] = {
                     importfixtures::vxlBytes({importfixtures::sectionOf("ONE", 4, 4, 4, cells)}));
          ASSERT_TRUE(f.core.importVxlFile(f.path("one.vxl")));
      },
-     kCubeCommands - Ids{"GoToCube1"},
+     kCubeCommands - Ids{"GoToCube1"} + kOneSection,
      Ids{"EditCube1", "SpeedButton6"} + kNoGamePalette,
      Ids{"SpeedButton2", "SpeedButton4", "ImportedNormals1"} + kDefaultLook,
      {}},
@@ -160,10 +179,28 @@ const StateCase kStates[] = {
          f.core.preview().rotateLeft();
          f.core.preview().setRemapColour(RemapColour::Teal);
      },
-     kCubeCommands,
+     kCubeCommands + kOneSection,
      Ids{"EditCube1", "SpeedButton6"} + kImportOnly,
      {"SpeedButton2", "SpeedButton4", "ComputeNormals1", "LightingTS1", "CentreOnModel1",
       "ShowAllSections1", "btn3DRotateX", "btn3DRotateY2", "GamePalette1", "RemapTeal1"},
+     {}},
+    {"three sections, the middle current",
+     [](EditorFixture& f) { openThreeSections(f, 1); },
+     kCubeCommands - Ids{"GoToCube1"},
+     Ids{"EditCube1", "SpeedButton6"} + kImportOnly + kNoGamePalette,
+     Ids{"SpeedButton2", "SpeedButton4"} + kDefaultLook,
+     {}},
+    {"three sections, the first current",
+     [](EditorFixture& f) { openThreeSections(f, 0); },
+     kCubeCommands - Ids{"GoToCube1"} + Ids{"MoveSectionUp1", "PreviousSection1"},
+     Ids{"EditCube1", "SpeedButton6"} + kImportOnly + kNoGamePalette,
+     Ids{"SpeedButton2", "SpeedButton4"} + kDefaultLook,
+     {}},
+    {"three sections, the last current",
+     [](EditorFixture& f) { openThreeSections(f, 2); },
+     kCubeCommands - Ids{"GoToCube1"} + Ids{"MoveSectionDown1", "NextSection1"},
+     Ids{"EditCube1", "SpeedButton6"} + kImportOnly + kNoGamePalette,
+     Ids{"SpeedButton2", "SpeedButton4"} + kDefaultLook,
      {}},
 };
 

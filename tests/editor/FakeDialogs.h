@@ -39,6 +39,11 @@ public:
     std::deque<std::optional<int>> cubeNumberAnswers;
     std::vector<std::pair<int, int>> cubeNumberAsked;
 
+    // Answers of the section dialog (cancelled when none is left) and the
+    // requests it was shown.
+    std::deque<std::optional<SectionDialogAnswer>> sectionDialogAnswers;
+    std::vector<SectionDialogRequest> sectionDialogsShown;
+
     std::vector<MessageBoxRequest> messages;
     std::vector<FileDialogRequest> fileRequests;
     std::vector<std::array<int32_t, 3>> newVoxelShownWith;
@@ -78,6 +83,14 @@ public:
             return std::nullopt;
         const std::optional<int> answer = cubeNumberAnswers.front();
         cubeNumberAnswers.pop_front();
+        return answer;
+    }
+    std::optional<SectionDialogAnswer> askSection(const SectionDialogRequest& request) override {
+        sectionDialogsShown.push_back(request);
+        if (sectionDialogAnswers.empty())
+            return std::nullopt;
+        const std::optional<SectionDialogAnswer> answer = sectionDialogAnswers.front();
+        sectionDialogAnswers.pop_front();
         return answer;
     }
     SaveChangesAnswer askSaveChanges(const std::string& fileName) override {

@@ -109,10 +109,11 @@ TEST_F(ShowAllSections, placesEverySectionByTheFirstFrameAndFollowsTheCubes) {
     EXPECT_FALSE(checked());
     core.preview().showCameo();
     TVoxel3DView single;
-    const TVoxelSection& last = *core.project().document().Sections.back();
+    // The current section alone, the one the views show.
+    const TVoxelSection& current = *core.project().section();
     PreviewImage singleImage;
-    single.BuildPoints(last);
-    single.Render(singleImage, 220, 180, &last, 160, 70, 0, core.palette(), true);
+    single.BuildPoints(current);
+    single.Render(singleImage, 220, 180, &current, 160, 70, 0, core.palette(), true);
     EXPECT_EQ(core.preview().image(), singleImage);
 }
 

@@ -18,6 +18,8 @@ public:
     // Answers to "Save changes to ...?"; Discard when none is left.
     std::deque<SaveChangesAnswer> saveChangesAnswers;
     std::vector<std::string> saveChangesAsked;
+    // Answers of the section dialog; cancelled when none is left.
+    std::deque<SectionDialogAnswer> sectionAnswers;
 
     NewVoxelDialogResult showNewVoxelDialog(int32_t, int32_t, int32_t) override {
         if (newVoxelAnswers.empty()) {
@@ -39,6 +41,14 @@ public:
     MessageResult showMessageBox(const MessageBoxRequest& request) override {
         messages.push_back(request);
         return MessageResult::Ok;
+    }
+    std::optional<SectionDialogAnswer> askSection(const SectionDialogRequest&) override {
+        if (sectionAnswers.empty()) {
+            return std::nullopt;
+        }
+        const SectionDialogAnswer answer = sectionAnswers.front();
+        sectionAnswers.pop_front();
+        return answer;
     }
     SaveChangesAnswer askSaveChanges(const std::string& fileName) override {
         saveChangesAsked.push_back(fileName);

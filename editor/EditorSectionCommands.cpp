@@ -1,0 +1,162 @@
+// The Sections menu: the project's section commands with their dialogs, and
+// the editor shown on the current section after each of them, its undo and
+// its redo.
+
+#include "EditorCore.h"
+
+#include <VoxelView.h>
+
+#include <algorithm>
+
+namespace {
+
+// The section dialog's request for the current section.
+SectionDialogRequest sectionRequest(const char* title, const VoxelProject& project) {
+    SectionDialogRequest request;
+    request.Title = title;
+    request.Name = project.sectionName(project.currentSection());
+    request.SizeX = project.sizeX();
+    request.SizeY = project.sizeY();
+    request.SizeZ = project.sizeZ();
+    return request;
+}
+
+} // namespace
+
+void EditorCore::changeSections(const std::function<void()>& change) {
+    runCommand([&] {
+        if (!m_editable || !m_project.loaded())
+            return;
+        if (storeChange(change))
+            showCurrentSection();
+    });
+}
+
+void EditorCore::pointAtCurrentSection() {
+    pointAtFirstSection();
+    TVoxelSection& section = *m_currentSection;
+    // A section placed by a command or an open has fresh views (or none when
+    // the project was not opened with them: New), which look along their
+    // axes the other way. They take the look and the home position the views
+    // of a loaded project have; views the editor has shown keep their zoom.
+    if (std::any_of(section.Views.begin(), section.Views.end(),
+                    [](const auto& view) { return view == nullptr; }))
+        section.CreateViews();
+    bool fresh = false;
+    for (auto& view : section.Views)
+        fresh = fresh || (view->GetViewNum() & 1) == 0;
+    if (fresh) {
+        for (TViewport& viewport : section.Viewport)
+            viewport = TViewport{0, 0, kDefaultViewZoom};
+        for (auto& view : section.Views)
+            if ((view->GetViewNum() & 1) == 0)
+                view->SetDir(1);
+    }
+    ViewNavigation::cursorToLastCells(section);
+}
+
+void EditorCore::showCurrentSection() {
+    pointAtCurrentSection();
+    m_pointerPlace.reset();
+    m_box.endDrag();
+    leaveForCubeMode();
+    m_box.resetPointers();
+    refreshAll();
+}
+
+std::string EditorCore::unusedSectionName(const std::string& base) const {
+    const auto used = [this](const std::string& name) {
+        for (int32_t n = 0; n < m_project.sectionCount(); ++n)
+            if (m_project.sectionName(n) == name)
+                return true;
+        return false;
+    };
+    const std::string cut = base.substr(0, kMaxSectionName);
+    if (!cut.empty() && !used(cut))
+        return cut;
+    for (int number = 2;; ++number) {
+        const std::string suffix = " " + std::to_string(number);
+        const std::string name =
+            base.substr(0, kMaxSectionName - std::min(suffix.size(), kMaxSectionName)) + suffix;
+        if (!used(name))
+            return name;
+    }
+}
+
+void EditorCore::newSection() {
+    if (!m_editable || !m_project.loaded())
+        return;
+    SectionDialogRequest request = sectionRequest("New Section", m_project);
+    request.AskName = request.AskSize = true;
+    request.Name = unusedSectionName("Section " + std::to_string(m_project.sectionCount() + 1));
+    const std::optional<SectionDialogAnswer> answer = m_dialogs.askSection(request);
+    if (answer)
+        changeSections([&] {
+            m_project.newSection(answer->Name, answer->SizeX, answer->SizeY, answer->SizeZ);
+        });
+}
+
+void EditorCore::duplicateSection() {
+    if (!m_editable || !m_project.loaded())
+        return;
+    SectionDialogRequest request = sectionRequest("Duplicate Section", m_project);
+    request.AskName = true;
+    request.Name = unusedSectionName(request.Name);
+    const std::optional<SectionDialogAnswer> answer = m_dialogs.askSection(request);
+    if (answer)
+        changeSections(
+            [&] { m_project.duplicateSection(m_project.currentSection(), answer->Name); });
+}
+
+void EditorCore::deleteSection() {
+    changeSections([&] { m_project.deleteSection(m_project.currentSection()); });
+}
+
+void EditorCore::renameSection() {
+    if (!m_editable || !m_project.loaded())
+        return;
+    SectionDialogRequest request = sectionRequest("Rename Section", m_project);
+    request.AskName = true;
+    const std::optional<SectionDialogAnswer> answer = m_dialogs.askSection(request);
+    if (answer && answer->Name != request.Name)
+        changeSections([&] { m_project.renameSection(m_project.currentSection(), answer->Name); });
+}
+
+void EditorCore::moveSection(int delta) {
+    const int32_t to = m_project.currentSection() + (delta < 0 ? -1 : 1);
+    if (delta == 0 || to < 0 || to >= m_project.sectionCount())
+        return;
+    changeSections([&] { m_project.moveSection(m_project.currentSection(), delta); });
+}
+
+void EditorCore::resizeSection() {
+    if (!m_editable || !m_project.loaded())
+        return;
+    SectionDialogRequest request = sectionRequest("Resize Section", m_project);
+    request.AskSize = request.ShowCurrentSize = true;
+    const std::optional<SectionDialogAnswer> answer = m_dialogs.askSection(request);
+    if (!answer || (answer->SizeX == request.SizeX && answer->SizeY == request.SizeY &&
+                    answer->SizeZ == request.SizeZ))
+        return;
+    changeSections([&] {
+        m_project.resizeSection(m_project.currentSection(), answer->SizeX, answer->SizeY,
+                                answer->SizeZ);
+    });
+}
+
+void EditorCore::selectSection(int32_t index) {
+    runCommand([&] {
+        if (!m_editable || !m_project.loaded() || index < 0 || index >= m_project.sectionCount() ||
+            index == m_project.currentSection())
+            return;
+        m_project.selectSection(index);
+        // Another grid: its views start at their outermost slices.
+        for (int view = 0; view < kSliceViews; ++view)
+            m_navigation.resetSlice(view);
+        showCurrentSection();
+    });
+}
+
+void EditorCore::stepSection(int delta) {
+    selectSection(m_project.currentSection() + delta);
+}

@@ -1,0 +1,497 @@
+// The Sections menu in the editor: each command run through its entry of the
+// command table with scripted dialogs, one undo step that undo and redo take
+// back and put again, the views, the box and the preview on the current
+// section afterwards, switching, unsaved work across sections, and the
+// import of every section of a VXL file with the motion file beside it.
+
+#include "CommandTable.h"
+#include "FakeDialogs.h"
+#include "HvaFile.h"
+#include "ImportFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class NoWindow : public CommandWindow {
+public:
+    int viewUnderPointer() const override { return -1; }
+    void closeWindow() override {}
+};
+
+void run(EditorCore& core, const char* id) {
+    NoWindow window;
+    commandTable()[static_cast<std::size_t>(commandIndex(id))].Run(core, CommandInput{window});
+}
+
+const TCube kBody1{0, 0, 0, 3, 3, 3, 20, 1, {}};
+const TCube kBody2{2, 2, 2, 8, 5, 9, 40, 1, {}};
+const TCube kLeg{1, 1, 0, 4, 2, 11, 90, 1, {}};
+
+// What the section commands change.
+struct Shown {
+    std::vector<std::string> names;
+    int32_t current = 0;
+    std::array<int32_t, 3> size{};
+    std::vector<TCube> cubes; // the current section's
+    friend bool operator==(const Shown&, const Shown&) = default;
+};
+
+Shown shownBy(const EditorCore& core) {
+    Shown shown;
+    for (int32_t n = 0; n < core.project().sectionCount(); ++n)
+        shown.names.push_back(core.project().sectionName(n));
+    shown.current = core.project().currentSection();
+    shown.size = {core.project().sizeX(), core.project().sizeY(), core.project().sizeZ()};
+    shown.cubes = core.cubes().Cubes;
+    return shown;
+}
+
+// The editor shows the project's current section: its grid is the one the
+// views are built from, each view as large as the section, the views' rays
+// meeting its cells, and a repaint of the preview keeps it so.
+void expectShowsCurrentSection(EditorCore& core, bool homePosition = true) {
+    core.refreshPreview();
+    const TVoxelSection* current = core.project().section();
+    ASSERT_EQ(&core.currentSection(), current);
+    const TVoxelSection& s = *current;
+    const int32_t sizes[3] = {s.Tailer.XSize, s.Tailer.YSize, s.Tailer.ZSize};
+    for (int view = 0; view < 3; ++view) {
+        const TVoxelView& image = *s.Views[std::size_t(view)];
+        const int32_t u = sizes[view == 0 ? 1 : 0], v = sizes[view == 2 ? 1 : 2];
+        EXPECT_EQ(image.Width, u) << "view " << view;
+        EXPECT_EQ(image.Height, v) << "view " << view;
+        EXPECT_EQ(image.GetViewNum() % 2, 1) << "view " << view;
+    }
+    // A section the editor had not shown yet is at the views' home position.
+    if (homePosition) {
+        for (const TViewport& viewport : s.Viewport) {
+            EXPECT_EQ(viewport.Zoom, kDefaultViewZoom);
+        }
+    }
+    // Looking along X from the top slice, the first cube's colour shows.
+    if (!core.cubes().Cubes.empty()) {
+        const TCube& first = core.cubes().Cubes.front();
+        bool seen = false;
+        for (const TViewPixel& pixel : s.Views[0]->Canvas)
+            seen = seen || pixel.Value == first.Colour;
+        EXPECT_TRUE(seen);
+    }
+    EXPECT_EQ(core.mode(), EditorMode::Cube);
+    EXPECT_FALSE(core.box().started());
+}
+
+// A project of three sections, the middle one current: "body" (10^3, two
+// cubes), "left leg" (6 x 4 x 12, one cube), "turret" (8 x 8 x 5, none).
+struct ThreeSections : EditorFixture {
+    ThreeSections() {
+        TSVXL cubes;
+        cubes.Cubes = {kBody1, kBody2};
+        VoxelProject project =
+            VoxelProject::fromProjectBytes(writeProjectFile(cubes, 10, 10, 10), "walker.svxl");
+        project.renameSection(0, "body");
+        project.newSection("left leg", 6, 4, 12);
+        project.addCube(kLeg);
+        project.newSection("turret", 8, 8, 5);
+        project.selectSection(1);
+        EXPECT_TRUE(core.openProjectBytes(path("walker.svxl"), project.projectBytes()));
+    }
+};
+
+SectionDialogAnswer named(const std::string& name) {
+    return SectionDialogAnswer{name, 0, 0, 0};
+}
+
+TEST(EditorSections, eachCommandIsOneStepAndTheEditorFollowsTheCurrentSection) {
+    const Shown before{{"body", "left leg", "turret"}, 1, {6, 4, 12}, {kLeg}};
+    struct Case {
+        const char* id;
+        std::optional<SectionDialogAnswer> answer;
+        Shown after;
+    } const cases[] = {
+        {"NewSection1",
+         SectionDialogAnswer{"arm", 5, 6, 7},
+         {{"body", "left leg", "turret", "arm"}, 3, {5, 6, 7}, {}}},
+        {"DuplicateSection1",
+         named("right leg"),
+         {{"body", "left leg", "right leg", "turret"}, 2, {6, 4, 12}, {kLeg}}},
+        {"DeleteSection1", std::nullopt, {{"body", "turret"}, 1, {8, 8, 5}, {}}},
+        {"RenameSection1", named("LEG L"), {{"body", "LEG L", "turret"}, 1, {6, 4, 12}, {kLeg}}},
+        {"ResizeSection1",
+         SectionDialogAnswer{"left leg", 7, 5, 13},
+         {{"body", "left leg", "turret"}, 1, {7, 5, 13}, {kLeg}}},
+        {"MoveSectionUp1", std::nullopt, {{"left leg", "body", "turret"}, 0, {6, 4, 12}, {kLeg}}},
+        {"MoveSectionDown1", std::nullopt, {{"body", "turret", "left leg"}, 2, {6, 4, 12}, {kLeg}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ThreeSections f;
+        ASSERT_EQ(shownBy(f.core), before);
+        f.core.enterEditMode(); // the commands leave Edit Mode
+        ASSERT_TRUE(f.core.controls().command(c.id).Enabled);
+        f.dialogs.sectionDialogAnswers.push_back(c.answer);
+        run(f.core, c.id);
+        EXPECT_TRUE(f.dialogs.messages.empty());
+        EXPECT_EQ(shownBy(f.core), c.after);
+        expectShowsCurrentSection(f.core);
+        EXPECT_TRUE(f.core.hasUnsavedChanges());
+
+        f.core.undo();
+        EXPECT_EQ(shownBy(f.core), before);
+        expectShowsCurrentSection(f.core);
+        EXPECT_FALSE(f.core.hasUnsavedChanges());
+        EXPECT_FALSE(f.core.project().canUndo());
+
+        f.core.redo();
+        EXPECT_EQ(shownBy(f.core), c.after);
+        expectShowsCurrentSection(f.core);
+    }
+}
+
+TEST(EditorSections, aSectionAddedAfterNewHasItsViews) {
+    EditorFixture f;
+    f.newVoxel(12, 10, 8);
+    f.dialogs.sectionDialogAnswers.push_back(SectionDialogAnswer{"arm", 5, 6, 7});
+    run(f.core, "NewSection1");
+    ASSERT_EQ(f.core.project().sectionCount(), 2);
+    expectShowsCurrentSection(f.core);
+    dragCells(f.core, 2, 0, 0, 2, 3);
+    f.core.createCubeFromBox();
+    EXPECT_EQ(f.core.cubes().Cubes.size(), 1u);
+    expectShowsCurrentSection(f.core);
+    f.core.selectSection(0);
+    expectShowsCurrentSection(f.core);
+    EXPECT_EQ(f.core.currentSection().Tailer.XSize, 12);
+}
+
+TEST(EditorSections, theDialogsOfferTheCurrentSectionsNameAndSize) {
+    ThreeSections f;
+    for (const char* id : {"NewSection1", "DuplicateSection1", "RenameSection1", "ResizeSection1"})
+        run(f.core, id); // every dialog cancelled: nothing changes
+    EXPECT_FALSE(f.core.project().canUndo());
+    ASSERT_EQ(f.dialogs.sectionDialogsShown.size(), 4u);
+    const SectionDialogRequest& created = f.dialogs.sectionDialogsShown[0];
+    EXPECT_TRUE(created.AskName && created.AskSize && !created.ShowCurrentSize);
+    EXPECT_EQ(created.Name, "Section 4");
+    EXPECT_EQ((std::array<int32_t, 3>{created.SizeX, created.SizeY, created.SizeZ}),
+              (std::array<int32_t, 3>{6, 4, 12}));
+    const SectionDialogRequest& copy = f.dialogs.sectionDialogsShown[1];
+    EXPECT_TRUE(copy.AskName && !copy.AskSize);
+    EXPECT_EQ(copy.Name, "left leg 2");
+    EXPECT_EQ(f.dialogs.sectionDialogsShown[2].Name, "left leg");
+    const SectionDialogRequest& resize = f.dialogs.sectionDialogsShown[3];
+    EXPECT_TRUE(!resize.AskName && resize.AskSize && resize.ShowCurrentSize);
+    EXPECT_EQ(resize.SizeZ, 12);
+    EXPECT_EQ(resize.Title, "Resize Section");
+}
+
+TEST(EditorSections, refusalsAreWarningsThatChangeNothing) {
+    struct Case {
+        const char* name;
+        const char* id;
+        std::optional<SectionDialogAnswer> answer;
+        const char* says; // part of the warning
+    } const cases[] = {
+        {"a size that cuts the leg's cube", "ResizeSection1",
+         SectionDialogAnswer{"left leg", 6, 4, 11}, "Cube 1 of section \"left leg\""},
+        {"a name in use", "RenameSection1", named("turret"), "named \"turret\" already"},
+        {"a new section named as another", "NewSection1", SectionDialogAnswer{"body", 4, 4, 4},
+         "named \"body\" already"},
+        {"a name longer than 15 bytes", "DuplicateSection1", named("a name far too long"), "name"},
+        {"an empty name", "RenameSection1", named(""), "name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThreeSections f;
+        const Shown before = shownBy(f.core);
+        f.dialogs.sectionDialogAnswers.push_back(c.answer);
+        run(f.core, c.id);
+        ASSERT_EQ(f.dialogs.messages.size(), 1u);
+        EXPECT_EQ(f.dialogs.messages[0].Icon, MessageIcon::Warning);
+        EXPECT_NE(f.dialogs.messages[0].Text.find(c.says), std::string::npos)
+            << f.dialogs.messages[0].Text;
+        EXPECT_EQ(shownBy(f.core), before);
+        EXPECT_FALSE(f.core.project().canUndo());
+        EXPECT_FALSE(f.core.hasUnsavedChanges());
+        expectShowsCurrentSection(f.core);
+    }
+
+    // The last section stays: its Delete is disabled and refused.
+    EditorFixture one;
+    one.newVoxel();
+    EXPECT_FALSE(one.core.controls().command("DeleteSection1").Enabled);
+    one.core.deleteSection();
+    ASSERT_EQ(one.dialogs.messages.size(), 1u);
+    EXPECT_NE(one.dialogs.messages[0].Text.find("only section"), std::string::npos);
+    EXPECT_EQ(one.core.project().sectionCount(), 1);
+}
+
+TEST(EditorSections, switchingShowsTheOtherSectionWithoutAnUndoStep) {
+    ThreeSections f;
+    // A slice stepped in the leg's views goes back to the outermost.
+    f.core.stepSlice(2, 3);
+    run(f.core, "NextSection1");
+    EXPECT_EQ(f.core.project().currentSection(), 2);
+    EXPECT_FALSE(f.core.shownSlice(2).has_value());
+    expectShowsCurrentSection(f.core);
+    EXPECT_FALSE(f.core.controls().command("NextSection1").Enabled);
+    run(f.core, "NextSection1"); // nothing after the last
+    EXPECT_EQ(f.core.project().currentSection(), 2);
+
+    f.core.zoomView(1, 2, 0, 0); // the turret's side view zoomed in
+    const int32_t zoomed = f.core.viewport(1).Zoom;
+    ASSERT_GT(zoomed, kDefaultViewZoom);
+    f.core.selectSection(0);
+    EXPECT_EQ(shownBy(f.core).cubes, (std::vector<TCube>{kBody1, kBody2}));
+    expectShowsCurrentSection(f.core);
+    f.core.selectSection(2); // shown before: its zoom stays
+    expectShowsCurrentSection(f.core, false);
+    EXPECT_EQ(f.core.viewport(1).Zoom, zoomed);
+    f.core.selectSection(0);
+    EXPECT_FALSE(f.core.controls().command("PreviousSection1").Enabled);
+    EXPECT_FALSE(f.core.controls().command("MoveSectionUp1").Enabled);
+    for (int32_t outside : {-1, 3, 64})
+        f.core.selectSection(outside);
+    EXPECT_EQ(f.core.project().currentSection(), 0);
+    run(f.core, "PreviousSection1");
+    EXPECT_EQ(f.core.project().currentSection(), 0);
+
+    EXPECT_FALSE(f.core.project().canUndo());
+    EXPECT_FALSE(f.core.hasUnsavedChanges());
+    EXPECT_TRUE(f.dialogs.messages.empty());
+    const ControlState c = f.core.controls();
+    EXPECT_TRUE(c.SectionList.Visible);
+    EXPECT_EQ(c.SectionList.Items, (std::vector<std::string>{"body", "left leg", "turret"}));
+    EXPECT_EQ(c.SectionList.ItemIndex, 0);
+}
+
+TEST(EditorSections, cubeCommandsAndTheirUndoWorkOnTheSectionTheyChanged) {
+    ThreeSections f;
+    f.core.selectSection(2);
+    dragCells(f.core, 2, 1, 1, 3, 4);
+    f.core.createCubeFromBox();
+    ASSERT_EQ(f.core.cubes().Cubes.size(), 1u);
+    EXPECT_TRUE(f.core.hasUnsavedChanges());
+    f.core.selectSection(0);
+    f.core.undo(); // the turret's cube: the turret becomes current again
+    EXPECT_EQ(f.core.project().currentSection(), 2);
+    EXPECT_TRUE(f.core.cubes().Cubes.empty());
+    expectShowsCurrentSection(f.core);
+    EXPECT_FALSE(f.core.hasUnsavedChanges());
+}
+
+TEST(EditorSections, unsavedWorkCountsEverySection) {
+    struct Case {
+        const char* name;
+        std::function<void(ThreeSections&)> act;
+        bool unsaved;
+    } const cases[] = {
+        {"switching", [](ThreeSections& f) { f.core.selectSection(2); }, false},
+        {"an export for Tiberian Sun",
+         [](ThreeSections& f) { ASSERT_TRUE(f.core.exportTo(f.path("w.vxl"), Game::TiberianSun)); },
+         false},
+        {"a cube in another section",
+         [](ThreeSections& f) {
+             f.core.selectSection(0);
+             f.core.enterEditMode();
+             f.core.deleteSelectedCube();
+         },
+         true},
+        {"a rename",
+         [](ThreeSections& f) {
+             f.dialogs.sectionDialogAnswers.push_back(named("torso"));
+             f.core.selectSection(0);
+             f.core.renameSection();
+         },
+         true},
+        {"a rename and its way back by hand",
+         [](ThreeSections& f) {
+             f.dialogs.sectionDialogAnswers.push_back(named("torso"));
+             f.dialogs.sectionDialogAnswers.push_back(named("left leg"));
+             f.core.renameSection();
+             f.core.renameSection();
+         },
+         false},
+        {"a resize",
+         [](ThreeSections& f) {
+             f.dialogs.sectionDialogAnswers.push_back(SectionDialogAnswer{"", 9, 9, 12});
+             f.core.resizeSection();
+         },
+         true},
+        {"the order", [](ThreeSections& f) { f.core.moveSection(1); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThreeSections f;
+        c.act(f);
+        EXPECT_EQ(f.core.hasUnsavedChanges(), c.unsaved);
+        if (c.unsaved) {
+            // Saving makes it the saved state; the file opens as it stands.
+            f.dialogs.saveAnswers.push_back(f.path("saved.svxl"));
+            ASSERT_TRUE(f.core.saveAs());
+            EXPECT_FALSE(f.core.hasUnsavedChanges());
+            const Shown saved = shownBy(f.core);
+            ASSERT_TRUE(f.core.openProjectFile(f.path("saved.svxl")));
+            EXPECT_EQ(shownBy(f.core), saved);
+        }
+    }
+}
+
+TEST(EditorSections, anExportWithAnEmptySectionImportsAgain) {
+    ThreeSections f; // the turret has no cube
+    ASSERT_TRUE(f.core.exportTo(f.path("walker.vxl"), Game::RedAlert2));
+    std::vector<std::vector<uint32_t>> cells;
+    for (int32_t n = 0; n < 3; ++n) {
+        cells.push_back(f.core.project().gridOf(n).Data);
+        for (uint32_t& cell : cells.back())
+            cell &= 0x1FF00;
+    }
+    f.dialogs.sectionAnswers.push_back(kAllSections);
+    ASSERT_TRUE(f.core.importVxlFile(f.path("walker.vxl")));
+    EXPECT_TRUE(f.dialogs.messages.empty());
+    ASSERT_EQ(shownBy(f.core).names, (std::vector<std::string>{"body", "left leg", "turret"}));
+    for (int32_t n = 0; n < 3; ++n) {
+        std::vector<uint32_t> imported = f.core.project().gridOf(n).Data;
+        for (uint32_t& cell : imported)
+            cell &= 0x1FF00; // used and colour; the export wrote normals 0
+        EXPECT_EQ(imported, cells[std::size_t(n)]) << n;
+    }
+    EXPECT_TRUE(f.core.project().cubesOf(2).Cubes.empty());
+}
+
+// ---- Import of every section with the motion file ------------------------------------
+
+std::vector<importfixtures::SectionCells> walkerSections() {
+    using importfixtures::sectionOf;
+    std::vector<uint32_t> body(6 * 5 * 4, 0), leg(3 * 2 * 7, 0), gun(4 * 1 * 2, 0);
+    for (std::size_t n = 0; n < body.size(); n += 3)
+        body[n] = 0x10000 | uint32_t(16 + n % 5) << 8 | uint32_t(n % 200);
+    for (std::size_t n = 0; n < leg.size(); ++n)
+        leg[n] = 0x10000 | 90u << 8 | 33;
+    gun[5] = 0x10000 | 121u << 8 | 7;
+    return {sectionOf("BODY", 6, 5, 4, body), sectionOf("LEG LEFT", 3, 2, 7, leg),
+            sectionOf("gun", 4, 1, 2, gun)};
+}
+
+// Three frames; section n moves by n + frame along X and turns in frame 2.
+std::vector<std::vector<HvaMatrix>> walkerMotion() {
+    std::vector<std::vector<HvaMatrix>> motion(3);
+    for (std::size_t n = 0; n < 3; ++n)
+        for (int frame = 0; frame < 3; ++frame) {
+            HvaMatrix m = kIdentityMatrix;
+            m[3] = float(n) + 0.5f * float(frame);
+            if (frame == 2)
+                m[0] = 0, m[1] = -1, m[4] = 1, m[5] = 0;
+            motion[n].push_back(m);
+        }
+    return motion;
+}
+
+std::vector<uint8_t> walkerHva() {
+    std::vector<std::array<char, kHvaNameSize>> names(3);
+    const char* texts[] = {"BODY", "LEG LEFT", "gun"};
+    for (std::size_t n = 0; n < 3; ++n) {
+        names[n].fill('\0');
+        std::copy(texts[n], texts[n] + std::strlen(texts[n]), names[n].begin());
+    }
+    return writeHva("walker", names, walkerMotion());
+}
+
+struct WalkerFiles : EditorFixture {
+    std::string vxl = path("walker.vxl");
+    WalkerFiles() { writeBytes(vxl, importfixtures::vxlBytes(walkerSections())); }
+};
+
+TEST(EditorSections, anImportBringsEverySectionAndEveryFrameOfTheMotionFile) {
+    WalkerFiles f;
+    writeBytes(f.path("walker.hva"), walkerHva());
+    f.dialogs.sectionAnswers.push_back(kAllSections);
+    ASSERT_TRUE(f.core.importVxlFile(f.vxl));
+    EXPECT_TRUE(f.dialogs.messages.empty());
+    ASSERT_EQ(f.dialogs.sectionsShown.size(), 1u);
+    EXPECT_EQ(shownBy(f.core).names, (std::vector<std::string>{"BODY", "LEG LEFT", "gun"}));
+    EXPECT_EQ(f.core.project().frameCount(), 3u);
+    EXPECT_FALSE(f.core.hasUnsavedChanges());
+    EXPECT_EQ(f.core.fileName(), "walker.svxl");
+    const std::vector<importfixtures::SectionCells> sections = walkerSections();
+    for (int32_t n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        f.core.selectSection(n);
+        expectShowsCurrentSection(f.core);
+        const TVoxelSection& grid = f.core.currentSection();
+        ASSERT_EQ(grid.Data.size(), sections[std::size_t(n)].cells.size());
+        for (std::size_t cell = 0; cell < grid.Data.size(); ++cell)
+            EXPECT_EQ(grid.Data[cell] & 0x1FF00, sections[std::size_t(n)].cells[cell] & 0x1FF00);
+    }
+    // The motion file comes back byte for byte; every section exports.
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(f.path("out"))));
+    ASSERT_TRUE(f.core.exportMotionTo(f.path("out/walker.hva")));
+    EXPECT_EQ(readBytes(f.path("out/walker.hva")), walkerHva());
+    ASSERT_TRUE(f.core.exportTo(f.path("out/walker.vxl"), Game::RedAlert2));
+    TVoxel exported;
+    ASSERT_TRUE(exported.LoadFromFile(f.path("out/walker.vxl")).ok());
+    EXPECT_EQ(exported.Sections.size(), 3u);
+}
+
+TEST(EditorSections, theChooserTakesOneSectionOrAllAndAMotionFileThatDoesNotFitIsLeftOut) {
+    {
+        // One section chosen: that section alone, without the motion file.
+        WalkerFiles f;
+        writeBytes(f.path("walker.hva"), walkerHva());
+        f.dialogs.sectionAnswers.push_back(1);
+        ASSERT_TRUE(f.core.importVxlFile(f.vxl));
+        EXPECT_EQ(shownBy(f.core).names, (std::vector<std::string>{"LEG LEFT"}));
+        EXPECT_EQ(f.core.project().frameCount(), 0u);
+        EXPECT_FALSE(f.core.controls().SectionList.Visible);
+    }
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> hva;
+    } const cases[] = {
+        {"cut short",
+         [] {
+             std::vector<uint8_t> bytes = walkerHva();
+             bytes.resize(bytes.size() - 7);
+             return bytes;
+         }()},
+        {"of two sections",
+         [] {
+             std::vector<std::array<char, kHvaNameSize>> names(2, std::array<char, kHvaNameSize>{});
+             const std::vector<std::vector<HvaMatrix>> motion(2, {kIdentityMatrix});
+             return writeHva("walker", names, motion);
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WalkerFiles f;
+        writeBytes(f.path("walker.hva"), c.hva);
+        f.dialogs.sectionAnswers.push_back(kAllSections);
+        ASSERT_TRUE(f.core.importVxlFile(f.vxl));
+        EXPECT_EQ(f.core.project().sectionCount(), 3);
+        EXPECT_EQ(f.core.project().frameCount(), 0u);
+        ASSERT_EQ(f.dialogs.messages.size(), 1u);
+        EXPECT_EQ(f.dialogs.messages[0].Icon, MessageIcon::Warning);
+        EXPECT_NE(f.dialogs.messages[0].Text.find("walker.hva"), std::string::npos);
+        EXPECT_NE(f.dialogs.messages[0].Text.find("without its motion file"), std::string::npos);
+    }
+    // A dialog implementation without a chooser of its own takes all.
+    struct NoChooser : EditorDialogs {
+        NewVoxelDialogResult showNewVoxelDialog(int32_t, int32_t, int32_t) override { return {}; }
+        std::optional<std::string> chooseOpenFile(const FileDialogRequest&) override { return {}; }
+        std::optional<std::string> chooseSaveFile(const FileDialogRequest&) override { return {}; }
+        std::optional<std::string> chooseExportFile(const FileDialogRequest&) override {
+            return {};
+        }
+        MessageResult showMessageBox(const MessageBoxRequest&) override { return {}; }
+    } plain;
+    EXPECT_EQ(plain.chooseSection({}), std::optional<int>(kAllSections));
+    EXPECT_EQ(plain.askSection({}), std::nullopt);
+}
+
+} // namespace

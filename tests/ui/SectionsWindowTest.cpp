@@ -1,0 +1,83 @@
+// The window's side of sections: the Sections menu built from the command
+// table and the section list beside the cube list mirror the core, and a
+// choice in the list switches the current section.
+
+#include "ShownWindow.h"
+
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SectionsWindow : public ShownWindow {};
+
+QStringList itemsOf(QComboBox* list) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->itemText(i);
+    return items;
+}
+
+TEST_F(SectionsWindow, theMenuAndTheListMirrorTheCore) {
+    QMenu* menu = findPart<QMenu>(*window, "Sections1");
+    EXPECT_EQ(menu->title(), QStringLiteral("Sections"));
+    QStringList captions;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            captions << action->text();
+    EXPECT_EQ(captions, (QStringList{"New Section...", "Duplicate Section...", "Delete Section",
+                                     "Rename Section...", "Resize Section...", "Move Section Up",
+                                     "Move Section Down", "Previous Section", "Next Section"}));
+    // After the Palette menu in the menu bar.
+    const QList<QAction*> bar = window->menuBar()->actions();
+    const auto at = [&bar](const char* id) {
+        for (int i = 0; i < bar.size(); ++i)
+            if (bar[i]->menu() != nullptr && bar[i]->menu()->objectName() == QLatin1String(id))
+                return i;
+        return -1;
+    };
+    EXPECT_EQ(at("Sections1"), at("Palette1") + 1);
+    EXPECT_EQ(findPart<QAction>(*window, "NextSection1")->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    EXPECT_EQ(findPart<QAction>(*window, "PreviousSection1")->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+
+    QComboBox* list = findPart<QComboBox>(*window, "SectionList");
+    EXPECT_FALSE(findPart<QAction>(*window, "NewSection1")->isEnabled());
+    newVoxel(12, 12, 12);
+    EXPECT_TRUE(findPart<QAction>(*window, "NewSection1")->isEnabled());
+    EXPECT_FALSE(findPart<QAction>(*window, "DeleteSection1")->isEnabled());
+    EXPECT_FALSE(list->isVisible()); // one section: the tools look as before
+
+    dialogs.sectionAnswers.push_back({"turret", 8, 8, 6});
+    findPart<QAction>(*window, "NewSection1")->trigger();
+    ASSERT_EQ(core().project().sectionCount(), 2);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(list->isEnabled());
+    EXPECT_EQ(itemsOf(list), (QStringList{"DUMMY01", "turret"}));
+    EXPECT_EQ(list->currentIndex(), 1);
+    EXPECT_TRUE(findPart<QAction>(*window, "DeleteSection1")->isEnabled());
+    EXPECT_FALSE(findPart<QAction>(*window, "NextSection1")->isEnabled());
+
+    // A choice in the list makes that section current.
+    list->activated(0);
+    EXPECT_EQ(core().project().currentSection(), 0);
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_EQ(core().currentSection().Tailer.XSize, 12);
+    EXPECT_TRUE(findPart<QAction>(*window, "NextSection1")->isEnabled());
+    findPart<QAction>(*window, "NextSection1")->trigger();
+    EXPECT_EQ(list->currentIndex(), 1);
+
+    findPart<QAction>(*window, "DeleteSection1")->trigger();
+    EXPECT_EQ(core().project().sectionCount(), 1);
+    EXPECT_FALSE(list->isVisible());
+    findPart<QAction>(*window, "Undo1")->trigger();
+    EXPECT_EQ(itemsOf(list), (QStringList{"DUMMY01", "turret"}));
+    EXPECT_EQ(list->currentIndex(), 1);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+} // namespace
