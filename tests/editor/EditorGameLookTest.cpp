@@ -4,6 +4,7 @@
 #include "CommandTable.h"
 #include "FakeDialogs.h"
 #include "ReferenceNormals.h"
+#include "RunCommand.h"
 
 #include <NormalTables.h>
 
@@ -207,12 +208,7 @@ TEST_F(EditorGameLook, theLoadedGamePaletteIsNamedAndCheckedInThePaletteMenu) {
     std::vector<uint8_t> changed = gamePalette();
     changed[3] = 0; // colour 1: 0, 62, 32
     writeBytes(file, changed);
-    struct NoWindow : CommandWindow {
-        int viewUnderPointer() const override { return -1; }
-        void closeWindow() override {}
-    } window;
-    commandTable()[static_cast<std::size_t>(commandIndex("GamePalette1"))].Run(
-        core, CommandInput{window});
+    runTableCommand(core, "GamePalette1");
     EXPECT_EQ(core.palette()[1], (TRGB{0, 251, 130}));
     EXPECT_TRUE(core.controls().command("GamePalette1").Checked);
 

@@ -8,6 +8,7 @@
 #include "FakeDialogs.h"
 #include "HvaFile.h"
 #include "ImportFixtures.h"
+#include "RunCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,6 @@
 #include <vector>
 
 namespace {
-
-class NoWindow : public CommandWindow {
-public:
-    int viewUnderPointer() const override { return -1; }
-    void closeWindow() override {}
-};
-
-void run(EditorCore& core, const char* id) {
-    NoWindow window;
-    commandTable()[static_cast<std::size_t>(commandIndex(id))].Run(core, CommandInput{window});
-}
 
 const TCube kBody1{0, 0, 0, 3, 3, 3, 20, 1, {}};
 const TCube kBody2{2, 2, 2, 8, 5, 9, 40, 1, {}};
@@ -136,7 +126,7 @@ TEST(EditorSections, eachCommandIsOneStepAndTheEditorFollowsTheCurrentSection) {
         f.core.enterEditMode(); // the commands leave Edit Mode
         ASSERT_TRUE(f.core.controls().command(c.id).Enabled);
         f.dialogs.sectionDialogAnswers.push_back(c.answer);
-        run(f.core, c.id);
+        runTableCommand(f.core, c.id);
         EXPECT_TRUE(f.dialogs.messages.empty());
         EXPECT_EQ(shownBy(f.core), c.after);
         expectShowsCurrentSection(f.core);
@@ -158,7 +148,7 @@ TEST(EditorSections, aSectionAddedAfterNewHasItsViews) {
     EditorFixture f;
     f.newVoxel(12, 10, 8);
     f.dialogs.sectionDialogAnswers.push_back(SectionDialogAnswer{"arm", 5, 6, 7});
-    run(f.core, "NewSection1");
+    runTableCommand(f.core, "NewSection1");
     ASSERT_EQ(f.core.project().sectionCount(), 2);
     expectShowsCurrentSection(f.core);
     dragCells(f.core, 2, 0, 0, 2, 3);
@@ -173,7 +163,7 @@ TEST(EditorSections, aSectionAddedAfterNewHasItsViews) {
 TEST(EditorSections, theDialogsOfferTheCurrentSectionsNameAndSize) {
     ThreeSections f;
     for (const char* id : {"NewSection1", "DuplicateSection1", "RenameSection1", "ResizeSection1"})
-        run(f.core, id); // every dialog cancelled: nothing changes
+        runTableCommand(f.core, id); // every dialog cancelled: nothing changes
     EXPECT_FALSE(f.core.project().canUndo());
     ASSERT_EQ(f.dialogs.sectionDialogsShown.size(), 4u);
     const SectionDialogRequest& created = f.dialogs.sectionDialogsShown[0];
@@ -211,7 +201,7 @@ TEST(EditorSections, refusalsAreWarningsThatChangeNothing) {
         ThreeSections f;
         const Shown before = shownBy(f.core);
         f.dialogs.sectionDialogAnswers.push_back(c.answer);
-        run(f.core, c.id);
+        runTableCommand(f.core, c.id);
         ASSERT_EQ(f.dialogs.messages.size(), 1u);
         EXPECT_EQ(f.dialogs.messages[0].Icon, MessageIcon::Warning);
         EXPECT_NE(f.dialogs.messages[0].Text.find(c.says), std::string::npos)
@@ -236,12 +226,12 @@ TEST(EditorSections, switchingShowsTheOtherSectionWithoutAnUndoStep) {
     ThreeSections f;
     // A slice stepped in the leg's views goes back to the outermost.
     f.core.stepSlice(2, 3);
-    run(f.core, "NextSection1");
+    runTableCommand(f.core, "NextSection1");
     EXPECT_EQ(f.core.project().currentSection(), 2);
     EXPECT_FALSE(f.core.shownSlice(2).has_value());
     expectShowsCurrentSection(f.core);
     EXPECT_FALSE(f.core.controls().command("NextSection1").Enabled);
-    run(f.core, "NextSection1"); // nothing after the last
+    runTableCommand(f.core, "NextSection1"); // nothing after the last
     EXPECT_EQ(f.core.project().currentSection(), 2);
 
     f.core.zoomView(1, 2, 0, 0); // the turret's side view zoomed in
@@ -259,7 +249,7 @@ TEST(EditorSections, switchingShowsTheOtherSectionWithoutAnUndoStep) {
     for (int32_t outside : {-1, 3, 64})
         f.core.selectSection(outside);
     EXPECT_EQ(f.core.project().currentSection(), 0);
-    run(f.core, "PreviousSection1");
+    runTableCommand(f.core, "PreviousSection1");
     EXPECT_EQ(f.core.project().currentSection(), 0);
 
     EXPECT_FALSE(f.core.project().canUndo());

@@ -3,6 +3,7 @@
 
 #include "CommandTable.h"
 #include "FakeDialogs.h"
+#include "RunCommand.h"
 #include "UserGuideLocation.h"
 
 #include <QCoreApplication>
@@ -25,23 +26,13 @@ public:
     void showAbout(const MessageBoxRequest& request) override { abouts.push_back(request); }
 };
 
-struct NoWindow : CommandWindow {
-    int viewUnderPointer() const override { return -1; }
-    void closeWindow() override {}
-};
-
-void run(EditorCore& core, const char* id) {
-    NoWindow window;
-    commandTable()[static_cast<std::size_t>(commandIndex(id))].Run(core, CommandInput{window});
-}
-
 TEST(HelpMenu, theGuideOpensFromTheInstalledDocsOrTheSourceTree) {
     HelpDialogs dialogs;
     EditorCore core(dialogs);
 
     // Run from the build's bin/: the guide the build wrote, which exists.
     core.setProgramDirectory(KVADREL_BIN_DIR);
-    run(core, "UsersGuide1");
+    runTableCommand(core, "UsersGuide1");
     ASSERT_EQ(dialogs.opened.size(), 1u);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(dialogs.opened[0])));
     EXPECT_TRUE(QString::fromStdString(dialogs.opened[0]).endsWith("doc/user-guide.html"));
@@ -58,13 +49,13 @@ TEST(HelpMenu, theGuideOpensFromTheInstalledDocsOrTheSourceTree) {
     core.setProgramDirectory(prefix.filePath("bin").toStdString());
     EXPECT_EQ(userGuideCandidates(prefix.filePath("bin").toStdString()).size(), 1u)
         << "no source tree outside the build";
-    run(core, "UsersGuide1");
+    runTableCommand(core, "UsersGuide1");
     ASSERT_EQ(dialogs.opened.size(), 2u);
     EXPECT_EQ(QString::fromStdString(dialogs.opened[1]), QDir::cleanPath(installed));
 
     // Nothing could open it: said so, naming it.
     dialogs.opens = false;
-    run(core, "UsersGuide1");
+    runTableCommand(core, "UsersGuide1");
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].Text, "The user's guide " +
                                             QDir::cleanPath(installed).toStdString() +
@@ -72,7 +63,7 @@ TEST(HelpMenu, theGuideOpensFromTheInstalledDocsOrTheSourceTree) {
 
     // Not installed: said so, naming where it was looked for.
     QFile::remove(installed);
-    run(core, "UsersGuide1");
+    runTableCommand(core, "UsersGuide1");
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[1].Text, "The user's guide was not found at " +
                                             QDir::cleanPath(installed).toStdString() + ".");
@@ -82,7 +73,7 @@ TEST(HelpMenu, theGuideOpensFromTheInstalledDocsOrTheSourceTree) {
 TEST(HelpMenu, aboutShowsTheVersionAndTheLicence) {
     HelpDialogs dialogs;
     EditorCore core(dialogs);
-    run(core, "About1");
+    runTableCommand(core, "About1");
     ASSERT_EQ(dialogs.abouts.size(), 1u);
     EXPECT_EQ(dialogs.abouts[0].Caption, "About Kvadrel");
     const std::string& text = dialogs.abouts[0].Text;

@@ -3,22 +3,11 @@
 
 #include "CommandTable.h"
 #include "FakeDialogs.h"
+#include "RunCommand.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-class NoWindow : public CommandWindow {
-public:
-    int viewUnderPointer() const override { return -1; }
-    void closeWindow() override {}
-};
-
-// Runs the table's entry as the window does for a click on its item.
-void run(EditorCore& core, const char* id) {
-    NoWindow window;
-    commandTable()[static_cast<std::size_t>(commandIndex(id))].Run(core, CommandInput{window});
-}
 
 std::vector<TCube> listOf(const EditorCore& core) {
     return core.cubes().Cubes;
@@ -37,7 +26,7 @@ TEST_F(MirrorCopy, addsTheImageAcrossTheMiddleRightAfterTheCubeOnEvenAndOddWidth
         SCOPED_TRACE(int(c.sizeY));
         ASSERT_TRUE(openCubes({erase, red}, 6, c.sizeY, 6));
         core.enterEditMode(); // the first cube selected
-        run(core, "MirrorCopy1");
+        runTableCommand(core, "MirrorCopy1");
         TCube image = erase;
         image.Y1 = c.y1;
         image.Y2 = c.y2;
@@ -55,7 +44,7 @@ TEST_F(MirrorCopy, isOneStepThatUndoAndRedoTakeBackAndPutAgain) {
     ASSERT_TRUE(openCubes({blue}, 8, 8, 8));
     core.enterEditMode();
     ASSERT_FALSE(core.currentSection().GetVoxel(3, 6, 3).Used);
-    run(core, "MirrorCopy1");
+    runTableCommand(core, "MirrorCopy1");
     ASSERT_EQ(core.cubes().Cubes.size(), 2u);
     EXPECT_EQ(core.currentSection().GetVoxel(3, 6, 3).Colour, 50);
     EXPECT_TRUE(core.currentSection().GetVoxel(3, 5, 3).Used);
@@ -79,7 +68,7 @@ TEST_F(MirrorCopy, aCubeThatIsItsOwnImageIsRefusedWithAMessage) {
         ASSERT_TRUE(openCubes({cube}, 6, static_cast<uint8_t>(sizeY), 6));
         core.enterEditMode();
         dialogs.messages.clear();
-        run(core, "MirrorCopy1");
+        runTableCommand(core, "MirrorCopy1");
         EXPECT_EQ(listOf(core), (std::vector<TCube>{cube}));
         EXPECT_FALSE(core.project().canUndo());
         EXPECT_EQ(core.selectedCube(), 0);
@@ -93,7 +82,7 @@ TEST_F(MirrorCopy, aCubeThatIsItsOwnImageIsRefusedWithAMessage) {
 TEST_F(MirrorCopy, doesNothingWithoutASelectedCube) {
     const TCube red{0, 0, 0, 1, 1, 1, 40, 1, {}};
     ASSERT_TRUE(openCubes({red}));
-    run(core, "MirrorCopy1"); // Cube Mode
+    runTableCommand(core, "MirrorCopy1"); // Cube Mode
     EXPECT_EQ(core.cubes().Cubes.size(), 1u);
     EXPECT_TRUE(dialogs.messages.empty());
 }

@@ -3,16 +3,11 @@
 
 #include "CommandTable.h"
 #include "FakeDialogs.h"
+#include "RunCommand.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-class NoWindow : public CommandWindow {
-public:
-    int viewUnderPointer() const override { return -1; }
-    void closeWindow() override {}
-};
 
 // A slab, a block standing on it, a post inside the block (later, so it wins
 // where they overlap), an erase cube boring through everything and one

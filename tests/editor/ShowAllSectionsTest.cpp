@@ -9,6 +9,7 @@
 #include "ImportFixtures.h"
 #include "PlacedSection.h"
 #include "ReferenceAllSections.h"
+#include "RunCommand.h"
 #include "VxlImport.h"
 
 #include <gtest/gtest.h>
@@ -19,17 +20,6 @@
 #include <vector>
 
 namespace {
-
-class NoWindow : public CommandWindow {
-public:
-    int viewUnderPointer() const override { return -1; }
-    void closeWindow() override {}
-};
-
-void run(EditorCore& core, const char* id) {
-    NoWindow window;
-    commandTable()[static_cast<std::size_t>(commandIndex(id))].Run(core, CommandInput{window});
-}
 
 class ShowAllSections : public ::testing::Test, public EditorFixture {
 protected:
@@ -92,7 +82,7 @@ TEST_F(ShowAllSections, placesEverySectionByTheFirstFrameAndFollowsTheCubes) {
     const PreviewImage alone = core.preview().image();
     EXPECT_FALSE(checked());
 
-    run(core, "ShowAllSections1");
+    runTableCommand(core, "ShowAllSections1");
     EXPECT_TRUE(checked());
     EXPECT_EQ(core.preview().image(), expected());
     EXPECT_NE(core.preview().image(), alone);
@@ -105,7 +95,7 @@ TEST_F(ShowAllSections, placesEverySectionByTheFirstFrameAndFollowsTheCubes) {
     ASSERT_EQ(core.cubes().Cubes.size(), cubes + 1);
     EXPECT_EQ(core.preview().image(), expected());
 
-    run(core, "ShowAllSections1");
+    runTableCommand(core, "ShowAllSections1");
     EXPECT_FALSE(checked());
     core.preview().showCameo();
     TVoxel3DView single;
