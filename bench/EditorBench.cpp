@@ -17,7 +17,7 @@
 // 400 x 400 and paints the three views; its peak resident memory is printed.
 
 #include "BoxOutline.h"
-#include "Buildvxl.h"
+#include "BuildGrid.h"
 #include "EditorCore.h"
 #include "EditorScenes.h"
 #include "MedianReporter.h"
@@ -31,10 +31,10 @@
 #include "SafeSave.h"
 #include "SliceViewPaint.h"
 #include "ViewPainting.h"
-#include "Voxel.h"
-#include "Voxel3DView.h"
+#include "VxlModel.h"
+#include "PointSplatRenderer.h"
 #include "VoxelSection.h"
-#include "VoxelView.h"
+#include "SliceView.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -57,12 +57,12 @@
 
 namespace {
 
-// ---- 1. buildvxl ----------------------------------------------------------
+// ---- 1. buildGrid ----------------------------------------------------------
 
 void buildProduction(benchmark::State& state, SceneKey key) {
     EditorCore& core = *scene(key).core;
     for (auto _ : state) {
-        buildvxl(core.cubes(), sectionOf(core));
+        buildGrid(core.cubes(), sectionOf(core));
         benchmark::ClobberMemory();
     }
 }
@@ -70,7 +70,7 @@ void buildProduction(benchmark::State& state, SceneKey key) {
 void buildReference(benchmark::State& state, SceneKey key) {
     EditorCore& core = *scene(key).core;
     for (auto _ : state) {
-        referenceBuildvxl(sectionOf(core), core.cubes());
+        referenceBuildGrid(sectionOf(core), core.cubes());
         benchmark::ClobberMemory();
     }
 }
@@ -110,20 +110,20 @@ void refreshReference(benchmark::State& state, SceneKey key) {
 
 template <bool Reference> void paintOne(benchmark::State& state, SceneKey key) {
     EditorCore& core = *scene(key).core;
-    const TVoxelSection& section = core.currentSection();
-    const TVoxelView& view = *section.Views[2];
-    TTView outline;
+    const VoxelSection& section = core.currentSection();
+    const SliceView& view = *section.Views[2];
+    ViewOutline outline;
     const int last = key.size - 1;
-    Rectangle(0, 0, 0, last, last, last, outline, 2);
+    outlineBox(0, 0, 0, last, last, last, outline, 2);
     QImage image = viewImage(view, 4);
     const ViewColours colours = viewColours(core);
-    const TViewport viewport{0, 0, 4};
+    const SliceViewport viewport{0, 0, 4};
     for (auto _ : state) {
         if (Reference)
             referencePaintView(image, view, viewport, outline, colours, kFace,
                                QGuiApplication::font());
         else
-            PaintView(image, view, viewport, outline, colours, kFace, QGuiApplication::font());
+            paintView(image, view, viewport, outline, colours, kFace, QGuiApplication::font());
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["outline"] = double(outline.Cells.size());
@@ -131,7 +131,7 @@ template <bool Reference> void paintOne(benchmark::State& state, SceneKey key) {
 
 // ---- 4. One drag step ---------------------------------------------------------
 
-// A box whose far corner (its MaxUMaxV handle) is being dragged in View3.
+// A box whose far corner (its MaxUMaxV handle) is being dragged in SliceAlongZ.
 void startDrag(EditorCore& core, int size) {
     const int low = size / 8, high = size - 1 - size / 8;
     drawBox(core, low, low, high, high);
@@ -165,7 +165,7 @@ void dragReference(benchmark::State& state, SceneKey key) {
     EditorCore& core = *scene(key).core;
     std::array<QImage, 3> images = viewImages(core);
     startDrag(core, key.size);
-    Ttempview outlines;
+    BoxOutline outlines;
     for (auto _ : state) {
         const VoxelBox& box = core.box().box();
         for (int view = 0; view < 3; ++view)
@@ -183,14 +183,14 @@ void dragReference(benchmark::State& state, SceneKey key) {
 
 template <class Renderer> void previewFrame(benchmark::State& state, SceneKey key, int size) {
     EditorCore& core = *scene(key).core;
-    const TVoxelSection& section = core.currentSection();
-    const TPalette palette = previewPalette(core);
+    const VoxelSection& section = core.currentSection();
+    const ColourTable palette = previewPalette(core);
     auto renderer = std::make_unique<Renderer>();
     PreviewImage image;
     for (auto _ : state) {
         sectionOf(core).allCellsChanging(); // every cell gathered
-        renderer->BuildPoints(section);
-        renderer->Render(image, size, size, &section, 180, 90, 0, palette, true);
+        renderer->buildPoints(section);
+        renderer->render(image, size, size, &section, 180, 90, 0, palette, true);
         benchmark::DoNotOptimize(image.Pixels.data());
     }
     state.counters["points"] = renderer->PointCount;
@@ -209,7 +209,7 @@ void createCubeProduction(benchmark::State& state, SceneKey key) {
     for (auto _ : state) {
         defineBox(core, key.size);
         const std::size_t before = core.cubes().Cubes.size();
-        core.createCubeFromBox(); // store, buildvxl, RefreshAll (views and preview)
+        core.createCubeFromBox(); // store, buildGrid, RefreshAll (views and preview)
         paintViewsProduction(core, images);
         benchmark::DoNotOptimize(images[2].constBits());
         state.PauseTiming();
@@ -223,26 +223,26 @@ void createCubeProduction(benchmark::State& state, SceneKey key) {
 void createCubeReference(benchmark::State& state, SceneKey key) {
     EditorCore& core = *scene(key).core;
     std::array<QImage, 3> images = viewImages(core);
-    const TPalette palette = previewPalette(core);
+    const ColourTable palette = previewPalette(core);
     for (auto _ : state) {
         defineBox(core, key.size);
-        TSVXL project = core.cubes();
+        CubeList project = core.cubes();
         project.Cubes.push_back(cube(core.box().box().MinX, core.box().box().MinY,
                                      core.box().box().MinZ, core.box().box().MaxX,
                                      core.box().box().MaxY, core.box().box().MaxZ,
                                      core.activeColour(), true));
-        referenceBuildvxl(sectionOf(core), project);
+        referenceBuildGrid(sectionOf(core), project);
         referenceRefreshViews(sectionOf(core));
-        auto renderer = std::make_unique<ReferenceVoxel3DView>();
+        auto renderer = std::make_unique<ReferencePointSplatRenderer>();
         PreviewImage frame;
-        renderer->BuildPoints(core.currentSection());
-        renderer->Render(frame, kPreviewSize, kPreviewSize, &core.currentSection(), 180, 90, 0,
+        renderer->buildPoints(core.currentSection());
+        renderer->render(frame, kPreviewSize, kPreviewSize, &core.currentSection(), 180, 90, 0,
                          palette, true);
         referencePaintViews(core, images);
         benchmark::DoNotOptimize(images[2].constBits());
     }
     core.enterCubeMode();
-    buildvxl(core.cubes(), sectionOf(core));
+    buildGrid(core.cubes(), sectionOf(core));
     core.refreshAll();
 }
 
@@ -252,9 +252,9 @@ void createCubeReference(benchmark::State& state, SceneKey key) {
 void saveToFileProduction(benchmark::State& state, SceneKey key) {
     EditorCore& core = *scene(key).core;
     const std::string path = benchFile(key.name + ".vxl");
-    const_cast<TVoxel&>(core.project().document()).Sections.front()->Tailer.NormalsType = 4;
+    const_cast<VxlModel&>(core.project().document()).Sections.front()->Tailer.NormalsType = 4;
     for (auto _ : state)
-        if (!saveVoxelFile(const_cast<TVoxel&>(core.project().document()),
+        if (!saveVoxelFile(const_cast<VxlModel&>(core.project().document()),
                            QString::fromStdString(path)))
             state.SkipWithError("save failed");
     std::ifstream file(path, std::ios::binary | std::ios::ate);
@@ -266,7 +266,7 @@ void saveToFileProduction(benchmark::State& state, SceneKey key) {
 void plainWrite(benchmark::State& state, SceneKey key) {
     EditorCore& core = *scene(key).core;
     const std::string path = benchFile(key.name + ".raw");
-    if (!saveVoxelFile(const_cast<TVoxel&>(core.project().document()),
+    if (!saveVoxelFile(const_cast<VxlModel&>(core.project().document()),
                        QString::fromStdString(path)))
         state.SkipWithError("save failed");
     std::vector<uint8_t> bytes;
@@ -285,7 +285,7 @@ void plainWrite(benchmark::State& state, SceneKey key) {
     std::remove(path.c_str());
 }
 
-// The whole export command: buildvxl, RefreshAll, the save.
+// The whole export command: buildGrid, RefreshAll, the save.
 void exportCommand(benchmark::State& state, SceneKey key) {
     EditorCore& core = *scene(key).core;
     const std::string path = benchFile(key.name + "-export.vxl");
@@ -322,27 +322,27 @@ void openProduction(benchmark::State& state, SceneKey key) {
 // the three SetDir and RefreshViews: nine) ray by ray; the same preview.
 void openReference(benchmark::State& state, SceneKey key) {
     const std::string path = projectFor(key);
-    const TPalette palette = previewPalette(*scene(key).core);
+    const ColourTable palette = previewPalette(*scene(key).core);
     for (auto _ : state) {
         std::ifstream file(path, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
         ProjectFileContents contents;
         std::string problem;
         readProjectFile(bytes.data(), bytes.size(), contents, problem);
-        TVoxelSection section;
-        section.Resize(contents.XSize, contents.YSize, contents.ZSize); // creates the views
-        referenceBuildvxl(section, contents.Project);
+        VoxelSection section;
+        section.resizeGrid(contents.XSize, contents.YSize, contents.ZSize); // creates the views
+        referenceBuildGrid(section, contents.Project);
         referenceRefreshViews(section); // CreateViews' images
         for (auto& view : section.Views) {
             view->Dir = 1;
-            view->CalcFlips();
+            view->calcFlips();
         }
         referenceRefreshViews(section); // SetDir
         referenceRefreshViews(section); // RefreshViews
-        TVoxel3DView renderer;
+        PointSplatRenderer renderer;
         PreviewImage frame;
-        renderer.BuildPoints(section);
-        renderer.Render(frame, kPreviewSize, kPreviewSize, &section, 180, 90, 0, palette, true);
+        renderer.buildPoints(section);
+        renderer.render(frame, kPreviewSize, kPreviewSize, &section, 180, 90, 0, palette, true);
         benchmark::DoNotOptimize(frame.Pixels.data());
     }
 }
@@ -357,12 +357,12 @@ struct TwoSections {
     TwoSections() {
         fillPalette(core);
         core.preview().setViewSize(kPreviewSize, kPreviewSize);
-        TSVXL list;
+        CubeList list;
         list.Cubes = cubesOf(Kind::FortyCubes, 255);
         VoxelProject project =
             VoxelProject::fromProjectBytes(writeProjectFile(list, 255, 255, 255), "two.svxl");
         project.newSection("full", 255, 255, 255);
-        for (const TCube& full : cubesOf(Kind::Full, 255))
+        for (const Cube& full : cubesOf(Kind::Full, 255))
             project.addCube(full);
         project.selectSection(0);
         core.openProjectBytes(benchFile("two.svxl"), project.projectBytes());
@@ -395,16 +395,16 @@ void switchSectionProduction(benchmark::State& state) {
 void switchSectionReference(benchmark::State& state) {
     EditorCore& core = twoSections().core;
     std::array<QImage, 3> images = viewImages(core);
-    const TPalette palette = previewPalette(core);
+    const ColourTable palette = previewPalette(core);
     for (auto _ : state) {
         const int32_t other = 1 - core.project().currentSection();
-        TVoxelSection& grid = const_cast<TVoxelSection&>(core.project().gridOf(other));
-        referenceBuildvxl(grid, core.project().cubesOf(other));
+        VoxelSection& grid = const_cast<VoxelSection&>(core.project().gridOf(other));
+        referenceBuildGrid(grid, core.project().cubesOf(other));
         referenceRefreshViews(grid);
-        TVoxel3DView renderer;
+        PointSplatRenderer renderer;
         PreviewImage frame;
-        renderer.BuildPoints(grid);
-        renderer.Render(frame, kPreviewSize, kPreviewSize, &grid, 180, 90, 0, palette, true);
+        renderer.buildPoints(grid);
+        renderer.render(frame, kPreviewSize, kPreviewSize, &grid, 180, 90, 0, palette, true);
         state.PauseTiming();
         core.selectSection(other); // the images below are the other section's
         state.ResumeTiming();
@@ -441,13 +441,13 @@ void registerAll() {
     };
     for (const SceneKey& key : all) {
         const bool big = key.size == 255;
-        g_rows.push_back({"1 buildvxl", key.name,
-                          add("buildvxl/Production/" + key.name,
+        g_rows.push_back({"1 buildGrid", key.name,
+                          add("buildGrid/Production/" + key.name,
                               [key](benchmark::State& s) { buildProduction(s, key); }),
                           add(
-                              "buildvxl/Reference/" + key.name,
+                              "buildGrid/Reference/" + key.name,
                               [key](benchmark::State& s) { buildReference(s, key); }, big),
-                          add("buildvxl/Memset/" + key.name,
+                          add("buildGrid/Memset/" + key.name,
                               [key](benchmark::State& s) { buildMemset(s, key); })});
         g_rows.push_back({"2 RefreshViews", key.name,
                           add("RefreshViews/Production/" + key.name,
@@ -481,12 +481,12 @@ void registerAll() {
             g_rows.push_back({"5 preview frame", suffix,
                               add("Preview/Production/" + suffix,
                                   [key, size](benchmark::State& s) {
-                                      previewFrame<TVoxel3DView>(s, key, size);
+                                      previewFrame<PointSplatRenderer>(s, key, size);
                                   }),
                               reference ? add(
                                               "Preview/Reference/" + suffix,
                                               [key, size](benchmark::State& s) {
-                                                  previewFrame<ReferenceVoxel3DView>(s, key, size);
+                                                  previewFrame<ReferencePointSplatRenderer>(s, key, size);
                                               },
                                               true)
                                         : "",

@@ -24,7 +24,7 @@ void reportEditorPeakMemory(int argc, char** argv) {
         fillPalette(*core);
         core->preview().setViewSize(kPreviewSize, kPreviewSize);
         // S1 as a project file, opened as the user would.
-        TSVXL project;
+        CubeList project;
         project.Cubes = {cube(0, 0, 0, 254, 254, 254, 40, true)};
         const std::string path = benchFile("memory.svxl");
         const auto bytes = writeProjectFile(project, 255, 255, 255);

@@ -7,7 +7,7 @@
 #include "ReferenceViewPainting.h"
 #include "ReferenceViewRefresh.h"
 #include "ViewPainting.h"
-#include "VoxelView.h"
+#include "SliceView.h"
 
 #include <QGuiApplication>
 
@@ -26,16 +26,16 @@ std::vector<SceneKey> scalingScenes() {
     return scenes;
 }
 
-TCube cube(int x1, int y1, int z1, int x2, int y2, int z2, int colour, bool draw) {
-    TCube c;
+Cube cube(int x1, int y1, int z1, int x2, int y2, int z2, int colour, bool draw) {
+    Cube c;
     c.X1 = x1, c.Y1 = y1, c.Z1 = z1, c.X2 = x2, c.Y2 = y2, c.Z2 = z2;
     c.Colour = uint8_t(colour);
     c.Draw = draw ? 1 : 0;
     return c;
 }
 
-std::vector<TCube> cubesOf(Kind kind, int size) {
-    std::vector<TCube> cubes;
+std::vector<Cube> cubesOf(Kind kind, int size) {
+    std::vector<Cube> cubes;
     switch (kind) {
     case Kind::Full:
         cubes.push_back(cube(0, 0, 0, size - 1, size - 1, size - 1, 40, true));
@@ -70,7 +70,7 @@ std::string benchFile(const std::string& name) {
 
 // A palette of distinct colours, loaded through a palette file.
 void fillPalette(EditorCore& core) {
-    TPalette palette{};
+    ColourTable palette{};
     for (std::size_t i = 0; i < palette.size(); ++i)
         palette[i] = PaletteColour{uint8_t(i * 3), uint8_t(i * 5), uint8_t(255 - i)};
     const std::string path = benchFile("palette.vpal");
@@ -82,18 +82,18 @@ void fillPalette(EditorCore& core) {
 }
 
 // The editor's own grid, which the build benchmarks rebuild in place.
-TVoxelSection& sectionOf(EditorCore& core) {
-    return const_cast<TVoxelSection&>(core.currentSection());
+VoxelSection& sectionOf(EditorCore& core) {
+    return const_cast<VoxelSection&>(core.currentSection());
 }
 
 // The pixel of in-plane cell (u, v) of a slice view after Open (zoom 4,
 // columns and rows flipped).
 std::pair<int, int> pixelOf(const EditorCore& core, int view, int u, int v) {
-    const TVoxelView& image = *core.currentSection().Views[std::size_t(view)];
+    const SliceView& image = *core.currentSection().Views[std::size_t(view)];
     return {(image.Width - 1 - u) * 4 + 1, (image.Height - 1 - v) * 4 + 1};
 }
 
-// A left drag in View3 from cell (u1, v1) to (u2, v2): a box across all of Z.
+// A left drag in SliceAlongZ from cell (u1, v1) to (u2, v2): a box across all of Z.
 void drawBox(EditorCore& core, int u1, int v1, int u2, int v2) {
     const auto [x1, y1] = pixelOf(core, 2, u1, v1);
     const auto [x2, y2] = pixelOf(core, 2, u2, v2);
@@ -108,7 +108,7 @@ void makeScene(Scene& scene, const SceneKey& key) {
     EditorCore& core = *scene.core;
     fillPalette(core);
     core.preview().setViewSize(kPreviewSize, kPreviewSize);
-    TSVXL list;
+    CubeList list;
     list.Cubes = cubesOf(key.kind, key.size);
     const uint8_t side = uint8_t(key.size);
     core.openProjectBytes(benchFile(key.name + ".svxl"), writeProjectFile(list, side, side, side));
@@ -138,7 +138,7 @@ ViewColours viewColours(const EditorCore& core) {
     return colours;
 }
 
-QImage viewImage(const TVoxelView& view, int zoom) {
+QImage viewImage(const SliceView& view, int zoom) {
     return QImage(view.Width * zoom, view.Height * zoom, QImage::Format_RGB32);
 }
 
@@ -148,28 +148,28 @@ void paintViewsProduction(EditorCore& core, std::array<QImage, 3>& images) {
     for (int view = 0; view < 3; ++view) {
         if (core.prepareViewPaint() != SliceViewPaint::Paint)
             continue;
-        const TVoxelSection& section = core.currentSection();
-        PaintView(images[std::size_t(view)], *section.Views[std::size_t(view)],
+        const VoxelSection& section = core.currentSection();
+        paintView(images[std::size_t(view)], *section.Views[std::size_t(view)],
                   section.Viewport[std::size_t(view)], core.outlines()[view], colours, kFace,
                   QGuiApplication::font());
     }
 }
 
 // The reference rays of the three views, each into the view's canvas.
-void referenceRefreshViews(TVoxelSection& section) {
+void referenceRefreshViews(VoxelSection& section) {
     for (auto& view : section.Views) {
         ReferenceViewImage image = referenceViewImage(section, *view);
         view->Depth = image.Depth;
         view->Canvas = std::move(image.Canvas);
     }
-    section.SetX(section.Tailer.XSize);
-    section.SetY(section.Tailer.YSize);
-    section.SetZ(section.Tailer.ZSize);
+    section.setX(section.Tailer.XSize);
+    section.setY(section.Tailer.YSize);
+    section.setZ(section.Tailer.ZSize);
 }
 
 void referencePaintViews(EditorCore& core, std::array<QImage, 3>& images) {
     const ViewColours colours = viewColours(core);
-    const TVoxelSection& section = core.currentSection();
+    const VoxelSection& section = core.currentSection();
     for (int view = 0; view < 3; ++view)
         referencePaintView(images[std::size_t(view)], *section.Views[std::size_t(view)],
                            section.Viewport[std::size_t(view)], core.outlines()[view], colours,
@@ -177,14 +177,14 @@ void referencePaintViews(EditorCore& core, std::array<QImage, 3>& images) {
 }
 
 std::array<QImage, 3> viewImages(const EditorCore& core) {
-    const TVoxelSection& section = core.currentSection();
+    const VoxelSection& section = core.currentSection();
     return {viewImage(*section.Views[0], 4), viewImage(*section.Views[1], 4),
             viewImage(*section.Views[2], 4)};
 }
 
-TPalette previewPalette(const EditorCore& core) {
-    TPalette palette{};
+ColourTable previewPalette(const EditorCore& core) {
+    ColourTable palette{};
     for (std::size_t i = 0; i < palette.size(); ++i)
-        palette[i] = TRGB{core.palette()[i].R, core.palette()[i].G, core.palette()[i].B};
+        palette[i] = Rgb{core.palette()[i].R, core.palette()[i].G, core.palette()[i].B};
     return palette;
 }

@@ -41,8 +41,8 @@ inline const std::vector<SceneKey> kScenarios = {{Kind::Full, 255, "S1"},
 // Full and empty grids of 32^3 .. 255^3.
 std::vector<SceneKey> scalingScenes();
 
-TCube cube(int x1, int y1, int z1, int x2, int y2, int z2, int colour, bool draw);
-std::vector<TCube> cubesOf(Kind kind, int size);
+Cube cube(int x1, int y1, int z1, int x2, int y2, int z2, int colour, bool draw);
+std::vector<Cube> cubesOf(Kind kind, int size);
 
 // An editor after New with the scene's cubes built and everything refreshed,
 // the preview 400 x 400.
@@ -59,25 +59,25 @@ std::string benchFile(const std::string& name);
 // A palette of distinct colours, loaded through a palette file.
 void fillPalette(EditorCore& core);
 // The editor's own grid, which the build benchmarks rebuild in place.
-TVoxelSection& sectionOf(EditorCore& core);
+VoxelSection& sectionOf(EditorCore& core);
 // The pixel of in-plane cell (u, v) of a slice view after Open (zoom 4,
 // columns and rows flipped).
 std::pair<int, int> pixelOf(const EditorCore& core, int view, int u, int v);
-// A left drag in View3 from cell (u1, v1) to (u2, v2): a box across all of Z.
+// A left drag in SliceAlongZ from cell (u1, v1) to (u2, v2): a box across all of Z.
 void drawBox(EditorCore& core, int u1, int v1, int u2, int v2);
 
 inline const QColor kFace(212, 208, 200);
 ViewColours viewColours(const EditorCore& core);
 // An image for a view at the zoom.
-QImage viewImage(const TVoxelView& view, int zoom);
+QImage viewImage(const SliceView& view, int zoom);
 // The window's paint of the three views after a repaint request.
 void paintViewsProduction(EditorCore& core, std::array<QImage, 3>& images);
 // The reference rays of the three views, each into the view's canvas.
-void referenceRefreshViews(TVoxelSection& section);
+void referenceRefreshViews(VoxelSection& section);
 void referencePaintViews(EditorCore& core, std::array<QImage, 3>& images);
 // Images for the three views at zoom 4.
 std::array<QImage, 3> viewImages(const EditorCore& core);
-TPalette previewPalette(const EditorCore& core);
+ColourTable previewPalette(const EditorCore& core);
 
 // A child process opens S1 as a project file, previews it at 400 x 400 and
 // paints the three views; its peak resident memory is printed.

@@ -30,9 +30,9 @@ constexpr int kGrid = 255;
 
 // count seeded cubes of 1 to 16 cells a side across the grid, one in ten
 // erasing, colours from the palette's shaded ramps.
-TSVXL manyCubes(int count) {
+CubeList manyCubes(int count) {
     std::mt19937 random(20);
-    TSVXL list;
+    CubeList list;
     for (int n = 0; n < count; ++n) {
         const auto corner = [&] { return int(random() % (kGrid - 16)); };
         const auto side = [&] { return int(random() % 16); };

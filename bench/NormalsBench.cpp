@@ -24,7 +24,7 @@
 #include "ReferenceNormals.h"
 #include "SafeSave.h"
 #include "TemplateVxl.h"
-#include "Voxel.h"
+#include "VxlModel.h"
 #include "VxlNormalsPatch.h"
 
 #include <QGuiApplication>
@@ -53,34 +53,34 @@ constexpr uint8_t kBenchType = kNormalsTypeRedAlert2;
 struct Shape {
     std::string name;
     int grid[3];
-    std::function<std::vector<normalshapes::SurfaceCell>(TVoxelSection&)> make;
+    std::function<std::vector<normalshapes::SurfaceCell>(VoxelSection&)> make;
 };
 
 std::vector<Shape> accuracyShapes() {
     using namespace normalshapes;
     return {
-        {"sphere r8", {24, 24, 24}, [](TVoxelSection& s) { return sphere(s, 8.0); }},
-        {"sphere r20", {48, 48, 48}, [](TVoxelSection& s) { return sphere(s, 20.0); }},
-        {"sphere r40", {88, 88, 88}, [](TVoxelSection& s) { return sphere(s, 40.0); }},
-        {"cylinder r20", {48, 48, 40}, [](TVoxelSection& s) { return cylinder(s, 20.0, 3, 8); }},
+        {"sphere r8", {24, 24, 24}, [](VoxelSection& s) { return sphere(s, 8.0); }},
+        {"sphere r20", {48, 48, 48}, [](VoxelSection& s) { return sphere(s, 20.0); }},
+        {"sphere r40", {88, 88, 88}, [](VoxelSection& s) { return sphere(s, 40.0); }},
+        {"cylinder r20", {48, 48, 40}, [](VoxelSection& s) { return cylinder(s, 20.0, 3, 8); }},
         {"slope 1,0,1",
          {48, 48, 48},
-         [](TVoxelSection& s) {
+         [](VoxelSection& s) {
              return slope(s, {1, 0, 1}, 8);
          }},
         {"slope 1,2,3",
          {48, 48, 48},
-         [](TVoxelSection& s) {
+         [](VoxelSection& s) {
              return slope(s, {1, 2, 3}, 8);
          }},
         {"slope 0,1,4",
          {48, 48, 48},
-         [](TVoxelSection& s) {
+         [](VoxelSection& s) {
              return slope(s, {0, 1, 4}, 8);
          }},
         {"slope 3,-1,1",
          {48, 48, 48},
-         [](TVoxelSection& s) {
+         [](VoxelSection& s) {
              return slope(s, {3, -1, 1}, 8);
          }},
     };
@@ -89,8 +89,8 @@ std::vector<Shape> accuracyShapes() {
 // Share of the face cells of a 24 x 22 x 20 box two or more cells from its
 // edges that get the entry closest to their face's axis.
 double boxFaceShare(std::span<const NormalVector> table, int radius) {
-    TVoxelSection section;
-    section.Resize(30, 30, 30);
+    VoxelSection section;
+    section.resizeGrid(30, 30, 30);
     const int low[3] = {3, 4, 5}, high[3] = {26, 25, 24};
     normalshapes::fill(section, [&](const Vec& p) {
         for (int a = 0; a < 3; ++a)
@@ -113,7 +113,7 @@ double boxFaceShare(std::span<const NormalVector> table, int radius) {
                     p[u] = i;
                     p[v] = j;
                     ++all;
-                    good += section.GetVoxel(p[0], p[1], p[2]).Normal == expected ? 1 : 0;
+                    good += section.getVoxel(p[0], p[1], p[2]).Normal == expected ? 1 : 0;
                 }
         }
     return 100.0 * good / all;
@@ -129,8 +129,8 @@ void printAccuracy() {
         const auto table = normalTableFor(type);
         const char* game = type == kNormalsTypeTiberianSun ? "ts" : "ra2";
         for (const Shape& shape : accuracyShapes()) {
-            TVoxelSection section;
-            section.Resize(shape.grid[0], shape.grid[1], shape.grid[2]);
+            VoxelSection section;
+            section.resizeGrid(shape.grid[0], shape.grid[1], shape.grid[2]);
             const auto cells = shape.make(section);
             for (int radius = 2; radius <= 7; ++radius) {
                 computeNormals(section, table, radius);
@@ -162,16 +162,16 @@ void printAccuracy() {
 
 // A document holding one 255^3 section: the template, resized.
 struct Scene {
-    TVoxel voxel;
-    TVoxelSection& section() { return *voxel.Sections.front(); }
+    VxlModel voxel;
+    VoxelSection& section() { return *voxel.Sections.front(); }
 };
 
 std::unique_ptr<Scene> makeScene(const std::string& name) {
     auto scene = std::make_unique<Scene>();
     const auto bytes = templateVxl();
-    (void)scene->voxel.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl");
-    TVoxelSection& section = scene->section();
-    section.Resize(255, 255, 255);
+    (void)scene->voxel.loadFromBytes(bytes.data(), bytes.size(), "template.vxl");
+    VoxelSection& section = scene->section();
+    section.resizeGrid(255, 255, 255);
     section.Tailer.NormalsType = kBenchType;
     if (name == "B255") {
         for (int x = 0; x < 255; ++x)
@@ -199,14 +199,14 @@ std::string benchFile(const std::string& name) {
 }
 
 void normalsProduction(benchmark::State& state, const std::string& name, int threads) {
-    TVoxelSection& section = scene(name).section();
+    VoxelSection& section = scene(name).section();
     for (auto _ : state)
         computeNormals(section, normalTableFor(kBenchType), defaultNormalRadius(kBenchType),
                        threads);
 }
 
 void normalsReference(benchmark::State& state, const std::string& name) {
-    TVoxelSection& section = scene(name).section();
+    VoxelSection& section = scene(name).section();
     for (auto _ : state)
         referenceComputeNormals(section, normalTableFor(kBenchType),
                                 defaultNormalRadius(kBenchType));
@@ -214,7 +214,7 @@ void normalsReference(benchmark::State& state, const std::string& name) {
 
 // What both exports write: the document through the safe save.
 void exportSave(benchmark::State& state, const std::string& name) {
-    TVoxel& voxel = scene(name).voxel;
+    VxlModel& voxel = scene(name).voxel;
     const std::string path = benchFile(name + ".vxl");
     for (auto _ : state)
         if (!saveVoxelFile(voxel, QString::fromStdString(path)))
@@ -222,15 +222,15 @@ void exportSave(benchmark::State& state, const std::string& name) {
     std::remove(path.c_str());
 }
 
-// The editor's whole export command (buildvxl, RefreshAll, the save) of a
+// The editor's whole export command (buildGrid, RefreshAll, the save) of a
 // project after New at 255^3: for B255 one cube over the grid; for S255 one
 // cube per column of the ball, spanning the column's cells of the ball.
 void exportCommand(benchmark::State& state, const std::string& name) {
     BenchDialogs dialogs;
     EditorCore core(dialogs);
-    TSVXL cubes;
+    CubeList cubes;
     const auto addCube = [&cubes](int x1, int y1, int z1, int x2, int y2, int z2) {
-        TCube c;
+        Cube c;
         c.X1 = x1, c.Y1 = y1, c.Z1 = z1, c.X2 = x2, c.Y2 = y2, c.Z2 = z2;
         c.Colour = 40;
         c.Draw = 1;
@@ -303,8 +303,8 @@ void fileNormalsPlain(benchmark::State& state, const std::string& name) {
     const std::string in = sceneFile(name);
     const std::string out = benchFile(name + "-plain.vxl");
     for (auto _ : state) {
-        TVoxel voxel;
-        if (!voxel.LoadFromFile(in)) {
+        VxlModel voxel;
+        if (!voxel.loadFromFile(in)) {
             state.SkipWithError("load failed");
             break;
         }
@@ -389,8 +389,8 @@ public:
 void reportMemory() {
     const pid_t child = fork();
     if (child == 0) {
-        TVoxelSection section;
-        section.Resize(255, 255, 255);
+        VoxelSection section;
+        section.resizeGrid(255, 255, 255);
         for (int x = 0; x < 255; ++x)
             for (int y = 0; y < 255; ++y)
                 section.fillColumn(x, y, 0, 254, kUsedBit | 40u << 8);

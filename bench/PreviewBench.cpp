@@ -11,12 +11,12 @@
 //   kvadrel-bench-preview --benchmark_repetitions=5
 //   kvadrel-bench-preview --benchmark_filter=Production/   (the fast one only)
 
-#include "AllSectionsView.h"
+#include "AllSectionsRenderer.h"
 #include "ReferenceAllSections.h"
 #include "ReferenceRenderer.h"
 #include "TemplateVxl.h"
-#include "Voxel.h"
-#include "Voxel3DView.h"
+#include "VxlModel.h"
+#include "PointSplatRenderer.h"
 #include "VoxelSection.h"
 
 #include <benchmark/benchmark.h>
@@ -40,25 +40,25 @@ namespace {
 enum Scene { kFullGrid, kFortyCubes, kTemplate };
 const char* const kSceneNames[] = {"full 255^3 grid", "255^3, 40 mixed cubes", "10^3 template"};
 
-TPalette benchPalette() {
-    TPalette palette{};
+ColourTable benchPalette() {
+    ColourTable palette{};
     for (std::size_t i = 0; i < palette.size(); ++i)
-        palette[i] = TRGB{uint8_t(i * 3), uint8_t(i * 5), uint8_t(i * 7)};
+        palette[i] = Rgb{uint8_t(i * 3), uint8_t(i * 5), uint8_t(i * 7)};
     return palette;
 }
 
-void fillFullGrid(TVoxelSection& section) {
-    section.Resize(255, 255, 255);
+void fillFullGrid(VoxelSection& section) {
+    section.resizeGrid(255, 255, 255);
     for (int x = 0; x < 255; ++x)
         for (int y = 0; y < 255; ++y)
             for (int z = 0; z < 255; ++z)
-                section.SetVoxel(x, y, z, TUnpackedVoxel{uint8_t((x + y + z) % 256), 0, 0, 1});
+                section.setVoxel(x, y, z, UnpackedCell{uint8_t((x + y + z) % 256), 0, 0, 1});
 }
 
 // 40 boxes in list order, some of them erasing, as cubes are built.
-void fillFortyCubes(TVoxelSection& section) {
-    section.Resize(255, 255, 255);
-    section.Clear();
+void fillFortyCubes(VoxelSection& section) {
+    section.resizeGrid(255, 255, 255);
+    section.clearCells();
     std::mt19937 random(40);
     auto pick = [&](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
@@ -72,28 +72,28 @@ void fillFortyCubes(TVoxelSection& section) {
         for (int x = x0; x <= x1; ++x)
             for (int y = y0; y <= y1; ++y)
                 for (int z = z0; z <= z1; ++z)
-                    section.SetVoxel(x, y, z, TUnpackedVoxel{colour, 0, 0, uint8_t(erase ? 0 : 1)});
+                    section.setVoxel(x, y, z, UnpackedCell{colour, 0, 0, uint8_t(erase ? 0 : 1)});
     }
 }
 
 struct SceneData {
-    TVoxel document; // owns the template's section
-    std::unique_ptr<TVoxelSection> own;
-    const TVoxelSection* section = nullptr;
+    VxlModel document; // owns the template's section
+    std::unique_ptr<VoxelSection> own;
+    const VoxelSection* section = nullptr;
 };
 
-const TVoxelSection& scene(int which) {
+const VoxelSection& scene(int which) {
     static std::map<int, std::unique_ptr<SceneData>> scenes;
     std::unique_ptr<SceneData>& data = scenes[which];
     if (!data) {
         data = std::make_unique<SceneData>();
         if (which == kTemplate) {
             const auto bytes = templateVxl();
-            if (!data->document.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl"))
+            if (!data->document.loadFromBytes(bytes.data(), bytes.size(), "template.vxl"))
                 throw std::runtime_error("the built-in template does not load");
             data->section = data->document.Sections.at(0).get();
         } else {
-            data->own = std::make_unique<TVoxelSection>();
+            data->own = std::make_unique<VoxelSection>();
             if (which == kFullGrid)
                 fillFullGrid(*data->own);
             else
@@ -104,7 +104,7 @@ const TVoxelSection& scene(int which) {
     return *data->section;
 }
 
-const TPalette kPalette = benchPalette();
+const ColourTable kPalette = benchPalette();
 
 double processCpuMilliseconds() {
     rusage usage{};
@@ -114,7 +114,7 @@ double processCpuMilliseconds() {
 }
 
 template <class Renderer, bool SkipHidden = true> void previewFrame(benchmark::State& state) {
-    const TVoxelSection& section = scene(int(state.range(0)));
+    const VoxelSection& section = scene(int(state.range(0)));
     const int size = int(state.range(1));
     Renderer renderer;
     if constexpr (!SkipHidden)
@@ -125,9 +125,9 @@ template <class Renderer, bool SkipHidden = true> void previewFrame(benchmark::S
     for (auto _ : state) {
         // Every cell gathered, as after a change of all of them (the scene's
         // section is the benchmark's own).
-        const_cast<TVoxelSection&>(section).allCellsChanging();
-        renderer.BuildPoints(section);
-        renderer.Render(image, size, size, &section, 180, 90, 0, kPalette, true);
+        const_cast<VoxelSection&>(section).allCellsChanging();
+        renderer.buildPoints(section);
+        renderer.render(image, size, size, &section, 180, 90, 0, kPalette, true);
         benchmark::DoNotOptimize(image.Pixels.data());
     }
     state.counters["points"] = renderer.PointCount;
@@ -145,9 +145,9 @@ void sceneArguments(benchmark::internal::Benchmark* bench) {
     bench->ArgNames({"scene", "size", "mag"})->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-BENCHMARK_TEMPLATE(previewFrame, TVoxel3DView)->Name("Production")->Apply(sceneArguments);
-BENCHMARK_TEMPLATE(previewFrame, TVoxel3DView, false)->Name("EveryPoint")->Apply(sceneArguments);
-BENCHMARK_TEMPLATE(previewFrame, ReferenceVoxel3DView)
+BENCHMARK_TEMPLATE(previewFrame, PointSplatRenderer)->Name("Production")->Apply(sceneArguments);
+BENCHMARK_TEMPLATE(previewFrame, PointSplatRenderer, false)->Name("EveryPoint")->Apply(sceneArguments);
+BENCHMARK_TEMPLATE(previewFrame, ReferencePointSplatRenderer)
     ->Name("Reference")
     ->Apply(sceneArguments)
     ->Iterations(1)
@@ -157,7 +157,7 @@ BENCHMARK_TEMPLATE(previewFrame, ReferenceVoxel3DView)
 // their own each, at scale 1/12 with one unit per cell: the size of a large
 // walker.
 struct SectionsScene {
-    std::vector<std::unique_ptr<TVoxelSection>> grids;
+    std::vector<std::unique_ptr<VoxelSection>> grids;
     std::vector<PlacedSection> placed;
 };
 
@@ -166,13 +166,13 @@ const SectionsScene& sectionsScene() {
         SectionsScene made;
         constexpr int kEdge = 40;
         for (int s = 0; s < 18; ++s) {
-            auto grid = std::make_unique<TVoxelSection>();
-            grid->Resize(kEdge, kEdge, kEdge);
+            auto grid = std::make_unique<VoxelSection>();
+            grid->resizeGrid(kEdge, kEdge, kEdge);
             for (int x = 0; x < kEdge; ++x)
                 for (int y = 0; y < kEdge; ++y)
                     for (int z = 0; z < kEdge; ++z)
-                        grid->SetVoxel(x, y, z,
-                                       TUnpackedVoxel{uint8_t((x + y + z + 9 * s) % 256), 0, 0, 1});
+                        grid->setVoxel(x, y, z,
+                                       UnpackedCell{uint8_t((x + y + z + 9 * s) % 256), 0, 0, 1});
             PlacedSection placed;
             placed.Grid = grid.get();
             placed.Scale = 1.0f / 12;
@@ -196,7 +196,7 @@ const SectionsScene& sectionsScene() {
 template <bool Reference> void allSectionsFrame(benchmark::State& state) {
     const SectionsScene& scene = sectionsScene();
     const double magnification = double(state.range(0));
-    TAllSectionsView renderer;
+    AllSectionsRenderer renderer;
     PreviewImage image;
     const double cpuBefore = processCpuMilliseconds();
     for (auto _ : state) {
@@ -204,7 +204,7 @@ template <bool Reference> void allSectionsFrame(benchmark::State& state) {
             image = referenceAllSections(scene.placed, 4, 400, 400, 180, 90, 0, kPalette,
                                          magnification, true);
         else
-            renderer.Render(image, 400, 400, scene.placed, 4, 180, 90, 0, kPalette,
+            renderer.render(image, 400, 400, scene.placed, 4, 180, 90, 0, kPalette,
                             AllSectionsLook{.Magnification = magnification, .HoleFix = true});
         benchmark::DoNotOptimize(image.Pixels.data());
     }
@@ -308,14 +308,14 @@ double peakMegabytes() {
 // Peak memory of production frames of the full grid, above the grid itself,
 // measured in this fresh process before any other benchmark runs.
 void reportFrameMemory() {
-    const TVoxelSection& section = scene(kFullGrid);
+    const VoxelSection& section = scene(kFullGrid);
     const double before = residentMegabytes();
     const double peakBefore = peakMegabytes();
     for (int size : {400, 1000}) {
-        TVoxel3DView renderer;
+        PointSplatRenderer renderer;
         PreviewImage image;
-        renderer.BuildPoints(section);
-        renderer.Render(image, size, size, &section, 180, 90, 0, kPalette, true);
+        renderer.buildPoints(section);
+        renderer.render(image, size, size, &section, 180, 90, 0, kPalette, true);
         std::printf("Full-grid frame at %dx%d: peak %.1f MB above the grid (%.1f MB resident "
                     "with the grid, peak before %.1f MB)\n",
                     size, size, peakMegabytes() - before, before, peakBefore);

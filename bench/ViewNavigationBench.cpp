@@ -12,7 +12,7 @@
 
 #include <BoxOutline.h>
 #include <VoxelSection.h>
-#include <VoxelView.h>
+#include <SliceView.h>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -33,10 +33,10 @@ constexpr int kBoxHeight = 370;
 const QColor kFace(240, 240, 240);
 
 // A 255^3 grid of 40 seeded random boxes, the views looking from the last slice.
-TVoxelSection& grid() {
-    static TVoxelSection* section = [] {
-        auto* s = new TVoxelSection();
-        s->Resize(kSize, kSize, kSize);
+VoxelSection& grid() {
+    static VoxelSection* section = [] {
+        auto* s = new VoxelSection();
+        s->resizeGrid(kSize, kSize, kSize);
         std::mt19937 random(14);
         std::uniform_int_distribution<int> cell(0, kSize - 1);
         for (int n = 0; n < 40; ++n) {
@@ -44,17 +44,17 @@ TVoxelSection& grid() {
             const int x1 = std::min(kSize - 1, x0 + cell(random) / 2);
             const int y1 = std::min(kSize - 1, y0 + cell(random) / 2);
             const uint32_t packed =
-                TVoxelSection::PackVoxel(TUnpackedVoxel{uint8_t(16 + n), 0, 0, 1});
+                VoxelSection::packVoxel(UnpackedCell{uint8_t(16 + n), 0, 0, 1});
             for (int x = x0; x <= x1; ++x)
                 for (int y = y0; y <= y1; ++y)
                     s->fillColumn(x, y, z0, std::min(kSize - 1, z0 + 60), packed);
         }
-        s->SetX(kSize - 1);
-        s->SetY(kSize - 1);
-        s->SetZ(kSize - 1);
+        s->setX(kSize - 1);
+        s->setY(kSize - 1);
+        s->setZ(kSize - 1);
         for (auto& view : s->Views) {
-            view->SetDir(1);
-            view->Refresh();
+            view->setDir(1);
+            view->refreshImage();
         }
         return s;
     }();
@@ -70,10 +70,10 @@ ViewColours colours() {
 
 // The viewports a user passes through: zooming in and out about the middle
 // of the box, then scrolling across the image at zoom 16 and at zoom 1.
-std::vector<TViewport> path() {
+std::vector<SliceViewport> path() {
     const ViewExtent extent{kSize, kSize, kBoxWidth, kBoxHeight};
-    std::vector<TViewport> steps;
-    TViewport v{0, 0, kDefaultViewZoom};
+    std::vector<SliceViewport> steps;
+    SliceViewport v{0, 0, kDefaultViewZoom};
     for (int i = 0; i < 4; ++i)
         steps.push_back(v = zoomedAbout(v, steppedZoom(v.Zoom, 1), 279, 185, extent));
     for (int i = 0; i < 40; ++i)
@@ -86,20 +86,20 @@ std::vector<TViewport> path() {
 }
 
 template <bool Reference> void repaintWhileMoving(benchmark::State& state) {
-    const TVoxelView& view = *grid().Views[2];
-    TTView outline;
-    Rectangle(10, 10, 0, 200, 180, kSize - 1, outline, 2);
+    const SliceView& view = *grid().Views[2];
+    ViewOutline outline;
+    outlineBox(10, 10, 0, 200, 180, kSize - 1, outline, 2);
     const ViewColours palette = colours();
-    const std::vector<TViewport> viewports = path();
+    const std::vector<SliceViewport> viewports = path();
     QImage image(kBoxWidth, kBoxHeight, QImage::Format_RGB32);
     const QFont font = QGuiApplication::font();
     std::size_t step = 0;
     for (auto _ : state) {
-        const TViewport& viewport = viewports[step++ % viewports.size()];
+        const SliceViewport& viewport = viewports[step++ % viewports.size()];
         if (Reference)
             referencePaintView(image, view, viewport, outline, palette, kFace, font);
         else
-            PaintView(image, view, viewport, outline, palette, kFace, font);
+            paintView(image, view, viewport, outline, palette, kFace, font);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["viewports"] = double(viewports.size());

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-BoxHandle HandleAt(int32_t U, int32_t V, const BoxRanges& box) {
+BoxHandle handleAt(int32_t U, int32_t V, const BoxRanges& box) {
     const bool insideU = box.MinU < U && U < box.MaxU;
     const bool insideV = box.MinV < V && V < box.MaxV;
     BoxHandle handle = BoxHandle::None;
@@ -27,8 +27,8 @@ BoxHandle HandleAt(int32_t U, int32_t V, const BoxRanges& box) {
     return handle;
 }
 
-PointerShape HandleCursor(int32_t U, int32_t V, const BoxRanges& box) {
-    switch (HandleAt(U, V, box)) {
+PointerShape handleCursor(int32_t U, int32_t V, const BoxRanges& box) {
+    switch (handleAt(U, V, box)) {
     case BoxHandle::MinUMinV:
     case BoxHandle::MaxUMaxV:
         return PointerShape::SizeNwse;
@@ -49,7 +49,7 @@ PointerShape HandleCursor(int32_t U, int32_t V, const BoxRanges& box) {
     return PointerShape::Arrow;
 }
 
-void DragHandle(BoxHandle handle, int32_t U, int32_t V, BoxRanges& box) {
+void dragBoxHandle(BoxHandle handle, int32_t U, int32_t V, BoxRanges& box) {
     switch (handle) {
     case BoxHandle::MinUMinV:
         box.MinU = U;
@@ -93,7 +93,7 @@ void DragHandle(BoxHandle handle, int32_t U, int32_t V, BoxRanges& box) {
     }
 }
 
-void Rectangle(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, int32_t Y2, int32_t Z2, TTView& list,
+void outlineBox(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, int32_t Y2, int32_t Z2, ViewOutline& list,
                int view) {
     list.clear();
     // The slice through the first corner: only the two in-plane axes vary.
@@ -118,7 +118,7 @@ void Rectangle(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, int32_t Y2, int32
         const bool edgeA = a == minA || a == maxA;
         for (int32_t b = minB; b <= maxB; ++b) {
             if (edgeA || b == minB || b == maxB) {
-                list.Cells.push_back(TOutlineCell{a, b});
+                list.Cells.push_back(OutlineCell{a, b});
             }
         }
     }

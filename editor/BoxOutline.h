@@ -12,23 +12,23 @@
 #include <vector>
 
 // One outline cell in voxel coordinates of the view's in-plane axes.
-struct TOutlineCell {
+struct OutlineCell {
     int32_t U = 0;
     int32_t V = 0;
-    friend bool operator==(const TOutlineCell&, const TOutlineCell&) = default;
+    friend bool operator==(const OutlineCell&, const OutlineCell&) = default;
 };
 
 // Outline of one view: its cells in ascending order.
-struct TTView {
-    std::vector<TOutlineCell> Cells;
+struct ViewOutline {
+    std::vector<OutlineCell> Cells;
     void clear() { Cells.clear(); }
 };
 
 // One outline list per view index.
-struct Ttempview {
-    TTView Views[kSliceViews];
-    TTView& operator[](int view) { return Views[view]; }
-    const TTView& operator[](int view) const { return Views[view]; }
+struct BoxOutline {
+    ViewOutline Views[kSliceViews];
+    ViewOutline& operator[](int view) { return Views[view]; }
+    const ViewOutline& operator[](int view) const { return Views[view]; }
 };
 
 // The six pointer shapes of the paint boxes.
@@ -68,16 +68,16 @@ enum class BoxHandle : uint8_t {
 // The handle under cell (U, V). Where a box one cell thin puts a cell on
 // several handles, the last of MinUMinV, MaxUMaxV, MaxUMinV, MinUMaxV, Move,
 // MaxV, MinV, MinU, MaxU that holds decides.
-BoxHandle HandleAt(int32_t U, int32_t V, const BoxRanges& box);
-PointerShape HandleCursor(int32_t U, int32_t V, const BoxRanges& box);
+BoxHandle handleAt(int32_t U, int32_t V, const BoxRanges& box);
+PointerShape handleCursor(int32_t U, int32_t V, const BoxRanges& box);
 // Moves the faces the handle stands for to (U, V); Move re-centres the box
 // on (U, V) with half its extent (rounded down) on each side.
-void DragHandle(BoxHandle handle, int32_t U, int32_t V, BoxRanges& box);
+void dragBoxHandle(BoxHandle handle, int32_t U, int32_t V, BoxRanges& box);
 
 // Rebuilds list for the box with corners (X1, Y1, Z1), (X2, Y2, Z2) as seen
 // in view 0..2: the border of the box's rectangle in the slice
 // through the first corner, in ascending X, then Y, then Z.
-void Rectangle(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, int32_t Y2, int32_t Z2, TTView& list,
+void outlineBox(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, int32_t Y2, int32_t Z2, ViewOutline& list,
                int view);
 
 // The in-plane coordinates (U, V) of a voxel in a view, and back.

@@ -1,7 +1,7 @@
 #include "BoxTool.h"
 
 #include <VoxelSection.h>
-#include <VoxelView.h>
+#include <SliceView.h>
 
 #include <algorithm>
 
@@ -15,14 +15,14 @@ int32_t& axisOf(int axis, int32_t& x, int32_t& y, int32_t& z) {
 
 // ---- Geometry -----------------------------------------------------------------
 
-bool BoxTool::hasView(const TVoxelSection& section, int view) {
+bool BoxTool::hasView(const VoxelSection& section, int view) {
     return view >= 0 && view < kSliceViews &&
            section.Views[static_cast<std::size_t>(view)] != nullptr;
 }
 
-BoxTool::Point BoxTool::voxelAt(const TVoxelSection& section, int view, ViewCell cell,
+BoxTool::Point BoxTool::voxelAt(const VoxelSection& section, int view, ViewCell cell,
                                 bool clampToImage, bool withDepth) {
-    const TVoxelView& image = *section.Views[static_cast<std::size_t>(view)];
+    const SliceView& image = *section.Views[static_cast<std::size_t>(view)];
     int32_t i = cell.Column;
     int32_t j = cell.Row;
     if (clampToImage) {
@@ -31,14 +31,14 @@ BoxTool::Point BoxTool::voxelAt(const TVoxelSection& section, int view, ViewCell
     }
     Point p;
     if (withDepth)
-        image.TranslateWithDepth(i, j, p.X, p.Y, p.Z);
+        image.translateWithDepth(i, j, p.X, p.Y, p.Z);
     else
-        image.TranslateNoDepth(i, j, p.X, p.Y, p.Z);
+        image.translateNoDepth(i, j, p.X, p.Y, p.Z);
     return p;
 }
 
-bool BoxTool::inside(const TVoxelSection& section, const Point& p) {
-    const TVoxelSectionTailer& tailer = section.Tailer;
+bool BoxTool::inside(const VoxelSection& section, const Point& p) {
+    const SectionTailer& tailer = section.Tailer;
     return p.X >= 0 && p.X < tailer.XSize && p.Y >= 0 && p.Y < tailer.YSize && p.Z >= 0 &&
            p.Z < tailer.ZSize;
 }
@@ -54,11 +54,11 @@ void BoxTool::boxFromCorners() {
 
 void BoxTool::outline(const Point& a, const Point& b) {
     for (int view = 0; view < kSliceViews; ++view)
-        Rectangle(a.X, a.Y, a.Z, b.X, b.Y, b.Z, m_outlines[view], view);
+        outlineBox(a.X, a.Y, a.Z, b.X, b.Y, b.Z, m_outlines[view], view);
 }
 
-void BoxTool::moveCorner2InPlane(const TVoxelSection& section, int view, const Point& p) {
-    const int depthAxis = section.Views[static_cast<std::size_t>(view)]->GetOrient();
+void BoxTool::moveCorner2InPlane(const VoxelSection& section, int view, const Point& p) {
+    const int depthAxis = section.Views[static_cast<std::size_t>(view)]->getOrient();
     if (depthAxis != 0)
         m_corner2.X = p.X;
     if (depthAxis != 1)
@@ -103,27 +103,27 @@ BoxToolEffect BoxTool::statusEffect(bool outlinesChanged) const {
 
 // ---- Events ----------------------------------------------------------------------
 
-BoxToolEffect BoxTool::press(const TVoxelSection& section, int view, ViewCell cell,
+BoxToolEffect BoxTool::press(const VoxelSection& section, int view, ViewCell cell,
                              MouseButton button) {
     return m_defined ? pressOnHandle(section, view, cell, button)
                      : pressToDraw(section, view, cell, button);
 }
 
-BoxToolEffect BoxTool::move(const TVoxelSection& section, int view, ViewCell cell) {
+BoxToolEffect BoxTool::move(const VoxelSection& section, int view, ViewCell cell) {
     return m_defined && m_dragging ? dragHandle(section, view, cell)
                                    : moveWhileDrawing(section, view, cell);
 }
 
-BoxToolEffect BoxTool::release(const TVoxelSection& section, int view, ViewCell cell) {
+BoxToolEffect BoxTool::release(const VoxelSection& section, int view, ViewCell cell) {
     return m_defined && m_dragging ? releaseHandle(section, view, cell)
                                    : releaseDrawing(section, view, cell);
 }
 
-BoxToolEffect BoxTool::pressToDraw(const TVoxelSection& section, int view, ViewCell cell,
+BoxToolEffect BoxTool::pressToDraw(const VoxelSection& section, int view, ViewCell cell,
                                    MouseButton button) {
     if (!hasView(section, view))
         return {};
-    const int depthAxis = section.Views[static_cast<std::size_t>(view)]->GetOrient();
+    const int depthAxis = section.Views[static_cast<std::size_t>(view)]->getOrient();
     // The clamped cell, with 0 on the view's depth axis, anchors the box.
     m_corner2 = voxelAt(section, view, cell, true, true);
     axisOf(depthAxis, m_corner2.X, m_corner2.Y, m_corner2.Z) = 0;
@@ -137,7 +137,7 @@ BoxToolEffect BoxTool::pressToDraw(const TVoxelSection& section, int view, ViewC
     return moveWhileDrawing(section, view, cell);
 }
 
-BoxToolEffect BoxTool::moveWhileDrawing(const TVoxelSection& section, int view, ViewCell cell) {
+BoxToolEffect BoxTool::moveWhileDrawing(const VoxelSection& section, int view, ViewCell cell) {
     if (!hasView(section, view) || !inside(section, voxelAt(section, view, cell, false, true)))
         return {};
     if (m_dragging) {
@@ -150,12 +150,12 @@ BoxToolEffect BoxTool::moveWhileDrawing(const TVoxelSection& section, int view, 
         const Point p = voxelAt(section, view, cell, false, true);
         int32_t u = 0, v = 0;
         inPlane(view, p.X, p.Y, p.Z, u, v);
-        m_pointers[static_cast<std::size_t>(view)] = HandleCursor(u, v, rangesFromCorners(view));
+        m_pointers[static_cast<std::size_t>(view)] = handleCursor(u, v, rangesFromCorners(view));
     }
     return statusEffect(false);
 }
 
-BoxToolEffect BoxTool::releaseDrawing(const TVoxelSection& section, int view, ViewCell cell) {
+BoxToolEffect BoxTool::releaseDrawing(const VoxelSection& section, int view, ViewCell cell) {
     if (!m_dragging || !hasView(section, view))
         return {};
     moveCorner2InPlane(section, view, voxelAt(section, view, cell, true, false));
@@ -165,14 +165,14 @@ BoxToolEffect BoxTool::releaseDrawing(const TVoxelSection& section, int view, Vi
     return {true, true, false, {}};
 }
 
-BoxToolEffect BoxTool::pressOnHandle(const TVoxelSection& section, int view, ViewCell cell,
+BoxToolEffect BoxTool::pressOnHandle(const VoxelSection& section, int view, ViewCell cell,
                                      MouseButton button) {
     if (!hasView(section, view) || !inside(section, voxelAt(section, view, cell, false, true)))
         return {};
     const Point p = voxelAt(section, view, cell, true, false);
     int32_t u = 0, v = 0;
     inPlane(view, p.X, p.Y, p.Z, u, v);
-    m_handle = HandleAt(u, v, rangesFromBox(view));
+    m_handle = handleAt(u, v, rangesFromBox(view));
     if (button == MouseButton::Left && m_handle != BoxHandle::None) {
         m_dragging = true;
         return dragHandle(section, view, cell);
@@ -181,20 +181,20 @@ BoxToolEffect BoxTool::pressOnHandle(const TVoxelSection& section, int view, Vie
     return {true, false, false, {}};
 }
 
-BoxToolEffect BoxTool::dragHandle(const TVoxelSection& section, int view, ViewCell cell) {
+BoxToolEffect BoxTool::dragHandle(const VoxelSection& section, int view, ViewCell cell) {
     if (!m_dragging || !m_defined || !hasView(section, view))
         return {};
     const Point p = voxelAt(section, view, cell, true, false);
     int32_t u = 0, v = 0;
     inPlane(view, p.X, p.Y, p.Z, u, v);
     BoxRanges ranges = rangesFromBox(view);
-    DragHandle(m_handle, u, v, ranges);
+    dragBoxHandle(m_handle, u, v, ranges);
     storeRanges(view, ranges);
     outline(Point{m_box.MinX, m_box.MinY, m_box.MinZ}, Point{m_box.MaxX, m_box.MaxY, m_box.MaxZ});
     return statusEffect(true);
 }
 
-BoxToolEffect BoxTool::releaseHandle(const TVoxelSection& section, int view, ViewCell cell) {
+BoxToolEffect BoxTool::releaseHandle(const VoxelSection& section, int view, ViewCell cell) {
     if (!m_dragging || !hasView(section, view))
         return {};
     // The status keeps the box of this last move, faces not yet in order.
@@ -219,7 +219,7 @@ void BoxTool::setBox(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, int32_t Y2,
 
 void BoxTool::dropBox() {
     m_defined = false;
-    for (TTView& list : m_outlines.Views)
+    for (ViewOutline& list : m_outlines.Views)
         list.clear();
 }
 

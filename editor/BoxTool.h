@@ -22,7 +22,7 @@
 #include <array>
 #include <cstdint>
 
-class TVoxelSection;
+class VoxelSection;
 
 // Inclusive corners of a box on the grid.
 struct VoxelBox {
@@ -51,9 +51,9 @@ class BoxTool {
 public:
     // Events of slice view view (0..2). A view without a slice image is
     // passed over.
-    BoxToolEffect press(const TVoxelSection& section, int view, ViewCell cell, MouseButton button);
-    BoxToolEffect move(const TVoxelSection& section, int view, ViewCell cell);
-    BoxToolEffect release(const TVoxelSection& section, int view, ViewCell cell);
+    BoxToolEffect press(const VoxelSection& section, int view, ViewCell cell, MouseButton button);
+    BoxToolEffect move(const VoxelSection& section, int view, ViewCell cell);
+    BoxToolEffect release(const VoxelSection& section, int view, ViewCell cell);
 
     // Makes the box with corners (X1, Y1, Z1) and (X2, Y2, Z2), in either
     // order per axis, the defined box, as if drawn from the second corner to
@@ -76,7 +76,7 @@ public:
     bool started() const { return m_started; }
     const VoxelBox& box() const { return m_box; }
     BoxHandle grabbedHandle() const { return m_handle; }
-    const Ttempview& outlines() const { return m_outlines; }
+    const BoxOutline& outlines() const { return m_outlines; }
     // The pointer shape over each slice view, by view index.
     PointerShape pointer(int view) const { return m_pointers[static_cast<std::size_t>(view)]; }
     const std::array<PointerShape, kSliceViews>& pointers() const { return m_pointers; }
@@ -88,21 +88,21 @@ private:
 
     // The voxel under an image cell: clamped into the image or not, on the
     // cell's slice or at the view's depth origin.
-    static Point voxelAt(const TVoxelSection& section, int view, ViewCell cell, bool clampToImage,
+    static Point voxelAt(const VoxelSection& section, int view, ViewCell cell, bool clampToImage,
                          bool withDepth);
-    static bool inside(const TVoxelSection& section, const Point& p);
-    static bool hasView(const TVoxelSection& section, int view);
+    static bool inside(const VoxelSection& section, const Point& p);
+    static bool hasView(const VoxelSection& section, int view);
 
-    BoxToolEffect pressToDraw(const TVoxelSection& section, int view, ViewCell cell,
+    BoxToolEffect pressToDraw(const VoxelSection& section, int view, ViewCell cell,
                               MouseButton button);
-    BoxToolEffect moveWhileDrawing(const TVoxelSection& section, int view, ViewCell cell);
-    BoxToolEffect releaseDrawing(const TVoxelSection& section, int view, ViewCell cell);
-    BoxToolEffect pressOnHandle(const TVoxelSection& section, int view, ViewCell cell,
+    BoxToolEffect moveWhileDrawing(const VoxelSection& section, int view, ViewCell cell);
+    BoxToolEffect releaseDrawing(const VoxelSection& section, int view, ViewCell cell);
+    BoxToolEffect pressOnHandle(const VoxelSection& section, int view, ViewCell cell,
                                 MouseButton button);
-    BoxToolEffect dragHandle(const TVoxelSection& section, int view, ViewCell cell);
-    BoxToolEffect releaseHandle(const TVoxelSection& section, int view, ViewCell cell);
+    BoxToolEffect dragHandle(const VoxelSection& section, int view, ViewCell cell);
+    BoxToolEffect releaseHandle(const VoxelSection& section, int view, ViewCell cell);
 
-    void moveCorner2InPlane(const TVoxelSection& section, int view, const Point& p);
+    void moveCorner2InPlane(const VoxelSection& section, int view, const Point& p);
     void boxFromCorners();
     void outline(const Point& a, const Point& b);
     BoxRanges rangesFromCorners(int view) const;
@@ -118,7 +118,7 @@ private:
     bool m_dragging = false;
     bool m_started = false;
     BoxHandle m_handle = BoxHandle::None;
-    Ttempview m_outlines;
+    BoxOutline m_outlines;
     std::array<PointerShape, kSliceViews> m_pointers{PointerShape::Arrow, PointerShape::Arrow,
                                                      PointerShape::Arrow};
 };

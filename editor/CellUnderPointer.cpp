@@ -1,6 +1,6 @@
 #include "CellUnderPointer.h"
 
-#include <VoxelView.h>
+#include <SliceView.h>
 
 #include <cstddef>
 
@@ -15,14 +15,14 @@ int32_t floorDivide(int32_t value, int32_t divisor) {
 
 } // namespace
 
-std::optional<CellUnderPointer> cellUnderPointer(const TVoxelSection& section, int view, int32_t x,
+std::optional<CellUnderPointer> cellUnderPointer(const VoxelSection& section, int view, int32_t x,
                                                  int32_t y) {
     if (view < 0 || view >= kSliceViews)
         return std::nullopt;
-    const TVoxelView* image = section.Views[static_cast<std::size_t>(view)].get();
+    const SliceView* image = section.Views[static_cast<std::size_t>(view)].get();
     if (image == nullptr)
         return std::nullopt;
-    const TViewport& viewport = section.Viewport[static_cast<std::size_t>(view)];
+    const SliceViewport& viewport = section.Viewport[static_cast<std::size_t>(view)];
     const int32_t zoom = viewport.Zoom > 0 ? viewport.Zoom : 1;
     const int32_t column = floorDivide(x - viewport.OffsetX, zoom);
     const int32_t row = floorDivide(y - viewport.OffsetY, zoom);
@@ -32,8 +32,8 @@ std::optional<CellUnderPointer> cellUnderPointer(const TVoxelSection& section, i
         return std::nullopt;
 
     CellUnderPointer cell;
-    image->TranslateWithDepth(column, row, cell.X, cell.Y, cell.Z);
-    const TViewPixel& pixel = image->pixel(column, row);
+    image->translateWithDepth(column, row, cell.X, cell.Y, cell.Z);
+    const ViewPixel& pixel = image->pixel(column, row);
     if (pixel.Value != kNoHit) {
         // The ray stopped at the cell it shows.
         int32_t& along = image->Orient == 0 ? cell.X : image->Orient == 1 ? cell.Y : cell.Z;

@@ -23,7 +23,7 @@ struct CellUnderPointer {
 // The cell under the view's pixel (x, y), through the view's viewport (its
 // offset and zoom) and its image as last rebuilt; nothing when the pixel lies
 // outside the image or the view has no image.
-std::optional<CellUnderPointer> cellUnderPointer(const TVoxelSection& section, int view, int32_t x,
+std::optional<CellUnderPointer> cellUnderPointer(const VoxelSection& section, int view, int32_t x,
                                                  int32_t y);
 
 // "Cell 5, 5, 12: colour 170", "Cell 5, 5, 12: empty"; "" for nothing.

@@ -1,7 +1,7 @@
 #pragma once
 
 // The user's commands, one entry each: the control's name (its object name
-// in the window, e.g. "Open1", "SpeedButton3", "Undo1"), its menu text or
+// in the window, e.g. "file.new", "tools.editMode", "edit.undo"), its menu text or
 // tool button hint, its shortcuts, where it appears, the rules that say
 // whether it is enabled, shown and checked (read from the editor's state)
 // and its action. The window builds its menus, pop-up menus, tool buttons'

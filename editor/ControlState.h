@@ -85,40 +85,40 @@ struct ControlState {
     const ActionState& menu(std::string_view id) const;
 
     // File > "Open Recent".
-    RecentMenuState OpenRecent1;
+    RecentMenuState RecentProjects;
 
     // The step field: enabled exactly while editable; its text and the step
-    // read from it. Timer1 runs exactly while editable.
-    WidgetState spin3Djmp{false, true};
-    std::string spin3DjmpText = "10";
-    int32_t spin3DjmpValue = 10;
-    bool Timer1Enabled = false;
+    // read from it. PreviewTimer runs exactly while editable.
+    WidgetState RotationStepBox{false, true};
+    std::string RotationStepText = "10";
+    int32_t RotationStepValue = 10;
+    bool PreviewTimerEnabled = false;
 
     // The preview's mode button caption ("R" or "N"), the magnification panel
-    // and the magnification caption drawn on View0 ("2x").
-    std::string SpeedButton1Caption = "R";
-    bool Panel6Visible = false;
-    std::string View0Caption = "2x";
+    // and the magnification caption drawn on PreviewBox ("2x").
+    std::string RotateModeCaption = "R";
+    bool MagnifierPanelVisible = false;
+    std::string PreviewCaption = "2x";
 
     // The cube list of the tools.
-    CubeListState ComboBox1;
+    CubeListState CubeListBox;
     // The list of sections below it (their names, the current one chosen):
     // shown while the project has several sections, enabled while editable.
     CubeListState SectionList;
-    // One swatch per entry of ComboBox1.
-    std::vector<CubeSwatchState> ComboBox1Swatches;
+    // One swatch per entry of CubeListBox.
+    std::vector<CubeSwatchState> CubeListSwatchColours;
 
     // Caption labels of the tool column.
-    CaptionLabelState lblrot;
-    CaptionLabelState lbltools;
-    CaptionLabelState lblPalette;
+    CaptionLabelState RotationLabel;
+    CaptionLabelState ToolsLabel;
+    CaptionLabelState PaletteLabel;
 
     // Active colour swatch and its label.
-    PaletteColour pnlActiveColour;
-    std::string lblActiveColour = "-";
+    PaletteColour ActiveColourPanel;
+    std::string ActiveColourLabel = "-";
     // The palette panel names the cell under the pointer in a tooltip while
     // its cells show their colours (editable).
-    bool cnvPaletteToolTips = false;
+    bool PaletteToolTips = false;
 
     // View panels.
     PanelBackgroundState MainPanel;
@@ -126,7 +126,7 @@ struct ControlState {
     PanelBackgroundState RightViews;
 
     // Pointer shape over each slice view, by view index (SliceViews.h); the
-    // preview's View0 always shows the arrow.
+    // preview's PreviewBox always shows the arrow.
     std::array<PointerShape, kSliceViews> Cursors{PointerShape::Arrow, PointerShape::Arrow,
                                                   PointerShape::Arrow};
 

@@ -8,7 +8,7 @@
 #include "ProjectStorage.h"
 
 #include <Errors.h>
-#include <VoxelView.h>
+#include <SliceView.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,15 +25,15 @@ const PaletteColour kYellow{255, 255, 0};
 } // namespace
 
 // The preview shows the section the views show: the project's current one.
-TVoxelSection* EditorCore::PreviewHost::SelectLastSection() {
-    TVoxelSection* current = m_core.m_project.section();
+VoxelSection* EditorCore::PreviewHost::selectLastSection() {
+    VoxelSection* current = m_core.m_project.section();
     if (current == nullptr)
         return nullptr;
     m_core.m_currentSection = current;
     return current;
 }
 
-bool EditorCore::PreviewHost::PlaceSections(std::vector<PlacedSection>& Sections,
+bool EditorCore::PreviewHost::placeSections(std::vector<PlacedSection>& Sections,
                                             int32_t& Current) {
     const VoxelProject& project = m_core.m_project;
     if (!project.loaded())
@@ -45,7 +45,7 @@ bool EditorCore::PreviewHost::PlaceSections(std::vector<PlacedSection>& Sections
 
 EditorCore::EditorCore(EditorDialogs& dialogs) : m_dialogs(dialogs) {
     setEditable(false);
-    m_startupSection = std::make_unique<TVoxelSection>();
+    m_startupSection = std::make_unique<VoxelSection>();
     m_currentSection = m_startupSection.get();
     setActiveColour(16);
     notify(EditorChange::Controls);
@@ -134,12 +134,12 @@ void EditorCore::setEditable(bool editable) {
 }
 
 void EditorCore::resetAfterLoad() {
-    TVoxelSection& section = *m_currentSection;
+    VoxelSection& section = *m_currentSection;
     m_navigation.reset(section);
     ViewNavigation::cursorToLastCells(section);
     for (auto& view : section.Views)
         if (view)
-            view->SetDir(1);
+            view->setDir(1);
     setActiveColour(16);
     m_box.dropBox();
     // A loaded project starts a history of its own.
@@ -182,7 +182,7 @@ void EditorCore::setActiveColour(int32_t index) {
     const PaletteColour colour = index >= 0 && index < static_cast<int32_t>(kPaletteEntries)
                                      ? m_palette[static_cast<std::size_t>(index)]
                                      : PaletteColour{};
-    m_swatch = m_editable ? colour : GreyColour(colour);
+    m_swatch = m_editable ? colour : greyColour(colour);
     m_swatchLabel = activeColourLabel(index);
     repaintPalette();
 }
@@ -196,7 +196,7 @@ void EditorCore::pickPaletteColour(int32_t x, int32_t y, int32_t panelWidth, int
 
 PaletteColour EditorCore::paletteCellColour(int index) const {
     const PaletteColour colour = m_palette[static_cast<std::size_t>(std::clamp(index, 0, 255))];
-    return m_editable ? colour : GreyColour(colour);
+    return m_editable ? colour : greyColour(colour);
 }
 
 // ---- Repaints -----------------------------------------------------------------------
@@ -204,12 +204,12 @@ PaletteColour EditorCore::paletteCellColour(int index) const {
 void EditorCore::refreshViews() {
     if (!m_editable)
         return;
-    TVoxelSection& section = *m_currentSection;
+    VoxelSection& section = *m_currentSection;
     // Each view's rays start at its slice (the outermost one unless stepped).
     m_navigation.placeCursor(section);
     for (auto& view : section.Views)
         if (view)
-            view->Refresh();
+            view->refreshImage();
     // Painting a view puts the cursor on the last slice of every axis, where
     // the next refresh starts its rays.
     ViewNavigation::cursorToLastCells(section);
@@ -234,9 +234,9 @@ void EditorCore::resetPreview() {
 SliceViewPaint EditorCore::prepareViewPaint() {
     if (!m_editable)
         return SliceViewPaint::Blank;
-    TVoxelSection& section = *m_currentSection;
+    VoxelSection& section = *m_currentSection;
     ViewNavigation::cursorToLastCells(section);
-    return m_project.document().IsLoaded() ? SliceViewPaint::Paint : SliceViewPaint::Keep;
+    return m_project.document().isLoaded() ? SliceViewPaint::Paint : SliceViewPaint::Keep;
 }
 
 // ---- The named controls ------------------------------------------------------------------
@@ -255,25 +255,25 @@ ControlState EditorCore::controls() const {
     for (const MenuEntry& entry : menuTable())
         c.Menus.push_back({rule(entry.Enabled, true), rule(entry.Visible, true), false, {}});
 
-    c.OpenRecent1.Enabled = !m_recentFiles.empty();
+    c.RecentProjects.Enabled = !m_recentFiles.empty();
     for (const std::string& path : m_recentFiles.paths())
-        c.OpenRecent1.Items.push_back({recentFileCaption(path), path});
-    c.spin3Djmp.Enabled = editable;
-    c.Timer1Enabled = editable;
-    c.SpeedButton1Caption = m_preview.modeCaption();
-    c.Panel6Visible = m_preview.magnifierPanelShown();
-    c.spin3DjmpText = m_preview.stepText();
-    c.spin3DjmpValue = m_preview.rotateStep();
-    c.View0Caption = m_preview.magnificationCaption();
+        c.RecentProjects.Items.push_back({recentFileCaption(path), path});
+    c.RotationStepBox.Enabled = editable;
+    c.PreviewTimerEnabled = editable;
+    c.RotateModeCaption = m_preview.modeCaption();
+    c.MagnifierPanelVisible = m_preview.magnifierPanelShown();
+    c.RotationStepText = m_preview.stepText();
+    c.RotationStepValue = m_preview.rotateStep();
+    c.PreviewCaption = m_preview.magnificationCaption();
 
-    c.ComboBox1.Enabled = editable;
-    c.ComboBox1.Visible = m_mode == EditorMode::Edit;
+    c.CubeListBox.Enabled = editable;
+    c.CubeListBox.Visible = m_mode == EditorMode::Edit;
     for (int32_t index = 0; index < m_project.cubeCount(); ++index) {
-        c.ComboBox1.Items.push_back("Cube " + std::to_string(index + 1));
-        const TCube& cube = m_project.cube(index);
-        c.ComboBox1Swatches.push_back({m_palette[cube.Colour], cube.Draw == 0});
+        c.CubeListBox.Items.push_back("Cube " + std::to_string(index + 1));
+        const Cube& cube = m_project.cube(index);
+        c.CubeListSwatchColours.push_back({m_palette[cube.Colour], cube.Draw == 0});
     }
-    c.ComboBox1.ItemIndex = m_selectedCube;
+    c.CubeListBox.ItemIndex = m_selectedCube;
     c.SectionList.Enabled = editable;
     c.SectionList.Visible =
         editable && m_project.sectionCount() > 1 &&
@@ -285,11 +285,11 @@ ControlState EditorCore::controls() const {
     }
 
     if (m_captionsLit)
-        for (CaptionLabelState* label : {&c.lbltools, &c.lblrot, &c.lblPalette})
+        for (CaptionLabelState* label : {&c.ToolsLabel, &c.RotationLabel, &c.PaletteLabel})
             *label = CaptionLabelState{false, kNavy, kYellow};
-    c.pnlActiveColour = m_swatch;
-    c.lblActiveColour = m_swatchLabel;
-    c.cnvPaletteToolTips = editable;
+    c.ActiveColourPanel = m_swatch;
+    c.ActiveColourLabel = m_swatchLabel;
+    c.PaletteToolTips = editable;
     if (m_panelColour)
         for (PanelBackgroundState* panel : {&c.MainPanel, &c.LeftViews, &c.RightViews})
             *panel = PanelBackgroundState{false, *m_panelColour};

@@ -28,7 +28,7 @@
 #include "GamePalette.h"
 #include "MouseButton.h"
 #include "Palette.h"
-#include "PreviewControls.h"
+#include "PreviewController.h"
 #include "RecentFiles.h"
 #include "SliceViewPaint.h"
 #include "UnsavedChanges.h"
@@ -263,7 +263,7 @@ public:
     // The slice (cell index on the view's axis) a view shows while it is not
     // at its outermost one; nothing there.
     std::optional<int32_t> shownSlice(int view) const;
-    const TViewport& viewport(int view) const;
+    const SliceViewport& viewport(int view) const;
     // The sign that part of the view's image lies outside its box; none while
     // not editable or where the image fits.
     ScrollThumbs scrollThumbs(int view) const;
@@ -335,16 +335,16 @@ public:
     int32_t activeColour() const { return m_activeColour; }
     int32_t selectedCube() const { return m_selectedCube; }
     const BoxTool& box() const { return m_box; }
-    const Ttempview& outlines() const { return m_box.outlines(); }
+    const BoxOutline& outlines() const { return m_box.outlines(); }
     bool isEditable() const { return m_editable; }
     const std::string& fileName() const { return m_fileName; }
     const VoxelProject& project() const { return m_project; }
-    const TSVXL& cubes() const { return m_project.cubes(); }
-    const TVoxelSection& currentSection() const { return *m_currentSection; }
+    const CubeList& cubes() const { return m_project.cubes(); }
+    const VoxelSection& currentSection() const { return *m_currentSection; }
     const PaletteTable& palette() const { return m_palette; }
     // The preview's own controls (rotation, magnification, presets).
-    TPreviewControls& preview() { return m_preview; }
-    const TPreviewControls& preview() const { return m_preview; }
+    PreviewController& preview() { return m_preview; }
+    const PreviewController& preview() const { return m_preview; }
     EditorDialogs& dialogs() { return m_dialogs; }
 
 private:
@@ -352,11 +352,11 @@ private:
     class PreviewHost : public IPreviewHost {
     public:
         explicit PreviewHost(EditorCore& core) : m_core(core) {}
-        bool IsEditable() const override { return m_core.m_editable; }
-        TVoxelSection* SelectLastSection() override;
-        const TPalette& Palette() const override { return m_core.m_palette; }
-        bool PlaceSections(std::vector<PlacedSection>& Sections, int32_t& Current) override;
-        void Repainted() override { m_core.notify(EditorChange::Preview); }
+        bool isEditable() const override { return m_core.m_editable; }
+        VoxelSection* selectLastSection() override;
+        const ColourTable& Palette() const override { return m_core.m_palette; }
+        bool placeSections(std::vector<PlacedSection>& Sections, int32_t& Current) override;
+        void previewRepainted() override { m_core.notify(EditorChange::Preview); }
 
     private:
         EditorCore& m_core;
@@ -380,7 +380,7 @@ private:
     void showSelectedCube(int32_t index);
     // cube with the box's corners, the active colour and draw or erase; the
     // rest of cube (its reserved bytes) is kept.
-    TCube cubeFromBox(TCube cube) const;
+    Cube cubeFromBox(Cube cube) const;
     // Runs a change of the cube list. A change the project refuses (a box
     // outside the grid, ...) changes nothing; it is shown as a warning and
     // false returned.
@@ -434,8 +434,8 @@ private:
 
     EditorDialogs& m_dialogs;
     VoxelProject m_project;
-    std::unique_ptr<TVoxelSection> m_startupSection;
-    TVoxelSection* m_currentSection = nullptr;
+    std::unique_ptr<VoxelSection> m_startupSection;
+    VoxelSection* m_currentSection = nullptr;
     std::string m_programDirectory;
     PaletteTable m_palette{};
 
@@ -481,7 +481,7 @@ private:
     RecentFiles m_recentFiles;
 
     PreviewHost m_previewHost{*this};
-    TPreviewControls m_preview{m_previewHost};
+    PreviewController m_preview{m_previewHost};
     std::function<void(EditorChange)> m_listener;
     RepaintCounters m_repaints;
 };

@@ -60,7 +60,7 @@ void EditorCore::selectCube(int listIndex) {
 
 void EditorCore::showSelectedCube(int32_t index) {
     m_selectedCube = index;
-    const TCube& cube = m_project.cube(index);
+    const Cube& cube = m_project.cube(index);
     m_box.setBox(cube.X1, cube.Y1, cube.Z1, cube.X2, cube.Y2, cube.Z2);
     setDrawing(cube.Draw != 0);
     setActiveColour(cube.Colour);
@@ -79,7 +79,7 @@ bool EditorCore::cubeSelected() const {
 
 // ---- Cubes ---------------------------------------------------------------------------
 
-TCube EditorCore::cubeFromBox(TCube cube) const {
+Cube EditorCore::cubeFromBox(Cube cube) const {
     const VoxelBox& box = m_box.box();
     cube.X1 = box.MinX, cube.Y1 = box.MinY, cube.Z1 = box.MinZ;
     cube.X2 = box.MaxX, cube.Y2 = box.MaxY, cube.Z2 = box.MaxZ;
@@ -106,7 +106,7 @@ void EditorCore::createCubeFromBox() {
     runCommand([&] {
         if (!m_editable || m_mode != EditorMode::Cube || !m_box.started())
             return;
-        if (!storeChange([&] { m_project.addCube(cubeFromBox(TCube{})); }))
+        if (!storeChange([&] { m_project.addCube(cubeFromBox(Cube{})); }))
             return;
         m_box.dropBox();
         m_box.disarm();
@@ -199,7 +199,7 @@ void EditorCore::redo() {
 // ---- The pointer over the slice views ---------------------------------------------------
 
 ViewCell EditorCore::cellAt(int view, int32_t x, int32_t y) const {
-    const TViewport& viewport = m_currentSection->Viewport[static_cast<std::size_t>(view)];
+    const SliceViewport& viewport = m_currentSection->Viewport[static_cast<std::size_t>(view)];
     const int32_t zoom = viewport.Zoom > 0 ? viewport.Zoom : 1;
     return ViewCell{(x - viewport.OffsetX) / zoom, (y - viewport.OffsetY) / zoom};
 }

@@ -5,10 +5,10 @@
 
 #include "CellUnderPointer.h"
 
-#include <VoxelView.h>
+#include <SliceView.h>
 
 std::optional<int32_t> EditorCore::cubeUnder(int view, int32_t x, int32_t y) const {
-    const TVoxelSection& section = *m_currentSection;
+    const VoxelSection& section = *m_currentSection;
     const std::optional<CellUnderPointer> cell = cellUnderPointer(section, view, x, y);
     if (!cell)
         return std::nullopt;
@@ -20,8 +20,8 @@ std::optional<int32_t> EditorCore::cubeUnder(int view, int32_t x, int32_t y) con
     }
     // Nothing is shown: the first cell along the view's ray that a cube
     // holds (an erase cube, or cubes that one erases).
-    const TVoxelView& image = *section.Views[static_cast<std::size_t>(view)];
-    const int axis = image.GetOrient();
+    const SliceView& image = *section.Views[static_cast<std::size_t>(view)];
+    const int axis = image.getOrient();
     const int32_t step = image.Dir == 0 ? 1 : -1;
     const int32_t depth = section.axisSize(axis);
     for (; at[axis] >= 0 && at[axis] < depth; at[axis] += step) {

@@ -9,7 +9,7 @@
 #include "VxlImport.h"
 
 #include <Errors.h>
-#include <Voxel.h>
+#include <VxlModel.h>
 
 #include <QFileInfo>
 #include <QString>
@@ -67,7 +67,7 @@ bool EditorCore::importVxlAt(const std::string& path) {
     runCommand([&] {
         // The file is read, the sections chosen and their cubes worked out
         // before the current project changes.
-        const std::unique_ptr<TVoxel> file = readVxlForImport(path);
+        const std::unique_ptr<VxlModel> file = readVxlForImport(path);
         int choice = kAllSections;
         if (file->Sections.size() > 1) {
             const std::optional<int> chosen = m_dialogs.chooseSection(summariseSections(*file));

@@ -10,7 +10,7 @@
 #include <QString>
 
 void EditorCore::pointAtFirstSection() {
-    TVoxelSection* first = m_project.section();
+    VoxelSection* first = m_project.section();
     m_currentSection = first != nullptr ? first : m_startupSection.get();
 }
 
@@ -23,8 +23,8 @@ void EditorCore::openVoxelFile(const std::string& path) {
 void EditorCore::loadVoxelFile(const std::string& path) {
     m_fileName = path;
     m_unwrittenFolder.reset();
-    TVoxel& document = m_project.document();
-    const VxlResult loaded = document.LoadFromFile(path);
+    VxlModel& document = m_project.document();
+    const VxlResult loaded = document.loadFromFile(path);
     pointAtFirstSection();
     if (loaded.DebugFailure)
         throw VxlFailure(loaded.ErrorText);
@@ -33,7 +33,7 @@ void EditorCore::loadVoxelFile(const std::string& path) {
 }
 
 void EditorCore::showLoadedDocument() {
-    if (m_project.document().IsLoaded())
+    if (m_project.document().isLoaded())
         setEditable(true);
     resetPreview();
     resetAfterLoad();
@@ -42,8 +42,8 @@ void EditorCore::showLoadedDocument() {
 
 std::optional<NewVoxelDialogResult> EditorCore::askNewVoxelSizes() {
     // The dialog shows the sizes New starts from: the template's.
-    const std::unique_ptr<TVoxel> model = VoxelProject::templateDocument();
-    const TVoxelSectionTailer& tailer = model->Sections.front()->Tailer;
+    const std::unique_ptr<VxlModel> model = VoxelProject::templateDocument();
+    const SectionTailer& tailer = model->Sections.front()->Tailer;
     const NewVoxelDialogResult answer =
         m_dialogs.showNewVoxelDialog(tailer.XSize, tailer.YSize, tailer.ZSize);
     if (!answer.Accepted)
@@ -53,7 +53,7 @@ std::optional<NewVoxelDialogResult> EditorCore::askNewVoxelSizes() {
 
 void EditorCore::createNewVoxel(const NewVoxelDialogResult& answer) {
     VoxelProject::useTemplateDocument(TemplateSource::TemporaryFile,
-                                      [&](std::unique_ptr<TVoxel> document) {
+                                      [&](std::unique_ptr<VxlModel> document) {
                                           m_project.useDocument(std::move(document));
                                           pointAtFirstSection();
                                           showLoadedDocument();
@@ -61,16 +61,16 @@ void EditorCore::createNewVoxel(const NewVoxelDialogResult& answer) {
                                       });
     m_fileName = kUnnamedProject;
     m_unwrittenFolder.reset();
-    m_currentSection->Clear();
+    m_currentSection->clearCells();
     const auto valid = [](int32_t size) { return size >= 1 && size <= 255; };
     if (answer.Changed && valid(answer.SizeX) && valid(answer.SizeY) && valid(answer.SizeZ)) {
         setEditable(false);
-        m_currentSection->Resize(answer.SizeX, answer.SizeY, answer.SizeZ);
+        m_currentSection->resizeGrid(answer.SizeX, answer.SizeY, answer.SizeZ);
         setEditable(true);
     } else {
         // The size stays: the scale, transform and bounds a resize gives all
         // the same, never the template's zero scale.
-        m_currentSection->ResetTailer();
+        m_currentSection->resetTailerRecord();
     }
     m_preview.releaseUpDownButtons();
     m_preview.releaseLeftRightButtons();
@@ -93,7 +93,7 @@ void EditorCore::newProject() {
         // Back to Cube Mode: the cube list is about to be emptied.
         toCubeMode();
         createNewVoxel(*answer);
-        m_project.setCubes(TSVXL{});
+        m_project.setCubes(CubeList{});
         refreshAll();
         markSaved();
     });
@@ -145,7 +145,7 @@ void EditorCore::openProjectContents(const std::string& path, std::span<const ui
 
 void EditorCore::openContents(const std::string& fileName, ProjectFileContents contents) {
     const std::string dropped = std::move(contents.DroppedImport);
-    std::unique_ptr<TVoxel> document =
+    std::unique_ptr<VxlModel> document =
         VoxelProject::templateDocument(TemplateSource::TemporaryFile);
 
     setEditable(false);

@@ -4,7 +4,7 @@
 
 #include "EditorCore.h"
 
-#include <VoxelView.h>
+#include <SliceView.h>
 
 #include <algorithm>
 
@@ -34,23 +34,23 @@ void EditorCore::changeSections(const std::function<void()>& change) {
 
 void EditorCore::pointAtCurrentSection() {
     pointAtFirstSection();
-    TVoxelSection& section = *m_currentSection;
+    VoxelSection& section = *m_currentSection;
     // A section placed by a command or an open has fresh views (or none when
     // the project was not opened with them: New), which look along their
     // axes the other way. They take the look and the home position the views
     // of a loaded project have; views the editor has shown keep their zoom.
     if (std::any_of(section.Views.begin(), section.Views.end(),
                     [](const auto& view) { return view == nullptr; }))
-        section.CreateViews();
+        section.createViews();
     bool fresh = false;
     for (auto& view : section.Views)
-        fresh = fresh || (view->GetViewNum() & 1) == 0;
+        fresh = fresh || (view->directionNumber() & 1) == 0;
     if (fresh) {
-        for (TViewport& viewport : section.Viewport)
-            viewport = TViewport{0, 0, kDefaultViewZoom};
+        for (SliceViewport& viewport : section.Viewport)
+            viewport = SliceViewport{0, 0, kDefaultViewZoom};
         for (auto& view : section.Views)
-            if ((view->GetViewNum() & 1) == 0)
-                view->SetDir(1);
+            if ((view->directionNumber() & 1) == 0)
+                view->setDir(1);
     }
     ViewNavigation::cursorToLastCells(section);
 }

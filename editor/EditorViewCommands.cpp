@@ -17,12 +17,12 @@ void EditorCore::setViewBoxSize(int view, int32_t width, int32_t height) {
     m_navigation.setBoxSize(view, width, height);
     // The image keeps within reach of the new size: at the top left once it fits.
     if (m_editable) {
-        TViewport& viewport = m_currentSection->Viewport[static_cast<std::size_t>(view)];
+        SliceViewport& viewport = m_currentSection->Viewport[static_cast<std::size_t>(view)];
         viewport = clampedViewport(viewport, m_navigation.extent(*m_currentSection, view));
     }
 }
 
-const TViewport& EditorCore::viewport(int view) const {
+const SliceViewport& EditorCore::viewport(int view) const {
     return m_currentSection->Viewport[static_cast<std::size_t>(isSliceView(view) ? view : 0)];
 }
 
@@ -35,7 +35,7 @@ ScrollThumbs EditorCore::scrollThumbs(int view) const {
 void EditorCore::zoomView(int view, int steps, int32_t x, int32_t y) {
     if (!m_editable || !isSliceView(view))
         return;
-    TViewport& viewport = m_currentSection->Viewport[static_cast<std::size_t>(view)];
+    SliceViewport& viewport = m_currentSection->Viewport[static_cast<std::size_t>(view)];
     viewport = zoomedAbout(viewport, steppedZoom(viewport.Zoom, steps), x, y,
                            m_navigation.extent(*m_currentSection, view));
     notify(EditorChange::Views);
@@ -44,7 +44,7 @@ void EditorCore::zoomView(int view, int steps, int32_t x, int32_t y) {
 void EditorCore::scrollView(int view, int32_t dx, int32_t dy) {
     if (!m_editable || !isSliceView(view))
         return;
-    TViewport& viewport = m_currentSection->Viewport[static_cast<std::size_t>(view)];
+    SliceViewport& viewport = m_currentSection->Viewport[static_cast<std::size_t>(view)];
     viewport = scrolledBy(viewport, dx, dy, m_navigation.extent(*m_currentSection, view));
     notify(EditorChange::Views);
 }

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
-PaletteColour GreyColour(PaletteColour colour) {
+PaletteColour greyColour(PaletteColour colour) {
     const uint32_t y = (29u * colour.B + 150u * colour.G + 77u * colour.R) >> 8;
     const auto grey = static_cast<uint8_t>(y);
     return PaletteColour{grey, grey, grey};
 }
 
-PaletteColour HighlightColour(PaletteColour colour) {
+PaletteColour highlightColour(PaletteColour colour) {
     const uint32_t s = (static_cast<uint32_t>(colour.R) + colour.G + colour.B) % 256;
     return PaletteColour{static_cast<uint8_t>((s + 128) % 256), static_cast<uint8_t>(255 - s),
                          static_cast<uint8_t>(s)};

@@ -11,16 +11,16 @@
 // Entries 0..255 are the voxel colours, entry 256 the background of empty
 // cells, panels and the preview; entries 257..549 are read and kept unused.
 
-// The colour type and table are the model's (TRGB, TPalette); these names
+// The colour type and table are the model's (Rgb, ColourTable); these names
 // are the editor's words for them.
-using PaletteColour = TRGB;
-using PaletteTable = TPalette;
+using PaletteColour = Rgb;
+using PaletteTable = ColourTable;
 inline constexpr int kVoxelColours = 256;
 
 // The grey shade a colour is shown as while the editor is not editable.
-PaletteColour GreyColour(PaletteColour colour);
+PaletteColour greyColour(PaletteColour colour);
 // The outline colour of the active cell of the palette panel.
-PaletteColour HighlightColour(PaletteColour colour);
+PaletteColour highlightColour(PaletteColour colour);
 
 // The label text of an active colour: "16 (0x010)".
 std::string activeColourLabel(int32_t index);

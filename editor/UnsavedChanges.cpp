@@ -12,7 +12,7 @@ std::vector<UnsavedChanges::Section> UnsavedChanges::sectionsOf(const VoxelProje
     if (project.document().Sections.size() < static_cast<std::size_t>(count)) {
         Section only;
         only.Cubes = project.cubes();
-        TVoxelSectionTailer tailer;
+        SectionTailer tailer;
         tailer.XSize = uint8_t(project.sizeX());
         tailer.YSize = uint8_t(project.sizeY());
         tailer.ZSize = uint8_t(project.sizeZ());
@@ -21,10 +21,10 @@ std::vector<UnsavedChanges::Section> UnsavedChanges::sectionsOf(const VoxelProje
         return sections;
     }
     for (int32_t index = 0; index < count; ++index) {
-        const TVoxelSection& grid = project.gridOf(index);
+        const VoxelSection& grid = project.gridOf(index);
         Section section;
         section.Name = sectionName(grid.Header);
-        TVoxelSectionTailer tailer = grid.Tailer;
+        SectionTailer tailer = grid.Tailer;
         tailer.SpanStartOfs = tailer.SpanEndOfs = tailer.SpanDataOfs = 0;
         tailer.NormalsType = 0;
         writeSectionTailer(tailer, section.Tailer.data());

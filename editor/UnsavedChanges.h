@@ -31,7 +31,7 @@ private:
         // Scale, transform, bounds and sizes as bytes; the span offsets and
         // the normals type, which every export writes anew, are left out.
         std::array<uint8_t, kSectionTailerSize> Tailer{};
-        TSVXL Cubes;
+        CubeList Cubes;
         friend bool operator==(const Section&, const Section&) = default;
     };
     static std::vector<Section> sectionsOf(const VoxelProject& project);

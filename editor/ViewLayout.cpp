@@ -6,7 +6,7 @@ constexpr int32_t kColumnSplitters = 1 + 3;
 constexpr int32_t kRowSplitter = 3;
 } // namespace
 
-ViewLayout resizeviews(int32_t mainPanelWidth, int32_t toolPanelWidth, int32_t leftViewsHeight,
+ViewLayout resizeViews(int32_t mainPanelWidth, int32_t toolPanelWidth, int32_t leftViewsHeight,
                        int32_t rightViewsHeight) {
     ViewLayout layout;
     layout.leftViewsWidth = (mainPanelWidth - toolPanelWidth - kColumnSplitters) / 2;

@@ -13,8 +13,8 @@ struct ViewLayout {
     int32_t view1Height = 0;
 };
 
-// resizeviews: integer division rounding toward zero, as the window lays
+// resizeViews: integer division rounding toward zero, as the window lays
 // itself out. The results are not clamped; a window too small
 // for its tool panel gives negative sizes that the caller treats as zero.
-ViewLayout resizeviews(int32_t mainPanelWidth, int32_t toolPanelWidth, int32_t leftViewsHeight,
+ViewLayout resizeViews(int32_t mainPanelWidth, int32_t toolPanelWidth, int32_t leftViewsHeight,
                        int32_t rightViewsHeight);

@@ -1,6 +1,6 @@
 #include "ViewNavigation.h"
 
-#include <VoxelView.h>
+#include <SliceView.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -29,7 +29,7 @@ void offsetRange(int32_t imagePixels, int32_t boxPixels, int32_t& low, int32_t& 
     high = 0;
 }
 
-TViewport clampedViewport(TViewport viewport, const ViewExtent& extent) {
+SliceViewport clampedViewport(SliceViewport viewport, const ViewExtent& extent) {
     const int32_t zoom = std::clamp(viewport.Zoom, kMinViewZoom, kMaxViewZoom);
     int32_t low = 0, high = 0;
     offsetRange(extent.ImageWidth * zoom, extent.BoxWidth, low, high);
@@ -40,7 +40,7 @@ TViewport clampedViewport(TViewport viewport, const ViewExtent& extent) {
     return viewport;
 }
 
-TViewport zoomedAbout(const TViewport& viewport, int32_t zoom, int32_t x, int32_t y,
+SliceViewport zoomedAbout(const SliceViewport& viewport, int32_t zoom, int32_t x, int32_t y,
                       const ViewExtent& extent) {
     const int32_t from = std::max(viewport.Zoom, 1);
     const int32_t to = std::clamp(zoom, kMinViewZoom, kMaxViewZoom);
@@ -52,24 +52,24 @@ TViewport zoomedAbout(const TViewport& viewport, int32_t zoom, int32_t x, int32_
         const int64_t rounded = (scaled >= 0 ? scaled + from / 2 : scaled - from / 2) / from;
         return static_cast<int32_t>(pointer - rounded);
     };
-    TViewport result{moved(viewport.OffsetX, x), moved(viewport.OffsetY, y), to};
+    SliceViewport result{moved(viewport.OffsetX, x), moved(viewport.OffsetY, y), to};
     return clampedViewport(result, extent);
 }
 
-TViewport scrolledBy(const TViewport& viewport, int32_t dx, int32_t dy, const ViewExtent& extent) {
-    TViewport result = viewport;
+SliceViewport scrolledBy(const SliceViewport& viewport, int32_t dx, int32_t dy, const ViewExtent& extent) {
+    SliceViewport result = viewport;
     result.OffsetX += dx;
     result.OffsetY += dy;
     return clampedViewport(result, extent);
 }
 
-TViewport fittedViewport(const ViewExtent& extent) {
+SliceViewport fittedViewport(const ViewExtent& extent) {
     int32_t zoom = kMaxViewZoom;
     if (extent.ImageWidth > 0)
         zoom = std::min(zoom, extent.BoxWidth / extent.ImageWidth);
     if (extent.ImageHeight > 0)
         zoom = std::min(zoom, extent.BoxHeight / extent.ImageHeight);
-    return TViewport{0, 0, std::max(zoom, kMinViewZoom)};
+    return SliceViewport{0, 0, std::max(zoom, kMinViewZoom)};
 }
 
 namespace {
@@ -89,7 +89,7 @@ std::optional<ScrollThumb> thumbOnAxis(int64_t image, int64_t box, int64_t offse
 
 } // namespace
 
-ScrollThumbs scrollThumbs(const TViewport& viewport, const ViewExtent& extent) {
+ScrollThumbs scrollThumbs(const SliceViewport& viewport, const ViewExtent& extent) {
     const int64_t zoom = std::max(viewport.Zoom, 1);
     return ScrollThumbs{thumbOnAxis(extent.ImageWidth * zoom, extent.BoxWidth, viewport.OffsetX),
                         thumbOnAxis(extent.ImageHeight * zoom, extent.BoxHeight, viewport.OffsetY)};
@@ -101,9 +101,9 @@ void ViewNavigation::setBoxSize(int view, int32_t width, int32_t height) {
     m_boxes[at(view)] = {std::max(width, 0), std::max(height, 0)};
 }
 
-ViewExtent ViewNavigation::extent(const TVoxelSection& section, int view) const {
+ViewExtent ViewNavigation::extent(const VoxelSection& section, int view) const {
     ViewExtent e;
-    if (const TVoxelView* image = section.Views[at(view)].get()) {
+    if (const SliceView* image = section.Views[at(view)].get()) {
         e.ImageWidth = image->Width;
         e.ImageHeight = image->Height;
     }
@@ -112,22 +112,22 @@ ViewExtent ViewNavigation::extent(const TVoxelSection& section, int view) const 
     return e;
 }
 
-void ViewNavigation::reset(TVoxelSection& section) {
-    for (TViewport& viewport : section.Viewport)
-        viewport = TViewport{0, 0, kDefaultViewZoom};
+void ViewNavigation::reset(VoxelSection& section) {
+    for (SliceViewport& viewport : section.Viewport)
+        viewport = SliceViewport{0, 0, kDefaultViewZoom};
     m_depth.fill(0);
 }
 
-int32_t ViewNavigation::slice(const TVoxelSection& section, int view) const {
+int32_t ViewNavigation::slice(const VoxelSection& section, int view) const {
     const int32_t size = section.axisSize(static_cast<int>(at(view)));
     return std::clamp(size - 1 - m_depth[at(view)], 0, std::max(size - 1, 0));
 }
 
-bool ViewNavigation::atOutermostSlice(const TVoxelSection& section, int view) const {
+bool ViewNavigation::atOutermostSlice(const VoxelSection& section, int view) const {
     return slice(section, view) == std::max(section.axisSize(static_cast<int>(at(view))) - 1, 0);
 }
 
-bool ViewNavigation::stepSlice(const TVoxelSection& section, int view, int steps) {
+bool ViewNavigation::stepSlice(const VoxelSection& section, int view, int steps) {
     const int32_t size = section.axisSize(static_cast<int>(at(view)));
     const int32_t depth = std::clamp(m_depth[at(view)] + steps, 0, std::max(size - 1, 0));
     if (depth == m_depth[at(view)])
@@ -142,14 +142,14 @@ bool ViewNavigation::resetSlice(int view) {
     return changed;
 }
 
-void ViewNavigation::placeCursor(TVoxelSection& section) const {
-    section.SetX(slice(section, 0));
-    section.SetY(slice(section, 1));
-    section.SetZ(slice(section, 2));
+void ViewNavigation::placeCursor(VoxelSection& section) const {
+    section.setX(slice(section, 0));
+    section.setY(slice(section, 1));
+    section.setZ(slice(section, 2));
 }
 
-void ViewNavigation::cursorToLastCells(TVoxelSection& section) {
-    section.SetX(section.Tailer.XSize);
-    section.SetY(section.Tailer.YSize);
-    section.SetZ(section.Tailer.ZSize);
+void ViewNavigation::cursorToLastCells(VoxelSection& section) {
+    section.setX(section.Tailer.XSize);
+    section.setY(section.Tailer.YSize);
+    section.setZ(section.Tailer.ZSize);
 }

@@ -2,7 +2,7 @@
 
 // Zoom, scroll, fit and slices of the three slice views, on plain data.
 //
-// A view's viewport (TViewport: offset of the image's top-left corner in the
+// A view's viewport (SliceViewport: offset of the image's top-left corner in the
 // paint box, and pixels per cell) decides where its image is painted and
 // which cell lies under the pointer, so everything that maps the pointer
 // follows it. After New and Open every view is at kDefaultViewZoom with no
@@ -48,17 +48,17 @@ int32_t steppedZoom(int32_t zoom, int steps);
 void offsetRange(int32_t imagePixels, int32_t boxPixels, int32_t& low, int32_t& high);
 
 // The viewport moved into its range.
-TViewport clampedViewport(TViewport viewport, const ViewExtent& extent);
+SliceViewport clampedViewport(SliceViewport viewport, const ViewExtent& extent);
 // Zoom (clamped to 1..16) about the box pixel (x, y): the image point under
 // it stays there as far as the clamping allows (on an axis where the image
 // fits the box, at offset 0).
-TViewport zoomedAbout(const TViewport& viewport, int32_t zoom, int32_t x, int32_t y,
+SliceViewport zoomedAbout(const SliceViewport& viewport, int32_t zoom, int32_t x, int32_t y,
                       const ViewExtent& extent);
 // The image moved by (dx, dy) pixels, clamped.
-TViewport scrolledBy(const TViewport& viewport, int32_t dx, int32_t dy, const ViewExtent& extent);
+SliceViewport scrolledBy(const SliceViewport& viewport, int32_t dx, int32_t dy, const ViewExtent& extent);
 // The largest zoom 1..16 at which the whole image fits the box, at offset 0
 // (zoom 1 when even that does not fit).
-TViewport fittedViewport(const ViewExtent& extent);
+SliceViewport fittedViewport(const ViewExtent& extent);
 
 // The plain sign that part of a view's image lies outside its box: along
 // the box's bottom edge (horizontal) or right edge (vertical), a thumb whose
@@ -76,33 +76,33 @@ struct ScrollThumbs {
 };
 // The shortest thumb, so that it stays visible on a very large image.
 inline constexpr int32_t kMinScrollThumb = 12;
-ScrollThumbs scrollThumbs(const TViewport& viewport, const ViewExtent& extent);
+ScrollThumbs scrollThumbs(const SliceViewport& viewport, const ViewExtent& extent);
 
 // The state of the three views' navigation kept beside the section: their
 // paint boxes' sizes and their slices.
 class ViewNavigation {
 public:
     void setBoxSize(int view, int32_t width, int32_t height);
-    ViewExtent extent(const TVoxelSection& section, int view) const;
+    ViewExtent extent(const VoxelSection& section, int view) const;
 
     // Back to the home position: every viewport at zoom 4 with no offset,
     // every slice the outermost.
-    void reset(TVoxelSection& section);
+    void reset(VoxelSection& section);
 
     // The slice view shows: a cell index on its axis, 0..size-1.
-    int32_t slice(const TVoxelSection& section, int view) const;
+    int32_t slice(const VoxelSection& section, int view) const;
     // Whether the view shows its outermost slice.
-    bool atOutermostSlice(const TVoxelSection& section, int view) const;
+    bool atOutermostSlice(const VoxelSection& section, int view) const;
     // steps > 0 deeper (towards cell 0), < 0 shallower, clamped; false when
     // nothing changed.
-    bool stepSlice(const TVoxelSection& section, int view, int steps);
+    bool stepSlice(const VoxelSection& section, int view, int steps);
     bool resetSlice(int view);
     // Puts the section's cursor on every view's slice (before the views'
     // images are rebuilt).
-    void placeCursor(TVoxelSection& section) const;
+    void placeCursor(VoxelSection& section) const;
     // Puts the section's cursor on the last cell of every axis, whatever the
     // views' slices (after a load, after a rebuild and before a paint).
-    static void cursorToLastCells(TVoxelSection& section);
+    static void cursorToLastCells(VoxelSection& section);
 
 private:
     std::array<std::array<int32_t, 2>, kSliceViews> m_boxes{};

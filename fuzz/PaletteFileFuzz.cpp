@@ -18,10 +18,10 @@ namespace {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    TPalette before;
+    ColourTable before;
     for (std::size_t i = 0; i < before.size(); ++i)
-        before[i] = TRGB{uint8_t(i), uint8_t(i >> 8), 0x5A};
-    TPalette palette = before;
+        before[i] = Rgb{uint8_t(i), uint8_t(i >> 8), 0x5A};
+    ColourTable palette = before;
     const PaletteReadStatus status = readPaletteFile(data, size, palette);
 
     const bool keyOk = size >= kPaletteKeyFieldSize && data[0] == kPaletteKeyLength &&
@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         mismatch("the status does not follow the file's length");
     for (std::size_t i = 0; i < palette.size(); ++i) {
         const std::size_t at = kPaletteEntriesOffset + 3 * i;
-        const TRGB expected =
-            i < complete ? TRGB{data[at], data[at + 1], data[at + 2]} : before[i];
+        const Rgb expected =
+            i < complete ? Rgb{data[at], data[at + 1], data[at + 2]} : before[i];
         if (!(palette[i] == expected))
             mismatch("an entry differs from the file's bytes");
     }

@@ -10,7 +10,7 @@
 
 #include <Errors.h>
 
-#include <Voxel.h>
+#include <VxlModel.h>
 #include <VxlOutput.h>
 
 #include <algorithm>
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (project->section() == nullptr || !project->loaded())
         mismatch("an opened project has no loaded section");
 
-    const TVoxelSectionTailer& tailer = project->section()->Tailer;
+    const SectionTailer& tailer = project->section()->Tailer;
     const int sx = tailer.XSize, sy = tailer.YSize, sz = tailer.ZSize;
     const std::vector<uint8_t> written = project->projectBytes();
     if (written.size() > size || !std::equal(written.begin(), written.end(), data))
@@ -87,19 +87,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     } catch (const std::exception&) {
         mismatch("exporting into memory failed");
     }
-    TVoxel exported;
-    exported.LoadFromBytes(bytes.data(), bytes.size(), "export.vxl");
+    VxlModel exported;
+    exported.loadFromBytes(bytes.data(), bytes.size(), "export.vxl");
     bool anyUsed = false;
     for (uint32_t cell : expected)
         anyUsed = anyUsed || (cell & 0x10000u);
     if (!anyUsed) {
-        if (exported.IsLoaded())
+        if (exported.isLoaded())
             mismatch("an export without voxels read back as loaded");
         return 0;
     }
-    if (!exported.IsLoaded() || exported.Sections.size() != 1)
+    if (!exported.isLoaded() || exported.Sections.size() != 1)
         mismatch("the export does not read back");
-    const TVoxelSection& back = *exported.Sections.front();
+    const VoxelSection& back = *exported.Sections.front();
     if (back.Tailer.NormalsType != kNormalsTypeRedAlert2 || back.Data.size() != expected.size())
         mismatch("the export's section differs");
     for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -9,7 +9,7 @@
 
 #include <Errors.h>
 #include <ProjectErrors.h>
-#include <Voxel.h>
+#include <VxlModel.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -28,7 +28,7 @@ namespace {
 
 // The cube list built by the reference build kept with the tests; used cells
 // as used bit and colour, others 0.
-std::vector<uint32_t> builtCells(const TSVXL& project, int sx, int sy, int sz) {
+std::vector<uint32_t> builtCells(const CubeList& project, int sx, int sy, int sz) {
     std::vector<uint32_t> grid;
     try {
         grid = referenceCells(project, sx, sy, sz);
@@ -44,9 +44,9 @@ std::vector<uint32_t> builtCells(const TSVXL& project, int sx, int sy, int sz) {
 // code a small grid does not.
 constexpr std::size_t kLargestGridCells = std::size_t(1) << 18;
 
-void importEach(const TVoxel& document) {
+void importEach(const VxlModel& document) {
     for (std::size_t n = 0; n < document.Sections.size() && n < 4; ++n) {
-        const TVoxelSection& section = *document.Sections[n];
+        const VoxelSection& section = *document.Sections[n];
         if (section.Data.size() > kLargestGridCells)
             continue;
         ProjectFileContents contents;
@@ -87,7 +87,7 @@ void importEach(const TVoxel& document) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    std::unique_ptr<TVoxel> document;
+    std::unique_ptr<VxlModel> document;
     try {
         document = decodeVxlForImport(std::span<const uint8_t>(data, size), "input.vxl");
     } catch (const VxlFailure&) {

@@ -7,7 +7,7 @@
 
 #include "NormalEstimator.h"
 #include "NormalTables.h"
-#include "Voxel.h"
+#include "VxlModel.h"
 #include "VxlNormalsPatch.h"
 #include "VxlOutput.h"
 
@@ -25,7 +25,7 @@ namespace {
     __builtin_trap();
 }
 
-bool hasUsedCell(const TVoxelSection& section) {
+bool hasUsedCell(const VoxelSection& section) {
     for (uint32_t cell : section.Data)
         if (cell & kUsedBit)
             return true;
@@ -33,7 +33,7 @@ bool hasUsedCell(const TVoxelSection& section) {
 }
 
 // Used cells equal in place, colour and normal; unused cells are not written.
-bool sameUsedCells(const TVoxelSection& a, const TVoxelSection& b) {
+bool sameUsedCells(const VoxelSection& a, const VoxelSection& b) {
     if (a.Tailer.XSize != b.Tailer.XSize || a.Tailer.YSize != b.Tailer.YSize ||
         a.Tailer.ZSize != b.Tailer.ZSize || a.Data.size() != b.Data.size())
         return false;
@@ -88,20 +88,20 @@ std::vector<uint8_t> checkPatch(const uint8_t* data, std::size_t size, const Vxl
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    TVoxel voxel;
-    const VxlResult loaded = voxel.LoadFromBytes(data, size, "input.vxl");
+    VxlModel voxel;
+    const VxlResult loaded = voxel.loadFromBytes(data, size, "input.vxl");
     std::vector<SectionNormalsChoice> choices;
     checkPatch(data, size, loaded, choices);
     if (!loaded)
         return 0;
 
     MemoryOutput first;
-    if (!voxel.SaveToFile("first.vxl", first))
+    if (!voxel.saveToFile("first.vxl", first))
         mismatch("writing into memory failed");
 
-    TVoxel again;
+    VxlModel again;
     const VxlResult readBack =
-        again.LoadFromBytes(first.bytes().data(), first.bytes().size(), "first.vxl");
+        again.loadFromBytes(first.bytes().data(), first.bytes().size(), "first.vxl");
     // The writer stores no empty column, so a section without a used cell
     // reads back as "no column used" (code 6); every section before it must
     // have come back unchanged.
@@ -117,17 +117,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             mismatch("a section without used cells did not fail to read back");
         if (again.Sections.size() != sections)
             mismatch("section count changed");
-    } else if (!again.IsLoaded()) {
+    } else if (!again.isLoaded()) {
         mismatch("the written file does not load");
     }
     for (std::size_t n = 0; n < firstEmpty; ++n)
         if (!sameUsedCells(*voxel.Sections[n], *again.Sections[n]))
             mismatch("a section read back with other cells");
-    if (!again.IsLoaded())
+    if (!again.isLoaded())
         return 0;
 
     MemoryOutput second;
-    if (!again.SaveToFile("second.vxl", second))
+    if (!again.saveToFile("second.vxl", second))
         mismatch("writing the read-back document into memory failed");
     if (second.bytes() != first.bytes())
         mismatch("writing the read-back document gives other bytes");
@@ -137,12 +137,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::vector<uint8_t> patched =
         checkPatch(first.bytes().data(), first.bytes().size(), {}, choices);
     for (std::size_t n = 0; n < again.Sections.size(); ++n) {
-        TVoxelSection& section = *again.Sections[n];
+        VoxelSection& section = *again.Sections[n];
         computeNormals(section, normalTableFor(choices[n].NormalsType), choices[n].Radius, 1);
         section.Tailer.NormalsType = choices[n].NormalsType;
     }
     MemoryOutput third;
-    if (!again.SaveToFile("third.vxl", third))
+    if (!again.saveToFile("third.vxl", third))
         mismatch("writing the document with computed normals failed");
     if (third.bytes() != patched)
         mismatch("the normals patch differs from computing and writing");

@@ -2,7 +2,7 @@
 
 // Which z of one (X, Y) column hold a used cell: bit z % 64 of word z / 64,
 // z 0..255. The section keeps one per column beside its cells
-// (TVoxelSection::usedMasks); the normal estimate works on them alone.
+// (VoxelSection::usedMasks); the normal estimate works on them alone.
 
 #include <algorithm>
 #include <array>

@@ -42,7 +42,7 @@ std::optional<EmptyVxlModel> readEmptyVxlModel(std::span<const uint8_t> file) {
         const auto index = static_cast<std::size_t>(n);
         readSectionHeader(file.data() + kVoxelHeaderSize + kSectionHeaderSize * index,
                           model.SectionHeaders[index]);
-        TVoxelSectionTailer& tailer = model.Tailers[index];
+        SectionTailer& tailer = model.Tailers[index];
         readSectionTailer(file.data() + tailerStart + kSectionTailerSize * n, tailer);
         if (tailer.XSize < 1 || tailer.YSize < 1 || tailer.ZSize < 1) {
             return std::nullopt;

@@ -2,7 +2,7 @@
 
 // A VXL file with no used cell, exactly as the writer gives it for a document
 // whose every section is empty (a model whose every cell was erased). Engines
-// read such a file, but TVoxel refuses it ("Could not read Voxel Section
+// read such a file, but VxlModel refuses it ("Could not read Voxel Section
 // Tailer[1]": no column is used), as the editor's loader must. Tools that only
 // describe a file recognise it here instead; the reader stays as strict as it
 // is.
@@ -15,9 +15,9 @@
 #include <vector>
 
 struct EmptyVxlModel {
-    TVoxelHeader Header;
-    std::vector<TVoxelSectionHeader> SectionHeaders; // one per section, in file order
-    std::vector<TVoxelSectionTailer> Tailers;        // one per section, in file order
+    VxlHeader Header;
+    std::vector<SectionHeader> SectionHeaders; // one per section, in file order
+    std::vector<SectionTailer> Tailers;        // one per section, in file order
 };
 
 // The records of file when it is exactly the writer's output for sections

@@ -373,7 +373,7 @@ void estimateNormals(std::span<const ColumnMask> masks, int sizeX, int sizeY, in
     });
 }
 
-void computeNormals(TVoxelSection& section, std::span<const NormalVector> table, int radius,
+void computeNormals(VoxelSection& section, std::span<const NormalVector> table, int radius,
                     int threads) {
     // The masks are rebuilt here, if stale, before any thread reads them;
     // nobody changes them while the threads write the normal bytes.

@@ -29,7 +29,7 @@
 #include <functional>
 #include <span>
 
-class TVoxelSection;
+class VoxelSection;
 
 // Radius bounds accepted by computeNormals.
 inline constexpr int kMinNormalRadius = 2;
@@ -52,7 +52,7 @@ using ColumnNormalsSink = std::function<void(int x, int y, const uint8_t* normal
 
 // The core: the normals of the used cells of a sizeX x sizeY x sizeZ grid
 // (each 0..255) given by its used masks alone, masks[x * sizeY + y] as
-// TVoxelSection::usedMasks keeps them, no bit set at z >= sizeZ. The sink is
+// VoxelSection::usedMasks keeps them, no bit set at z >= sizeZ. The sink is
 // called exactly once for every column with a used cell and never for an
 // empty one, from the worker threads: calls for different columns may run
 // at the same time, and with threads 1 they come in order of x, then y.
@@ -73,5 +73,5 @@ void estimateNormals(std::span<const ColumnMask> masks, int sizeX, int sizeY, in
 // kMaxNormalRadius or a table of 0 or more than 256 entries, before any cell
 // changes; std::bad_alloc when its working memory (a few MB per thread) is
 // not there, with the cells partly rewritten.
-void computeNormals(TVoxelSection& section, std::span<const NormalVector> table, int radius,
+void computeNormals(VoxelSection& section, std::span<const NormalVector> table, int radius,
                     int threads = 0);

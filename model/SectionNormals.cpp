@@ -3,7 +3,7 @@
 #include "NormalEstimator.h"
 #include "VoxelSection.h"
 
-std::vector<uint8_t> computedNormalBytes(const TVoxelSection& section,
+std::vector<uint8_t> computedNormalBytes(const VoxelSection& section,
                                          std::span<const NormalVector> table, int radius) {
     std::vector<uint8_t> normals(section.Data.size(), 0);
     if (section.Data.empty())

@@ -10,11 +10,11 @@
 #include <span>
 #include <vector>
 
-class TVoxelSection;
+class VoxelSection;
 
 // One byte per cell of the allocated grid, indexed as section.cellIndex
 // ([X][Y][Z], z fastest): the normal byte computeNormals(table, radius) would
 // leave in that cell, 0 for empty cells. Throws what computeNormals throws;
 // the cells are untouched either way (the used masks are rebuilt if stale).
-std::vector<uint8_t> computedNormalBytes(const TVoxelSection& section,
+std::vector<uint8_t> computedNormalBytes(const VoxelSection& section,
                                          std::span<const NormalVector> table, int radius);

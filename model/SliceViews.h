@@ -1,17 +1,17 @@
 #pragma once
 
 // How every layer numbers the slice views: one index, 0..2, the axis the view
-// looks along (its TVoxelView::Orient).
+// looks along (its SliceView::Orient).
 //
 //   view  looks along  across (U)  up (V)  paint box
-//     0        X           Y         Z       View1
-//     1        Y           X         Z       View2
-//     2        Z           X         Y       View3
+//     0        X           Y         Z       SliceAlongX
+//     1        Y           X         Z       SliceAlongY
+//     2        Z           X         Y       SliceAlongZ
 //
-// TVoxelSection::Views and Viewport, the box tool's outlines and pointer
+// VoxelSection::Views and Viewport, the box tool's outlines and pointer
 // shapes, and every editor command that takes a view use this index. The
-// paint box View0 shows the preview, not a slice view. A view's direction
-// number (TVoxelView::GetViewNum, 0..5) says which way along its axis it
+// paint box PreviewBox shows the preview, not a slice view. A view's direction
+// number (SliceView::directionNumber, 0..5) says which way along its axis it
 // looks; it is not a view index.
 
 inline constexpr int kSliceViews = 3;

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-void readVoxelHeader(const uint8_t* bytes, TVoxelHeader& header) {
+void readVoxelHeader(const uint8_t* bytes, VxlHeader& header) {
     std::memcpy(header.Magic, bytes, sizeof header.Magic);
     header.NumPalettes = readInt32LE(bytes + 16);
     header.NumSections = readInt32LE(bytes + 20);
@@ -15,7 +15,7 @@ void readVoxelHeader(const uint8_t* bytes, TVoxelHeader& header) {
     std::memcpy(header.FilePalette, bytes + kFilePaletteOffset, sizeof header.FilePalette);
 }
 
-void writeVoxelHeader(const TVoxelHeader& header, uint8_t* bytes) {
+void writeVoxelHeader(const VxlHeader& header, uint8_t* bytes) {
     std::memcpy(bytes, header.Magic, sizeof header.Magic);
     writeInt32LE(header.NumPalettes, bytes + 16);
     writeInt32LE(header.NumSections, bytes + 20);
@@ -26,21 +26,21 @@ void writeVoxelHeader(const TVoxelHeader& header, uint8_t* bytes) {
     std::memcpy(bytes + kFilePaletteOffset, header.FilePalette, sizeof header.FilePalette);
 }
 
-void readSectionHeader(const uint8_t* bytes, TVoxelSectionHeader& header) {
+void readSectionHeader(const uint8_t* bytes, SectionHeader& header) {
     std::memcpy(header.Name, bytes, sizeof header.Name);
     header.Number = readInt32LE(bytes + 16);
     header.Spare1 = readInt32LE(bytes + 20);
     header.Spare2 = readInt32LE(bytes + 24);
 }
 
-void writeSectionHeader(const TVoxelSectionHeader& header, uint8_t* bytes) {
+void writeSectionHeader(const SectionHeader& header, uint8_t* bytes) {
     std::memcpy(bytes, header.Name, sizeof header.Name);
     writeInt32LE(header.Number, bytes + 16);
     writeInt32LE(header.Spare1, bytes + 20);
     writeInt32LE(header.Spare2, bytes + 24);
 }
 
-void readSectionTailer(const uint8_t* bytes, TVoxelSectionTailer& tailer) {
+void readSectionTailer(const uint8_t* bytes, SectionTailer& tailer) {
     tailer.SpanStartOfs = readInt32LE(bytes);
     tailer.SpanEndOfs = readInt32LE(bytes + 4);
     tailer.SpanDataOfs = readInt32LE(bytes + 8);
@@ -60,7 +60,7 @@ void readSectionTailer(const uint8_t* bytes, TVoxelSectionTailer& tailer) {
     tailer.NormalsType = bytes[91];
 }
 
-void writeSectionTailer(const TVoxelSectionTailer& tailer, uint8_t* bytes) {
+void writeSectionTailer(const SectionTailer& tailer, uint8_t* bytes) {
     writeInt32LE(tailer.SpanStartOfs, bytes);
     writeInt32LE(tailer.SpanEndOfs, bytes + 4);
     writeInt32LE(tailer.SpanDataOfs, bytes + 8);

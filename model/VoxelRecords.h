@@ -4,7 +4,7 @@
 // reals are IEEE single precision, and there is no padding between fields:
 // records are read and written field by field, never as whole structs.
 //
-// TVoxelHeader (802 bytes, at file offset 0)
+// VxlHeader (802 bytes, at file offset 0)
 //   offset size  field
 //        0   16  Magic         "Voxel Animation" and a zero byte; carried through
 //       16    4  NumPalettes   carried through
@@ -15,13 +15,13 @@
 //       33    1  RemapEnd      carried through
 //       34  768  FilePalette   256 x (red, green, blue); carried through
 //
-// TVoxelSectionHeader (28 bytes, one per section after the file header)
+// SectionHeader (28 bytes, one per section after the file header)
 //        0   16  Name          zero-terminated; all 16 bytes carried through
 //       16    4  Number
 //       20    4  Spare1
 //       24    4  Spare2
 //
-// TVoxelSectionTailer (92 bytes, one per section after the bodies)
+// SectionTailer (92 bytes, one per section after the bodies)
 //        0    4  SpanStartOfs  relative to the start of the bodies area
 //        4    4  SpanEndOfs    relative to the start of the bodies area
 //        8    4  SpanDataOfs   relative to the start of the bodies area
@@ -44,7 +44,7 @@ inline constexpr std::size_t kFilePaletteOffset = 34; // after the magic, counte
 inline constexpr std::size_t kBodySizeOffset = 28;    // where the writer patches BodySize
 inline constexpr std::size_t kNormalsTypeOffset = 91; // in the tailer, after the sizes
 
-struct TVoxelHeader {
+struct VxlHeader {
     char Magic[16] = {};
     int32_t NumPalettes = 0;
     int32_t NumSections = 0;
@@ -55,14 +55,14 @@ struct TVoxelHeader {
     uint8_t FilePalette[256][3] = {};
 };
 
-struct TVoxelSectionHeader {
+struct SectionHeader {
     char Name[16] = {};
     int32_t Number = 0;
     int32_t Spare1 = 0;
     int32_t Spare2 = 0;
 };
 
-struct TVoxelSectionTailer {
+struct SectionTailer {
     int32_t SpanStartOfs = 0;
     int32_t SpanEndOfs = 0;
     int32_t SpanDataOfs = 0;
@@ -78,9 +78,9 @@ struct TVoxelSectionTailer {
 
 // Decoding from and encoding into exactly the record's size in bytes.
 // Reals are moved as their bit patterns, so every byte survives a round trip.
-void readVoxelHeader(const uint8_t* bytes, TVoxelHeader& header);
-void writeVoxelHeader(const TVoxelHeader& header, uint8_t* bytes);
-void readSectionHeader(const uint8_t* bytes, TVoxelSectionHeader& header);
-void writeSectionHeader(const TVoxelSectionHeader& header, uint8_t* bytes);
-void readSectionTailer(const uint8_t* bytes, TVoxelSectionTailer& tailer);
-void writeSectionTailer(const TVoxelSectionTailer& tailer, uint8_t* bytes);
+void readVoxelHeader(const uint8_t* bytes, VxlHeader& header);
+void writeVoxelHeader(const VxlHeader& header, uint8_t* bytes);
+void readSectionHeader(const uint8_t* bytes, SectionHeader& header);
+void writeSectionHeader(const SectionHeader& header, uint8_t* bytes);
+void readSectionTailer(const uint8_t* bytes, SectionTailer& tailer);
+void writeSectionTailer(const SectionTailer& tailer, uint8_t* bytes);

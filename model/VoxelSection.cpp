@@ -2,7 +2,7 @@
 
 #include "Errors.h"
 #include "HugePages.h"
-#include "VoxelView.h"
+#include "SliceView.h"
 
 #include <algorithm>
 #include <bit>
@@ -60,15 +60,15 @@ ColumnMask maskOfColumn(const uint32_t* cells, int32_t count) {
 
 } // namespace
 
-TVoxelSection::TVoxelSection() = default;
-TVoxelSection::~TVoxelSection() = default;
+VoxelSection::VoxelSection() = default;
+VoxelSection::~VoxelSection() = default;
 
-void TVoxelSection::Resize(int32_t X, int32_t Y, int32_t Z) {
+void VoxelSection::resizeGrid(int32_t X, int32_t Y, int32_t Z) {
     resizeCells(X, Y, Z);
-    CreateViews();
+    createViews();
 }
 
-void TVoxelSection::resizeCells(int32_t X, int32_t Y, int32_t Z) {
+void VoxelSection::resizeCells(int32_t X, int32_t Y, int32_t Z) {
     X = clampSize(X);
     Y = clampSize(Y);
     Z = clampSize(Z);
@@ -113,24 +113,24 @@ void TVoxelSection::resizeCells(int32_t X, int32_t Y, int32_t Z) {
     Tailer.XSize = static_cast<uint8_t>(X);
     Tailer.YSize = static_cast<uint8_t>(Y);
     Tailer.ZSize = static_cast<uint8_t>(Z);
-    ResetTailer();
+    resetTailerRecord();
     for (auto& view : Views) {
         view.reset();
     }
 }
 
-void TVoxelSection::sizeWithoutCells(int32_t X, int32_t Y, int32_t Z) {
+void VoxelSection::sizeWithoutCells(int32_t X, int32_t Y, int32_t Z) {
     releaseGrid();
     Tailer.XSize = static_cast<uint8_t>(clampSize(X));
     Tailer.YSize = static_cast<uint8_t>(clampSize(Y));
     Tailer.ZSize = static_cast<uint8_t>(clampSize(Z));
-    ResetTailer();
+    resetTailerRecord();
     for (auto& view : Views) {
         view.reset();
     }
 }
 
-void TVoxelSection::Clear() {
+void VoxelSection::clearCells() {
     std::fill(Data.begin(), Data.end(), 0u);
     m_changes.touchAll();
     m_usedMasks.assign(static_cast<std::size_t>(m_gridX) * static_cast<std::size_t>(m_gridY),
@@ -138,7 +138,7 @@ void TVoxelSection::Clear() {
     m_masksStale = false;
 }
 
-void TVoxelSection::fillColumn(int32_t X, int32_t Y, int32_t Z0, int32_t Z1, uint32_t Packed) {
+void VoxelSection::fillColumn(int32_t X, int32_t Y, int32_t Z0, int32_t Z1, uint32_t Packed) {
     if (Z1 < Z0) {
         return;
     }
@@ -182,7 +182,7 @@ void copyCells(uint32_t* to, const uint32_t* from, std::size_t count) {
 
 } // namespace
 
-void TVoxelSection::storeColumnRuns(int32_t X, int32_t Y, const ColumnRun* Runs,
+void VoxelSection::storeColumnRuns(int32_t X, int32_t Y, const ColumnRun* Runs,
                                     std::size_t Count) {
     const std::size_t sizeZ = static_cast<std::size_t>(m_gridZ);
     uint32_t* to = Data.data() + cellIndex(X, Y, 0);
@@ -240,7 +240,7 @@ void TVoxelSection::storeColumnRuns(int32_t X, int32_t Y, const ColumnRun* Runs,
     }
 }
 
-const std::vector<ColumnMask>& TVoxelSection::usedMasks() const {
+const std::vector<ColumnMask>& VoxelSection::usedMasks() const {
     if (m_masksStale || m_usedMasks.size() !=
                             static_cast<std::size_t>(m_gridX) * static_cast<std::size_t>(m_gridY)) {
         rebuildUsedMasks();
@@ -248,7 +248,7 @@ const std::vector<ColumnMask>& TVoxelSection::usedMasks() const {
     return m_usedMasks;
 }
 
-void TVoxelSection::rebuildUsedMasks() const {
+void VoxelSection::rebuildUsedMasks() const {
     m_usedMasks.assign(static_cast<std::size_t>(m_gridX) * static_cast<std::size_t>(m_gridY),
                        ColumnMask{});
     for (int32_t x = 0; x < m_gridX; ++x) {
@@ -261,7 +261,7 @@ void TVoxelSection::rebuildUsedMasks() const {
     m_masksStale = false;
 }
 
-bool TVoxelSection::usedMasksMatchCells() const {
+bool VoxelSection::usedMasksMatchCells() const {
     if (m_masksStale) {
         return true; // the next read rebuilds them from the cells
     }
@@ -281,11 +281,11 @@ bool TVoxelSection::usedMasksMatchCells() const {
     return true;
 }
 
-void TVoxelSection::SetVoxel(int32_t X, int32_t Y, int32_t Z, const TUnpackedVoxel& Value) {
+void VoxelSection::setVoxel(int32_t X, int32_t Y, int32_t Z, const UnpackedCell& Value) {
     if (X < 0 || X >= m_gridX || Y < 0 || Y >= m_gridY || Z < 0 || Z >= m_gridZ) {
         throw RangeError();
     }
-    Data[cellIndex(X, Y, Z)] = PackVoxel(Value);
+    Data[cellIndex(X, Y, Z)] = packVoxel(Value);
     m_changes.touch(CellBox{X, X, Y, Y, Z, Z});
     if (!m_masksStale) {
         uint64_t& word = maskOf(X, Y)[static_cast<std::size_t>(Z) / 64];
@@ -294,20 +294,20 @@ void TVoxelSection::SetVoxel(int32_t X, int32_t Y, int32_t Z, const TUnpackedVox
     }
 }
 
-TUnpackedVoxel TVoxelSection::GetVoxel(int32_t X, int32_t Y, int32_t Z) const {
+UnpackedCell VoxelSection::getVoxel(int32_t X, int32_t Y, int32_t Z) const {
     if (X < 0 || X >= m_gridX || Y < 0 || Y >= m_gridY || Z < 0 || Z >= m_gridZ) {
         throw RangeError();
     }
-    return UnpackVoxel(Data[cellIndex(X, Y, Z)]);
+    return unpackVoxel(Data[cellIndex(X, Y, Z)]);
 }
 
-uint32_t TVoxelSection::PackVoxel(const TUnpackedVoxel& Value) {
+uint32_t VoxelSection::packVoxel(const UnpackedCell& Value) {
     return static_cast<uint32_t>(Value.Extra) << 24 | (Value.Used != 0 ? kUsedBit : 0u) |
            static_cast<uint32_t>(Value.Colour) << 8 | Value.Normal;
 }
 
-TUnpackedVoxel TVoxelSection::UnpackVoxel(uint32_t Cell) {
-    TUnpackedVoxel voxel;
+UnpackedCell VoxelSection::unpackVoxel(uint32_t Cell) {
+    UnpackedCell voxel;
     voxel.Colour = static_cast<uint8_t>(Cell >> 8);
     voxel.Normal = static_cast<uint8_t>(Cell);
     voxel.Extra = static_cast<uint8_t>(Cell >> 24);
@@ -315,17 +315,17 @@ TUnpackedVoxel TVoxelSection::UnpackVoxel(uint32_t Cell) {
     return voxel;
 }
 
-void TVoxelSection::SetX(int32_t X) {
+void VoxelSection::setX(int32_t X) {
     CursorX = std::max(std::min(X, Tailer.XSize - 1), 0);
 }
-void TVoxelSection::SetY(int32_t Y) {
+void VoxelSection::setY(int32_t Y) {
     CursorY = std::max(std::min(Y, Tailer.YSize - 1), 0);
 }
-void TVoxelSection::SetZ(int32_t Z) {
+void VoxelSection::setZ(int32_t Z) {
     CursorZ = std::max(std::min(Z, Tailer.ZSize - 1), 0);
 }
 
-void TVoxelSection::ResetTailer() {
+void VoxelSection::resetTailerRecord() {
     Tailer.Scale = std::bit_cast<float>(kDefaultScaleBits);
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
@@ -341,7 +341,7 @@ void TVoxelSection::ResetTailer() {
     }
 }
 
-void TVoxelSection::CreateViews() {
+void VoxelSection::createViews() {
     for (auto& view : Views) {
         view.reset();
     }
@@ -349,14 +349,14 @@ void TVoxelSection::CreateViews() {
     CursorY = Tailer.YSize / 2;
     CursorZ = Tailer.ZSize / 2;
     for (uint8_t orient = 0; orient < 3; ++orient) {
-        Views[orient] = std::make_unique<TVoxelView>(*this, orient, 0);
+        Views[orient] = std::make_unique<SliceView>(*this, orient, 0);
     }
     for (auto& viewport : Viewport) {
-        viewport = TViewport{0, 0, kDefaultZoom};
+        viewport = SliceViewport{0, 0, kDefaultZoom};
     }
 }
 
-void TVoxelSection::allocateGrid(int32_t X, int32_t Y, int32_t Z) {
+void VoxelSection::allocateGrid(int32_t X, int32_t Y, int32_t Z) {
     X = clampSize(X);
     Y = clampSize(Y);
     Z = clampSize(Z);
@@ -372,7 +372,7 @@ void TVoxelSection::allocateGrid(int32_t X, int32_t Y, int32_t Z) {
     m_masksStale = true;
 }
 
-void TVoxelSection::releaseGrid() {
+void VoxelSection::releaseGrid() {
     Data.clear();
     Data.shrink_to_fit();
     m_changes.touchAll();

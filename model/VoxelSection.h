@@ -12,11 +12,11 @@
 #include <optional>
 #include <vector>
 
-class TVoxelView;
+class SliceView;
 
 // One cell, unpacked. Packing counts any non-zero Used as used; unpacking
 // gives Used 1 or 0.
-struct TUnpackedVoxel {
+struct UnpackedCell {
     uint8_t Colour = 0;
     uint8_t Normal = 0;
     uint8_t Extra = 0;
@@ -24,7 +24,7 @@ struct TUnpackedVoxel {
 };
 
 // Where a view's image is drawn in its paint area, and the size of one cell.
-struct TViewport {
+struct SliceViewport {
     int32_t OffsetX = 0;
     int32_t OffsetY = 0;
     int32_t Zoom = 0;
@@ -67,26 +67,26 @@ inline constexpr uint32_t kUsedBit = 0x10000;
 // export's normals) need not be reported: nothing made that way shows it.
 //
 // The section owns its views; each view refers back to it.
-class TVoxelSection {
+class VoxelSection {
 public:
-    TVoxelSection();
-    ~TVoxelSection();
-    TVoxelSection(const TVoxelSection&) = delete;
-    TVoxelSection& operator=(const TVoxelSection&) = delete;
+    VoxelSection();
+    ~VoxelSection();
+    VoxelSection(const VoxelSection&) = delete;
+    VoxelSection& operator=(const VoxelSection&) = delete;
 
     std::vector<uint32_t> Data;
     int32_t CursorX = 0;
     int32_t CursorY = 0;
     int32_t CursorZ = 0;
-    TVoxelSectionHeader Header;
-    TVoxelSectionTailer Tailer;
+    SectionHeader Header;
+    SectionTailer Tailer;
     // By view index (SliceViews.h).
-    std::array<std::unique_ptr<TVoxelView>, kSliceViews> Views;
-    std::array<TViewport, kSliceViews> Viewport{};
+    std::array<std::unique_ptr<SliceView>, kSliceViews> Views;
+    std::array<SliceViewport, kSliceViews> Viewport{};
 
     // Reallocates to X x Y x Z (each 1..255), keeping the overlap, then
     // stores the sizes, ResetTailer, CreateViews.
-    void Resize(int32_t X, int32_t Y, int32_t Z);
+    void resizeGrid(int32_t X, int32_t Y, int32_t Z);
     // The same without views: the old ones are dropped and none are made
     // (for work that never shows the section).
     void resizeCells(int32_t X, int32_t Y, int32_t Z);
@@ -94,23 +94,23 @@ public:
     // and no views, for a writer that takes the cells from elsewhere.
     void sizeWithoutCells(int32_t X, int32_t Y, int32_t Z);
     // Every cell empty. The views keep their images.
-    void Clear();
+    void clearCells();
     // Throw RangeError outside the allocated grid; nothing is stored or read.
-    void SetVoxel(int32_t X, int32_t Y, int32_t Z, const TUnpackedVoxel& Value);
-    TUnpackedVoxel GetVoxel(int32_t X, int32_t Y, int32_t Z) const;
+    void setVoxel(int32_t X, int32_t Y, int32_t Z, const UnpackedCell& Value);
+    UnpackedCell getVoxel(int32_t X, int32_t Y, int32_t Z) const;
 
-    static uint32_t PackVoxel(const TUnpackedVoxel& Value);
-    static TUnpackedVoxel UnpackVoxel(uint32_t Cell);
+    static uint32_t packVoxel(const UnpackedCell& Value);
+    static UnpackedCell unpackVoxel(uint32_t Cell);
 
     // Clamp the cursor into 0..size-1 of the axis.
-    void SetX(int32_t X);
-    void SetY(int32_t Y);
-    void SetZ(int32_t Z);
+    void setX(int32_t X);
+    void setY(int32_t Y);
+    void setZ(int32_t Z);
 
-    void ResetTailer();
+    void resetTailerRecord();
     // Rebuilds the three views (direction 0), centres the cursor and resets
     // the viewports to offset 0, zoom 15.
-    void CreateViews();
+    void createViews();
 
     // The tailer's size along axis 0 (X), 1 (Y) or 2 (Z).
     int32_t axisSize(int axis) const {

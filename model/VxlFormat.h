@@ -2,7 +2,7 @@
 
 class VxlCellSource;
 
-// The VXL reader's and writer's per-section halves, shared by TVoxel and its
+// The VXL reader's and writer's per-section halves, shared by VxlModel and its
 // tests. Internal to the model.
 
 #include "VoxelSection.h"
@@ -24,8 +24,8 @@ struct SectionPlace {
     int64_t bodyStart = 0;
     int64_t tailerPos = 0;
 };
-int64_t claimedSectionCount(const TVoxelHeader& header);
-SectionPlace sectionPlace(const TVoxelHeader& header, int64_t n);
+int64_t claimedSectionCount(const VxlHeader& header);
+SectionPlace sectionPlace(const VxlHeader& header, int64_t n);
 
 // The document's result when section number (counted from 1) fails with a
 // load result code other than kVxlOk.
@@ -37,7 +37,7 @@ VxlResult sectionLoadFailure(uint8_t code, int64_t number);
 // kVxlSpanPastTop). On success the grid holds the decoded cells and the views
 // are rebuilt; on failure the grid is released and the views are left alone.
 // Never reads outside file.
-uint8_t LoadBody(TVoxelSection& section, std::span<const uint8_t> file, int64_t headerPos,
+uint8_t loadBody(VoxelSection& section, std::span<const uint8_t> file, int64_t headerPos,
                  int64_t bodyStart, int64_t tailerPos, GridBudget& budget);
 
 // Encodes the section's grid as its span body. The output stands right after
@@ -47,5 +47,5 @@ uint8_t LoadBody(TVoxelSection& section, std::span<const uint8_t> file, int64_t 
 // Cells outside the allocated grid count as empty. With a source the cells
 // come from it instead of the grid. Throws ShortWriteError when the output
 // takes fewer bytes than given.
-void SaveBody(TVoxelSection& section, VxlOutput& out, int sectionNumber,
+void saveBody(VoxelSection& section, VxlOutput& out, int sectionNumber,
               VxlCellSource* source = nullptr);

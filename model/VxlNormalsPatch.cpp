@@ -21,7 +21,7 @@ VxlResult VxlNormalsPatch::read(std::span<const uint8_t> file) {
         // As the document reader: a short file header fails quietly.
         return VxlResult{kVxlShortRead, {}, false};
     }
-    TVoxelHeader header;
+    VxlHeader header;
     readVoxelHeader(file.data(), header);
 
     // Sections are kept one by one as they pass, so a count the file cannot

@@ -34,14 +34,14 @@ struct SectionNormalsChoice {
 class VxlNormalsPatch {
 public:
     // Reads the file's records and walks every section's spans. Gives what
-    // TVoxel::LoadFromBytes gives for the same bytes (ErrorCode, ErrorText,
+    // VxlModel::LoadFromBytes gives for the same bytes (ErrorCode, ErrorText,
     // DebugFailure); after a failure there are no sections. The bytes are
     // not copied: they must stay as they are while this object uses them.
     VxlResult read(std::span<const uint8_t> file);
 
     std::size_t sectionCount() const { return m_sections.size(); }
-    const TVoxelSectionHeader& sectionHeader(std::size_t n) const { return m_sections[n].header; }
-    const TVoxelSectionTailer& sectionTailer(std::size_t n) const { return m_sections[n].tailer; }
+    const SectionHeader& sectionHeader(std::size_t n) const { return m_sections[n].header; }
+    const SectionTailer& sectionTailer(std::size_t n) const { return m_sections[n].tailer; }
 
     // Whether the cells' normal bytes may overlap: some run's pairs do not
     // lie after every pair read before them, in file order of sections and
@@ -75,8 +75,8 @@ public:
 
 private:
     struct Section {
-        TVoxelSectionHeader header;
-        TVoxelSectionTailer tailer;
+        SectionHeader header;
+        SectionTailer tailer;
         int64_t tailerPos = 0;
         SectionSpans spans;
     };

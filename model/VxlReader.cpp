@@ -1,7 +1,7 @@
 #include "VxlFormat.h"
 
 #include "LittleEndian.h"
-#include "Voxel.h"
+#include "VxlModel.h"
 #include "VoxelRecords.h"
 
 #include <algorithm>
@@ -90,8 +90,8 @@ GridBudget GridBudget::forFileSize(std::size_t fileSize) {
 }
 
 uint8_t locateSectionSpans(std::span<const uint8_t> file, int64_t headerPos, int64_t bodyStart,
-                           int64_t tailerPos, GridBudget& budget, TVoxelSectionHeader& header,
-                           TVoxelSectionTailer& tailer, SectionSpans& spans) {
+                           int64_t tailerPos, GridBudget& budget, SectionHeader& header,
+                           SectionTailer& tailer, SectionSpans& spans) {
     if (Extent e = extentOf(file, tailerPos, kSectionTailerSize); e != Extent::Inside) {
         return codeFor(e);
     }
@@ -145,7 +145,7 @@ uint8_t locateSectionSpans(std::span<const uint8_t> file, int64_t headerPos, int
     return kVxlOk;
 }
 
-uint8_t LoadBody(TVoxelSection& section, std::span<const uint8_t> file, int64_t headerPos,
+uint8_t loadBody(VoxelSection& section, std::span<const uint8_t> file, int64_t headerPos,
                  int64_t bodyStart, int64_t tailerPos, GridBudget& budget) {
     // Any failure empties the grid; the tailer keeps what was read into it.
     auto fail = [&section](uint8_t code) {
@@ -174,6 +174,6 @@ uint8_t LoadBody(TVoxelSection& section, std::span<const uint8_t> file, int64_t 
             }
         }
     }
-    section.CreateViews();
+    section.createViews();
     return kVxlOk;
 }

@@ -51,8 +51,8 @@ struct SectionSpans {
 // the first check that fails; header and tailer keep what was read into
 // them. Never reads outside file.
 uint8_t locateSectionSpans(std::span<const uint8_t> file, int64_t headerPos, int64_t bodyStart,
-                           int64_t tailerPos, GridBudget& budget, TVoxelSectionHeader& header,
-                           TVoxelSectionTailer& tailer, SectionSpans& spans);
+                           int64_t tailerPos, GridBudget& budget, SectionHeader& header,
+                           SectionTailer& tailer, SectionSpans& spans);
 
 // Walks the spans of column (x, y) from its start entry up to its end entry
 // or the top of the column. Each span is a skip, a count, count (colour,

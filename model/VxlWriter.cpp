@@ -2,7 +2,7 @@
 
 #include "Errors.h"
 #include "LittleEndian.h"
-#include "Voxel.h"
+#include "VxlModel.h"
 #include "VxlCellSource.h"
 #include "VxlOutput.h"
 
@@ -41,7 +41,7 @@ bool writeZeros(VxlOutput& out, std::size_t size) {
 // The cells of column (x, y) the body is written from: the source's, or the
 // section's. Count gets how many of the column's first sizeZ cells are given;
 // cells outside the allocated grid count as empty.
-const uint32_t* columnCells(const TVoxelSection& section, VxlCellSource* source, int32_t x,
+const uint32_t* columnCells(const VoxelSection& section, VxlCellSource* source, int32_t x,
                             int32_t y, int32_t sizeZ, int32_t& count) {
     count = 0;
     if (source != nullptr) {
@@ -100,7 +100,7 @@ uint8_t* encodeColumn(const uint32_t* cells, int32_t count, int32_t sizeZ, uint8
 
 } // namespace
 
-void SaveBody(TVoxelSection& section, VxlOutput& out, int sectionNumber, VxlCellSource* source) {
+void saveBody(VoxelSection& section, VxlOutput& out, int sectionNumber, VxlCellSource* source) {
     const int32_t sizeX = section.Tailer.XSize;
     const int32_t sizeY = section.Tailer.YSize;
     const int32_t sizeZ = section.Tailer.ZSize;
@@ -155,7 +155,7 @@ void SaveBody(TVoxelSection& section, VxlOutput& out, int sectionNumber, VxlCell
     }
 }
 
-VxlResult TVoxel::SaveToFile(const std::string& fileName, VxlOutput& out,
+VxlResult VxlModel::saveToFile(const std::string& fileName, VxlOutput& out,
                              VxlCellSource* firstSectionCells) {
     if (!Loaded) {
         return VxlResult{kVxlNotLoaded, {}, false};
@@ -183,17 +183,17 @@ VxlResult TVoxel::SaveToFile(const std::string& fileName, VxlOutput& out,
     }
     const uint64_t bodyStart = out.position();
     for (std::size_t n = 1; n <= count; ++n) {
-        TVoxelSection& section = *Sections[n - 1];
+        VoxelSection& section = *Sections[n - 1];
         const std::size_t tables = 8 * static_cast<std::size_t>(section.Tailer.XSize) *
                                    static_cast<std::size_t>(section.Tailer.YSize);
         if (!writeZeros(out, tables)) {
             return fail("Could not write Voxel Section Body #" + std::to_string(n) + " (pass 1)");
         }
-        SaveBody(section, out, static_cast<int>(n), n == 1 ? firstSectionCells : nullptr);
+        saveBody(section, out, static_cast<int>(n), n == 1 ? firstSectionCells : nullptr);
     }
     const uint64_t tailerStart = out.position();
     for (std::size_t i = 0; i < count; ++i) {
-        TVoxelSectionTailer& tailer = Sections[i]->Tailer;
+        SectionTailer& tailer = Sections[i]->Tailer;
         const auto base = static_cast<int32_t>(bodyStart);
         tailer.SpanStartOfs -= base;
         tailer.SpanEndOfs -= base;

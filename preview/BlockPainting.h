@@ -40,7 +40,7 @@ inline void fixHoles(DepthGrid& Grid, int32_t Width, int32_t Height) {
 }
 
 // The background with the centre cross.
-inline PreviewImage blankPicture(int32_t Width, int32_t Height, const TRGB& Background) {
+inline PreviewImage blankPicture(int32_t Width, int32_t Height, const Rgb& Background) {
     PreviewImage image;
     image.Width = Width;
     image.Height = Height;
@@ -59,7 +59,7 @@ inline PreviewImage blankPicture(int32_t Width, int32_t Height, const TRGB& Back
 // outside the picture are not painted, nor is anything below BlockSize 1.
 template <class ColourOf>
 PreviewImage paintBlocks(const DepthGrid& Grid, int32_t Width, int32_t Height, int64_t BlockSize,
-                         const TRGB& Background, const ColourOf& colourOf) {
+                         const Rgb& Background, const ColourOf& colourOf) {
     PreviewImage image = blankPicture(Width, Height, Background);
     const int64_t m = BlockSize;
     if (m < 1)

@@ -8,7 +8,7 @@
 #include <limits>
 #include <optional>
 
-PlacedSection placedByTailer(const TVoxelSection& Grid) {
+PlacedSection placedByTailer(const VoxelSection& Grid) {
     PlacedSection placed;
     placed.Grid = &Grid;
     placed.Scale = Grid.Tailer.Scale;
@@ -23,8 +23,8 @@ PlacedSection placedByTailer(const TVoxelSection& Grid) {
 
 float defaultSectionScale() {
     static const float scale = [] {
-        TVoxelSection section;
-        section.ResetTailer();
+        VoxelSection section;
+        section.resetTailerRecord();
         return section.Tailer.Scale;
     }();
     return scale;
@@ -38,7 +38,7 @@ SectionPlacement placementOf(const PlacedSection& Section) {
     for (std::size_t i = 0; i < 3; ++i)
         for (std::size_t j = 0; j < 3; ++j)
             turned = turned || Section.Matrix[i * 4 + j] != 0;
-    const TVoxelSection* grid = Section.Grid;
+    const VoxelSection* grid = Section.Grid;
     const bool drawable = grid != nullptr && grid->Tailer.XSize > 0 && grid->Tailer.YSize > 0 &&
                           grid->Tailer.ZSize > 0 && grid->Tailer.XSize <= grid->gridX() &&
                           grid->Tailer.YSize <= grid->gridY() &&
@@ -69,9 +69,9 @@ std::array<double, 3> SectionPlacement::place(int32_t X, int32_t Y, int32_t Z) c
 }
 
 ViewMatrix viewTurn(int32_t AngleX, int32_t AngleY, int32_t AngleZ) {
-    const double sinX = double(SinDeg(AngleX)), cosX = double(CosDeg(AngleX));
-    const double sinY = double(SinDeg(AngleY)), cosY = double(CosDeg(AngleY));
-    const double sinZ = double(SinDeg(AngleZ)), cosZ = double(CosDeg(AngleZ));
+    const double sinX = double(sinDeg(AngleX)), cosX = double(cosDeg(AngleX));
+    const double sinY = double(sinDeg(AngleY)), cosY = double(cosDeg(AngleY));
+    const double sinZ = double(sinDeg(AngleZ)), cosZ = double(cosDeg(AngleZ));
     ViewMatrix turn{};
     for (std::size_t e = 0; e < 3; ++e) {
         const double e0 = e == 0 ? 1.0 : 0.0, e1 = e == 1 ? 1.0 : 0.0, e2 = e == 2 ? 1.0 : 0.0;

@@ -57,13 +57,13 @@
 #include <span>
 #include <vector>
 
-class TVoxelSection;
+class VoxelSection;
 
 // One section and its place in the model.
 struct PlacedSection {
     // The cells and their sizes (the tailer's); a section without a grid, or
     // whose sizes exceed its grid, shows nothing.
-    const TVoxelSection* Grid = nullptr;
+    const VoxelSection* Grid = nullptr;
     float Scale = 0;
     std::array<float, 3> MinBounds{};
     std::array<float, 3> MaxBounds{};
@@ -72,7 +72,7 @@ struct PlacedSection {
 };
 
 // The section's place with its tailer's values and transform.
-PlacedSection placedByTailer(const TVoxelSection& Grid);
+PlacedSection placedByTailer(const VoxelSection& Grid);
 
 // Every section of a project, in order, into Sections: placed by its tailer,
 // with the transform of the motion file's first frame when the project holds

@@ -29,36 +29,36 @@ bool nearHalf(double Value, double Rounded) {
 
 } // namespace
 
-long double SinDeg(long double t) {
+long double sinDeg(long double t) {
     return std::sin(t * kPi / 180.0L);
 }
 
-long double CosDeg(long double t) {
+long double cosDeg(long double t) {
     return std::cos(t * kPi / 180.0L);
 }
 
-long double ArcSinDeg(long double v) {
+long double arcSinDeg(long double v) {
     return std::asin(v) * 180.0L / kPi;
 }
 
-void RotatePair(long double& P1, long double& P2, long double A, long double B, long double C) {
+void rotatePair(long double& P1, long double& P2, long double A, long double B, long double C) {
     if (A == 0 && B == 0) {
         P1 = 0;
         P2 = 0;
         return;
     }
     const long double r = std::sqrt(A * A + B * B);
-    const long double t = C + ArcSinDeg(B / r);
-    const double p1 = static_cast<double>(r * SinDeg(t));
-    const double p2 = static_cast<double>(r * CosDeg(t));
+    const long double t = C + arcSinDeg(B / r);
+    const double p1 = static_cast<double>(r * sinDeg(t));
+    const double p2 = static_cast<double>(r * cosDeg(t));
     // The default rounding mode rounds halves to the even neighbour.
     P1 = std::nearbyint(p1);
     P2 = std::nearbyint(p2);
 }
 
-void TurnPair(long double& P1, long double& P2, long double A, long double B, long double C) {
-    const long double sine = SinDeg(C);
-    const long double cosine = CosDeg(C);
+void turnPair(long double& P1, long double& P2, long double A, long double B, long double C) {
+    const long double sine = sinDeg(C);
+    const long double cosine = cosDeg(C);
     const double p1 = static_cast<double>(A * sine + B * cosine);
     const double p2 = static_cast<double>(A * cosine - B * sine);
     P1 = std::nearbyint(p1);
@@ -72,8 +72,8 @@ void fillTable(PairTable& Table, int32_t MinA, int32_t MaxA, int32_t MinB, int32
     Table.SizeA = MaxA - MinA + 1;
     Table.SizeB = MaxB - MinB + 1;
     Table.Entries.resize(std::size_t(Table.SizeA) * std::size_t(Table.SizeB));
-    const double sine = static_cast<double>(SinDeg(Angle));
-    const double cosine = static_cast<double>(CosDeg(Angle));
+    const double sine = static_cast<double>(sinDeg(Angle));
+    const double cosine = static_cast<double>(cosDeg(Angle));
     int32_t min1 = INT32_MAX, max1 = INT32_MIN, min2 = INT32_MAX, max2 = INT32_MIN;
     std::size_t index = 0;
     for (int32_t a = MinA - Turn.OriginA; a <= MaxA - Turn.OriginA; ++a) {
@@ -87,9 +87,9 @@ void fillTable(PairTable& Table, int32_t MinA, int32_t MaxA, int32_t MinB, int32
                 if (nearHalf(v1, r1) || nearHalf(v2, r2)) {
                     long double exact1 = 0, exact2 = 0;
                     if (Turn.KeepSign)
-                        TurnPair(exact1, exact2, a, b, Angle);
+                        turnPair(exact1, exact2, a, b, Angle);
                     else
-                        RotatePair(exact1, exact2, a, b, Angle);
+                        rotatePair(exact1, exact2, a, b, Angle);
                     p1 = static_cast<int32_t>(exact1);
                     p2 = static_cast<int32_t>(exact2);
                 } else {

@@ -11,21 +11,21 @@
 
 // Trigonometry in degrees, in extended precision (the 80-bit long double of
 // this platform): t is multiplied by pi/180, then the sine or cosine taken.
-long double SinDeg(long double t);
-long double CosDeg(long double t);
+long double sinDeg(long double t);
+long double cosDeg(long double t);
 // Arcsine of v in degrees, -90..90.
-long double ArcSinDeg(long double v);
+long double arcSinDeg(long double v);
 
 // Rotates the pair (A, B) by C degrees and writes the rounded results into P1
 // and P2 (A and B are read before anything is written): with R the length of
-// (A, B) and T = C + ArcSinDeg(B / R), P1 = R sin T and P2 = R cos T, each
+// (A, B) and T = C + arcSinDeg(B / R), P1 = R sin T and P2 = R cos T, each
 // narrowed to double and rounded half to even. (0, 0) stays (0, 0). Only the
 // size of A enters, not its sign; with C = 0 and A >= 0 the pair is swapped.
-void RotatePair(long double& P1, long double& P2, long double A, long double B, long double C);
+void rotatePair(long double& P1, long double& P2, long double A, long double B, long double C);
 // The same step as a true rotation, A's sign kept: P1 = A sin C + B cos C and
 // P2 = A cos C - B sin C in extended precision, each narrowed to double and
 // rounded half to even.
-void TurnPair(long double& P1, long double& P2, long double A, long double B, long double C);
+void turnPair(long double& P1, long double& P2, long double A, long double B, long double C);
 
 // Where and how fillTable turns its inputs: entry [a][b] turns the pair
 // (a - OriginA, b - OriginB), by RotatePair, or by TurnPair with KeepSign.

@@ -1,12 +1,12 @@
 #pragma once
 
-// How the preview shades a lit point (TVoxel3DView::paintPicture); a
-// private part of TVoxel3DView.
+// How the preview shades a lit point (PointSplatRenderer::paintPicture); a
+// private part of PointSplatRenderer.
 
 #include "DepthGrid.h"
 #include "PlaneRotation.h"
 #include "PreviewLighting.h"
-#include "Voxel3DView.h"
+#include "PointSplatRenderer.h"
 
 #include <array>
 #include <cstddef>
@@ -20,16 +20,16 @@
 // as RotatePair does, to (|A| sin C + B cos C, |A| cos C - B sin C), so the
 // normal's A part changes sign wherever the point's A was negative; the
 // result is the normal of the surface as drawn.
-class TVoxel3DView::PointShader {
+class PointSplatRenderer::PointShader {
 public:
-    PointShader(const TVoxel3DView& View, bool Lit, const PairTable* FirstStep)
+    PointShader(const PointSplatRenderer& View, bool Lit, const PairTable* FirstStep)
         : m_view(View), m_firstStep(FirstStep), m_table(lightingTable(View.m_builtLighting)) {
         if (!Lit)
             return;
         for (const auto& [angleX, angleY, angleZ] : View.m_rotations)
-            m_turns.push_back(Turn{double(SinDeg(angleX)), double(CosDeg(angleX)),
-                                   double(SinDeg(angleY)), double(CosDeg(angleY)),
-                                   double(SinDeg(angleZ)), double(CosDeg(angleZ))});
+            m_turns.push_back(Turn{double(sinDeg(angleX)), double(cosDeg(angleX)),
+                                   double(sinDeg(angleY)), double(cosDeg(angleY)),
+                                   double(sinDeg(angleZ)), double(cosDeg(angleZ))});
         if (m_firstStep == nullptr)
             return;
         // One rotation: the first step's A is the cell's x, never negative,
@@ -60,7 +60,7 @@ public:
         std::vector<std::array<bool, 3>> folds;
         const bool folding = !m_view.CentreOnModel;
         const auto [originX, originY, originZ] = m_view.turnOrigin();
-        const TVoxel3DView::PlaneStep turn = m_view.planeStep();
+        const PointSplatRenderer::PlaneStep turn = m_view.planeStep();
         long double px = x - originX, py = y - originY, pz = z - originZ;
         for (const auto& [angleX, angleY, angleZ] : m_view.m_rotations) {
             std::array<bool, 3> fold{};
@@ -100,7 +100,7 @@ private:
         return lightBrightness(nx, ny, nz);
     }
 
-    const TVoxel3DView& m_view;
+    const PointSplatRenderer& m_view;
     const PairTable* m_firstStep;
     std::span<const NormalVector> m_table;
     std::vector<Turn> m_turns;

@@ -16,18 +16,18 @@ struct PreviewImage {
         return Pixels[static_cast<std::size_t>(Y) * static_cast<std::size_t>(Width) +
                       static_cast<std::size_t>(X)];
     }
-    TRGB rgb(int32_t X, int32_t Y) const {
+    Rgb rgb(int32_t X, int32_t Y) const {
         const uint32_t p = pixel(X, Y);
-        return TRGB{static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+        return Rgb{static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
                     static_cast<uint8_t>(p)};
     }
     friend bool operator==(const PreviewImage&, const PreviewImage&) = default;
 };
 
-inline constexpr uint32_t packPixel(const TRGB& Colour) {
+inline constexpr uint32_t packPixel(const Rgb& Colour) {
     return 0xFF000000u | (uint32_t(Colour.R) << 16) | (uint32_t(Colour.G) << 8) |
            uint32_t(Colour.B);
 }
 
 // Colour of the centre cross of the preview.
-inline constexpr TRGB kCrossColour{98, 137, 224};
+inline constexpr Rgb kCrossColour{98, 137, 224};

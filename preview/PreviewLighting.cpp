@@ -27,9 +27,9 @@ double lightBrightness(double nx, double ny, double nz) {
     return kAmbientLight + kDiffuseLight * std::max(0.0, towardsLight);
 }
 
-TRGB shadeColour(TRGB colour, double brightness) {
+Rgb shadeColour(Rgb colour, double brightness) {
     auto channel = [brightness](uint8_t value) {
         return static_cast<uint8_t>(std::min(255.0, std::nearbyint(value * brightness)));
     };
-    return TRGB{channel(colour.R), channel(colour.G), channel(colour.B)};
+    return Rgb{channel(colour.R), channel(colour.G), channel(colour.B)};
 }

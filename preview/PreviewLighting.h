@@ -36,4 +36,4 @@ std::span<const NormalVector> lightingTable(PreviewLighting lighting);
 // length; a zero vector gets the ambient light only).
 double lightBrightness(double nx, double ny, double nz);
 // The colour shaded by a brightness of 0 or more.
-TRGB shadeColour(TRGB colour, double brightness);
+Rgb shadeColour(Rgb colour, double brightness);

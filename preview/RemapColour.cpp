@@ -8,7 +8,7 @@ namespace {
 struct RemapEntry {
     RemapColour Colour;
     std::string_view Name;
-    TRGB Player;
+    Rgb Player;
 };
 
 constexpr RemapEntry kRemaps[] = {
@@ -63,22 +63,22 @@ std::optional<RemapColour> remapColourFromWord(std::string_view word) {
     return std::nullopt;
 }
 
-TRGB playerColour(RemapColour colour) {
+Rgb playerColour(RemapColour colour) {
     return entryOf(colour).Player;
 }
 
-std::array<TRGB, kRemapShades> remapRamp(RemapColour colour) {
-    const TRGB player = playerColour(colour);
-    std::array<TRGB, kRemapShades> ramp{};
+std::array<Rgb, kRemapShades> remapRamp(RemapColour colour) {
+    const Rgb player = playerColour(colour);
+    std::array<Rgb, kRemapShades> ramp{};
     for (std::size_t i = 0; i < kRemapShades; ++i)
-        ramp[i] = TRGB{shaded(player.R, i), shaded(player.G, i), shaded(player.B, i)};
+        ramp[i] = Rgb{shaded(player.R, i), shaded(player.G, i), shaded(player.B, i)};
     return ramp;
 }
 
-void applyRemap(RemapColour colour, TPalette& palette) {
+void applyRemap(RemapColour colour, ColourTable& palette) {
     if (colour == RemapColour::Off)
         return;
-    const std::array<TRGB, kRemapShades> ramp = remapRamp(colour);
+    const std::array<Rgb, kRemapShades> ramp = remapRamp(colour);
     for (std::size_t i = 0; i < kRemapShades; ++i)
         palette[kRemapFirst + i] = ramp[i];
 }

@@ -33,8 +33,8 @@ std::string_view remapColourName(RemapColour colour);
 // The word the command line takes: "off", "red", ...; nothing for another.
 std::optional<RemapColour> remapColourFromWord(std::string_view word);
 // The player colour (shade 0); black for Off.
-TRGB playerColour(RemapColour colour);
+Rgb playerColour(RemapColour colour);
 // The sixteen shades from the player colour, brightest first.
-std::array<TRGB, kRemapShades> remapRamp(RemapColour colour);
+std::array<Rgb, kRemapShades> remapRamp(RemapColour colour);
 // Entries 16..31 of the palette replaced by the ramp; Off changes nothing.
-void applyRemap(RemapColour colour, TPalette& palette);
+void applyRemap(RemapColour colour, ColourTable& palette);

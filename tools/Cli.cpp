@@ -2,7 +2,7 @@
 
 #include "EmptyVxlModel.h"
 #include "Errors.h"
-#include "Voxel.h"
+#include "VxlModel.h"
 
 #include <cstdio>
 #include <fstream>
@@ -66,14 +66,14 @@ std::optional<EmptyVxlModel> readAsEmptyModel(const std::string& file) {
     return readEmptyVxlModel(bytes);
 }
 
-std::optional<LoadFailure> loadFailure(TVoxel& voxel, const std::string& file) {
-    return loadFailure([&] { return voxel.LoadFromFile(file); });
+std::optional<LoadFailure> loadFailure(VxlModel& voxel, const std::string& file) {
+    return loadFailure([&] { return voxel.loadFromFile(file); });
 }
 
 } // namespace
 
-int loadVoxelFile(TVoxel& voxel, const std::string& file) {
-    return runVoxelFileLoad(file, [&] { return voxel.LoadFromFile(file); });
+int loadVoxelFile(VxlModel& voxel, const std::string& file) {
+    return runVoxelFileLoad(file, [&] { return voxel.loadFromFile(file); });
 }
 
 int runVoxelFileLoad(const std::string& file, const std::function<VxlResult()>& load) {
@@ -81,7 +81,7 @@ int runVoxelFileLoad(const std::string& file, const std::function<VxlResult()>& 
     return failure ? report(*failure, file) : kExitOk;
 }
 
-int describeVoxelFile(TVoxel& voxel, const std::string& file) {
+int describeVoxelFile(VxlModel& voxel, const std::string& file) {
     const std::optional<LoadFailure> failure = loadFailure(voxel, file);
     if (!failure) {
         return kExitOk;
@@ -96,7 +96,7 @@ int describeVoxelFile(TVoxel& voxel, const std::string& file) {
     voxel.Header = empty->Header;
     voxel.Sections.clear();
     for (std::size_t n = 0; n < empty->Tailers.size(); ++n) {
-        auto section = std::make_unique<TVoxelSection>();
+        auto section = std::make_unique<VoxelSection>();
         section->Header = empty->SectionHeaders[n];
         section->Tailer = empty->Tailers[n];
         voxel.Sections.push_back(std::move(section));

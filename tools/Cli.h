@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-class TVoxel;
+class VxlModel;
 struct VxlResult;
 
 // Prints "kvadrel-cli: FILE: MESSAGE" on standard error; returns kExitFailure.
@@ -19,7 +19,7 @@ int reportFailure(const std::string& message);
 
 // Loads the file into voxel. Returns kExitOk, or reports why it failed and
 // returns kExitFailure.
-int loadVoxelFile(TVoxel& voxel, const std::string& file);
+int loadVoxelFile(VxlModel& voxel, const std::string& file);
 // Runs load (a read of the file and a VXL reader's check of its bytes) and
 // reports its failure as loadVoxelFile does: the reader's message, the short
 // header's, the system's for IoError, one for std::bad_alloc. Returns
@@ -30,4 +30,4 @@ int runVoxelFileLoad(const std::string& file, const std::function<VxlResult()>& 
 // and one section per tailer with that section's header and tailer and no
 // cells, and stays not Loaded. Any other file the reader refuses is reported
 // with the reader's message. For the commands that only describe a file.
-int describeVoxelFile(TVoxel& voxel, const std::string& file);
+int describeVoxelFile(VxlModel& voxel, const std::string& file);

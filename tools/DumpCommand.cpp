@@ -3,7 +3,7 @@
 #include "Commands.h"
 #include "SectionText.h"
 
-#include "Voxel.h"
+#include "VxlModel.h"
 
 #include <charconv>
 #include <cstdio>
@@ -49,14 +49,14 @@ private:
 // per used cell, in ascending x, then y, then z. An exported empty model
 // gives its section lines and no cell line.
 int runDump(const CliArguments& arguments) {
-    TVoxel voxel;
+    VxlModel voxel;
     if (const int status = describeVoxelFile(voxel, arguments.file(0)); status != kExitOk) {
         return status;
     }
     LineWriter out;
     for (std::size_t n = 0; n < voxel.Sections.size(); ++n) {
-        const TVoxelSection& section = *voxel.Sections[n];
-        const TVoxelSectionTailer& tailer = section.Tailer;
+        const VoxelSection& section = *voxel.Sections[n];
+        const SectionTailer& tailer = section.Tailer;
         out.text("section ");
         out.number(static_cast<unsigned>(n));
         out.character(' ');

@@ -10,7 +10,7 @@
 
 #include <Errors.h>
 #include <HugePages.h>
-#include <Voxel.h>
+#include <VxlModel.h>
 
 #include <QString>
 
@@ -81,7 +81,7 @@ int runImport(const CliArguments& arguments) {
     }
     const std::string& input = arguments.file(0);
     try {
-        const std::unique_ptr<TVoxel> document = readVxlForImport(input);
+        const std::unique_ptr<VxlModel> document = readVxlForImport(input);
         std::optional<HvaContents> motion;
         if (!section)
             motion = motionBeside(input);

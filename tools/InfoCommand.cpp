@@ -7,7 +7,7 @@
 #include "ProjectStorage.h"
 #include "VoxelProject.h"
 
-#include "Voxel.h"
+#include "VxlModel.h"
 
 #include <QString>
 
@@ -28,8 +28,8 @@ bool isProjectFile(const std::string& file) {
     return QString::fromStdString(file).endsWith(QLatin1String(".svxl"), Qt::CaseInsensitive);
 }
 
-void printProjectSection(std::size_t n, const TVoxelSectionHeader& header,
-                         const TVoxelSectionTailer& tailer, std::size_t cubes,
+void printProjectSection(std::size_t n, const SectionHeader& header,
+                         const SectionTailer& tailer, std::size_t cubes,
                          const ImportedSection* imported) {
     std::printf("section %zu %s\n", n, sectionNameText(header).c_str());
     std::printf("  size %ux%ux%u\n", tailer.XSize, tailer.YSize, tailer.ZSize);
@@ -46,7 +46,7 @@ void printProjectSection(std::size_t n, const TVoxelSectionHeader& header,
 // damaged data after the cube list was dropped.
 int runProjectInfo(const std::string& file) {
     ProjectFileContents contents;
-    TVoxelSectionHeader plainHeader;
+    SectionHeader plainHeader;
     try {
         contents = VoxelProject::readProject(readProjectToOpen(file), file);
         plainHeader = VoxelProject::templateDocument()->Sections.front()->Header;
@@ -59,7 +59,7 @@ int runProjectInfo(const std::string& file) {
     if (contents.Sections.empty()) {
         const ImportedSection* imported =
             contents.Imported.empty() ? nullptr : &contents.Imported.front();
-        TVoxelSectionTailer tailer;
+        SectionTailer tailer;
         tailer.XSize = contents.XSize, tailer.YSize = contents.YSize, tailer.ZSize = contents.ZSize;
         printProjectSection(0, imported ? imported->Header : plainHeader, tailer,
                             contents.Project.Cubes.size(), imported);
@@ -84,19 +84,19 @@ int runInfo(const CliArguments& arguments) {
     const std::string& file = arguments.file(0);
     if (isProjectFile(file))
         return runProjectInfo(file);
-    TVoxel voxel;
+    VxlModel voxel;
     if (const int status = describeVoxelFile(voxel, file); status != kExitOk) {
         return status;
     }
-    const TVoxelHeader& header = voxel.Header;
+    const VxlHeader& header = voxel.Header;
     std::printf("file %s\n", file.c_str());
     std::printf("palettes %d\nsections %d\ntailers %d\nbody size %d\nremap %u %u\n",
                 header.NumPalettes, header.NumSections, header.NumTailers, header.BodySize,
                 header.RemapStart, header.RemapEnd);
     std::size_t total = 0;
     for (std::size_t n = 0; n < voxel.Sections.size(); ++n) {
-        const TVoxelSection& section = *voxel.Sections[n];
-        const TVoxelSectionTailer& tailer = section.Tailer;
+        const VoxelSection& section = *voxel.Sections[n];
+        const SectionTailer& tailer = section.Tailer;
         std::size_t used = 0;
         for (uint32_t cell : section.Data) {
             used += (cell & kUsedBit) != 0 ? 1 : 0;

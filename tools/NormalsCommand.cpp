@@ -8,7 +8,7 @@
 #include "NormalEstimator.h"
 #include "NormalTables.h"
 #include "SafeSave.h"
-#include "Voxel.h"
+#include "VxlModel.h"
 #include "VxlNormalsPatch.h"
 
 #include <optional>

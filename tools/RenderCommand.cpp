@@ -6,7 +6,7 @@
 #include "GamePalette.h"
 #include "PaletteFile.h"
 #include "PaletteLocation.h"
-#include "PreviewControls.h"
+#include "PreviewController.h"
 #include "ProjectErrors.h"
 #include "ProjectExport.h"
 #include "ProjectStorage.h"
@@ -15,7 +15,7 @@
 #include "VxlImport.h"
 
 #include <Errors.h>
-#include <Voxel.h>
+#include <VxlModel.h>
 
 #include <QBuffer>
 #include <QByteArray>
@@ -138,12 +138,12 @@ std::optional<std::string> parseOptions(const CliArguments& arguments, RenderOpt
 // picture).
 class RenderHost : public IPreviewHost {
 public:
-    RenderHost(TVoxelSection* section, const VoxelProject* project, const TPalette& palette)
+    RenderHost(VoxelSection* section, const VoxelProject* project, const ColourTable& palette)
         : m_section(section), m_project(project), m_palette(palette) {}
-    bool IsEditable() const override { return shown; }
-    TVoxelSection* SelectLastSection() override { return m_section; }
-    const TPalette& Palette() const override { return m_palette; }
-    bool PlaceSections(std::vector<PlacedSection>& Sections, int32_t& Current) override {
+    bool isEditable() const override { return shown; }
+    VoxelSection* selectLastSection() override { return m_section; }
+    const ColourTable& Palette() const override { return m_palette; }
+    bool placeSections(std::vector<PlacedSection>& Sections, int32_t& Current) override {
         if (m_project == nullptr || !m_project->loaded())
             return false;
         placeProjectSections(*m_project, Sections);
@@ -154,17 +154,17 @@ public:
     bool shown = false;
 
 private:
-    TVoxelSection* m_section;
+    VoxelSection* m_section;
     const VoxelProject* m_project;
-    const TPalette& m_palette;
+    const ColourTable& m_palette;
 };
 
 // The section a render shows: the opened project's last one, or the chosen
 // section of a VXL file.
 struct RenderSource {
     std::optional<VoxelProject> project;
-    std::unique_ptr<TVoxel> document;
-    TVoxelSection* section = nullptr;
+    std::unique_ptr<VxlModel> document;
+    VoxelSection* section = nullptr;
 };
 
 // Opens the input; the line reporting the failure otherwise.
@@ -172,7 +172,7 @@ std::optional<std::string> openSource(const RenderOptions& options, RenderSource
     try {
         if (!isVxlFile(options.input)) {
             source.project.emplace(openProjectFile(options.input));
-            TVoxel& document = source.project->document();
+            VxlModel& document = source.project->document();
             source.section = document.Sections.empty() ? nullptr : document.Sections.back().get();
             return std::nullopt;
         }
@@ -196,7 +196,7 @@ std::optional<std::string> openSource(const RenderOptions& options, RenderSource
 
 // The palette file as the editor reads it at start-up; the text of the
 // failure otherwise.
-std::optional<std::string> readPalette(const std::string& path, TPalette& palette) {
+std::optional<std::string> readPalette(const std::string& path, ColourTable& palette) {
     const std::vector<uint8_t> bytes = readFilePrefix(path, kPaletteFileSize);
     switch (readPaletteFile(bytes.data(), bytes.size(), palette)) {
     case PaletteReadStatus::Ok:
@@ -212,10 +212,10 @@ std::optional<std::string> readPalette(const std::string& path, TPalette& palett
 
 // The preview's picture of the source's section, set as the window's
 // commands set it; nothing when there is no section to draw.
-std::optional<PreviewImage> previewPicture(const RenderSource& source, const TPalette& palette,
+std::optional<PreviewImage> previewPicture(const RenderSource& source, const ColourTable& palette,
                                            const RenderOptions& options) {
     RenderHost host(source.section, source.project ? &*source.project : nullptr, palette);
-    TPreviewControls preview(host);
+    PreviewController preview(host);
     preview.setAngles(options.angles[0], options.angles[1], options.angles[2]);
     preview.setMagnification(options.magnification);
     if (preview.holeFix() != options.holeFix)
@@ -277,7 +277,7 @@ int runRender(const CliArguments& arguments) {
     const std::string palettePath = *options.palette;
     if (!QFileInfo(QString::fromStdString(palettePath)).isFile())
         return reportFailure(palettePath, "palette file not found");
-    TPalette palette{};
+    ColourTable palette{};
     try {
         if (const auto problem = readPalette(palettePath, palette))
             return reportFailure(palettePath, *problem);

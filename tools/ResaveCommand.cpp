@@ -3,14 +3,14 @@
 #include "Commands.h"
 
 #include "SafeSave.h"
-#include "Voxel.h"
+#include "VxlModel.h"
 
 namespace {
 
 // Loads a VXL file and writes it again through the VXL writer; the output
 // replaces OUT only when every byte was written.
 int runResave(const CliArguments& arguments) {
-    TVoxel voxel;
+    VxlModel voxel;
     if (const int status = loadVoxelFile(voxel, arguments.file(0)); status != kExitOk) {
         return status;
     }

@@ -5,7 +5,7 @@
 
 namespace {
 
-std::string_view storedName(const TVoxelSectionHeader& header) {
+std::string_view storedName(const SectionHeader& header) {
     return std::string_view(header.Name, strnlen(header.Name, sizeof header.Name));
 }
 
@@ -35,15 +35,15 @@ std::string escaped(std::string_view name, bool inQuotes) {
 
 } // namespace
 
-std::string sectionNameText(const TVoxelSectionHeader& header) {
+std::string sectionNameText(const SectionHeader& header) {
     return escaped(storedName(header), false);
 }
 
-std::string quotedSectionName(const TVoxelSectionHeader& header) {
+std::string quotedSectionName(const SectionHeader& header) {
     return "\"" + escaped(storedName(header), true) + "\"";
 }
 
-std::string sectionNameField(const TVoxelSectionHeader& header) {
+std::string sectionNameField(const SectionHeader& header) {
     const std::string_view name = storedName(header);
     bool plain = !name.empty();
     for (const char c : name)

@@ -12,12 +12,12 @@
 #include <string>
 
 // The name as above: "FOOT R REAR", "TAB\x09ED", "C:\\UNITS".
-std::string sectionNameText(const TVoxelSectionHeader& header);
+std::string sectionNameText(const SectionHeader& header);
 // The name in double quotes, with a double quote inside it shown as \":
 // "\"FOOT R REAR\"". For messages.
-std::string quotedSectionName(const TVoxelSectionHeader& header);
+std::string quotedSectionName(const SectionHeader& header);
 // The name as one field of a line whose fields are parted by spaces: as
 // sectionNameText when it is not empty and holds only printable ASCII other
 // than a space, '"' and '\', else as quotedSectionName. So "DUMMY01" stays
 // DUMMY01 and "FOOT R REAR" becomes "\"FOOT R REAR\"".
-std::string sectionNameField(const TVoxelSectionHeader& header);
+std::string sectionNameField(const SectionHeader& header);

@@ -8,7 +8,7 @@
 
 class QComboBox;
 
-// The colour swatches beside the cube list's entries (ComboBox1): sync()
+// The colour swatches beside the cube list's entries (CubeListBox): sync()
 // puts one beside each entry when the swatches or the entries changed.
 class CubeListSwatches {
 public:

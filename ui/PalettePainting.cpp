@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-void PaintPalettePanel(QImage& target, const PaletteTable& palette, int activeColour,
+void paintPalettePanel(QImage& target, const PaletteTable& palette, int activeColour,
                        bool editable) {
     QPainter painter(&target);
     const int width = target.width();
@@ -10,7 +10,7 @@ void PaintPalettePanel(QImage& target, const PaletteTable& palette, int activeCo
     for (int index = 0; index < kVoxelColours; ++index) {
         const PaletteCellRect cell = paletteCellRect(index, width, height);
         const PaletteColour trueColour = palette[static_cast<std::size_t>(index)];
-        const QColor colour = toQColor(editable ? trueColour : GreyColour(trueColour));
+        const QColor colour = toQColor(editable ? trueColour : greyColour(trueColour));
         const QRect rect(cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top);
         if (rect.isEmpty()) {
             continue;
@@ -19,7 +19,7 @@ void PaintPalettePanel(QImage& target, const PaletteTable& palette, int activeCo
             painter.fillRect(rect, colour);
             continue;
         }
-        const QColor highlight = toQColor(HighlightColour(trueColour));
+        const QColor highlight = toQColor(highlightColour(trueColour));
         painter.fillRect(rect, highlight);
         painter.fillRect(rect.adjusted(1, 1, -1, -1), colour);
         painter.setPen(highlight);

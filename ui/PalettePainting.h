@@ -13,5 +13,5 @@ inline QColor toQColor(const PaletteColour& colour) {
 // 32, in their colours while editable and in grey shades otherwise; the cell
 // of the active colour framed and crossed in the highlight of its true colour.
 // The panel is not cleared first; the cells cover it.
-void PaintPalettePanel(QImage& target, const PaletteTable& palette, int activeColour,
+void paintPalettePanel(QImage& target, const PaletteTable& palette, int activeColour,
                        bool editable);

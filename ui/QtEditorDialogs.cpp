@@ -1,6 +1,6 @@
 #include "QtEditorDialogs.h"
 
-#include "FrmNew.h"
+#include "NewModelDialog.h"
 #include "SectionChooser.h"
 #include "UserSettings.h"
 
@@ -22,18 +22,18 @@ QString qtFileFilter(const std::string& filter) {
 }
 
 QtEditorDialogs::QtEditorDialogs(QWidget* window) : m_window(window) {
-    OpenDialog1 = new QFileDialog(window);
-    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+    ProjectOpenDialog = new QFileDialog(window);
+    ProjectOpenDialog->setObjectName(QStringLiteral("ProjectOpenDialog"));
+    ProjectOpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    ProjectOpenDialog->setFileMode(QFileDialog::ExistingFile);
 
-    SaveDialog1 = new QFileDialog(window);
-    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
-    SaveDialog2 = new QFileDialog(window);
-    SaveDialog2->setObjectName(QStringLiteral("SaveDialog2"));
+    ProjectSaveDialog = new QFileDialog(window);
+    ProjectSaveDialog->setObjectName(QStringLiteral("ProjectSaveDialog"));
+    ExportSaveDialog = new QFileDialog(window);
+    ExportSaveDialog->setObjectName(QStringLiteral("ExportSaveDialog"));
     MotionDialog = new QFileDialog(window);
     MotionDialog->setObjectName(QStringLiteral("MotionDialog"));
-    for (QFileDialog* dialog : {SaveDialog1, SaveDialog2, MotionDialog}) {
+    for (QFileDialog* dialog : {ProjectSaveDialog, ExportSaveDialog, MotionDialog}) {
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);
         // Saving replaces a file of the chosen name without asking.
@@ -45,7 +45,7 @@ QtEditorDialogs::~QtEditorDialogs() = default;
 
 NewVoxelDialogResult QtEditorDialogs::showNewVoxelDialog(int32_t sizeX, int32_t sizeY,
                                                          int32_t sizeZ) {
-    TFrmNew dialog(m_window);
+    NewModelDialog dialog(m_window);
     dialog.configureForNew(sizeX, sizeY, sizeZ);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     NewVoxelDialogResult result;
@@ -86,15 +86,15 @@ std::optional<std::string> QtEditorDialogs::runFileDialog(QFileDialog* dialog,
 }
 
 std::optional<std::string> QtEditorDialogs::chooseOpenFile(const FileDialogRequest& request) {
-    return runFileDialog(OpenDialog1, request);
+    return runFileDialog(ProjectOpenDialog, request);
 }
 
 std::optional<std::string> QtEditorDialogs::chooseSaveFile(const FileDialogRequest& request) {
-    return runFileDialog(SaveDialog1, request);
+    return runFileDialog(ProjectSaveDialog, request);
 }
 
 std::optional<std::string> QtEditorDialogs::chooseExportFile(const FileDialogRequest& request) {
-    return runFileDialog(SaveDialog2, request);
+    return runFileDialog(ExportSaveDialog, request);
 }
 
 std::optional<std::string> QtEditorDialogs::chooseMotionFile(const FileDialogRequest& request) {
@@ -168,8 +168,8 @@ std::optional<int> QtEditorDialogs::chooseSection(const std::vector<VxlSectionSu
 
 std::optional<SectionDialogAnswer>
 QtEditorDialogs::askSection(const SectionDialogRequest& request) {
-    TFrmNew dialog(m_window);
-    dialog.setObjectName(QStringLiteral("FrmSection"));
+    NewModelDialog dialog(m_window);
+    dialog.setObjectName(QStringLiteral("SectionDialog"));
     dialog.configureForSection(request);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -7,7 +7,7 @@
 class QFileDialog;
 class QWidget;
 
-// The editor's dialogs as Qt shows them: the New Voxel dialog TFrmNew, three
+// The editor's dialogs as Qt shows them: the New Voxel dialog NewModelDialog, three
 // file dialogs (kept, so each remembers its folder) and message boxes.
 class QtEditorDialogs : public EditorDialogs {
 public:
@@ -26,14 +26,14 @@ public:
     void showAbout(const MessageBoxRequest& request) override;
     std::optional<int> chooseSection(const std::vector<VxlSectionSummary>& sections) override;
     std::optional<int> askCubeNumber(int count, int current) override;
-    // The New Voxel dialog TFrmNew set up for the section command.
+    // The New Voxel dialog NewModelDialog set up for the section command.
     std::optional<SectionDialogAnswer> askSection(const SectionDialogRequest& request) override;
 
-    // OpenDialog1 (Open), SaveDialog1 (Save As), SaveDialog2 (exports),
+    // ProjectOpenDialog (Open), ProjectSaveDialog (Save As), ExportSaveDialog (exports),
     // MotionDialog (the motion file export).
-    QFileDialog* OpenDialog1 = nullptr;
-    QFileDialog* SaveDialog1 = nullptr;
-    QFileDialog* SaveDialog2 = nullptr;
+    QFileDialog* ProjectOpenDialog = nullptr;
+    QFileDialog* ProjectSaveDialog = nullptr;
+    QFileDialog* ExportSaveDialog = nullptr;
     QFileDialog* MotionDialog = nullptr;
 
 private:

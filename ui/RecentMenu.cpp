@@ -5,11 +5,11 @@
 #include <algorithm>
 
 RecentMenu::RecentMenu(QWidget* parent) : QMenu(QStringLiteral("Open Recent"), parent) {
-    setObjectName(QStringLiteral("OpenRecent1"));
+    setObjectName(QStringLiteral("file.openRecent"));
     setToolTipsVisible(true);
     addSeparator();
     m_clear = addAction(QStringLiteral("Clear List"));
-    m_clear->setObjectName(QStringLiteral("ClearList1"));
+    m_clear->setObjectName(QStringLiteral("file.openRecent.clear"));
     connect(m_clear, &QAction::triggered, this, [this] {
         if (onClear) {
             onClear();
@@ -29,7 +29,7 @@ void RecentMenu::mirror(const RecentMenuState& state) {
         return;
     }
     for (QAction* action : actions()) {
-        if (action->objectName().startsWith(QLatin1String("OpenRecentItem"))) {
+        if (action->objectName().startsWith(QLatin1String("RecentProject"))) {
             removeAction(action);
             // It may be the entry being triggered: it goes once that is over.
             action->setObjectName(QString());
@@ -43,7 +43,7 @@ void RecentMenu::mirror(const RecentMenuState& state) {
         // An ampersand in a name is shown, not taken for a mnemonic.
         caption.replace(QLatin1Char('&'), QLatin1String("&&"));
         auto* action = new QAction(caption, this);
-        action->setObjectName(QStringLiteral("OpenRecentItem%1").arg(number++));
+        action->setObjectName(QStringLiteral("RecentProject%1").arg(number++));
         const QString path = QString::fromStdString(item.Path);
         action->setToolTip(path);
         action->setStatusTip(path);

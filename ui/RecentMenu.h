@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-// File > "Open Recent" (object name "OpenRecent1"): mirrors the core's
-// RecentMenuState into its entries ("OpenRecentItem1" newest, ...), a
-// separator and "Clear List" ("ClearList1"). Choosing an entry or "Clear
+// File > "Open Recent" (object name "file.openRecent"): mirrors the core's
+// RecentMenuState into its entries ("RecentProject1" newest, ...), a
+// separator and "Clear List" ("file.openRecent.clear"). Choosing an entry or "Clear
 // List" calls back; the menu itself decides nothing.
 class RecentMenu : public QMenu {
     Q_OBJECT

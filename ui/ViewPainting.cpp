@@ -2,7 +2,7 @@
 
 #include "BoxOutline.h"
 #include "VoxelSection.h"
-#include "VoxelView.h"
+#include "SliceView.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <vector>
 
-QString DirectionName(int viewNumber) {
+QString directionName(int viewNumber) {
     static const char* const names[] = {" Back to Front", " Front to Back", " Right to Left",
                                         " Left to Right", " Top to Bottom", " Bottom to Top"};
     if (viewNumber < 0 || viewNumber > 5) {
@@ -80,7 +80,7 @@ void paintMargins(QImage& target, const ImagePlace& place, QRgb face) {
 // The image cells on the box outline (column-major, as the canvas), marked
 // once per paint instead of testing every cell against every outline entry;
 // empty when there is no outline.
-std::vector<uint8_t> outlineMask(const TVoxelView& view, const TTView& outline) {
+std::vector<uint8_t> outlineMask(const SliceView& view, const ViewOutline& outline) {
     const int width = view.Width;
     const int height = view.Height;
     std::vector<uint8_t> onOutline;
@@ -88,9 +88,9 @@ std::vector<uint8_t> outlineMask(const TVoxelView& view, const TTView& outline) 
         return onOutline;
     }
     onOutline.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    const int viewNumber = view.GetViewNum();
+    const int viewNumber = view.directionNumber();
     const bool mirrorU = viewNumber == 1 || viewNumber == 3 || viewNumber == 5;
-    for (const TOutlineCell& cell : outline.Cells) {
+    for (const OutlineCell& cell : outline.Cells) {
         const int column = mirrorU ? width - 1 - cell.U : cell.U;
         const int row = height - 1 - cell.V;
         if (column >= 0 && column < width && row >= 0 && row < height) {
@@ -103,7 +103,7 @@ std::vector<uint8_t> outlineMask(const TVoxelView& view, const TTView& outline) 
 
 // The pixels of image row j: edge for the band's first and last pixel rows,
 // inner for those between (they differ in outline cells only).
-void composeBand(const TVoxelView& view, const ImagePlace& place, int j,
+void composeBand(const SliceView& view, const ImagePlace& place, int j,
                  const std::vector<uint8_t>& onOutline, const ViewColours& colours,
                  std::vector<QRgb>& edgeRow, std::vector<QRgb>& innerRow) {
     const int zoom = place.Zoom;
@@ -139,7 +139,7 @@ void composeBand(const TVoxelView& view, const ImagePlace& place, int j,
 // The cells, one band of image rows at a time: the band's scanlines are
 // composed once and copied into the rows inside the box. Cells do not
 // overlap, so the order in which they are filled does not matter.
-void paintCells(QImage& target, const TVoxelView& view, const ImagePlace& place,
+void paintCells(QImage& target, const SliceView& view, const ImagePlace& place,
                 const std::vector<uint8_t>& onOutline, const ViewColours& colours) {
     const int zoom = place.Zoom;
     if (zoom <= 0 || place.Width <= 0 || place.Height <= 0 ||
@@ -173,8 +173,8 @@ void paintCells(QImage& target, const TVoxelView& view, const ImagePlace& place,
 }
 
 // The direction label at the top-right corner, over whatever lies beneath.
-void paintDirectionLabel(QImage& target, const TVoxelView& view, const QFont& font) {
-    const QString label = DirectionName(view.GetViewNum());
+void paintDirectionLabel(QImage& target, const SliceView& view, const QFont& font) {
+    const QString label = directionName(view.directionNumber());
     QPainter painter(&target);
     painter.setFont(font);
     const QFontMetrics metrics(font);
@@ -187,12 +187,12 @@ void paintDirectionLabel(QImage& target, const TVoxelView& view, const QFont& fo
 
 } // namespace
 
-void PaintBlankView(QImage& target, QColor buttonFace) {
+void paintBlankView(QImage& target, QColor buttonFace) {
     target.fill(buttonFace);
 }
 
-void PaintView(QImage& target, const TVoxelView& view, const TViewport& viewport,
-               const TTView& outline, const ViewColours& colours, QColor buttonFace,
+void paintView(QImage& target, const SliceView& view, const SliceViewport& viewport,
+               const ViewOutline& outline, const ViewColours& colours, QColor buttonFace,
                const QFont& font, ViewFrame frame) {
     const ImagePlace place{view.Width, view.Height, viewport.OffsetX, viewport.OffsetY,
                            viewport.Zoom};
@@ -207,7 +207,7 @@ void PaintView(QImage& target, const TVoxelView& view, const TViewport& viewport
     paintDirectionLabel(target, view, font);
 }
 
-void PaintSliceLabel(QImage& target, int view, int slice, const QFont& font) {
+void paintSliceLabel(QImage& target, int view, int slice, const QFont& font) {
     static const char axes[] = {'X', 'Y', 'Z'};
     const QString label =
         QStringLiteral(" Slice %1:%2 ").arg(QLatin1Char(axes[std::clamp(view, 0, 2)])).arg(slice);
@@ -222,7 +222,7 @@ void PaintSliceLabel(QImage& target, int view, int slice, const QFont& font) {
     painter.drawText(textRect.left(), textRect.top() + metrics.ascent(), label);
 }
 
-void PaintScrollThumbs(QImage& target, const ScrollThumbs& thumbs) {
+void paintScrollThumbs(QImage& target, const ScrollThumbs& thumbs) {
     QPainter painter(&target);
     const QColor colour = QColor::fromRgb(kViewFrameColour);
     QColor shade = colour;

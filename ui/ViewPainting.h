@@ -9,9 +9,9 @@
 
 #include <array>
 
-class TVoxelView;
-struct TViewport;
-struct TTView;
+class SliceView;
+struct SliceViewport;
+struct ViewOutline;
 
 // The colours a slice view is painted with: palette entries 0..256 as QRgb.
 using ViewColours = std::array<QRgb, 257>;
@@ -22,7 +22,7 @@ inline constexpr QRgb kViewFrameColour = qRgb(98, 137, 224);
 inline constexpr QRgb kOutlineBorderColour = qRgb(255, 0, 0);
 
 // The direction label of a view number 0..5, each beginning with a space.
-QString DirectionName(int viewNumber);
+QString directionName(int viewNumber);
 
 // Paints one slice view into target, which has the size of its paint box:
 // button-face margins around the image, one Zoom x Zoom cell per image pixel
@@ -40,12 +40,12 @@ enum class ViewFrame { OnImageEdge, ClearOfCells };
 
 // The caller decides whether to paint at all (the editor must be editable and
 // the document loaded) and has already moved the section's cursor.
-void PaintView(QImage& target, const TVoxelView& view, const TViewport& viewport,
-               const TTView& outline, const ViewColours& colours, QColor buttonFace,
+void paintView(QImage& target, const SliceView& view, const SliceViewport& viewport,
+               const ViewOutline& outline, const ViewColours& colours, QColor buttonFace,
                const QFont& font, ViewFrame frame = ViewFrame::OnImageEdge);
 
 // The whole box in the button-face colour (the editor is not editable).
-void PaintBlankView(QImage& target, QColor buttonFace);
+void paintBlankView(QImage& target, QColor buttonFace);
 
 // The sign that part of the image lies outside the box (ScrollThumbs,
 // ViewNavigation.h): each thumb a strip kScrollThumbWidth pixels wide along
@@ -54,9 +54,9 @@ void PaintBlankView(QImage& target, QColor buttonFace);
 // thumb.
 inline constexpr int kScrollThumbWidth = 4;
 inline constexpr int kScrollThumbAlpha = 170;
-void PaintScrollThumbs(QImage& target, const ScrollThumbs& thumbs);
+void paintScrollThumbs(QImage& target, const ScrollThumbs& thumbs);
 
 // While a view shows a slice other than its outermost one: " Slice X:12"
 // (the view's axis and the cell index) in white on the frame colour at the
 // box's bottom-right corner.
-void PaintSliceLabel(QImage& target, int view, int slice, const QFont& font);
+void paintSliceLabel(QImage& target, int view, int slice, const QFont& font);

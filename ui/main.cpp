@@ -1,5 +1,5 @@
 #include "CommandLine.h"
-#include "FrmMainS3D.h"
+#include "MainWindow.h"
 #include "UserSettings.h"
 
 #include <QApplication>
@@ -53,7 +53,7 @@ int main(int argc, char* argv[]) {
         return *status;
     }
 
-    TFrmMainS3D window;
+    MainWindow window;
     window.core().recentFiles().keepIn(userSettings());
     if (request.ProjectFile) {
         window.core().setStartupProject(*request.ProjectFile);

@@ -10,7 +10,7 @@
 
 namespace {
 // Background of empty cells, panels and the preview.
-constexpr TRGB kBackground{32, 32, 32};
+constexpr Rgb kBackground{32, 32, 32};
 } // namespace
 
 int main(int argc, char** argv) {
@@ -18,10 +18,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUTPUT\n", argv[0]);
         return 1;
     }
-    TPalette palette{};
+    ColourTable palette{};
     for (int i = 0; i < 256; ++i)
         palette[static_cast<std::size_t>(i)] =
-            TRGB{kTemplatePalette[i][0], kTemplatePalette[i][1], kTemplatePalette[i][2]};
+            Rgb{kTemplatePalette[i][0], kTemplatePalette[i][1], kTemplatePalette[i][2]};
     palette[kBackgroundEntry] = kBackground;
     const std::vector<uint8_t> bytes = writePaletteFile(palette);
     std::FILE* out = std::fopen(argv[1], "wb");

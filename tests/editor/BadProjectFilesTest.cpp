@@ -12,14 +12,14 @@
 
 namespace {
 
-TCube toCube(const badproject::Cube& c) {
-    return TCube{c.x1, c.y1, c.z1, c.x2, c.y2, c.z2, c.colour, c.draw, {c.reserved0, c.reserved1}};
+Cube toCube(const badproject::Cube& c) {
+    return Cube{c.x1, c.y1, c.z1, c.x2, c.y2, c.z2, c.colour, c.draw, {c.reserved0, c.reserved1}};
 }
 
 // Everything a refused Open must leave as it was.
 struct Snapshot {
     std::string fileName, caption;
-    std::vector<TCube> cubes;
+    std::vector<Cube> cubes;
     std::vector<uint32_t> grid;
     int32_t sizeX, sizeY, sizeZ;
     bool editable, save, export1, cubeList, editMode;
@@ -28,10 +28,10 @@ struct Snapshot {
         : fileName(core.fileName()), caption(core.controls().Caption), cubes(core.cubes().Cubes),
           grid(core.currentSection().Data), sizeX(core.currentSection().Tailer.XSize),
           sizeY(core.currentSection().Tailer.YSize), sizeZ(core.currentSection().Tailer.ZSize),
-          editable(core.isEditable()), save(core.controls().command("Save1").Enabled),
-          export1(core.controls().menu("Export1").Enabled),
-          cubeList(core.controls().ComboBox1.Enabled),
-          editMode(core.controls().command("SpeedButton3").Checked) {}
+          editable(core.isEditable()), save(core.controls().command("file.save").Enabled),
+          export1(core.controls().menu("menu.export").Enabled),
+          cubeList(core.controls().CubeListBox.Enabled),
+          editMode(core.controls().command("tools.editMode").Checked) {}
 
     bool operator==(const Snapshot&) const = default;
 };

@@ -28,21 +28,21 @@ TEST(BoxHandles, handlesAndShapesAroundA5By4Box) {
         {4, 5, BoxHandle::None, PointerShape::Arrow},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(HandleAt(c.u, c.v, box), c.handle) << c.u << "," << c.v;
-        EXPECT_EQ(HandleCursor(c.u, c.v, box), c.shape) << c.u << "," << c.v;
+        EXPECT_EQ(handleAt(c.u, c.v, box), c.handle) << c.u << "," << c.v;
+        EXPECT_EQ(handleCursor(c.u, c.v, box), c.shape) << c.u << "," << c.v;
     }
 }
 
 TEST(BoxHandles, laterTestWinsOnABoxOneCellWide) {
     // minU = maxU: the U = maxU tests come after the U = minU ones.
     const BoxRanges column{3, 3, 0, 5};
-    EXPECT_EQ(HandleAt(3, 2, column), BoxHandle::MaxU);
-    EXPECT_EQ(HandleCursor(3, 2, column), PointerShape::SizeWe);
-    EXPECT_EQ(HandleAt(3, 0, column),
+    EXPECT_EQ(handleAt(3, 2, column), BoxHandle::MaxU);
+    EXPECT_EQ(handleCursor(3, 2, column), PointerShape::SizeWe);
+    EXPECT_EQ(handleAt(3, 0, column),
               BoxHandle::MaxUMinV); // MinUMinV then MaxUMinV hold; the later decides
-    EXPECT_EQ(HandleAt(3, 5, column), BoxHandle::MinUMaxV);
+    EXPECT_EQ(handleAt(3, 5, column), BoxHandle::MinUMaxV);
     const BoxRanges cell{3, 3, 3, 3};
-    EXPECT_EQ(HandleAt(3, 3, cell), BoxHandle::MinUMaxV);
+    EXPECT_EQ(handleAt(3, 3, cell), BoxHandle::MinUMaxV);
 }
 
 TEST(BoxHandles, dragMovesTheFacesOfEachHandle) {
@@ -58,7 +58,7 @@ TEST(BoxHandles, dragMovesTheFacesOfEachHandle) {
     };
     for (const Case& c : cases) {
         BoxRanges box{2, 6, 1, 4};
-        DragHandle(c.handle, 0, 9, box);
+        dragBoxHandle(c.handle, 0, 9, box);
         EXPECT_EQ(box.MinU, c.expected.MinU) << int(c.handle);
         EXPECT_EQ(box.MaxU, c.expected.MaxU) << int(c.handle);
         EXPECT_EQ(box.MinV, c.expected.MinV) << int(c.handle);
@@ -68,32 +68,32 @@ TEST(BoxHandles, dragMovesTheFacesOfEachHandle) {
 
 TEST(BoxHandles, moveShrinksAnEvenWidthAndKeepsAnOddOne) {
     BoxRanges four{2, 5, 0, 4}; // 4 cells wide, 5 high
-    DragHandle(BoxHandle::Move, 10, 10, four);
+    dragBoxHandle(BoxHandle::Move, 10, 10, four);
     EXPECT_EQ(four.MinU, 9);
     EXPECT_EQ(four.MaxU, 11); // 3 wide, centred on 10
     EXPECT_EQ(four.MinV, 8);
     EXPECT_EQ(four.MaxV, 12); // still 5 high
     BoxRanges edge{0, 3, 0, 0};
-    DragHandle(BoxHandle::Move, 0, 0, edge); // the move may leave the grid
+    dragBoxHandle(BoxHandle::Move, 0, 0, edge); // the move may leave the grid
     EXPECT_EQ(edge.MinU, -1);
     EXPECT_EQ(edge.MaxU, 1);
 }
 
-std::set<std::pair<int32_t, int32_t>> cellsOf(const TTView& list) {
+std::set<std::pair<int32_t, int32_t>> cellsOf(const ViewOutline& list) {
     std::set<std::pair<int32_t, int32_t>> cells;
-    for (const TOutlineCell& cell : list.Cells)
+    for (const OutlineCell& cell : list.Cells)
         cells.insert({cell.U, cell.V});
     return cells;
 }
 
 TEST(BoxOutlineList, borderOfTheRectangleInEachView) {
-    TTView list;
-    Rectangle(0, 2, 5, 9, 4, 5, list, 0); // view 0: U = Y 2..4, V = Z 5..5
+    ViewOutline list;
+    outlineBox(0, 2, 5, 9, 4, 5, list, 0); // view 0: U = Y 2..4, V = Z 5..5
     ASSERT_EQ(list.Cells.size(), 3u);
-    EXPECT_EQ(list.Cells[0], (TOutlineCell{2, 5}));
-    EXPECT_EQ(list.Cells[2], (TOutlineCell{4, 5}));
+    EXPECT_EQ(list.Cells[0], (OutlineCell{2, 5}));
+    EXPECT_EQ(list.Cells[2], (OutlineCell{4, 5}));
 
-    Rectangle(1, 7, 1, 4, 0, 3, list, 2); // view 2: U = X 1..4, V = Y 0..7
+    outlineBox(1, 7, 1, 4, 0, 3, list, 2); // view 2: U = X 1..4, V = Y 0..7
     // Border of a 4 x 8 rectangle: 2 * 4 + 2 * 8 - 4 cells.
     EXPECT_EQ(list.Cells.size(), 20u);
     std::set<std::pair<int32_t, int32_t>> expected;
@@ -103,18 +103,18 @@ TEST(BoxOutlineList, borderOfTheRectangleInEachView) {
                 expected.insert({x, y});
     EXPECT_EQ(cellsOf(list), expected);
     // Ascending X, then Y: the first column comes first, bottom to top.
-    EXPECT_EQ(list.Cells[0], (TOutlineCell{1, 0}));
-    EXPECT_EQ(list.Cells[7], (TOutlineCell{1, 7}));
-    EXPECT_EQ(list.Cells[8], (TOutlineCell{2, 0}));
+    EXPECT_EQ(list.Cells[0], (OutlineCell{1, 0}));
+    EXPECT_EQ(list.Cells[7], (OutlineCell{1, 7}));
+    EXPECT_EQ(list.Cells[8], (OutlineCell{2, 0}));
 
-    Rectangle(3, 3, 3, 3, 3, 3, list, 1);
+    outlineBox(3, 3, 3, 3, 3, 3, list, 1);
     ASSERT_EQ(list.Cells.size(), 1u);
-    EXPECT_EQ(list.Cells[0], (TOutlineCell{3, 3}));
+    EXPECT_EQ(list.Cells[0], (OutlineCell{3, 3}));
 }
 
 TEST(BoxOutlineList, fullGridBorderHasEveryCell) {
-    TTView list;
-    Rectangle(0, 0, 0, 254, 254, 254, list, 1);
+    ViewOutline list;
+    outlineBox(0, 0, 0, 254, 254, 254, list, 1);
     EXPECT_EQ(list.Cells.size(), 1016u);
 }
 

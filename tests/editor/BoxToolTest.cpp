@@ -4,7 +4,7 @@
 #include "BoxTool.h"
 
 #include <VoxelSection.h>
-#include <VoxelView.h>
+#include <SliceView.h>
 
 #include <gtest/gtest.h>
 
@@ -13,20 +13,20 @@ namespace {
 class BoxToolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        section.Resize(10, 10, 10);
+        section.resizeGrid(10, 10, 10);
         // As every loaded project shows it: the cursor on the last slice, view
         // numbers 1, 3, 5 (column 0 holds the last cell of U, row 0 the last
         // cell of V).
-        section.SetX(10);
-        section.SetY(10);
-        section.SetZ(10);
+        section.setX(10);
+        section.setY(10);
+        section.setZ(10);
         for (auto& view : section.Views)
-            view->SetDir(1);
+            view->setDir(1);
     }
 
     // The image cell showing in-plane voxel (u, v) of view.
     ViewCell cellOf(int view, int32_t u, int32_t v) const {
-        const TVoxelView& image = *section.Views[static_cast<std::size_t>(view)];
+        const SliceView& image = *section.Views[static_cast<std::size_t>(view)];
         return ViewCell{image.Width - 1 - u, image.Height - 1 - v};
     }
 
@@ -36,7 +36,7 @@ protected:
         tool.release(section, view, cellOf(view, u2, v2));
     }
 
-    TVoxelSection section;
+    VoxelSection section;
     BoxTool tool;
 };
 
@@ -83,7 +83,7 @@ TEST_F(BoxToolTest, onlyALeftPressOverTheGridStartsABox) {
         EXPECT_FALSE(fresh.defined()) << c.name;
     }
     // A view without an image is passed over.
-    TVoxelSection bare;
+    VoxelSection bare;
     bare.resizeCells(10, 10, 10);
     EXPECT_FALSE(tool.press(bare, 0, ViewCell{1, 1}, MouseButton::Left).Handled);
     EXPECT_FALSE(tool.press(section, 3, ViewCell{1, 1}, MouseButton::Left).Handled);
@@ -92,7 +92,7 @@ TEST_F(BoxToolTest, onlyALeftPressOverTheGridStartsABox) {
 TEST_F(BoxToolTest, releaseOutsideClampsTheCornerButKeepsTheLastOutline) {
     tool.press(section, 2, cellOf(2, 5, 5), MouseButton::Left);
     tool.move(section, 2, cellOf(2, 7, 6));
-    const TTView drawn = tool.outlines()[2];
+    const ViewOutline drawn = tool.outlines()[2];
     // Outside the image a move is ignored; the release clamps to the cell at
     // the top left: X 9, Y 9.
     EXPECT_FALSE(tool.move(section, 2, ViewCell{-8, -8}).Handled);

@@ -14,7 +14,7 @@ class CellUnderPointerTest : public ::testing::Test, public EditorFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(openCubes(
-            {TCube{5, 5, 0, 5, 5, 12, 170, 1, {}}, TCube{20, 10, 3, 20, 10, 3, 33, 1, {}}}, 40, 30,
+            {Cube{5, 5, 0, 5, 5, 12, 170, 1, {}}, Cube{20, 10, 3, 20, 10, 3, 33, 1, {}}}, 40, 30,
             20));
         for (int view = 0; view < 3; ++view)
             core.setViewBoxSize(view, 300, 200);
@@ -22,7 +22,7 @@ protected:
     // The middle of image cell (column, row) of the view as its viewport now
     // stands, worked out by hand from the viewport.
     std::string textAt(int view, int32_t column, int32_t row) {
-        const TViewport& viewport = core.viewport(view);
+        const SliceViewport& viewport = core.viewport(view);
         core.pointerMoved(view, viewport.OffsetX + column * viewport.Zoom + viewport.Zoom / 2,
                           viewport.OffsetY + row * viewport.Zoom + viewport.Zoom / 2);
         return core.controls().StatusCell;
@@ -65,11 +65,11 @@ TEST_F(CellUnderPointerTest, followsTheZoomAndTheScroll) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EditorFixture f;
-        ASSERT_TRUE(f.openCubes({TCube{5, 5, 0, 5, 5, 12, 170, 1, {}}}, 40, 30, 20));
+        ASSERT_TRUE(f.openCubes({Cube{5, 5, 0, 5, 5, 12, 170, 1, {}}}, 40, 30, 20));
         f.core.setViewBoxSize(2, 300, 200);
         f.core.zoomView(2, c.zoomSteps, 0, 0);
         f.core.scrollView(2, c.scrollX, c.scrollY);
-        const TViewport& viewport = f.core.viewport(2);
+        const SliceViewport& viewport = f.core.viewport(2);
         ASSERT_EQ(viewport.Zoom, steppedZoom(4, c.zoomSteps));
         const auto at = [&](int32_t column, int32_t row, int32_t dx = 0, int32_t dy = 0) {
             f.core.pointerMoved(2, viewport.OffsetX + column * viewport.Zoom + dx,

@@ -13,9 +13,9 @@
 
 namespace {
 
-const TCube kRed{0, 0, 0, 5, 5, 5, 40, 1, {}};
-const TCube kBlue{3, 3, 3, 8, 8, 8, 50, 1, {}};
-const TCube kHole{4, 4, 4, 4, 4, 4, 0, 0, {}};
+const Cube kRed{0, 0, 0, 5, 5, 5, 40, 1, {}};
+const Cube kBlue{3, 3, 3, 8, 8, 8, 50, 1, {}};
+const Cube kHole{4, 4, 4, 4, 4, 4, 0, 0, {}};
 
 using Ids = std::set<std::string>;
 
@@ -30,29 +30,29 @@ Ids operator-(Ids a, const Ids& b) {
 }
 
 // Disabled while nothing is editable.
-const Ids kEditing{"Save1",        "SaveAs1",       "SpeedButton1",  "SpeedButton14",
-                   "btn3DRotateX", "btn3DRotateX2", "btn3DRotateY2", "btn3DRotateY",
-                   "SpeedButton2", "SpeedButton3",  "SpeedButton4",  "SpeedButton5",
-                   "Fit1"};
+const Ids kEditing{"file.save",        "file.saveAs",       "preview.rotateMode",  "preview.magnifier",
+                   "preview.rotateDown", "preview.rotateUp", "preview.rotateLeft", "preview.rotateRight",
+                   "tools.cubeMode", "tools.editMode",  "tools.draw",  "tools.erase",
+                   "views.preview.fit"};
 // Disabled without a box, a selected cube or a step.
-const Ids kCubeCommands{"CreateCube1",    "CreateCube2", "EditCube2",   "DeleteCube1",
-                        "DuplicateCube1", "MirrorCopy1", "MoveCubeUp1", "MoveCubeDown1",
-                        "Undo1",          "Redo1",       "PickCube1",   "GoToCube1"};
+const Ids kCubeCommands{"sliceView.createCube",    "edit.createCube", "edit.editCube",   "edit.deleteCube",
+                        "edit.duplicateCube", "edit.mirrorCopy", "edit.moveCubeUp", "edit.moveCubeDown",
+                        "edit.undo",          "edit.redo",       "view.pickCube",   "edit.goToCube"};
 // The Sections menu: disabled while nothing is editable; these also while
 // the project has one section.
-const Ids kSections{"NewSection1",      "DuplicateSection1", "DeleteSection1",
-                    "RenameSection1",   "ResizeSection1",    "MoveSectionUp1",
-                    "MoveSectionDown1", "PreviousSection1",  "NextSection1"};
-const Ids kOneSection{"DeleteSection1", "MoveSectionUp1", "MoveSectionDown1", "PreviousSection1",
-                      "NextSection1"};
+const Ids kSections{"sections.new",      "sections.duplicate", "sections.delete",
+                    "sections.rename",   "sections.resize",    "sections.moveUp",
+                    "sections.moveDown", "sections.previous",  "sections.next"};
+const Ids kOneSection{"sections.delete", "sections.moveUp", "sections.moveDown", "sections.previous",
+                      "sections.next"};
 // Shown for an imported project only.
-const Ids kImportOnly{"ImportedNormals1"};
+const Ids kImportOnly{"file.export.importedNormals"};
 // Checked in every state below but the last.
-const Ids kDefaultLook{"Holefix1", "DefaultPalette1", "LightingOff1", "RemapOff1"};
+const Ids kDefaultLook{"preview.holeFix", "palette.default", "preview.lightingOff", "preview.remapOff"};
 // Hidden while no game palette is loaded.
-const Ids kNoGamePalette{"GamePalette1"};
+const Ids kNoGamePalette{"palette.game"};
 // Edit Mode with a cube selected, no step to undo.
-const Ids kEditModeDisabled{"CreateCube1", "CreateCube2", "Undo1", "Redo1"};
+const Ids kEditModeDisabled{"sliceView.createCube", "edit.createCube", "edit.undo", "edit.redo"};
 
 struct StateCase {
     const char* name;
@@ -76,7 +76,7 @@ void openThreeInEditMode(EditorFixture& f) {
 // A project of three sections, each with a cube, section current current.
 void openThreeSections(EditorFixture& f, int32_t current) {
     VoxelProject project =
-        VoxelProject::fromProjectBytes(writeProjectFile(TSVXL{{kRed}}, 10, 10, 10), "three.svxl");
+        VoxelProject::fromProjectBytes(writeProjectFile(CubeList{{kRed}}, 10, 10, 10), "three.svxl");
     project.newSection("two", 9, 9, 9);
     project.addCube(kBlue);
     project.newSection("three", 8, 8, 8);
@@ -94,20 +94,20 @@ const StateCase kStates[] = {
     {"start-up",
      [](EditorFixture&) {},
      kEditing + kCubeCommands + kSections,
-     Ids{"EditCube1", "SpeedButton6"} + kImportOnly + kNoGamePalette,
-     Ids{"SpeedButton2", "SpeedButton4"} + kDefaultLook,
-     {"Export1"}},
+     Ids{"sliceView.editCube", "tools.deleteCube"} + kImportOnly + kNoGamePalette,
+     Ids{"tools.cubeMode", "tools.draw"} + kDefaultLook,
+     {"menu.export"}},
     {"new, Cube Mode",
      [](EditorFixture& f) { f.newVoxel(); },
      kCubeCommands + kOneSection,
-     Ids{"EditCube1", "SpeedButton6"} + kImportOnly + kNoGamePalette,
-     Ids{"SpeedButton2", "SpeedButton4"} + kDefaultLook,
+     Ids{"sliceView.editCube", "tools.deleteCube"} + kImportOnly + kNoGamePalette,
+     Ids{"tools.cubeMode", "tools.draw"} + kDefaultLook,
      {}},
     {"a box drawn",
      drawBox,
-     kCubeCommands - Ids{"CreateCube1", "CreateCube2"} + kOneSection,
-     Ids{"EditCube1", "SpeedButton6"} + kImportOnly + kNoGamePalette,
-     Ids{"SpeedButton2", "SpeedButton4"} + kDefaultLook,
+     kCubeCommands - Ids{"sliceView.createCube", "edit.createCube"} + kOneSection,
+     Ids{"sliceView.editCube", "tools.deleteCube"} + kImportOnly + kNoGamePalette,
+     Ids{"tools.cubeMode", "tools.draw"} + kDefaultLook,
      {}},
     {"an erase cube created",
      [](EditorFixture& f) {
@@ -115,9 +115,9 @@ const StateCase kStates[] = {
          f.core.setDrawing(false);
          f.core.createCubeFromBox();
      },
-     kCubeCommands - Ids{"Undo1", "GoToCube1"} + kOneSection,
-     Ids{"EditCube1", "SpeedButton6"} + kImportOnly + kNoGamePalette,
-     Ids{"SpeedButton2", "SpeedButton5"} + kDefaultLook,
+     kCubeCommands - Ids{"edit.undo", "edit.goToCube"} + kOneSection,
+     Ids{"sliceView.editCube", "tools.deleteCube"} + kImportOnly + kNoGamePalette,
+     Ids{"tools.cubeMode", "tools.erase"} + kDefaultLook,
      {}},
     {"the cube undone",
      [](EditorFixture& f) {
@@ -125,15 +125,15 @@ const StateCase kStates[] = {
          f.core.createCubeFromBox();
          f.core.undo();
      },
-     kCubeCommands - Ids{"Redo1"} + kOneSection,
-     Ids{"EditCube1", "SpeedButton6"} + kImportOnly + kNoGamePalette,
-     Ids{"SpeedButton2", "SpeedButton4"} + kDefaultLook,
+     kCubeCommands - Ids{"edit.redo"} + kOneSection,
+     Ids{"sliceView.editCube", "tools.deleteCube"} + kImportOnly + kNoGamePalette,
+     Ids{"tools.cubeMode", "tools.draw"} + kDefaultLook,
      {}},
     {"Edit Mode, first of three",
      openThreeInEditMode,
-     kEditModeDisabled + Ids{"MoveCubeUp1"} + kOneSection,
-     Ids{"CreateCube1"} + kImportOnly + kNoGamePalette,
-     Ids{"SpeedButton3", "SpeedButton4"} + kDefaultLook,
+     kEditModeDisabled + Ids{"edit.moveCubeUp"} + kOneSection,
+     Ids{"sliceView.createCube"} + kImportOnly + kNoGamePalette,
+     Ids{"tools.editMode", "tools.draw"} + kDefaultLook,
      {}},
     {"Edit Mode, the middle one",
      [](EditorFixture& f) {
@@ -141,17 +141,17 @@ const StateCase kStates[] = {
          f.core.selectCube(1);
      },
      kEditModeDisabled + kOneSection,
-     Ids{"CreateCube1"} + kImportOnly + kNoGamePalette,
-     Ids{"SpeedButton3", "SpeedButton4"} + kDefaultLook,
+     Ids{"sliceView.createCube"} + kImportOnly + kNoGamePalette,
+     Ids{"tools.editMode", "tools.draw"} + kDefaultLook,
      {}},
     {"Edit Mode, the last one erases",
      [](EditorFixture& f) {
          openThreeInEditMode(f);
          f.core.selectCube(2);
      },
-     kEditModeDisabled + Ids{"MoveCubeDown1"} + kOneSection,
-     Ids{"CreateCube1"} + kImportOnly + kNoGamePalette,
-     Ids{"SpeedButton3", "SpeedButton5"} + kDefaultLook,
+     kEditModeDisabled + Ids{"edit.moveCubeDown"} + kOneSection,
+     Ids{"sliceView.createCube"} + kImportOnly + kNoGamePalette,
+     Ids{"tools.editMode", "tools.erase"} + kDefaultLook,
      {}},
     {"imported, Cube Mode",
      [](EditorFixture& f) {
@@ -160,9 +160,9 @@ const StateCase kStates[] = {
                     importfixtures::vxlBytes({importfixtures::sectionOf("ONE", 4, 4, 4, cells)}));
          ASSERT_TRUE(f.core.importVxlFile(f.path("one.vxl")));
      },
-     kCubeCommands - Ids{"GoToCube1"} + kOneSection,
-     Ids{"EditCube1", "SpeedButton6"} + kNoGamePalette,
-     Ids{"SpeedButton2", "SpeedButton4", "ImportedNormals1"} + kDefaultLook,
+     kCubeCommands - Ids{"edit.goToCube"} + kOneSection,
+     Ids{"sliceView.editCube", "tools.deleteCube"} + kNoGamePalette,
+     Ids{"tools.cubeMode", "tools.draw", "file.export.importedNormals"} + kDefaultLook,
      {}},
     {"the look changed, rotating down and left",
      [](EditorFixture& f) {
@@ -180,27 +180,27 @@ const StateCase kStates[] = {
          f.core.preview().setRemapColour(RemapColour::Teal);
      },
      kCubeCommands + kOneSection,
-     Ids{"EditCube1", "SpeedButton6"} + kImportOnly,
-     {"SpeedButton2", "SpeedButton4", "ComputeNormals1", "LightingTS1", "CentreOnModel1",
-      "ShowAllSections1", "btn3DRotateX", "btn3DRotateY2", "GamePalette1", "RemapTeal1"},
+     Ids{"sliceView.editCube", "tools.deleteCube"} + kImportOnly,
+     {"tools.cubeMode", "tools.draw", "file.export.computeNormals", "preview.lightingTiberianSun", "preview.centreOnModel",
+      "preview.showAllSections", "preview.rotateDown", "preview.rotateLeft", "palette.game", "preview.remapTeal"},
      {}},
     {"three sections, the middle current",
      [](EditorFixture& f) { openThreeSections(f, 1); },
-     kCubeCommands - Ids{"GoToCube1"},
-     Ids{"EditCube1", "SpeedButton6"} + kImportOnly + kNoGamePalette,
-     Ids{"SpeedButton2", "SpeedButton4"} + kDefaultLook,
+     kCubeCommands - Ids{"edit.goToCube"},
+     Ids{"sliceView.editCube", "tools.deleteCube"} + kImportOnly + kNoGamePalette,
+     Ids{"tools.cubeMode", "tools.draw"} + kDefaultLook,
      {}},
     {"three sections, the first current",
      [](EditorFixture& f) { openThreeSections(f, 0); },
-     kCubeCommands - Ids{"GoToCube1"} + Ids{"MoveSectionUp1", "PreviousSection1"},
-     Ids{"EditCube1", "SpeedButton6"} + kImportOnly + kNoGamePalette,
-     Ids{"SpeedButton2", "SpeedButton4"} + kDefaultLook,
+     kCubeCommands - Ids{"edit.goToCube"} + Ids{"sections.moveUp", "sections.previous"},
+     Ids{"sliceView.editCube", "tools.deleteCube"} + kImportOnly + kNoGamePalette,
+     Ids{"tools.cubeMode", "tools.draw"} + kDefaultLook,
      {}},
     {"three sections, the last current",
      [](EditorFixture& f) { openThreeSections(f, 2); },
-     kCubeCommands - Ids{"GoToCube1"} + Ids{"MoveSectionDown1", "NextSection1"},
-     Ids{"EditCube1", "SpeedButton6"} + kImportOnly + kNoGamePalette,
-     Ids{"SpeedButton2", "SpeedButton4"} + kDefaultLook,
+     kCubeCommands - Ids{"edit.goToCube"} + Ids{"sections.moveDown", "sections.next"},
+     Ids{"sliceView.editCube", "tools.deleteCube"} + kImportOnly + kNoGamePalette,
+     Ids{"tools.cubeMode", "tools.draw"} + kDefaultLook,
      {}},
 };
 
@@ -225,7 +225,7 @@ TEST(CommandTable, everyRuleOverTheEditorsStates) {
             EXPECT_EQ(c.menu(entry.Id).Enabled, !state.disabledMenus.contains(entry.Id))
                 << entry.Id;
             // "Views" is hidden for the whole run.
-            EXPECT_EQ(c.menu(entry.Id).Visible, std::string(entry.Id) != "Views1") << entry.Id;
+            EXPECT_EQ(c.menu(entry.Id).Visible, std::string(entry.Id) != "menu.views") << entry.Id;
         }
         f.core.setComputeNormals(false); // the stored setting as the other tests expect it
     }
@@ -259,25 +259,25 @@ namespace {
 TEST(CommandTable, previewControlsAreDerivedWithTheOthers) {
     EditorFixture f;
     ControlState c = f.core.controls();
-    EXPECT_EQ(c.SpeedButton1Caption, "R");
-    EXPECT_FALSE(c.Panel6Visible);
-    EXPECT_EQ(c.spin3DjmpText, "10");
-    EXPECT_EQ(c.View0Caption, "2x");
+    EXPECT_EQ(c.RotateModeCaption, "R");
+    EXPECT_FALSE(c.MagnifierPanelVisible);
+    EXPECT_EQ(c.RotationStepText, "10");
+    EXPECT_EQ(c.PreviewCaption, "2x");
 
     f.newVoxel();
-    TPreviewControls& preview = f.core.preview();
+    PreviewController& preview = f.core.preview();
     preview.toggleRotateMode(); // single steps
     preview.toggleMagnifierPanel();
     preview.setStepText("7x");
     c = f.core.controls();
-    EXPECT_EQ(c.SpeedButton1Caption, "N");
-    EXPECT_TRUE(c.Panel6Visible);
-    EXPECT_EQ(c.spin3DjmpText, "7x");
-    EXPECT_EQ(c.spin3DjmpValue, 1); // not a whole number
+    EXPECT_EQ(c.RotateModeCaption, "N");
+    EXPECT_TRUE(c.MagnifierPanelVisible);
+    EXPECT_EQ(c.RotationStepText, "7x");
+    EXPECT_EQ(c.RotationStepValue, 1); // not a whole number
     preview.setMagnification(3);
     c = f.core.controls();
-    EXPECT_EQ(c.View0Caption, "3x");
-    EXPECT_FALSE(c.Panel6Visible);
+    EXPECT_EQ(c.PreviewCaption, "3x");
+    EXPECT_FALSE(c.MagnifierPanelVisible);
 }
 
 TEST(CommandTable, everyNewPictureOfThePreviewAsksForItsRepaint) {

@@ -6,16 +6,16 @@
 
 namespace {
 
-const TCube kRed{0, 0, 0, 5, 5, 5, 40, 1, {}};
-const TCube kBlue{3, 3, 3, 8, 8, 8, 50, 1, {}};
-const TCube kHole{4, 4, 4, 4, 4, 4, 0, 0, {}};
+const Cube kRed{0, 0, 0, 5, 5, 5, 40, 1, {}};
+const Cube kBlue{3, 3, 3, 8, 8, 8, 50, 1, {}};
+const Cube kHole{4, 4, 4, 4, 4, 4, 0, 0, {}};
 
-std::vector<TCube> listOf(const EditorCore& core) {
+std::vector<Cube> listOf(const EditorCore& core) {
     return core.cubes().Cubes;
 }
 
 uint8_t colourAt(const EditorCore& core, int x, int y, int z) {
-    return core.currentSection().GetVoxel(x, y, z).Colour;
+    return core.currentSection().getVoxel(x, y, z).Colour;
 }
 
 class CubeOrder : public ::testing::Test, public EditorFixture {
@@ -30,18 +30,18 @@ TEST_F(CubeOrder, movingACubeChangesWhichWinsTheOverlapAndUndoesInOneStep) {
     EXPECT_EQ(colourAt(core, 5, 5, 5), 50); // blue, later, wins
     core.selectCube(1);                     // blue
     core.moveSelectedCube(-1);
-    EXPECT_EQ(listOf(core), (std::vector<TCube>{kBlue, kRed, kHole}));
+    EXPECT_EQ(listOf(core), (std::vector<Cube>{kBlue, kRed, kHole}));
     EXPECT_EQ(core.selectedCube(), 0); // the moved cube stays selected
     EXPECT_EQ(colourAt(core, 5, 5, 5), 40);
     EXPECT_TRUE(core.hasUnsavedChanges());
 
     core.undo();
-    EXPECT_EQ(listOf(core), (std::vector<TCube>{kRed, kBlue, kHole}));
+    EXPECT_EQ(listOf(core), (std::vector<Cube>{kRed, kBlue, kHole}));
     EXPECT_EQ(colourAt(core, 5, 5, 5), 50);
     EXPECT_FALSE(core.project().canUndo());
     EXPECT_FALSE(core.hasUnsavedChanges());
     core.redo();
-    EXPECT_EQ(listOf(core), (std::vector<TCube>{kBlue, kRed, kHole}));
+    EXPECT_EQ(listOf(core), (std::vector<Cube>{kBlue, kRed, kHole}));
     EXPECT_EQ(colourAt(core, 5, 5, 5), 40);
 
     // The erasing cube moved first no longer erases: blue fills the cell again.
@@ -49,9 +49,9 @@ TEST_F(CubeOrder, movingACubeChangesWhichWinsTheOverlapAndUndoesInOneStep) {
     core.selectCube(2);
     core.moveSelectedCube(-1);
     core.moveSelectedCube(-1);
-    EXPECT_EQ(listOf(core), (std::vector<TCube>{kHole, kBlue, kRed}));
+    EXPECT_EQ(listOf(core), (std::vector<Cube>{kHole, kBlue, kRed}));
     EXPECT_EQ(core.selectedCube(), 0);
-    EXPECT_TRUE(core.currentSection().GetVoxel(4, 4, 4).Used);
+    EXPECT_TRUE(core.currentSection().getVoxel(4, 4, 4).Used);
 }
 
 TEST_F(CubeOrder, movesPastEitherEndAreRefusedWithoutAStep) {
@@ -59,15 +59,15 @@ TEST_F(CubeOrder, movesPastEitherEndAreRefusedWithoutAStep) {
     core.moveSelectedCube(-1);
     core.selectCube(2);
     core.moveSelectedCube(1);
-    EXPECT_EQ(listOf(core), (std::vector<TCube>{kRed, kBlue, kHole}));
+    EXPECT_EQ(listOf(core), (std::vector<Cube>{kRed, kBlue, kHole}));
     EXPECT_FALSE(core.project().canUndo());
     EXPECT_TRUE(dialogs.messages.empty());
     const ControlState c = core.controls();
-    EXPECT_TRUE(c.command("MoveCubeUp1").Enabled);
-    EXPECT_FALSE(c.command("MoveCubeDown1").Enabled);
+    EXPECT_TRUE(c.command("edit.moveCubeUp").Enabled);
+    EXPECT_FALSE(c.command("edit.moveCubeDown").Enabled);
     core.selectCube(0);
-    EXPECT_FALSE(core.controls().command("MoveCubeUp1").Enabled);
-    EXPECT_TRUE(core.controls().command("MoveCubeDown1").Enabled);
+    EXPECT_FALSE(core.controls().command("edit.moveCubeUp").Enabled);
+    EXPECT_TRUE(core.controls().command("edit.moveCubeDown").Enabled);
 
     VoxelProject& project = const_cast<VoxelProject&>(core.project());
     EXPECT_THROW(project.moveCube(0, -1), std::out_of_range);
@@ -79,14 +79,14 @@ TEST_F(CubeOrder, movesPastEitherEndAreRefusedWithoutAStep) {
 TEST_F(CubeOrder, duplicateInsertsACopyAfterTheSelectedCube) {
     core.selectCube(0);
     core.duplicateSelectedCube();
-    EXPECT_EQ(listOf(core), (std::vector<TCube>{kRed, kRed, kBlue, kHole}));
+    EXPECT_EQ(listOf(core), (std::vector<Cube>{kRed, kRed, kBlue, kHole}));
     EXPECT_EQ(core.selectedCube(), 1);
-    EXPECT_EQ(core.controls().ComboBox1.Items.size(), 4u);
+    EXPECT_EQ(core.controls().CubeListBox.Items.size(), 4u);
     EXPECT_EQ(colourAt(core, 5, 5, 5), 50); // blue still wins
     core.undo();
-    EXPECT_EQ(listOf(core), (std::vector<TCube>{kRed, kBlue, kHole}));
+    EXPECT_EQ(listOf(core), (std::vector<Cube>{kRed, kBlue, kHole}));
     core.redo();
-    EXPECT_EQ(listOf(core), (std::vector<TCube>{kRed, kRed, kBlue, kHole}));
+    EXPECT_EQ(listOf(core), (std::vector<Cube>{kRed, kRed, kBlue, kHole}));
 }
 
 TEST_F(CubeOrder, menuItemsFollowTheModeAndTheToolButtons) {
@@ -95,14 +95,14 @@ TEST_F(CubeOrder, menuItemsFollowTheModeAndTheToolButtons) {
     };
     const auto check = [&](Expect e) {
         const ControlState c = core.controls();
-        EXPECT_EQ(c.command("CreateCube2").Enabled, e.create);
-        EXPECT_EQ(c.command("CreateCube2").Enabled,
-                  c.command("CreateCube1").Visible && c.command("CreateCube1").Enabled);
-        EXPECT_EQ(c.command("EditCube2").Enabled, e.edit);
-        EXPECT_EQ(c.command("DeleteCube1").Enabled, e.del);
-        EXPECT_EQ(c.command("DeleteCube1").Enabled,
-                  c.command("SpeedButton6").Visible && c.command("SpeedButton6").Enabled);
-        EXPECT_EQ(c.command("DuplicateCube1").Enabled, e.duplicate);
+        EXPECT_EQ(c.command("edit.createCube").Enabled, e.create);
+        EXPECT_EQ(c.command("edit.createCube").Enabled,
+                  c.command("sliceView.createCube").Visible && c.command("sliceView.createCube").Enabled);
+        EXPECT_EQ(c.command("edit.editCube").Enabled, e.edit);
+        EXPECT_EQ(c.command("edit.deleteCube").Enabled, e.del);
+        EXPECT_EQ(c.command("edit.deleteCube").Enabled,
+                  c.command("tools.deleteCube").Visible && c.command("tools.deleteCube").Enabled);
+        EXPECT_EQ(c.command("edit.duplicateCube").Enabled, e.duplicate);
     };
     check({false, true, true, true}); // Edit Mode, cube 1 selected
     core.enterCubeMode();
@@ -113,11 +113,11 @@ TEST_F(CubeOrder, menuItemsFollowTheModeAndTheToolButtons) {
     check({false, false, false, false});
     // The swatches: one per cube, crossed out for the erasing one.
     const ControlState c = core.controls();
-    ASSERT_EQ(c.ComboBox1Swatches.size(), 4u);
-    EXPECT_EQ(c.ComboBox1Swatches[0].Colour, core.palette()[40]);
-    EXPECT_FALSE(c.ComboBox1Swatches[0].Erase);
-    EXPECT_TRUE(c.ComboBox1Swatches[2].Erase);
-    EXPECT_EQ(c.ComboBox1Swatches[3].Colour, core.palette()[16]);
+    ASSERT_EQ(c.CubeListSwatchColours.size(), 4u);
+    EXPECT_EQ(c.CubeListSwatchColours[0].Colour, core.palette()[40]);
+    EXPECT_FALSE(c.CubeListSwatchColours[0].Erase);
+    EXPECT_TRUE(c.CubeListSwatchColours[2].Erase);
+    EXPECT_EQ(c.CubeListSwatchColours[3].Colour, core.palette()[16]);
 }
 
 } // namespace

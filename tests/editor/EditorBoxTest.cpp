@@ -37,7 +37,7 @@ TEST_F(EditorBox, clickOnOneCellOfView1SpansTheWholeDepth) {
     // Pixel (5, 30): column 1 (Y 8), row 7 (Z 2).
     core.pointerPressed(0, MouseButton::Left, 5, 30);
     EXPECT_TRUE(core.box().dragging());
-    EXPECT_TRUE(core.controls().command("CreateCube1").Enabled);
+    EXPECT_TRUE(core.controls().command("sliceView.createCube").Enabled);
     core.pointerReleased(0, MouseButton::Left, 5, 30);
     EXPECT_TRUE(core.box().defined());
     EXPECT_FALSE(core.box().dragging());
@@ -56,14 +56,14 @@ TEST_F(EditorBox, statusGivesTheBoxSizeAndThePointer) {
 }
 
 TEST_F(EditorBox, eachViewDrawsAcrossItsOwnDepth) {
-    dragCells(core, 2, 6, 1, 2, 3); // View3: X and Y, full Z
+    dragCells(core, 2, 6, 1, 2, 3); // SliceAlongZ: X and Y, full Z
     expectBox(2, 6, 1, 3, 0, 9);
     // The other views show the box as rectangles from Z 0 to the last slice.
     EXPECT_EQ(core.outlines()[0].Cells.size(), std::size_t{2 * 3 + 2 * 10 - 4}); // Y 1..3 by Z 0..9
     EXPECT_EQ(core.outlines()[1].Cells.size(), std::size_t{2 * 5 + 2 * 10 - 4}); // X 2..6 by Z 0..9
 
     newVoxel();
-    dragCells(core, 1, 0, 9, 3, 7); // View2: X and Z, full Y
+    dragCells(core, 1, 0, 9, 3, 7); // SliceAlongY: X and Z, full Y
     expectBox(0, 3, 0, 9, 7, 9);
 }
 
@@ -72,7 +72,7 @@ TEST_F(EditorBox, onlyALeftPressInsideTheImageStartsABox) {
     EXPECT_FALSE(core.box().dragging());
     core.pointerPressed(2, MouseButton::Left, 41, 5); // right of the 40-pixel image
     EXPECT_FALSE(core.box().dragging());
-    EXPECT_FALSE(core.controls().command("CreateCube1").Enabled);
+    EXPECT_FALSE(core.controls().command("sliceView.createCube").Enabled);
 
     EditorFixture idle; // not editable yet
     idle.core.pointerPressed(2, MouseButton::Left, 5, 5);
@@ -101,7 +101,7 @@ protected:
 };
 
 TEST_F(EditorBoxDefined, cornerUnderThePointerShowsItsShapeAndIsGrabbed) {
-    // In View3 (view number 5) the box's minimum corner is at the bottom right.
+    // In SliceAlongZ (view number 5) the box's minimum corner is at the bottom right.
     const auto [x, y] = pixelOf(core, 2, 2, 3);
     EXPECT_EQ(x, (9 - 2) * 4 + 1);
     core.pointerMoved(2, x, y);
@@ -119,7 +119,7 @@ TEST_F(EditorBoxDefined, cornerUnderThePointerShowsItsShapeAndIsGrabbed) {
 }
 
 TEST_F(EditorBoxDefined, handleInAnotherViewGivesTheThirdExtent) {
-    // View1 shows Y (U) and Z (V); the MaxV handle is the face Z = 9.
+    // SliceAlongX shows Y (U) and Z (V); the MaxV handle is the face Z = 9.
     const auto [x, y] = pixelOf(core, 0, 4, 9);
     core.pointerPressed(0, MouseButton::Left, x, y);
     ASSERT_EQ(core.box().grabbedHandle(), BoxHandle::MaxV);
@@ -129,11 +129,11 @@ TEST_F(EditorBoxDefined, handleInAnotherViewGivesTheThirdExtent) {
     core.pointerReleased(0, MouseButton::Left, x2, y2);
     expectBox(2, 5, 3, 6, 0, 4);
     core.createCubeFromBox();
-    EXPECT_EQ(core.cubes().Cubes[0], (TCube{2, 3, 0, 5, 6, 4, 16, 1, {0, 0}}));
+    EXPECT_EQ(core.cubes().Cubes[0], (Cube{2, 3, 0, 5, 6, 4, 16, 1, {0, 0}}));
 }
 
 TEST_F(EditorBoxDefined, releasingAHandleDraggedPastItsOppositeFaceKeepsTheDragsStatus) {
-    // View3 shows X (U) and Y (V); the face X = 2 (MinU) is dragged to X 8
+    // SliceAlongZ shows X (U) and Y (V); the face X = 2 (MinU) is dragged to X 8
     // past the face X = 5: the drag's box runs X 8..5.
     const auto [x, y] = pixelOf(core, 2, 2, 4);
     core.pointerPressed(2, MouseButton::Left, x, y);

@@ -1,7 +1,7 @@
 // Cubes: building the grid from the list, and the Create / Edit / Delete
 // commands with the two modes.
 
-#include "Buildvxl.h"
+#include "BuildGrid.h"
 #include "FakeDialogs.h"
 
 #include <gtest/gtest.h>
@@ -10,22 +10,22 @@
 
 namespace {
 
-TCube cube(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2, uint8_t colour,
+Cube cube(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2, uint8_t colour,
            uint8_t draw = 1) {
-    return TCube{x1, y1, z1, x2, y2, z2, colour, draw, {0, 0}};
+    return Cube{x1, y1, z1, x2, y2, z2, colour, draw, {0, 0}};
 }
 
 // The grid a cube list builds on a bare 10 x 10 x 10 section.
-std::unique_ptr<TVoxelSection> built(const std::vector<TCube>& cubes) {
-    TSVXL list{cubes};
-    auto section = std::make_unique<TVoxelSection>();
+std::unique_ptr<VoxelSection> built(const std::vector<Cube>& cubes) {
+    CubeList list{cubes};
+    auto section = std::make_unique<VoxelSection>();
     section->resizeCells(10, 10, 10);
-    buildvxl(list, *section);
+    buildGrid(list, *section);
     return section;
 }
 
 // Number of used cells in the grid, and the colour of one.
-int usedCells(const TVoxelSection& s) {
+int usedCells(const VoxelSection& s) {
     int used = 0;
     for (uint32_t cell : s.Data)
         used += (cell & kUsedBit) != 0;
@@ -35,8 +35,8 @@ int usedCells(const TVoxelSection& s) {
 class EditorCubes : public ::testing::Test, public EditorFixture {
 protected:
     void SetUp() override { newVoxel(); }
-    const TVoxelSection& grid() const { return core.currentSection(); }
-    // Draws a box over X x1..x2, Y y1..y2 (full Z) in View3 and creates a cube.
+    const VoxelSection& grid() const { return core.currentSection(); }
+    // Draws a box over X x1..x2, Y y1..y2 (full Z) in SliceAlongZ and creates a cube.
     void createCube(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         dragCells(core, 2, x1, y1, x2, y2);
         core.createCubeFromBox();
@@ -45,15 +45,15 @@ protected:
 
 TEST(Building, laterCubeWinsOverlap) {
     const auto grid = built({cube(0, 0, 0, 4, 4, 4, 20), cube(3, 3, 3, 6, 6, 6, 30)});
-    EXPECT_EQ(grid->GetVoxel(4, 4, 4).Colour, 30);
-    EXPECT_EQ(grid->GetVoxel(2, 2, 2).Colour, 20);
+    EXPECT_EQ(grid->getVoxel(4, 4, 4).Colour, 30);
+    EXPECT_EQ(grid->getVoxel(2, 2, 2).Colour, 20);
     EXPECT_EQ(usedCells(*grid), 125 + 64 - 8);
 }
 
 TEST(Building, eraseCubeEmptiesOnlyWhatCameBefore) {
     const auto grid = built({cube(0, 0, 0, 9, 0, 0, 20), cube(2, 0, 0, 3, 0, 0, 99, 0)});
-    EXPECT_EQ(grid->GetVoxel(2, 0, 0).Used, 0);
-    EXPECT_EQ(grid->GetVoxel(1, 0, 0).Used, 1);
+    EXPECT_EQ(grid->getVoxel(2, 0, 0).Used, 0);
+    EXPECT_EQ(grid->getVoxel(1, 0, 0).Used, 1);
     EXPECT_EQ(usedCells(*grid), 8);
 
     EXPECT_EQ(usedCells(*built({cube(2, 0, 0, 3, 0, 0, 99, 0), cube(0, 0, 0, 9, 0, 0, 20)})), 10);
@@ -62,11 +62,11 @@ TEST(Building, eraseCubeEmptiesOnlyWhatCameBefore) {
 TEST(Building, cornersInEitherOrderAndEqualCorners) {
     const auto grid = built({cube(7, 0, 0, 2, 0, 0, 5)});
     EXPECT_EQ(usedCells(*grid), 6);
-    EXPECT_EQ(grid->GetVoxel(2, 0, 0).Used, 1);
-    EXPECT_EQ(grid->GetVoxel(7, 0, 0).Used, 1);
+    EXPECT_EQ(grid->getVoxel(2, 0, 0).Used, 1);
+    EXPECT_EQ(grid->getVoxel(7, 0, 0).Used, 1);
     const auto point = built({cube(4, 5, 6, 4, 5, 6, 5, 7)}); // any non-zero Draw draws
     EXPECT_EQ(usedCells(*point), 1);
-    EXPECT_EQ(point->GetVoxel(4, 5, 6).Used, 1);
+    EXPECT_EQ(point->getVoxel(4, 5, 6).Used, 1);
 }
 
 TEST(Building, everyBuiltVoxelHasNormalZero) {
@@ -79,12 +79,12 @@ TEST_F(EditorCubes, createCubeStoresTheBoxColourAndDrawState) {
     core.pickPaletteColour(25, 2, 158, 153); // colour 32
     core.setDrawing(false);                  // Erase
     dragCells(core, 2, 6, 1, 2, 3);
-    EXPECT_TRUE(core.controls().command("CreateCube1").Enabled);
+    EXPECT_TRUE(core.controls().command("sliceView.createCube").Enabled);
     core.createCubeFromBox();
     ASSERT_EQ(core.cubes().Cubes.size(), 1u);
     EXPECT_EQ(core.cubes().Cubes[0], cube(2, 1, 0, 6, 3, 9, 32, 0));
     EXPECT_FALSE(core.box().defined());
-    EXPECT_FALSE(core.controls().command("CreateCube1").Enabled);
+    EXPECT_FALSE(core.controls().command("sliceView.createCube").Enabled);
     EXPECT_EQ(core.outlines()[0].Cells.size(), 0u);
     for (PointerShape shape : core.controls().Cursors)
         EXPECT_EQ(shape, PointerShape::Arrow);
@@ -98,12 +98,12 @@ TEST_F(EditorCubes, createCubeStoresTheBoxColourAndDrawState) {
 TEST_F(EditorCubes, editModeWithoutCubesFallsBackToCubeMode) {
     core.enterEditMode();
     const ControlState& c = core.controls();
-    EXPECT_TRUE(c.command("SpeedButton2").Checked);
-    EXPECT_FALSE(c.command("SpeedButton3").Checked);
-    EXPECT_FALSE(c.ComboBox1.Visible || c.command("SpeedButton6").Visible ||
-                 c.command("EditCube1").Visible);
-    EXPECT_TRUE(c.command("CreateCube1").Visible);
-    EXPECT_FALSE(c.command("CreateCube1").Enabled);
+    EXPECT_TRUE(c.command("tools.cubeMode").Checked);
+    EXPECT_FALSE(c.command("tools.editMode").Checked);
+    EXPECT_FALSE(c.CubeListBox.Visible || c.command("tools.deleteCube").Visible ||
+                 c.command("sliceView.editCube").Visible);
+    EXPECT_TRUE(c.command("sliceView.createCube").Visible);
+    EXPECT_FALSE(c.command("sliceView.createCube").Enabled);
     EXPECT_FALSE(core.box().defined());
 }
 
@@ -113,21 +113,21 @@ protected:
         EditorCubes::SetUp();
         ASSERT_TRUE(openCubes({a, b, c}));
     }
-    std::vector<TCube> remaining() const { return core.cubes().Cubes; }
-    TCube a = cube(0, 0, 0, 1, 1, 1, 40, 1);
-    TCube b = cube(5, 2, 3, 2, 4, 1, 50, 0);
-    TCube c = TCube{9, 9, 9, 8, 8, 8, 60, 1, {7, 8}};
+    std::vector<Cube> remaining() const { return core.cubes().Cubes; }
+    Cube a = cube(0, 0, 0, 1, 1, 1, 40, 1);
+    Cube b = cube(5, 2, 3, 2, 4, 1, 50, 0);
+    Cube c = Cube{9, 9, 9, 8, 8, 8, 60, 1, {7, 8}};
 };
 
 TEST_F(EditorCubesABC, editModeListsCubesAndSelectsTheFirst) {
     core.enterEditMode();
     const ControlState& ctl = core.controls();
-    EXPECT_TRUE(ctl.command("SpeedButton3").Checked);
-    EXPECT_EQ(ctl.ComboBox1.Items, (std::vector<std::string>{"Cube 1", "Cube 2", "Cube 3"}));
-    EXPECT_EQ(ctl.ComboBox1.ItemIndex, 0);
-    EXPECT_TRUE(ctl.ComboBox1.Visible && ctl.command("SpeedButton6").Visible &&
-                ctl.command("EditCube1").Visible && ctl.command("EditCube1").Enabled);
-    EXPECT_FALSE(ctl.command("CreateCube1").Visible);
+    EXPECT_TRUE(ctl.command("tools.editMode").Checked);
+    EXPECT_EQ(ctl.CubeListBox.Items, (std::vector<std::string>{"Cube 1", "Cube 2", "Cube 3"}));
+    EXPECT_EQ(ctl.CubeListBox.ItemIndex, 0);
+    EXPECT_TRUE(ctl.CubeListBox.Visible && ctl.command("tools.deleteCube").Visible &&
+                ctl.command("sliceView.editCube").Visible && ctl.command("sliceView.editCube").Enabled);
+    EXPECT_FALSE(ctl.command("sliceView.createCube").Visible);
     EXPECT_TRUE(core.box().defined());
     EXPECT_EQ(core.selectedCube(), 0);
     EXPECT_EQ(core.box().box().MaxX, 1);
@@ -141,8 +141,8 @@ TEST_F(EditorCubesABC, selectingACubeShowsItAsTheBox) {
     EXPECT_EQ(core.box().box().MaxX, 5);
     EXPECT_EQ(core.box().box().MinZ, 1);
     EXPECT_EQ(core.box().box().MaxZ, 3);
-    EXPECT_TRUE(core.controls().command("SpeedButton5").Checked); // an erase cube
-    EXPECT_FALSE(core.controls().command("SpeedButton4").Checked);
+    EXPECT_TRUE(core.controls().command("tools.erase").Checked); // an erase cube
+    EXPECT_FALSE(core.controls().command("tools.draw").Checked);
     EXPECT_EQ(core.activeColour(), 50);
     // View 2 (X, Y): border of X 2..5 by Y 2..4.
     EXPECT_EQ(core.outlines()[2].Cells.size(), std::size_t{2 * 4 + 2 * 3 - 4});
@@ -151,7 +151,7 @@ TEST_F(EditorCubesABC, selectingACubeShowsItAsTheBox) {
 TEST_F(EditorCubesABC, editCubeWritesTheReshapedBoxBack) {
     core.enterEditMode();
     core.selectCube(2); // cube C, reserved bytes 7, 8
-    // In View2 (X, Z) the minimum corner's handle dragged to X 3.
+    // In SliceAlongY (X, Z) the minimum corner's handle dragged to X 3.
     const auto [x, y] = pixelOf(core, 1, 8, 8);
     core.pointerPressed(1, MouseButton::Left, x, y);
     ASSERT_EQ(core.box().grabbedHandle(), BoxHandle::MinUMinV);
@@ -161,18 +161,18 @@ TEST_F(EditorCubesABC, editCubeWritesTheReshapedBoxBack) {
     core.setDrawing(true);
     core.pickPaletteColour(150, 152, 158, 153); // colour 255
     core.editSelectedCube();
-    EXPECT_EQ(core.cubes().Cubes[2], (TCube{3, 8, 8, 9, 9, 9, 255, 1, {7, 8}}));
+    EXPECT_EQ(core.cubes().Cubes[2], (Cube{3, 8, 8, 9, 9, 9, 255, 1, {7, 8}}));
     EXPECT_EQ(core.cubes().Cubes[0], a);
     EXPECT_EQ(core.selectedCube(), 2);
     EXPECT_TRUE(core.box().defined());
-    EXPECT_TRUE(core.controls().command("EditCube1").Enabled);
-    EXPECT_EQ(grid().GetVoxel(3, 8, 8).Colour, 255);
+    EXPECT_TRUE(core.controls().command("sliceView.editCube").Enabled);
+    EXPECT_EQ(grid().getVoxel(3, 8, 8).Colour, 255);
 }
 
 TEST_F(EditorCubesABC, deleteKeepsTheOrderOfTheOthers) {
     struct Case {
         int entry;
-        std::vector<TCube> left;
+        std::vector<Cube> left;
     };
     for (const Case& cs : {Case{0, {b, c}}, Case{1, {a, c}}, Case{2, {a, b}}}) {
         ASSERT_TRUE(openCubes({a, b, c}));
@@ -181,7 +181,7 @@ TEST_F(EditorCubesABC, deleteKeepsTheOrderOfTheOthers) {
         core.deleteSelectedCube();
         EXPECT_EQ(core.cubes().Cubes.size(), 2u) << cs.entry;
         EXPECT_EQ(remaining(), cs.left) << cs.entry;
-        EXPECT_EQ(core.controls().ComboBox1.Items, (std::vector<std::string>{"Cube 1", "Cube 2"}));
+        EXPECT_EQ(core.controls().CubeListBox.Items, (std::vector<std::string>{"Cube 1", "Cube 2"}));
         EXPECT_EQ(core.selectedCube(), 0);
     }
 }
@@ -192,11 +192,11 @@ TEST_F(EditorCubesABC, deletingTheOnlyCubeReturnsToCubeMode) {
     core.deleteSelectedCube();
     EXPECT_EQ(core.cubes().Cubes.size(), 0u);
     const ControlState& ctl = core.controls();
-    EXPECT_FALSE(ctl.ComboBox1.Visible || ctl.command("SpeedButton6").Visible ||
-                 ctl.command("EditCube1").Visible);
-    EXPECT_TRUE(ctl.command("CreateCube1").Visible);
-    EXPECT_FALSE(ctl.command("CreateCube1").Enabled);
-    EXPECT_TRUE(ctl.command("SpeedButton2").Checked);
+    EXPECT_FALSE(ctl.CubeListBox.Visible || ctl.command("tools.deleteCube").Visible ||
+                 ctl.command("sliceView.editCube").Visible);
+    EXPECT_TRUE(ctl.command("sliceView.createCube").Visible);
+    EXPECT_FALSE(ctl.command("sliceView.createCube").Enabled);
+    EXPECT_TRUE(ctl.command("tools.cubeMode").Checked);
     EXPECT_EQ(usedCells(grid()), 0);
     // A further Delete has nothing to delete.
     core.deleteSelectedCube();
@@ -209,12 +209,12 @@ TEST_F(EditorCubesABC, cubeModeHidesTheListAndPutsDrawDown) {
     core.enterCubeMode();
     const ControlState& ctl = core.controls();
     EXPECT_FALSE(core.box().defined());
-    EXPECT_FALSE(ctl.ComboBox1.Visible);
-    EXPECT_EQ(ctl.ComboBox1.Items.size(), 3u); // the entries stay
-    EXPECT_FALSE(ctl.command("EditCube1").Visible || ctl.command("SpeedButton6").Visible);
-    EXPECT_TRUE(ctl.command("CreateCube1").Visible);
-    EXPECT_FALSE(ctl.command("CreateCube1").Enabled);
-    EXPECT_TRUE(ctl.command("SpeedButton4").Checked);
+    EXPECT_FALSE(ctl.CubeListBox.Visible);
+    EXPECT_EQ(ctl.CubeListBox.Items.size(), 3u); // the entries stay
+    EXPECT_FALSE(ctl.command("sliceView.editCube").Visible || ctl.command("tools.deleteCube").Visible);
+    EXPECT_TRUE(ctl.command("sliceView.createCube").Visible);
+    EXPECT_FALSE(ctl.command("sliceView.createCube").Enabled);
+    EXPECT_TRUE(ctl.command("tools.draw").Checked);
     EXPECT_EQ(core.outlines()[1].Cells.size(), 0u);
 }
 
@@ -222,8 +222,8 @@ TEST_F(EditorCubesABC, newAndOpenReturnToCubeMode) {
     core.enterEditMode();
     core.selectCube(2);
     newVoxel();
-    EXPECT_TRUE(core.controls().command("SpeedButton2").Checked);
-    EXPECT_FALSE(core.controls().ComboBox1.Visible);
+    EXPECT_TRUE(core.controls().command("tools.cubeMode").Checked);
+    EXPECT_FALSE(core.controls().CubeListBox.Visible);
     EXPECT_EQ(core.cubes().Cubes.size(), 0u);
     // Edit Cube and Delete Cube have no cube to act on.
     core.editSelectedCube();
@@ -244,19 +244,19 @@ TEST_F(EditorCubesABC, newAndOpenKeepDrawOrErase) {
         core.enterCubeMode();
         core.setDrawing(false);
         replaceProject(how);
-        EXPECT_TRUE(core.controls().command("SpeedButton5").Checked) << how;
-        EXPECT_FALSE(core.controls().command("SpeedButton4").Checked) << how;
+        EXPECT_TRUE(core.controls().command("tools.erase").Checked) << how;
+        EXPECT_FALSE(core.controls().command("tools.draw").Checked) << how;
         // Erase from the erase cube selected in Edit Mode.
         ASSERT_TRUE(openCubes({a, b, c}));
         core.enterEditMode();
         core.selectCube(1);
         replaceProject(how);
-        EXPECT_TRUE(core.controls().command("SpeedButton2").Checked) << how;
-        EXPECT_TRUE(core.controls().command("SpeedButton5").Checked) << how;
+        EXPECT_TRUE(core.controls().command("tools.cubeMode").Checked) << how;
+        EXPECT_TRUE(core.controls().command("tools.erase").Checked) << how;
         // Draw stays Draw.
         core.setDrawing(true);
         replaceProject(how);
-        EXPECT_TRUE(core.controls().command("SpeedButton4").Checked) << how;
+        EXPECT_TRUE(core.controls().command("tools.draw").Checked) << how;
     }
 }
 
@@ -279,7 +279,7 @@ TEST_F(EditorCubes, boxPushedOutsideTheGridIsNotStored) {
     // The same for Edit Cube.
     ASSERT_TRUE(openCubes({cube(0, 0, 0, 2, 2, 2, 9)}));
     core.enterEditMode();
-    // The middle handle in View3 moves the box one cell past X 0.
+    // The middle handle in SliceAlongZ moves the box one cell past X 0.
     const auto [xm, ym] = pixelOf(core, 2, 1, 1);
     core.pointerPressed(2, MouseButton::Left, xm, ym);
     ASSERT_EQ(core.box().grabbedHandle(), BoxHandle::Move);

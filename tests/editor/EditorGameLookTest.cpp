@@ -48,7 +48,7 @@ protected:
         core.windowShown();
         // A 6 x 5 x 7 block and a rod in a 12 x 10 x 11 grid.
         ASSERT_TRUE(openCubes(
-            {TCube{2, 2, 2, 7, 6, 8, 40, 1, {0, 0}}, TCube{9, 4, 0, 9, 4, 10, 90, 1, {0, 0}}}, 12,
+            {Cube{2, 2, 2, 7, 6, 8, 40, 1, {0, 0}}, Cube{9, 4, 0, 9, 4, 10, 90, 1, {0, 0}}}, 12,
             10, 11));
     }
     std::vector<uint8_t> exported(const std::string& name, Game game) {
@@ -58,8 +58,8 @@ protected:
     PrivateSettings settings;
 };
 
-void decode(const std::vector<uint8_t>& bytes, TVoxel& voxel) {
-    EXPECT_FALSE(voxel.LoadFromBytes(bytes.data(), bytes.size(), "export.vxl").DebugFailure);
+void decode(const std::vector<uint8_t>& bytes, VxlModel& voxel) {
+    EXPECT_FALSE(voxel.loadFromBytes(bytes.data(), bytes.size(), "export.vxl").DebugFailure);
     ASSERT_EQ(voxel.Sections.size(), 1u);
 }
 
@@ -75,25 +75,25 @@ std::vector<uint8_t> gamePalette() {
 
 TEST_F(EditorGameLook, computeNormalsWritesTheGamesNormalsAndIsRemembered) {
     EXPECT_FALSE(core.computeNormals());
-    EXPECT_FALSE(core.controls().command("ComputeNormals1").Checked);
+    EXPECT_FALSE(core.controls().command("file.export.computeNormals").Checked);
     const std::vector<uint8_t> flatTs = exported("flat-ts.vxl", Game::TiberianSun);
     const std::vector<uint8_t> flatRa2 = exported("flat-ra2.vxl", Game::RedAlert2);
 
     core.setComputeNormals(true);
-    EXPECT_TRUE(core.controls().command("ComputeNormals1").Checked);
+    EXPECT_TRUE(core.controls().command("file.export.computeNormals").Checked);
     for (const auto& [game, type, flat] :
          {std::tuple{Game::TiberianSun, kNormalsTypeTiberianSun, &flatTs},
           std::tuple{Game::RedAlert2, kNormalsTypeRedAlert2, &flatRa2}}) {
         const std::vector<uint8_t> bytes = exported("lit.vxl", game);
         ASSERT_EQ(bytes.size(), flat->size());
         // The plain computation on the exported cells with normals cleared.
-        TVoxel voxel, expected;
+        VxlModel voxel, expected;
         decode(bytes, voxel);
         decode(*flat, expected);
         ASSERT_EQ(voxel.Sections.size(), 1u);
         ASSERT_EQ(expected.Sections.size(), 1u);
-        TVoxelSection& section = *voxel.Sections.front();
-        TVoxelSection& reference = *expected.Sections.front();
+        VoxelSection& section = *voxel.Sections.front();
+        VoxelSection& reference = *expected.Sections.front();
         referenceComputeNormals(reference, normalTableFor(type), 3);
         EXPECT_EQ(section.Data, reference.Data);
         EXPECT_EQ(section.Tailer.NormalsType, type);
@@ -145,12 +145,12 @@ TEST_F(EditorGameLook, lightingChangesThePreviewAndOffDrawsItAsBefore) {
 }
 
 TEST_F(EditorGameLook, gamePaletteReplacesTheVoxelColoursUntilDefault) {
-    const TPalette start = core.palette();
+    const ColourTable start = core.palette();
     core.preview().setViewSize(80, 80);
     core.refreshPreview();
     const PreviewImage before = core.preview().image();
     const std::vector<uint8_t> flat = exported("before.vxl", Game::RedAlert2);
-    EXPECT_TRUE(core.controls().command("DefaultPalette1").Checked);
+    EXPECT_TRUE(core.controls().command("palette.default").Checked);
 
     const std::string file = path("unittem.pal");
     writeBytes(file, gamePalette());
@@ -159,11 +159,11 @@ TEST_F(EditorGameLook, gamePaletteReplacesTheVoxelColoursUntilDefault) {
     EXPECT_EQ(dialogs.fileRequests.back().Filter, "Game Palette|*.pal");
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(core.gamePaletteFile(), file);
-    EXPECT_FALSE(core.controls().command("DefaultPalette1").Checked);
-    EXPECT_EQ(core.palette()[1], (TRGB{4, 251, 130}));   // 1, 62, 32
-    EXPECT_EQ(core.palette()[40], (TRGB{162, 93, 130})); // 40, 23, 32
+    EXPECT_FALSE(core.controls().command("palette.default").Checked);
+    EXPECT_EQ(core.palette()[1], (Rgb{4, 251, 130}));   // 1, 62, 32
+    EXPECT_EQ(core.palette()[40], (Rgb{162, 93, 130})); // 40, 23, 32
     EXPECT_EQ(core.palette()[kBackgroundEntry], start[kBackgroundEntry]);
-    EXPECT_EQ(core.paletteCellColour(40), (TRGB{162, 93, 130}));
+    EXPECT_EQ(core.paletteCellColour(40), (Rgb{162, 93, 130}));
     EXPECT_NE(core.preview().image(), before);
     // Exports carry the template palette, not the game's.
     EXPECT_EQ(exported("after.vxl", Game::RedAlert2), flat);
@@ -177,7 +177,7 @@ TEST_F(EditorGameLook, gamePaletteReplacesTheVoxelColoursUntilDefault) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].Text, "Could not load the game palette \"" + bad +
                                             "\": byte 5 holds 64; every value must be 0..63.");
-    EXPECT_EQ(core.palette()[1], (TRGB{4, 251, 130}));
+    EXPECT_EQ(core.palette()[1], (Rgb{4, 251, 130}));
     const std::string shortFile = path("short.pal");
     writeBytes(shortFile, std::vector<uint8_t>(700, 1));
     EXPECT_FALSE(core.loadGamePaletteFile(shortFile));
@@ -187,33 +187,33 @@ TEST_F(EditorGameLook, gamePaletteReplacesTheVoxelColoursUntilDefault) {
 
     core.useDefaultPalette();
     EXPECT_EQ(core.palette(), start);
-    EXPECT_TRUE(core.controls().command("DefaultPalette1").Checked);
+    EXPECT_TRUE(core.controls().command("palette.default").Checked);
     EXPECT_EQ(core.preview().image(), before);
 }
 
 TEST_F(EditorGameLook, theLoadedGamePaletteIsNamedAndCheckedInThePaletteMenu) {
-    EXPECT_FALSE(core.controls().command("GamePalette1").Visible);
+    EXPECT_FALSE(core.controls().command("palette.game").Visible);
     const std::string file = path("unit & tem.pal");
     writeBytes(file, gamePalette());
     dialogs.openAnswers.push_back(file);
     core.loadGamePalette();
     EXPECT_EQ(dialogs.fileRequests.back().Title, "Load Game Palette");
-    ActionState item = core.controls().command("GamePalette1");
+    ActionState item = core.controls().command("palette.game");
     EXPECT_TRUE(item.Visible);
     EXPECT_TRUE(item.Checked);
     EXPECT_EQ(item.Text, "unit & tem.pal");
-    EXPECT_FALSE(core.controls().command("DefaultPalette1").Checked);
+    EXPECT_FALSE(core.controls().command("palette.default").Checked);
 
     // Choosing it reads the file again: a change made elsewhere shows.
     std::vector<uint8_t> changed = gamePalette();
     changed[3] = 0; // colour 1: 0, 62, 32
     writeBytes(file, changed);
-    runTableCommand(core, "GamePalette1");
-    EXPECT_EQ(core.palette()[1], (TRGB{0, 251, 130}));
-    EXPECT_TRUE(core.controls().command("GamePalette1").Checked);
+    runTableCommand(core, "palette.game");
+    EXPECT_EQ(core.palette()[1], (Rgb{0, 251, 130}));
+    EXPECT_TRUE(core.controls().command("palette.game").Checked);
 
     core.useDefaultPalette();
-    item = core.controls().command("GamePalette1");
+    item = core.controls().command("palette.game");
     EXPECT_FALSE(item.Visible);
     EXPECT_FALSE(item.Checked);
     EXPECT_EQ(item.Text, "");

@@ -51,7 +51,7 @@ struct ImportFixture : EditorFixture {
 
     // The built section's used cells as [x][y][z] values (colour, used bit).
     std::vector<uint32_t> builtColours() const {
-        const TVoxelSection& s = core.currentSection();
+        const VoxelSection& s = core.currentSection();
         std::vector<uint32_t> out;
         for (int x = 0; x < s.gridX(); ++x)
             for (int y = 0; y < s.gridY(); ++y)
@@ -90,8 +90,8 @@ TEST(EditorImport, theChosenSectionOpensExactlyUnderTheFilesNameWithoutBeingWrit
     EXPECT_EQ(f.builtColours(), coloursOf(tankSections()[1]));
     EXPECT_FALSE(f.core.hasUnsavedChanges());
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(f.path("htnk.svxl"))));
-    EXPECT_TRUE(f.core.controls().command("ImportedNormals1").Visible);
-    EXPECT_TRUE(f.core.controls().command("ImportedNormals1").Checked);
+    EXPECT_TRUE(f.core.controls().command("file.export.importedNormals").Visible);
+    EXPECT_TRUE(f.core.controls().command("file.export.importedNormals").Checked);
 
     // Save asks for a name in the VXL's folder, offering the title; a
     // project file of that name in the current folder is never touched.
@@ -147,7 +147,7 @@ TEST(EditorImport, whatIsNotImportedChangesNothing) {
         SCOPED_TRACE(c.name);
         ImportFixture f;
         ASSERT_TRUE(
-            f.openCubes({TCube{0, 0, 0, 2, 2, 2, 40, 1, {}}, TCube{1, 1, 1, 3, 3, 3, 9, 1, {}}}));
+            f.openCubes({Cube{0, 0, 0, 2, 2, 2, 40, 1, {}}, Cube{1, 1, 1, 3, 3, 3, 9, 1, {}}}));
         const bool unsaved = std::string(c.name) == "Cancel on unsaved changes";
         c.act(f);
         EXPECT_EQ(f.dialogs.messages.empty(), !c.message);
@@ -177,10 +177,10 @@ TEST(EditorImport, theCommandLineAndADropImportAVxlFile) {
 
 // The normal bytes of every used cell of the exported file's first section.
 std::vector<uint8_t> exportedNormals(const std::string& path) {
-    TVoxel document;
-    EXPECT_TRUE(document.LoadFromFile(path).ok());
+    VxlModel document;
+    EXPECT_TRUE(document.loadFromFile(path).ok());
     std::vector<uint8_t> normals;
-    const TVoxelSection& s = *document.Sections.front();
+    const VoxelSection& s = *document.Sections.front();
     for (int x = 0; x < s.gridX(); ++x)
         for (int y = 0; y < s.gridY(); ++y)
             for (int z = 0; z < s.gridZ(); ++z)
@@ -222,7 +222,7 @@ TEST(EditorImport, damagedImportDataOpensTheCubesWithAMessageAndWritesNothing) {
     EXPECT_NE(f.dialogs.messages[0].Text.find("dropped"), std::string::npos);
     EXPECT_EQ(f.core.cubes().Cubes.size(), cubes);
     EXPECT_FALSE(f.core.project().isImported());
-    EXPECT_FALSE(f.core.controls().command("ImportedNormals1").Visible);
+    EXPECT_FALSE(f.core.controls().command("file.export.importedNormals").Visible);
     EXPECT_EQ(readBytes(f.path("tank.svxl")), bytes);
 }
 

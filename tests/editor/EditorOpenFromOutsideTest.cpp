@@ -27,7 +27,7 @@ struct Observed {
     bool save = false, saveAs = false, exportMenu = false, undo = false;
     bool cubeModeDown = false;
     int32_t activeColour = 0;
-    std::vector<TCube> cubes;
+    std::vector<Cube> cubes;
     std::array<int32_t, 3> grid{};
     std::vector<uint32_t> cells;
     std::array<std::string, 2> status;
@@ -37,15 +37,15 @@ struct Observed {
 
 Observed observe(const EditorFixture& f) {
     const ControlState c = f.core.controls();
-    const TVoxelSection& s = f.core.currentSection();
+    const VoxelSection& s = f.core.currentSection();
     Observed o{f.core.fileName(),
                f.core.isEditable(),
                c.Caption,
-               c.command("Save1").Enabled,
-               c.command("SaveAs1").Enabled,
-               c.menu("Export1").Enabled,
-               c.command("Undo1").Enabled,
-               c.command("SpeedButton2").Checked,
+               c.command("file.save").Enabled,
+               c.command("file.saveAs").Enabled,
+               c.menu("menu.export").Enabled,
+               c.command("edit.undo").Enabled,
+               c.command("tools.cubeMode").Checked,
                f.core.activeColour(),
                f.core.cubes().Cubes,
                {s.gridX(), s.gridY(), s.gridZ()},
@@ -93,9 +93,9 @@ protected:
     std::string file(const std::string& n) const { return folder.path().toStdString() + "/" + n; }
 
     void SetUp() override {
-        TSVXL list;
-        list.Cubes = {TCube{0, 0, 0, 3, 2, 1, 40, 1, {0, 0}},
-                      TCube{1, 1, 0, 1, 1, 1, 0, 0, {0, 0}}};
+        CubeList list;
+        list.Cubes = {Cube{0, 0, 0, 3, 2, 1, 40, 1, {0, 0}},
+                      Cube{1, 1, 0, 1, 1, 1, 0, 0, {0, 0}}};
         writeBytes(file("tank.svxl"), writeProjectFile(list, 6, 5, 4));
         writeBytes(file("cut.svxl"), {2, 0});
         writeBytes(file("model.vxl"), writeProjectFile(list, 6, 5, 4));
@@ -177,7 +177,7 @@ TEST_F(OpenFromOutside, refusedDropsChangeNothing) {
 
 TEST_F(OpenFromOutside, openingAndSavingPutTheFileFirstInTheRecentList) {
     EditorFixture f;
-    EXPECT_FALSE(f.core.controls().OpenRecent1.Enabled);
+    EXPECT_FALSE(f.core.controls().RecentProjects.Enabled);
     ASSERT_TRUE(f.open(file("tank.svxl")));
     EXPECT_FALSE(f.open(file("cut.svxl"))); // a failed open is not listed
     f.dialogs.saveAnswers.push_back(file("copy.svxl"));
@@ -190,7 +190,7 @@ TEST_F(OpenFromOutside, openingAndSavingPutTheFileFirstInTheRecentList) {
     f.core.save(); // Save of the open file moves it up again
     ASSERT_TRUE(f.open(file("copy.svxl")));
     f.core.save();
-    const RecentMenuState menu = f.core.controls().OpenRecent1;
+    const RecentMenuState menu = f.core.controls().RecentProjects;
     EXPECT_TRUE(menu.Enabled);
     ASSERT_EQ(menu.Items.size(), 2u);
     EXPECT_EQ(menu.Items[0].Path, file("copy.svxl"));
@@ -198,8 +198,8 @@ TEST_F(OpenFromOutside, openingAndSavingPutTheFileFirstInTheRecentList) {
     EXPECT_EQ(menu.Items[1].Path, file("tank.svxl"));
 
     f.core.clearRecentProjects();
-    EXPECT_FALSE(f.core.controls().OpenRecent1.Enabled);
-    EXPECT_TRUE(f.core.controls().OpenRecent1.Items.empty());
+    EXPECT_FALSE(f.core.controls().RecentProjects.Enabled);
+    EXPECT_TRUE(f.core.controls().RecentProjects.Items.empty());
 }
 
 TEST_F(OpenFromOutside, aRecentEntryWhoseFileIsGoneIsRemovedWithAMessage) {

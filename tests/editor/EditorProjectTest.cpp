@@ -15,9 +15,9 @@
 
 namespace {
 
-std::vector<uint8_t> projectBytes(const std::vector<TCube>& cubes, uint8_t x, uint8_t y,
+std::vector<uint8_t> projectBytes(const std::vector<Cube>& cubes, uint8_t x, uint8_t y,
                                   uint8_t z) {
-    const TSVXL project{cubes};
+    const CubeList project{cubes};
     return writeProjectFile(project, x, y, z);
 }
 
@@ -37,7 +37,7 @@ TEST_F(EditorProject, newWithTheSizesKeptGivesAnEmpty10Grid) {
     EXPECT_EQ(dialogs.newVoxelShownWith[0], (std::array<int32_t, 3>{10, 10, 10}));
     EXPECT_EQ(core.fileName(), "unnamed.svxl");
     EXPECT_EQ(core.controls().Caption, "Kvadrel - unnamed.svxl");
-    const TVoxelSection& s = core.currentSection();
+    const VoxelSection& s = core.currentSection();
     EXPECT_EQ(s.Tailer.XSize, 10);
     EXPECT_TRUE(std::all_of(s.Data.begin(), s.Data.end(), [](uint32_t c) { return c == 0; }));
     EXPECT_EQ(core.cubes().Cubes.size(), 0u);
@@ -49,7 +49,7 @@ TEST_F(EditorProject, newWithTheSizesKeptGivesAnEmpty10Grid) {
 
 TEST_F(EditorProject, newWithAChangedSizeResizesTheGrid) {
     newVoxel(20, 3, 255);
-    const TVoxelSection& s = core.currentSection();
+    const VoxelSection& s = core.currentSection();
     EXPECT_EQ(s.Tailer.XSize, 20);
     EXPECT_EQ(s.Tailer.YSize, 3);
     EXPECT_EQ(s.Tailer.ZSize, 255);
@@ -113,9 +113,9 @@ TEST_F(EditorProject, saveAsCancelledOrFailingKeepsTheName) {
 }
 
 TEST_F(EditorProject, openGivesTheSameCubesSizeAndGrid) {
-    const std::vector<TCube> cubes = {TCube{0, 0, 0, 6, 4, 11, 20, 1, {0, 0}},
-                                      TCube{6, 4, 11, 2, 1, 3, 0, 0, {5, 6}},
-                                      TCube{1, 1, 1, 1, 1, 1, 77, 1, {0, 0}}};
+    const std::vector<Cube> cubes = {Cube{0, 0, 0, 6, 4, 11, 20, 1, {0, 0}},
+                                      Cube{6, 4, 11, 2, 1, 3, 0, 0, {5, 6}},
+                                      Cube{1, 1, 1, 1, 1, 1, 77, 1, {0, 0}}};
     const std::string file = path("three.svxl");
     writeBytes(file, projectBytes(cubes, 7, 5, 12));
     ASSERT_TRUE(open(file));
@@ -124,12 +124,12 @@ TEST_F(EditorProject, openGivesTheSameCubesSizeAndGrid) {
     EXPECT_EQ(core.controls().Caption, "Kvadrel - " + file);
     ASSERT_EQ(core.cubes().Cubes.size(), 3u);
     EXPECT_EQ(core.cubes().Cubes, cubes);
-    const TVoxelSection& s = core.currentSection();
+    const VoxelSection& s = core.currentSection();
     EXPECT_EQ(s.gridX(), 7);
     EXPECT_EQ(s.gridZ(), 12);
-    EXPECT_EQ(s.GetVoxel(1, 1, 1).Colour, 77);
-    EXPECT_EQ(s.GetVoxel(4, 2, 5).Used, 0); // erased by cube 2
-    EXPECT_EQ(s.GetVoxel(0, 0, 0).Colour, 20);
+    EXPECT_EQ(s.getVoxel(1, 1, 1).Colour, 77);
+    EXPECT_EQ(s.getVoxel(4, 2, 5).Used, 0); // erased by cube 2
+    EXPECT_EQ(s.getVoxel(0, 0, 0).Colour, 20);
     EXPECT_EQ(s.CursorX, 6);
     EXPECT_EQ(dialogs.fileRequests[0].Filter, "Kvadrel File|*.svxl");
 
@@ -148,13 +148,13 @@ TEST_F(EditorProject, openCancelledChangesNothing) {
 
 TEST_F(EditorProject, badProjectFilesLeaveTheCurrentProjectUntouched) {
     auto withCount = [](int32_t count) {
-        std::vector<uint8_t> bytes = projectBytes({TCube{0, 0, 0, 1, 1, 1, 3, 1, {0, 0}}}, 4, 4, 4);
+        std::vector<uint8_t> bytes = projectBytes({Cube{0, 0, 0, 1, 1, 1, 3, 1, {0, 0}}}, 4, 4, 4);
         for (int i = 0; i < 4; ++i)
             bytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(count) >> (8 * i));
         return bytes;
     };
     const std::vector<uint8_t> good =
-        projectBytes({TCube{0, 0, 0, 1, 1, 1, 3, 1, {0, 0}}}, 4, 4, 4);
+        projectBytes({Cube{0, 0, 0, 1, 1, 1, 3, 1, {0, 0}}}, 4, 4, 4);
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -166,13 +166,13 @@ TEST_F(EditorProject, badProjectFilesLeaveTheCurrentProjectUntouched) {
         {"negative count", withCount(-5)},
         {"huge count", withCount(0x7FFFFFFF)},
         {"size 0", projectBytes({}, 4, 0, 4)},
-        {"cube outside", projectBytes({TCube{0, 0, 0, 4, 1, 1, 3, 1, {0, 0}}}, 4, 4, 4)},
-        {"cube below 0", projectBytes({TCube{0, -1, 0, 1, 1, 1, 3, 1, {0, 0}}}, 4, 4, 4)},
+        {"cube outside", projectBytes({Cube{0, 0, 0, 4, 1, 1, 3, 1, {0, 0}}}, 4, 4, 4)},
+        {"cube below 0", projectBytes({Cube{0, -1, 0, 1, 1, 1, 3, 1, {0, 0}}}, 4, 4, 4)},
     };
     newVoxel();
     dragCells(core, 2, 1, 1, 3, 3);
     core.createCubeFromBox();
-    const std::vector<TCube> before = core.cubes().Cubes;
+    const std::vector<Cube> before = core.cubes().Cubes;
     const std::vector<uint32_t> grid = core.currentSection().Data;
     for (const Case& c : cases) {
         const std::string file = path(std::string(c.name) + ".svxl");
@@ -184,7 +184,7 @@ TEST_F(EditorProject, badProjectFilesLeaveTheCurrentProjectUntouched) {
         EXPECT_EQ(core.fileName(), "unnamed.svxl") << c.name;
         EXPECT_EQ(core.controls().Caption, "Kvadrel - unnamed.svxl") << c.name;
         EXPECT_TRUE(core.isEditable()) << c.name;
-        EXPECT_TRUE(core.controls().command("Save1").Enabled) << c.name;
+        EXPECT_TRUE(core.controls().command("file.save").Enabled) << c.name;
         EXPECT_EQ(core.cubes().Cubes, before) << c.name;
         EXPECT_EQ(core.currentSection().Data, grid) << c.name;
     }
@@ -239,8 +239,8 @@ TEST_F(EditorProject, exportAfterNewHasTheResetTailer) {
 
 TEST_F(EditorProject, exportAfterOpenHasTheResetTailer) {
     const std::string file = path("two.svxl");
-    writeBytes(file, projectBytes({TCube{0, 0, 0, 2, 2, 5, 100, 1, {0, 0}},
-                                   TCube{1, 1, 1, 1, 1, 4, 0, 0, {0, 0}}},
+    writeBytes(file, projectBytes({Cube{0, 0, 0, 2, 2, 5, 100, 1, {0, 0}},
+                                   Cube{1, 1, 1, 1, 1, 4, 0, 0, {0, 0}}},
                                   3, 4, 6));
     ASSERT_TRUE(open(file));
     const auto colourAt = [](int x, int y, int z) {

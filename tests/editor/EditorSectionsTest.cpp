@@ -20,16 +20,16 @@
 
 namespace {
 
-const TCube kBody1{0, 0, 0, 3, 3, 3, 20, 1, {}};
-const TCube kBody2{2, 2, 2, 8, 5, 9, 40, 1, {}};
-const TCube kLeg{1, 1, 0, 4, 2, 11, 90, 1, {}};
+const Cube kBody1{0, 0, 0, 3, 3, 3, 20, 1, {}};
+const Cube kBody2{2, 2, 2, 8, 5, 9, 40, 1, {}};
+const Cube kLeg{1, 1, 0, 4, 2, 11, 90, 1, {}};
 
 // What the section commands change.
 struct Shown {
     std::vector<std::string> names;
     int32_t current = 0;
     std::array<int32_t, 3> size{};
-    std::vector<TCube> cubes; // the current section's
+    std::vector<Cube> cubes; // the current section's
     friend bool operator==(const Shown&, const Shown&) = default;
 };
 
@@ -48,28 +48,28 @@ Shown shownBy(const EditorCore& core) {
 // meeting its cells, and a repaint of the preview keeps it so.
 void expectShowsCurrentSection(EditorCore& core, bool homePosition = true) {
     core.refreshPreview();
-    const TVoxelSection* current = core.project().section();
+    const VoxelSection* current = core.project().section();
     ASSERT_EQ(&core.currentSection(), current);
-    const TVoxelSection& s = *current;
+    const VoxelSection& s = *current;
     const int32_t sizes[3] = {s.Tailer.XSize, s.Tailer.YSize, s.Tailer.ZSize};
     for (int view = 0; view < 3; ++view) {
-        const TVoxelView& image = *s.Views[std::size_t(view)];
+        const SliceView& image = *s.Views[std::size_t(view)];
         const int32_t u = sizes[view == 0 ? 1 : 0], v = sizes[view == 2 ? 1 : 2];
         EXPECT_EQ(image.Width, u) << "view " << view;
         EXPECT_EQ(image.Height, v) << "view " << view;
-        EXPECT_EQ(image.GetViewNum() % 2, 1) << "view " << view;
+        EXPECT_EQ(image.directionNumber() % 2, 1) << "view " << view;
     }
     // A section the editor had not shown yet is at the views' home position.
     if (homePosition) {
-        for (const TViewport& viewport : s.Viewport) {
+        for (const SliceViewport& viewport : s.Viewport) {
             EXPECT_EQ(viewport.Zoom, kDefaultViewZoom);
         }
     }
     // Looking along X from the top slice, the first cube's colour shows.
     if (!core.cubes().Cubes.empty()) {
-        const TCube& first = core.cubes().Cubes.front();
+        const Cube& first = core.cubes().Cubes.front();
         bool seen = false;
-        for (const TViewPixel& pixel : s.Views[0]->Canvas)
+        for (const ViewPixel& pixel : s.Views[0]->Canvas)
             seen = seen || pixel.Value == first.Colour;
         EXPECT_TRUE(seen);
     }
@@ -81,7 +81,7 @@ void expectShowsCurrentSection(EditorCore& core, bool homePosition = true) {
 // cubes), "left leg" (6 x 4 x 12, one cube), "turret" (8 x 8 x 5, none).
 struct ThreeSections : EditorFixture {
     ThreeSections() {
-        TSVXL cubes;
+        CubeList cubes;
         cubes.Cubes = {kBody1, kBody2};
         VoxelProject project =
             VoxelProject::fromProjectBytes(writeProjectFile(cubes, 10, 10, 10), "walker.svxl");
@@ -105,19 +105,19 @@ TEST(EditorSections, eachCommandIsOneStepAndTheEditorFollowsTheCurrentSection) {
         std::optional<SectionDialogAnswer> answer;
         Shown after;
     } const cases[] = {
-        {"NewSection1",
+        {"sections.new",
          SectionDialogAnswer{"arm", 5, 6, 7},
          {{"body", "left leg", "turret", "arm"}, 3, {5, 6, 7}, {}}},
-        {"DuplicateSection1",
+        {"sections.duplicate",
          named("right leg"),
          {{"body", "left leg", "right leg", "turret"}, 2, {6, 4, 12}, {kLeg}}},
-        {"DeleteSection1", std::nullopt, {{"body", "turret"}, 1, {8, 8, 5}, {}}},
-        {"RenameSection1", named("LEG L"), {{"body", "LEG L", "turret"}, 1, {6, 4, 12}, {kLeg}}},
-        {"ResizeSection1",
+        {"sections.delete", std::nullopt, {{"body", "turret"}, 1, {8, 8, 5}, {}}},
+        {"sections.rename", named("LEG L"), {{"body", "LEG L", "turret"}, 1, {6, 4, 12}, {kLeg}}},
+        {"sections.resize",
          SectionDialogAnswer{"left leg", 7, 5, 13},
          {{"body", "left leg", "turret"}, 1, {7, 5, 13}, {kLeg}}},
-        {"MoveSectionUp1", std::nullopt, {{"left leg", "body", "turret"}, 0, {6, 4, 12}, {kLeg}}},
-        {"MoveSectionDown1", std::nullopt, {{"body", "turret", "left leg"}, 2, {6, 4, 12}, {kLeg}}},
+        {"sections.moveUp", std::nullopt, {{"left leg", "body", "turret"}, 0, {6, 4, 12}, {kLeg}}},
+        {"sections.moveDown", std::nullopt, {{"body", "turret", "left leg"}, 2, {6, 4, 12}, {kLeg}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -148,7 +148,7 @@ TEST(EditorSections, aSectionAddedAfterNewHasItsViews) {
     EditorFixture f;
     f.newVoxel(12, 10, 8);
     f.dialogs.sectionDialogAnswers.push_back(SectionDialogAnswer{"arm", 5, 6, 7});
-    runTableCommand(f.core, "NewSection1");
+    runTableCommand(f.core, "sections.new");
     ASSERT_EQ(f.core.project().sectionCount(), 2);
     expectShowsCurrentSection(f.core);
     dragCells(f.core, 2, 0, 0, 2, 3);
@@ -162,7 +162,7 @@ TEST(EditorSections, aSectionAddedAfterNewHasItsViews) {
 
 TEST(EditorSections, theDialogsOfferTheCurrentSectionsNameAndSize) {
     ThreeSections f;
-    for (const char* id : {"NewSection1", "DuplicateSection1", "RenameSection1", "ResizeSection1"})
+    for (const char* id : {"sections.new", "sections.duplicate", "sections.rename", "sections.resize"})
         runTableCommand(f.core, id); // every dialog cancelled: nothing changes
     EXPECT_FALSE(f.core.project().canUndo());
     ASSERT_EQ(f.dialogs.sectionDialogsShown.size(), 4u);
@@ -188,13 +188,13 @@ TEST(EditorSections, refusalsAreWarningsThatChangeNothing) {
         std::optional<SectionDialogAnswer> answer;
         const char* says; // part of the warning
     } const cases[] = {
-        {"a size that cuts the leg's cube", "ResizeSection1",
+        {"a size that cuts the leg's cube", "sections.resize",
          SectionDialogAnswer{"left leg", 6, 4, 11}, "Cube 1 of section \"left leg\""},
-        {"a name in use", "RenameSection1", named("turret"), "named \"turret\" already"},
-        {"a new section named as another", "NewSection1", SectionDialogAnswer{"body", 4, 4, 4},
+        {"a name in use", "sections.rename", named("turret"), "named \"turret\" already"},
+        {"a new section named as another", "sections.new", SectionDialogAnswer{"body", 4, 4, 4},
          "named \"body\" already"},
-        {"a name longer than 15 bytes", "DuplicateSection1", named("a name far too long"), "name"},
-        {"an empty name", "RenameSection1", named(""), "name"},
+        {"a name longer than 15 bytes", "sections.duplicate", named("a name far too long"), "name"},
+        {"an empty name", "sections.rename", named(""), "name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,7 +215,7 @@ TEST(EditorSections, refusalsAreWarningsThatChangeNothing) {
     // The last section stays: its Delete is disabled and refused.
     EditorFixture one;
     one.newVoxel();
-    EXPECT_FALSE(one.core.controls().command("DeleteSection1").Enabled);
+    EXPECT_FALSE(one.core.controls().command("sections.delete").Enabled);
     one.core.deleteSection();
     ASSERT_EQ(one.dialogs.messages.size(), 1u);
     EXPECT_NE(one.dialogs.messages[0].Text.find("only section"), std::string::npos);
@@ -226,30 +226,30 @@ TEST(EditorSections, switchingShowsTheOtherSectionWithoutAnUndoStep) {
     ThreeSections f;
     // A slice stepped in the leg's views goes back to the outermost.
     f.core.stepSlice(2, 3);
-    runTableCommand(f.core, "NextSection1");
+    runTableCommand(f.core, "sections.next");
     EXPECT_EQ(f.core.project().currentSection(), 2);
     EXPECT_FALSE(f.core.shownSlice(2).has_value());
     expectShowsCurrentSection(f.core);
-    EXPECT_FALSE(f.core.controls().command("NextSection1").Enabled);
-    runTableCommand(f.core, "NextSection1"); // nothing after the last
+    EXPECT_FALSE(f.core.controls().command("sections.next").Enabled);
+    runTableCommand(f.core, "sections.next"); // nothing after the last
     EXPECT_EQ(f.core.project().currentSection(), 2);
 
     f.core.zoomView(1, 2, 0, 0); // the turret's side view zoomed in
     const int32_t zoomed = f.core.viewport(1).Zoom;
     ASSERT_GT(zoomed, kDefaultViewZoom);
     f.core.selectSection(0);
-    EXPECT_EQ(shownBy(f.core).cubes, (std::vector<TCube>{kBody1, kBody2}));
+    EXPECT_EQ(shownBy(f.core).cubes, (std::vector<Cube>{kBody1, kBody2}));
     expectShowsCurrentSection(f.core);
     f.core.selectSection(2); // shown before: its zoom stays
     expectShowsCurrentSection(f.core, false);
     EXPECT_EQ(f.core.viewport(1).Zoom, zoomed);
     f.core.selectSection(0);
-    EXPECT_FALSE(f.core.controls().command("PreviousSection1").Enabled);
-    EXPECT_FALSE(f.core.controls().command("MoveSectionUp1").Enabled);
+    EXPECT_FALSE(f.core.controls().command("sections.previous").Enabled);
+    EXPECT_FALSE(f.core.controls().command("sections.moveUp").Enabled);
     for (int32_t outside : {-1, 3, 64})
         f.core.selectSection(outside);
     EXPECT_EQ(f.core.project().currentSection(), 0);
-    runTableCommand(f.core, "PreviousSection1");
+    runTableCommand(f.core, "sections.previous");
     EXPECT_EQ(f.core.project().currentSection(), 0);
 
     EXPECT_FALSE(f.core.project().canUndo());
@@ -414,7 +414,7 @@ TEST(EditorSections, anImportBringsEverySectionAndEveryFrameOfTheMotionFile) {
         SCOPED_TRACE(n);
         f.core.selectSection(n);
         expectShowsCurrentSection(f.core);
-        const TVoxelSection& grid = f.core.currentSection();
+        const VoxelSection& grid = f.core.currentSection();
         ASSERT_EQ(grid.Data.size(), sections[std::size_t(n)].cells.size());
         for (std::size_t cell = 0; cell < grid.Data.size(); ++cell)
             EXPECT_EQ(grid.Data[cell] & 0x1FF00, sections[std::size_t(n)].cells[cell] & 0x1FF00);
@@ -424,8 +424,8 @@ TEST(EditorSections, anImportBringsEverySectionAndEveryFrameOfTheMotionFile) {
     ASSERT_TRUE(f.core.exportMotionTo(f.path("out/walker.hva")));
     EXPECT_EQ(readBytes(f.path("out/walker.hva")), walkerHva());
     ASSERT_TRUE(f.core.exportTo(f.path("out/walker.vxl"), Game::RedAlert2));
-    TVoxel exported;
-    ASSERT_TRUE(exported.LoadFromFile(f.path("out/walker.vxl")).ok());
+    VxlModel exported;
+    ASSERT_TRUE(exported.loadFromFile(f.path("out/walker.vxl")).ok());
     EXPECT_EQ(exported.Sections.size(), 3u);
 }
 

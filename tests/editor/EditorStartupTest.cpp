@@ -19,23 +19,23 @@ TEST(EditorStartup, startsNotEditableInCubeModeWithColour16) {
     EXPECT_FALSE(core.isEditable());
     EXPECT_EQ(core.controls().Caption, "Kvadrel");
     EXPECT_EQ(core.activeColour(), 16);
-    EXPECT_EQ(core.controls().lblActiveColour, "16 (0x010)");
-    EXPECT_EQ(core.controls().pnlActiveColour, (TRGB{0, 0, 0}));
+    EXPECT_EQ(core.controls().ActiveColourLabel, "16 (0x010)");
+    EXPECT_EQ(core.controls().ActiveColourPanel, (Rgb{0, 0, 0}));
     const ControlState& c = core.controls();
-    for (const char* id : {"Save1", "SaveAs1", "SpeedButton1", "SpeedButton14", "btn3DRotateX",
-                           "btn3DRotateX2", "btn3DRotateY", "btn3DRotateY2", "CreateCube1"})
+    for (const char* id : {"file.save", "file.saveAs", "preview.rotateMode", "preview.magnifier", "preview.rotateDown",
+                           "preview.rotateUp", "preview.rotateRight", "preview.rotateLeft", "sliceView.createCube"})
         EXPECT_FALSE(c.command(id).Enabled) << id;
-    EXPECT_FALSE(c.menu("Export1").Enabled);
-    EXPECT_FALSE(c.spin3Djmp.Enabled);
-    EXPECT_FALSE(c.Timer1Enabled);
-    EXPECT_FALSE(c.command("SpeedButton2").Enabled || c.command("SpeedButton3").Enabled ||
-                 c.command("SpeedButton4").Enabled || c.command("SpeedButton5").Enabled ||
-                 c.ComboBox1.Enabled);
-    EXPECT_TRUE(c.command("SpeedButton2").Checked && c.command("SpeedButton4").Checked);
-    EXPECT_TRUE(c.command("CreateCube1").Visible);
-    EXPECT_FALSE(c.command("EditCube1").Visible || c.ComboBox1.Visible ||
-                 c.command("SpeedButton6").Visible || c.menu("Views1").Visible);
-    EXPECT_TRUE(c.lblPalette.SystemColours);
+    EXPECT_FALSE(c.menu("menu.export").Enabled);
+    EXPECT_FALSE(c.RotationStepBox.Enabled);
+    EXPECT_FALSE(c.PreviewTimerEnabled);
+    EXPECT_FALSE(c.command("tools.cubeMode").Enabled || c.command("tools.editMode").Enabled ||
+                 c.command("tools.draw").Enabled || c.command("tools.erase").Enabled ||
+                 c.CubeListBox.Enabled);
+    EXPECT_TRUE(c.command("tools.cubeMode").Checked && c.command("tools.draw").Checked);
+    EXPECT_TRUE(c.command("sliceView.createCube").Visible);
+    EXPECT_FALSE(c.command("sliceView.editCube").Visible || c.CubeListBox.Visible ||
+                 c.command("tools.deleteCube").Visible || c.menu("menu.views").Visible);
+    EXPECT_TRUE(c.PaletteLabel.SystemColours);
     EXPECT_EQ(core.currentSection().gridX(), 0); // the start-up section, no grid
     EXPECT_TRUE(core.project().document().Sections.empty());
 }
@@ -50,8 +50,8 @@ TEST(EditorStartup, missingPaletteFileIsReportedOnceAndPanelsTurnBlack) {
     EXPECT_EQ(f.dialogs.messages[0].Buttons, MessageButtons::Ok);
     EXPECT_FALSE(f.dialogs.messages[0].OwnedByWindow);
     EXPECT_FALSE(f.core.controls().MainPanel.SystemColour);
-    EXPECT_EQ(f.core.controls().LeftViews.Colour, (TRGB{0, 0, 0}));
-    EXPECT_EQ(f.core.palette()[16], (TRGB{0, 0, 0}));
+    EXPECT_EQ(f.core.controls().LeftViews.Colour, (Rgb{0, 0, 0}));
+    EXPECT_EQ(f.core.palette()[16], (Rgb{0, 0, 0}));
 }
 
 TEST(EditorStartup, loadsThePaletteBesideTheProgram) {
@@ -59,7 +59,7 @@ TEST(EditorStartup, loadsThePaletteBesideTheProgram) {
     f.core.setProgramDirectory(KVADREL_BIN_DIR);
     f.core.windowShown();
     EXPECT_TRUE(f.dialogs.messages.empty());
-    EXPECT_EQ(f.core.palette()[16], (TRGB{0xFF, 0, 0}));
+    EXPECT_EQ(f.core.palette()[16], (Rgb{0xFF, 0, 0}));
     EXPECT_EQ(f.core.controls().RightViews.Colour, f.core.palette()[256]);
 }
 
@@ -74,7 +74,7 @@ TEST(EditorStartup, badPaletteKeyIsReportedAndPanelsStillTakeTheBackground) {
     EXPECT_EQ(f.dialogs.messages[0].Text, "Error: Invalid Palette Key");
     EXPECT_EQ(f.dialogs.messages[0].Caption, "Palette File Error");
     EXPECT_EQ(f.dialogs.messages[0].Icon, MessageIcon::None);
-    EXPECT_EQ(f.core.palette()[0], (TRGB{0, 0, 0}));
+    EXPECT_EQ(f.core.palette()[0], (Rgb{0, 0, 0}));
     EXPECT_FALSE(f.core.controls().MainPanel.SystemColour);
 }
 
@@ -90,8 +90,8 @@ TEST(EditorStartup, shortPaletteFileEndsFormShowWithAnErrorReport) {
     EXPECT_EQ(f.dialogs.messages[0].Caption, "Kvadrel");
     EXPECT_EQ(f.dialogs.messages[0].Icon, MessageIcon::Error);
     EXPECT_EQ(f.dialogs.messages[0].Text.back(), '.');
-    EXPECT_EQ(f.core.palette()[548], (TRGB{0x33, 0x33, 0x33}));
-    EXPECT_EQ(f.core.palette()[549], (TRGB{0, 0, 0}));
+    EXPECT_EQ(f.core.palette()[548], (Rgb{0x33, 0x33, 0x33}));
+    EXPECT_EQ(f.core.palette()[549], (Rgb{0, 0, 0}));
     EXPECT_TRUE(f.core.controls().MainPanel.SystemColour); // the last step did not run
 }
 
@@ -103,24 +103,24 @@ TEST(EditorStartup, newMakesTheEditorEditableAndResetsTheView) {
     EXPECT_TRUE(f.core.isEditable());
     const ControlState& c = f.core.controls();
     EXPECT_EQ(c.Caption, "Kvadrel - unnamed.svxl");
-    EXPECT_TRUE(c.command("Save1").Enabled && c.command("SaveAs1").Enabled &&
-                c.menu("Export1").Enabled && c.ComboBox1.Enabled);
-    EXPECT_TRUE(c.command("SpeedButton1").Enabled && c.command("btn3DRotateY2").Enabled &&
-                c.Timer1Enabled);
-    for (const CaptionLabelState* label : {&c.lblPalette, &c.lblrot, &c.lbltools}) {
+    EXPECT_TRUE(c.command("file.save").Enabled && c.command("file.saveAs").Enabled &&
+                c.menu("menu.export").Enabled && c.CubeListBox.Enabled);
+    EXPECT_TRUE(c.command("preview.rotateMode").Enabled && c.command("preview.rotateLeft").Enabled &&
+                c.PreviewTimerEnabled);
+    for (const CaptionLabelState* label : {&c.PaletteLabel, &c.RotationLabel, &c.ToolsLabel}) {
         EXPECT_FALSE(label->SystemColours);
-        EXPECT_EQ(label->Background, (TRGB{0, 0, 128}));
-        EXPECT_EQ(label->Text, (TRGB{255, 255, 0}));
+        EXPECT_EQ(label->Background, (Rgb{0, 0, 128}));
+        EXPECT_EQ(label->Text, (Rgb{255, 255, 0}));
     }
-    EXPECT_EQ(c.pnlActiveColour, (TRGB{0xFF, 0, 0})); // colour 16 in full colour
+    EXPECT_EQ(c.ActiveColourPanel, (Rgb{0xFF, 0, 0})); // colour 16 in full colour
     // Cursor on the last slice, zoom 4, every view looking back (1, 3, 5).
-    const TVoxelSection& s = f.core.currentSection();
+    const VoxelSection& s = f.core.currentSection();
     EXPECT_EQ(s.CursorX, 9);
     EXPECT_EQ(s.CursorY, 9);
     EXPECT_EQ(s.CursorZ, 9);
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(s.Viewport[k].Zoom, 4);
-        EXPECT_EQ(s.Views[k]->GetViewNum(), 2 * k + 1);
+        EXPECT_EQ(s.Views[k]->directionNumber(), 2 * k + 1);
     }
     EXPECT_EQ(f.core.preview().angleX(), 180);
     EXPECT_EQ(f.core.preview().angleY(), 90);
@@ -134,9 +134,9 @@ TEST(EditorStartup, newMakesTheEditorEditableAndResetsTheView) {
     });
     f.newVoxel(20, 3, 5);
     ASSERT_TRUE(whileResizing.has_value());
-    EXPECT_FALSE(whileResizing->lblPalette.SystemColours);
-    EXPECT_FALSE(whileResizing->command("Save1").Enabled);
-    EXPECT_EQ(whileResizing->pnlActiveColour, (TRGB{0xFF, 0, 0}));
+    EXPECT_FALSE(whileResizing->PaletteLabel.SystemColours);
+    EXPECT_FALSE(whileResizing->command("file.save").Enabled);
+    EXPECT_EQ(whileResizing->ActiveColourPanel, (Rgb{0xFF, 0, 0}));
 }
 
 TEST(EditorStartup, everyLoadMakesColour16ActiveAgain) {
@@ -162,13 +162,13 @@ TEST(EditorPalettePanel, picksOnlyWhileEditableAndShowsGreyBefore) {
     f.core.windowShown();
     f.core.pickPaletteColour(25, 2, 158, 153);
     EXPECT_EQ(f.core.activeColour(), 16);
-    EXPECT_EQ(f.core.paletteCellColour(16), GreyColour(f.core.palette()[16]));
+    EXPECT_EQ(f.core.paletteCellColour(16), greyColour(f.core.palette()[16]));
     f.newVoxel();
     EXPECT_EQ(f.core.paletteCellColour(16), f.core.palette()[16]);
     f.core.pickPaletteColour(-30, 9000, 158, 153); // outside: nearest entry
     EXPECT_EQ(f.core.activeColour(), 31);
-    EXPECT_EQ(f.core.controls().lblActiveColour, "31 (0x01F)");
-    EXPECT_EQ(f.core.controls().pnlActiveColour, f.core.palette()[31]);
+    EXPECT_EQ(f.core.controls().ActiveColourLabel, "31 (0x01F)");
+    EXPECT_EQ(f.core.controls().ActiveColourPanel, f.core.palette()[31]);
 }
 
 } // namespace

@@ -12,7 +12,7 @@ class EditorUndo : public ::testing::Test, public EditorFixture {
 protected:
     void SetUp() override { newVoxel(); }
     Grid grid() const { return core.currentSection().Data; }
-    // A box over X x1..x2, Y y1..y2 (all of Z) drawn in View3, made a cube.
+    // A box over X x1..x2, Y y1..y2 (all of Z) drawn in SliceAlongZ, made a cube.
     void createCube(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         dragCells(core, 2, x1, y1, x2, y2);
         core.createCubeFromBox();
@@ -22,7 +22,7 @@ protected:
     void editCube(int entry, int32_t minX, int32_t px, int32_t py, bool draw) {
         core.enterEditMode();
         core.selectCube(entry);
-        // The face X = minimum dragged in View2 (X, Z), where boxes span all of Z.
+        // The face X = minimum dragged in SliceAlongY (X, Z), where boxes span all of Z.
         dragHandle(core, 1, core.box().box().MinX, 5, minX, 5);
         core.setDrawing(draw);
         core.pickPaletteColour(px, py, 158, 153);
@@ -33,8 +33,8 @@ protected:
         core.selectCube(entry);
         core.deleteSelectedCube();
     }
-    bool undoEnabled() const { return core.controls().command("Undo1").Enabled; }
-    bool redoEnabled() const { return core.controls().command("Redo1").Enabled; }
+    bool undoEnabled() const { return core.controls().command("edit.undo").Enabled; }
+    bool redoEnabled() const { return core.controls().command("edit.redo").Enabled; }
 };
 
 TEST_F(EditorUndo, undoAndRedoWalkThroughEveryIntermediateGrid) {
@@ -110,20 +110,20 @@ TEST_F(EditorUndo, undoReturnsToCubeModeWithNoBoxAndRepaints) {
     core.undo();
     EXPECT_EQ(core.cubes().Cubes.size(), 1u);
     EXPECT_FALSE(core.box().defined());
-    EXPECT_TRUE(core.controls().command("SpeedButton2").Checked);
-    EXPECT_FALSE(core.controls().command("SpeedButton3").Checked);
-    EXPECT_FALSE(core.controls().ComboBox1.Visible);
-    EXPECT_FALSE(core.controls().command("SpeedButton6").Visible);
-    EXPECT_TRUE(core.controls().command("CreateCube1").Visible);
-    EXPECT_FALSE(core.controls().command("CreateCube1").Enabled);
-    EXPECT_FALSE(core.controls().command("EditCube1").Visible);
+    EXPECT_TRUE(core.controls().command("tools.cubeMode").Checked);
+    EXPECT_FALSE(core.controls().command("tools.editMode").Checked);
+    EXPECT_FALSE(core.controls().CubeListBox.Visible);
+    EXPECT_FALSE(core.controls().command("tools.deleteCube").Visible);
+    EXPECT_TRUE(core.controls().command("sliceView.createCube").Visible);
+    EXPECT_FALSE(core.controls().command("sliceView.createCube").Enabled);
+    EXPECT_FALSE(core.controls().command("sliceView.editCube").Visible);
     for (int view = 0; view < kSliceViews; ++view)
         EXPECT_TRUE(core.outlines()[view].Cells.empty());
     EXPECT_GT(core.repaints().Views, before.Views);
     EXPECT_GT(core.repaints().Preview, before.Preview);
     // Edit Mode lists the restored cubes.
     core.enterEditMode();
-    EXPECT_EQ(core.controls().ComboBox1.Items, std::vector<std::string>{"Cube 1"});
+    EXPECT_EQ(core.controls().CubeListBox.Items, std::vector<std::string>{"Cube 1"});
 }
 
 TEST_F(EditorUndo, onlyCommandsThatChangeTheListRecord) {
@@ -150,7 +150,7 @@ TEST_F(EditorUndo, onlyCommandsThatChangeTheListRecord) {
     core.redo();
     core.enterEditMode();
     core.selectCube(0);
-    // The middle handle in View2 re-centres the 5-wide box on X 8: X 6..10.
+    // The middle handle in SliceAlongY re-centres the 5-wide box on X 8: X 6..10.
     dragHandle(core, 1, 2, 4, 8, 4);
     ASSERT_EQ(core.box().box().MaxX, 10);
     const std::size_t messages = dialogs.messages.size();
@@ -190,8 +190,8 @@ TEST_F(EditorUndo, newAndOpenClearTheHistory) {
 TEST_F(EditorUndo, undoIsDisabledWhileNotEditable) {
     FakeDialogs freshDialogs;
     EditorCore fresh(freshDialogs);
-    EXPECT_FALSE(fresh.controls().command("Undo1").Enabled);
-    EXPECT_FALSE(fresh.controls().command("Redo1").Enabled);
+    EXPECT_FALSE(fresh.controls().command("edit.undo").Enabled);
+    EXPECT_FALSE(fresh.controls().command("edit.redo").Enabled);
     fresh.undo();
     fresh.redo();
     EXPECT_EQ(fresh.cubes().Cubes.size(), 0u);

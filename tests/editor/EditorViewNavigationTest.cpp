@@ -10,8 +10,8 @@ namespace {
 // Pixel of the middle of cell (U, V) of a view as its viewport now stands;
 // every view after New is mirrored on U and shows V upwards.
 std::pair<int32_t, int32_t> pixelNow(const EditorCore& core, int view, int32_t U, int32_t V) {
-    const TVoxelView& image = *core.currentSection().Views[static_cast<std::size_t>(view)];
-    const TViewport& viewport = core.viewport(view);
+    const SliceView& image = *core.currentSection().Views[static_cast<std::size_t>(view)];
+    const SliceViewport& viewport = core.viewport(view);
     const int32_t column = image.Width - 1 - U;
     const int32_t row = image.Height - 1 - V;
     return {viewport.OffsetX + column * viewport.Zoom + viewport.Zoom / 2,
@@ -60,7 +60,7 @@ TEST_F(EditorViewNavigation, drawingGivesTheSameCellsAtEveryZoomAndScroll) {
         dragNow(f.core, 1, 3, 2, 12, 7);
         f.core.createCubeFromBox();
         ASSERT_EQ(f.core.cubes().Cubes.size(), 1u);
-        const TCube& cube = f.core.cubes().Cubes[0];
+        const Cube& cube = f.core.cubes().Cubes[0];
         EXPECT_EQ((std::array<int32_t, 6>{cube.X1, cube.Y1, cube.Z1, cube.X2, cube.Y2, cube.Z2}),
                   (std::array<int32_t, 6>{3, 0, 2, 12, 29, 7}));
         EXPECT_EQ(f.core.controls().StatusPanels[0], "Width:30 Height:6 Depth:10");
@@ -80,7 +80,7 @@ TEST_F(EditorViewNavigation, aBoxAcrossTheWhole255GridAfterZoomingOut) {
     dragNow(core, 1, 254, 254, 0, 0);
     core.createCubeFromBox();
     ASSERT_EQ(core.cubes().Cubes.size(), 1u);
-    const TCube& cube = core.cubes().Cubes[0];
+    const Cube& cube = core.cubes().Cubes[0];
     EXPECT_EQ((std::array<int32_t, 6>{cube.X1, cube.Y1, cube.Z1, cube.X2, cube.Y2, cube.Z2}),
               (std::array<int32_t, 6>{0, 0, 0, 254, 254, 254}));
 }
@@ -107,9 +107,9 @@ TEST_F(EditorViewNavigation, fitAndNewAndOpenPutTheViewsBack) {
 TEST_F(EditorViewNavigation, steppingSlicesRevealsACubeHiddenInsideAnother) {
     // Cube 2 lies inside cube 1, which hides it from every side.
     ASSERT_TRUE(
-        openCubes({TCube{0, 0, 0, 9, 9, 9, 40, 1, {}}, TCube{4, 4, 4, 5, 5, 5, 50, 1, {}}}));
+        openCubes({Cube{0, 0, 0, 9, 9, 9, 40, 1, {}}, Cube{4, 4, 4, 5, 5, 5, 50, 1, {}}}));
     const auto shownAt = [&](int view, int32_t U, int32_t V) {
-        const TVoxelView& image = *core.currentSection().Views[static_cast<std::size_t>(view)];
+        const SliceView& image = *core.currentSection().Views[static_cast<std::size_t>(view)];
         return image.pixel(image.Width - 1 - U, image.Height - 1 - V).Value;
     };
     for (int view = 0; view < 3; ++view) {

@@ -169,7 +169,7 @@ void expectRefusedWrite(Command command, const std::string& folder, const std::s
     const QStringList before = entriesOf(folder);
     const std::string fileName = editor.core.fileName();
     const std::string caption = editor.core.controls().Caption;
-    const std::vector<TCube> cubes = editor.core.cubes().Cubes;
+    const std::vector<Cube> cubes = editor.core.cubes().Cubes;
     editor.dialogs.messages.clear();
 
     editor.run(command, target);
@@ -185,8 +185,8 @@ void expectRefusedWrite(Command command, const std::string& folder, const std::s
     EXPECT_EQ(editor.core.controls().Caption, caption);
     EXPECT_EQ(editor.core.cubes().Cubes, cubes);
     EXPECT_TRUE(editor.core.isEditable());
-    EXPECT_TRUE(editor.core.controls().command("Save1").Enabled);
-    EXPECT_TRUE(editor.core.controls().menu("Export1").Enabled);
+    EXPECT_TRUE(editor.core.controls().command("file.save").Enabled);
+    EXPECT_TRUE(editor.core.controls().menu("menu.export").Enabled);
     // Still editable: another cube goes in, and Save As elsewhere works.
     dragCells(editor.core, 2, 0, 0, 1, 1);
     editor.core.createCubeFromBox();

@@ -6,7 +6,7 @@
 #include "EditorDialogs.h"
 #include "ProjectFile.h"
 
-#include <VoxelView.h>
+#include <SliceView.h>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -130,9 +130,9 @@ struct EditorFixture {
         core.newProject();
     }
     // Opens a project of these cubes on a grid of that size, from its bytes.
-    bool openCubes(const std::vector<TCube>& cubes, uint8_t x = 10, uint8_t y = 10,
+    bool openCubes(const std::vector<Cube>& cubes, uint8_t x = 10, uint8_t y = 10,
                    uint8_t z = 10) {
-        const TSVXL list{cubes};
+        const CubeList list{cubes};
         return core.openProjectBytes(path("cubes.svxl"), writeProjectFile(list, x, y, z));
     }
     bool open(const std::string& file) {
@@ -158,7 +158,7 @@ inline void writeBytes(const std::string& path, const std::vector<uint8_t>& byte
 // Open: zoom 4, no offsets, every view with its columns flipped (view numbers
 // 1, 3, 5) and rows showing V upwards.
 inline std::pair<int32_t, int32_t> pixelOf(const EditorCore& core, int view, int32_t U, int32_t V) {
-    const TVoxelView& image = *core.currentSection().Views[static_cast<std::size_t>(view)];
+    const SliceView& image = *core.currentSection().Views[static_cast<std::size_t>(view)];
     const int32_t column = image.Width - 1 - U;
     const int32_t row = image.Height - 1 - V;
     return {column * 4 + 1, row * 4 + 2};

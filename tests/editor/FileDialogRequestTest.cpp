@@ -11,7 +11,7 @@ class FileDialogRequests : public ::testing::Test, public EditorFixture {};
 
 TEST_F(FileDialogRequests, exportsProposeTheProjectsBaseNameInItsFolder) {
     const std::string project = path("tank.svxl");
-    writeBytes(project, writeProjectFile(TSVXL{}, 10, 10, 10));
+    writeBytes(project, writeProjectFile(CubeList{}, 10, 10, 10));
     ASSERT_TRUE(core.openProjectFile(project));
 
     core.exportFor(Game::TiberianSun);

@@ -44,15 +44,15 @@ TEST(GamePaletteTest, widensSixBitsToEightRepeatingTheTopBits) {
 TEST(GamePaletteTest, readsExactly768BytesWidened) {
     GamePalette colours{};
     ASSERT_EQ(readGamePalette(gamePaletteBytes(), colours), std::nullopt);
-    EXPECT_EQ(colours[0], (TRGB{0, 0, 255}));
-    EXPECT_EQ(colours[1], (TRGB{4, 28, 251}));     // 1, 7, 62
-    EXPECT_EQ(colours[63], (TRGB{255, 231, 0}));   // 63, 441 % 64 = 57, 0
+    EXPECT_EQ(colours[0], (Rgb{0, 0, 255}));
+    EXPECT_EQ(colours[1], (Rgb{4, 28, 251}));     // 1, 7, 62
+    EXPECT_EQ(colours[63], (Rgb{255, 231, 0}));   // 63, 441 % 64 = 57, 0
 }
 
 TEST(GamePaletteTest, refusesOtherSizesAndValuesAbove63) {
     const GamePalette before = [] {
         GamePalette p{};
-        p.fill(TRGB{1, 2, 3});
+        p.fill(Rgb{1, 2, 3});
         return p;
     }();
     struct Case {
@@ -78,13 +78,13 @@ TEST(GamePaletteTest, refusesOtherSizesAndValuesAbove63) {
     }
     GamePalette colours = before;
     EXPECT_EQ(readGamePalette(all63, colours), std::nullopt);
-    EXPECT_EQ(colours[255], (TRGB{255, 255, 255}));
+    EXPECT_EQ(colours[255], (Rgb{255, 255, 255}));
 }
 
 TEST(GamePaletteTest, fileRefusalNamesTheFileAndTheReason) {
     QTemporaryDir folder;
     const std::string good = writeFile(folder, "temperat.pal", gamePaletteBytes());
-    EXPECT_EQ(loadGamePaletteFile(good)[1], (TRGB{4, 28, 251}));
+    EXPECT_EQ(loadGamePaletteFile(good)[1], (Rgb{4, 28, 251}));
 
     std::vector<uint8_t> large(5000, 1);
     const std::string big = writeFile(folder, "big.pal", large);
@@ -100,13 +100,13 @@ TEST(GamePaletteTest, fileRefusalNamesTheFileAndTheReason) {
 }
 
 TEST(GamePaletteTest, replacesVoxelColoursOnly) {
-    TPalette palette{};
-    palette.fill(TRGB{9, 9, 9});
+    ColourTable palette{};
+    palette.fill(Rgb{9, 9, 9});
     GamePalette colours{};
-    colours.fill(TRGB{200, 100, 50});
+    colours.fill(Rgb{200, 100, 50});
     applyGamePalette(colours, palette);
-    EXPECT_EQ(palette[0], (TRGB{200, 100, 50}));
-    EXPECT_EQ(palette[255], (TRGB{200, 100, 50}));
-    EXPECT_EQ(palette[kBackgroundEntry], (TRGB{9, 9, 9}));
-    EXPECT_EQ(palette[549], (TRGB{9, 9, 9}));
+    EXPECT_EQ(palette[0], (Rgb{200, 100, 50}));
+    EXPECT_EQ(palette[255], (Rgb{200, 100, 50}));
+    EXPECT_EQ(palette[kBackgroundEntry], (Rgb{9, 9, 9}));
+    EXPECT_EQ(palette[549], (Rgb{9, 9, 9}));
 }

@@ -32,7 +32,7 @@ TEST(HelpMenu, theGuideOpensFromTheInstalledDocsOrTheSourceTree) {
 
     // Run from the build's bin/: the guide the build wrote, which exists.
     core.setProgramDirectory(KVADREL_BIN_DIR);
-    runTableCommand(core, "UsersGuide1");
+    runTableCommand(core, "help.usersGuide");
     ASSERT_EQ(dialogs.opened.size(), 1u);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(dialogs.opened[0])));
     EXPECT_TRUE(QString::fromStdString(dialogs.opened[0]).endsWith("doc/user-guide.html"));
@@ -49,13 +49,13 @@ TEST(HelpMenu, theGuideOpensFromTheInstalledDocsOrTheSourceTree) {
     core.setProgramDirectory(prefix.filePath("bin").toStdString());
     EXPECT_EQ(userGuideCandidates(prefix.filePath("bin").toStdString()).size(), 1u)
         << "no source tree outside the build";
-    runTableCommand(core, "UsersGuide1");
+    runTableCommand(core, "help.usersGuide");
     ASSERT_EQ(dialogs.opened.size(), 2u);
     EXPECT_EQ(QString::fromStdString(dialogs.opened[1]), QDir::cleanPath(installed));
 
     // Nothing could open it: said so, naming it.
     dialogs.opens = false;
-    runTableCommand(core, "UsersGuide1");
+    runTableCommand(core, "help.usersGuide");
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].Text, "The user's guide " +
                                             QDir::cleanPath(installed).toStdString() +
@@ -63,7 +63,7 @@ TEST(HelpMenu, theGuideOpensFromTheInstalledDocsOrTheSourceTree) {
 
     // Not installed: said so, naming where it was looked for.
     QFile::remove(installed);
-    runTableCommand(core, "UsersGuide1");
+    runTableCommand(core, "help.usersGuide");
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[1].Text, "The user's guide was not found at " +
                                             QDir::cleanPath(installed).toStdString() + ".");
@@ -73,7 +73,7 @@ TEST(HelpMenu, theGuideOpensFromTheInstalledDocsOrTheSourceTree) {
 TEST(HelpMenu, aboutShowsTheVersionAndTheLicence) {
     HelpDialogs dialogs;
     EditorCore core(dialogs);
-    runTableCommand(core, "About1");
+    runTableCommand(core, "help.about");
     ASSERT_EQ(dialogs.abouts.size(), 1u);
     EXPECT_EQ(dialogs.abouts[0].Caption, "About Kvadrel");
     const std::string& text = dialogs.abouts[0].Text;

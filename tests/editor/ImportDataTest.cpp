@@ -39,16 +39,16 @@ SectionCells legOfType(uint8_t normalsType) {
 }
 
 VoxelProject importedProject(const SectionCells& s) {
-    const std::unique_ptr<TVoxel> document =
+    const std::unique_ptr<VxlModel> document =
         decodeVxlForImport(importfixtures::vxlBytes({s}), "leg.vxl");
     VoxelProject project;
     project.open(VoxelProject::templateDocument(), importSection(*document, 0), SliceViews::Skip);
     return project;
 }
 
-std::unique_ptr<TVoxel> decode(const std::vector<uint8_t>& bytes) {
-    auto document = std::make_unique<TVoxel>();
-    EXPECT_TRUE(document->LoadFromBytes(bytes.data(), bytes.size(), "export.vxl").ok());
+std::unique_ptr<VxlModel> decode(const std::vector<uint8_t>& bytes) {
+    auto document = std::make_unique<VxlModel>();
+    EXPECT_TRUE(document->loadFromBytes(bytes.data(), bytes.size(), "export.vxl").ok());
     return document;
 }
 
@@ -73,13 +73,13 @@ TEST(ImportData, exportForTheSameGameGivesBackEveryCellNormalAndTheSectionsRecor
     for (const uint8_t type : {uint8_t{4}, uint8_t{2}}) {
         SCOPED_TRACE(int(type));
         const SectionCells source = legOfType(type);
-        const std::unique_ptr<TVoxel> sourceFile = decode(importfixtures::vxlBytes({source}));
+        const std::unique_ptr<VxlModel> sourceFile = decode(importfixtures::vxlBytes({source}));
         VoxelProject project = importedProject(source);
         const Game game = type == 2 ? Game::TiberianSun : Game::RedAlert2;
-        const std::unique_ptr<TVoxel> back = decode(project.exportBytes(game, importedNormals()));
+        const std::unique_ptr<VxlModel> back = decode(project.exportBytes(game, importedNormals()));
         ASSERT_EQ(back->Sections.size(), 1u);
-        const TVoxelSection& in = *sourceFile->Sections.front();
-        const TVoxelSection& out = *back->Sections.front();
+        const VoxelSection& in = *sourceFile->Sections.front();
+        const VoxelSection& out = *back->Sections.front();
         EXPECT_EQ(out.Data, in.Data);
         EXPECT_EQ(std::memcmp(out.Header.Name, in.Header.Name, 16), 0);
         EXPECT_EQ(out.Header.Number, in.Header.Number);
@@ -99,15 +99,15 @@ TEST(ImportData, repaintedCellsAndTheOtherGameGetComputedNormals) {
 
     // Recolour the first cube: its visible cells take computed normals, the
     // rest keep the imported ones.
-    TCube first = project.cube(0);
+    Cube first = project.cube(0);
     first.Colour = static_cast<uint8_t>(first.Colour + 1);
     project.replaceCube(0, first);
-    const std::unique_ptr<TVoxel> kept =
+    const std::unique_ptr<VxlModel> kept =
         decode(project.exportBytes(Game::RedAlert2, importedNormals()));
-    const std::unique_ptr<TVoxel> computed =
+    const std::unique_ptr<VxlModel> computed =
         decode(project.exportBytes(Game::RedAlert2, computedNormals()));
     const ImportedCells& imported = project.imported().front().Cells;
-    const TVoxelSection& section = *kept->Sections.front();
+    const VoxelSection& section = *kept->Sections.front();
     int keptCells = 0, recomputed = 0;
     for (int x = 0; x < section.gridX(); ++x)
         for (int y = 0; y < section.gridY(); ++y)

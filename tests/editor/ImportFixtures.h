@@ -6,7 +6,7 @@
 
 #include "VoxelProject.h"
 
-#include <Voxel.h>
+#include <VxlModel.h>
 #include <VxlOutput.h>
 
 #include <cstdint>
@@ -35,7 +35,7 @@ inline SectionCells sectionOf(std::string name, int sx, int sy, int sz,
 
 // A placement of the section's own, unlike any default: a turned, shifted
 // transform and bounds off centre.
-inline void placeSection(TVoxelSection& section, const SectionCells& s) {
+inline void placeSection(VoxelSection& section, const SectionCells& s) {
     section.Tailer.Scale = s.scale;
     const float transform[3][4] = {{0, -1, 0, 3.5f}, {1, 0, 0, -2.25f}, {0, 0, 1, 7}};
     for (int r = 0; r < 3; ++r)
@@ -51,12 +51,12 @@ inline void placeSection(TVoxelSection& section, const SectionCells& s) {
 // The file bytes, as the project's writer writes a document of these
 // sections on the built-in template's file header.
 inline std::vector<uint8_t> vxlBytes(const std::vector<SectionCells>& sections) {
-    std::unique_ptr<TVoxel> document = VoxelProject::templateDocument();
-    const TVoxelSectionHeader templateHeader = document->Sections.front()->Header;
+    std::unique_ptr<VxlModel> document = VoxelProject::templateDocument();
+    const SectionHeader templateHeader = document->Sections.front()->Header;
     document->Sections.clear();
     for (std::size_t n = 0; n < sections.size(); ++n) {
         const SectionCells& s = sections[n];
-        auto section = std::make_unique<TVoxelSection>();
+        auto section = std::make_unique<VoxelSection>();
         section->resizeCells(s.sizeX, s.sizeY, s.sizeZ);
         section->Header = templateHeader;
         std::fill(std::begin(section->Header.Name), std::end(section->Header.Name), '\0');
@@ -70,7 +70,7 @@ inline std::vector<uint8_t> vxlBytes(const std::vector<SectionCells>& sections) 
     document->Header.NumSections = static_cast<int32_t>(sections.size());
     document->Header.NumTailers = static_cast<int32_t>(sections.size());
     MemoryOutput out;
-    const VxlResult saved = document->SaveToFile("fixture.vxl", out);
+    const VxlResult saved = document->saveToFile("fixture.vxl", out);
     if (!saved)
         throw std::runtime_error("the fixture did not write: " + saved.ErrorText);
     return out.bytes();

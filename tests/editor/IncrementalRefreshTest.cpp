@@ -9,8 +9,8 @@
 #include "FakeDialogs.h"
 #include "ReferenceBuild.h"
 #include "ReferenceViewRefresh.h"
-#include "Voxel3DView.h"
-#include "VoxelView.h"
+#include "PointSplatRenderer.h"
+#include "SliceView.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +20,14 @@ namespace {
 
 constexpr int32_t kX = 40, kY = 33, kZ = 70; // z crosses a word of the masks
 
-TCube randomCube(std::mt19937& random) {
+Cube randomCube(std::mt19937& random) {
     const auto span = [&](int32_t size, int32_t& low, int32_t& high) {
         low = int32_t(random() % uint32_t(size));
         high = std::min(size - 1, low + int32_t(random() % 12));
         if (random() % 2 == 0)
             std::swap(low, high); // corners in either order
     };
-    TCube cube{};
+    Cube cube{};
     span(kX, cube.X1, cube.X2);
     span(kY, cube.Y1, cube.Y2);
     span(kZ, cube.Z1, cube.Z2);
@@ -42,7 +42,7 @@ protected:
 
     void SetUp() override {
         core.preview().setViewSize(120, 100);
-        std::vector<TCube> cubes;
+        std::vector<Cube> cubes;
         for (int n = 0; n < 80; ++n)
             cubes.push_back(randomCube(random));
         ASSERT_TRUE(openCubes(cubes, kX, kY, kZ));
@@ -56,7 +56,7 @@ protected:
         if (kind <= 4 && core.project().cubeCount() > 0) {
             core.enterEditMode();
             core.selectCube(int(random() % uint32_t(core.project().cubeCount())));
-            const TCube cube = randomCube(random);
+            const Cube cube = randomCube(random);
             const int change = int(random() % 4);
             core.changeSelectedCube([&](VoxelProject& project, int32_t at) {
                 if (change == 0)
@@ -89,34 +89,34 @@ protected:
 
     void expectAsMadeAfresh(int stepNumber) {
         SCOPED_TRACE(testing::Message() << "step " << stepNumber);
-        const TVoxelSection& section = core.currentSection();
+        const VoxelSection& section = core.currentSection();
         ASSERT_EQ(section.Data, referenceCells(core.cubes(), kX, kY, kZ));
         // Each view shows its slice: the cursor on its axis at its last refresh.
-        TVoxelSection& shown = const_cast<TVoxelSection&>(section);
+        VoxelSection& shown = const_cast<VoxelSection&>(section);
         const int32_t cursor[3] = {shown.CursorX, shown.CursorY, shown.CursorZ};
-        shown.SetX(section.Views[0]->Depth);
-        shown.SetY(section.Views[1]->Depth);
-        shown.SetZ(section.Views[2]->Depth);
+        shown.setX(section.Views[0]->Depth);
+        shown.setY(section.Views[1]->Depth);
+        shown.setZ(section.Views[2]->Depth);
         for (int view = 0; view < kSliceViews; ++view) {
             const ReferenceViewImage expected = referenceViewImage(section, *section.Views[view]);
-            const std::vector<TViewPixel>& image = section.Views[view]->Canvas;
+            const std::vector<ViewPixel>& image = section.Views[view]->Canvas;
             ASSERT_EQ(image.size(), expected.Canvas.size());
             for (std::size_t i = 0; i < image.size(); ++i)
                 ASSERT_TRUE(image[i].Value == expected.Canvas[i].Value &&
                             image[i].Depth == expected.Canvas[i].Depth)
                     << "view " << view << " pixel " << i;
         }
-        shown.SetX(cursor[0]);
-        shown.SetY(cursor[1]);
-        shown.SetZ(cursor[2]);
+        shown.setX(cursor[0]);
+        shown.setY(cursor[1]);
+        shown.setZ(cursor[2]);
 
-        TVoxel3DView fresh;
+        PointSplatRenderer fresh;
         fresh.Magnification = core.preview().magnification();
         fresh.Lighting = core.preview().lighting();
         fresh.CentreOnModel = core.preview().centreOnModel();
-        fresh.BuildPoints(section);
+        fresh.buildPoints(section);
         PreviewImage picture;
-        fresh.Render(picture, 120, 100, &section, core.preview().angleX(), core.preview().angleY(),
+        fresh.render(picture, 120, 100, &section, core.preview().angleX(), core.preview().angleY(),
                      core.preview().angleZ(), core.palette(), core.preview().holeFix());
         ASSERT_EQ(core.preview().renderer().PointCount, fresh.PointCount);
         ASSERT_TRUE(core.preview().image() == picture);

@@ -9,15 +9,15 @@
 
 namespace {
 
-std::vector<TCube> listOf(const EditorCore& core) {
+std::vector<Cube> listOf(const EditorCore& core) {
     return core.cubes().Cubes;
 }
 
 class MirrorCopy : public ::testing::Test, public EditorFixture {};
 
 TEST_F(MirrorCopy, addsTheImageAcrossTheMiddleRightAfterTheCubeOnEvenAndOddWidths) {
-    const TCube erase{1, 1, 2, 3, 3, 4, 0, 0, {9, 8}};
-    const TCube red{0, 0, 0, 1, 1, 1, 40, 1, {}};
+    const Cube erase{1, 1, 2, 3, 3, 4, 0, 0, {9, 8}};
+    const Cube red{0, 0, 0, 1, 1, 1, 40, 1, {}};
     struct Case {
         uint8_t sizeY;
         int32_t y1, y2; // the image's corners along Y
@@ -26,11 +26,11 @@ TEST_F(MirrorCopy, addsTheImageAcrossTheMiddleRightAfterTheCubeOnEvenAndOddWidth
         SCOPED_TRACE(int(c.sizeY));
         ASSERT_TRUE(openCubes({erase, red}, 6, c.sizeY, 6));
         core.enterEditMode(); // the first cube selected
-        runTableCommand(core, "MirrorCopy1");
-        TCube image = erase;
+        runTableCommand(core, "edit.mirrorCopy");
+        Cube image = erase;
         image.Y1 = c.y1;
         image.Y2 = c.y2;
-        EXPECT_EQ(listOf(core), (std::vector<TCube>{erase, image, red}));
+        EXPECT_EQ(listOf(core), (std::vector<Cube>{erase, image, red}));
         EXPECT_EQ(core.selectedCube(), 1); // the copy
         EXPECT_FALSE(core.drawing());
         EXPECT_EQ(core.box().box().MinY, c.y1);
@@ -40,36 +40,36 @@ TEST_F(MirrorCopy, addsTheImageAcrossTheMiddleRightAfterTheCubeOnEvenAndOddWidth
 }
 
 TEST_F(MirrorCopy, isOneStepThatUndoAndRedoTakeBackAndPutAgain) {
-    const TCube blue{2, 0, 2, 4, 2, 4, 50, 1, {}};
+    const Cube blue{2, 0, 2, 4, 2, 4, 50, 1, {}};
     ASSERT_TRUE(openCubes({blue}, 8, 8, 8));
     core.enterEditMode();
-    ASSERT_FALSE(core.currentSection().GetVoxel(3, 6, 3).Used);
-    runTableCommand(core, "MirrorCopy1");
+    ASSERT_FALSE(core.currentSection().getVoxel(3, 6, 3).Used);
+    runTableCommand(core, "edit.mirrorCopy");
     ASSERT_EQ(core.cubes().Cubes.size(), 2u);
-    EXPECT_EQ(core.currentSection().GetVoxel(3, 6, 3).Colour, 50);
-    EXPECT_TRUE(core.currentSection().GetVoxel(3, 5, 3).Used);
-    EXPECT_FALSE(core.currentSection().GetVoxel(3, 4, 3).Used);
+    EXPECT_EQ(core.currentSection().getVoxel(3, 6, 3).Colour, 50);
+    EXPECT_TRUE(core.currentSection().getVoxel(3, 5, 3).Used);
+    EXPECT_FALSE(core.currentSection().getVoxel(3, 4, 3).Used);
 
     core.undo();
-    EXPECT_EQ(listOf(core), (std::vector<TCube>{blue}));
-    EXPECT_FALSE(core.currentSection().GetVoxel(3, 6, 3).Used);
+    EXPECT_EQ(listOf(core), (std::vector<Cube>{blue}));
+    EXPECT_FALSE(core.currentSection().getVoxel(3, 6, 3).Used);
     EXPECT_FALSE(core.project().canUndo());
     core.redo();
     ASSERT_EQ(core.cubes().Cubes.size(), 2u);
     EXPECT_EQ(core.cubes().Cubes[1].Y1, 5);
     EXPECT_EQ(core.cubes().Cubes[1].Y2, 7);
-    EXPECT_TRUE(core.currentSection().GetVoxel(3, 6, 3).Used);
+    EXPECT_TRUE(core.currentSection().getVoxel(3, 6, 3).Used);
 }
 
 TEST_F(MirrorCopy, aCubeThatIsItsOwnImageIsRefusedWithAMessage) {
     // Y 3..6 on a width of 10 and Y 2..2 on a width of 5 lie across the middle.
-    for (const auto& [cube, sizeY] : {std::pair{TCube{0, 3, 0, 2, 6, 2, 40, 1, {}}, 10},
-                                      std::pair{TCube{0, 2, 0, 2, 2, 2, 40, 1, {}}, 5}}) {
+    for (const auto& [cube, sizeY] : {std::pair{Cube{0, 3, 0, 2, 6, 2, 40, 1, {}}, 10},
+                                      std::pair{Cube{0, 2, 0, 2, 2, 2, 40, 1, {}}, 5}}) {
         ASSERT_TRUE(openCubes({cube}, 6, static_cast<uint8_t>(sizeY), 6));
         core.enterEditMode();
         dialogs.messages.clear();
-        runTableCommand(core, "MirrorCopy1");
-        EXPECT_EQ(listOf(core), (std::vector<TCube>{cube}));
+        runTableCommand(core, "edit.mirrorCopy");
+        EXPECT_EQ(listOf(core), (std::vector<Cube>{cube}));
         EXPECT_FALSE(core.project().canUndo());
         EXPECT_EQ(core.selectedCube(), 0);
         ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -80,9 +80,9 @@ TEST_F(MirrorCopy, aCubeThatIsItsOwnImageIsRefusedWithAMessage) {
 }
 
 TEST_F(MirrorCopy, doesNothingWithoutASelectedCube) {
-    const TCube red{0, 0, 0, 1, 1, 1, 40, 1, {}};
+    const Cube red{0, 0, 0, 1, 1, 1, 40, 1, {}};
     ASSERT_TRUE(openCubes({red}));
-    runTableCommand(core, "MirrorCopy1"); // Cube Mode
+    runTableCommand(core, "edit.mirrorCopy"); // Cube Mode
     EXPECT_EQ(core.cubes().Cubes.size(), 1u);
     EXPECT_TRUE(dialogs.messages.empty());
 }

@@ -95,5 +95,5 @@ TEST(PaletteLocation, editorStartsWithTheInstalledPaletteAndComplainsOnlyWithout
     f.core.setProgramDirectory(prefix.bin);
     f.core.windowShown();
     EXPECT_TRUE(f.dialogs.messages.empty());
-    EXPECT_EQ(f.core.palette()[16], (TRGB{0xFF, 0, 0}));
+    EXPECT_EQ(f.core.palette()[16], (Rgb{0xFF, 0, 0}));
 }

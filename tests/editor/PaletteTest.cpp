@@ -11,14 +11,14 @@
 namespace {
 
 TEST(Palette, greyAndHighlightShadesOfKnownColours) {
-    EXPECT_EQ(GreyColour({255, 0, 0}), (TRGB{76, 76, 76}));
-    EXPECT_EQ(GreyColour({0, 255, 0}), (TRGB{149, 149, 149}));
-    EXPECT_EQ(GreyColour({0, 0, 255}), (TRGB{28, 28, 28}));
-    EXPECT_EQ(GreyColour({255, 255, 255}), (TRGB{255, 255, 255}));
-    EXPECT_EQ(GreyColour({128, 128, 128}), (TRGB{128, 128, 128}));
-    EXPECT_EQ(HighlightColour({0, 0, 0}), (TRGB{128, 255, 0}));
-    EXPECT_EQ(HighlightColour({255, 255, 255}), (TRGB{125, 2, 253}));
-    EXPECT_EQ(HighlightColour({255, 0, 0}), (TRGB{127, 0, 255}));
+    EXPECT_EQ(greyColour({255, 0, 0}), (Rgb{76, 76, 76}));
+    EXPECT_EQ(greyColour({0, 255, 0}), (Rgb{149, 149, 149}));
+    EXPECT_EQ(greyColour({0, 0, 255}), (Rgb{28, 28, 28}));
+    EXPECT_EQ(greyColour({255, 255, 255}), (Rgb{255, 255, 255}));
+    EXPECT_EQ(greyColour({128, 128, 128}), (Rgb{128, 128, 128}));
+    EXPECT_EQ(highlightColour({0, 0, 0}), (Rgb{128, 255, 0}));
+    EXPECT_EQ(highlightColour({255, 255, 255}), (Rgb{125, 2, 253}));
+    EXPECT_EQ(highlightColour({255, 0, 0}), (Rgb{127, 0, 255}));
 }
 
 TEST(Palette, labelShowsDecimalAndThreeHexDigits) {
@@ -73,13 +73,13 @@ TEST(PaletteFile, readsEveryEntryOfAValidFile) {
     ASSERT_EQ(readPaletteFile(bytes.data(), bytes.size(), palette), PaletteReadStatus::Ok);
     for (std::size_t entry : {std::size_t{0}, std::size_t{256}, std::size_t{549}}) {
         const std::size_t at = 253 + 3 * entry;
-        EXPECT_EQ(palette[entry], (TRGB{bytes[at], bytes[at + 1], bytes[at + 2]})) << entry;
+        EXPECT_EQ(palette[entry], (Rgb{bytes[at], bytes[at + 1], bytes[at + 2]})) << entry;
     }
 }
 
 TEST(PaletteFile, rejectsWrongKeyLengthOrCharacters) {
     PaletteTable palette{};
-    palette[3] = TRGB{1, 2, 3};
+    palette[3] = Rgb{1, 2, 3};
     const PaletteTable before = palette;
     for (uint8_t length : {uint8_t{17}, uint8_t{19}}) {
         std::vector<uint8_t> bytes = paletteBytes();
@@ -96,11 +96,11 @@ TEST(PaletteFile, rejectsWrongKeyLengthOrCharacters) {
 TEST(PaletteFile, shortFileKeepsTheEntriesReadBeforeTheEnd) {
     std::vector<uint8_t> bytes = paletteBytes(1902);
     PaletteTable palette{};
-    palette[549] = TRGB{9, 9, 9};
+    palette[549] = Rgb{9, 9, 9};
     ASSERT_EQ(readPaletteFile(bytes.data(), bytes.size(), palette), PaletteReadStatus::Truncated);
     const std::size_t at = 253 + 3 * 548;
-    EXPECT_EQ(palette[548], (TRGB{bytes[at], bytes[at + 1], bytes[at + 2]}));
-    EXPECT_EQ(palette[549], (TRGB{9, 9, 9}));
+    EXPECT_EQ(palette[548], (Rgb{bytes[at], bytes[at + 1], bytes[at + 2]}));
+    EXPECT_EQ(palette[549], (Rgb{9, 9, 9}));
     EXPECT_EQ(readPaletteFile(bytes.data(), 40, palette), PaletteReadStatus::Truncated);
 }
 

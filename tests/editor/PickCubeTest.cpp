@@ -12,10 +12,10 @@ namespace {
 // A slab, a block standing on it, a post inside the block (later, so it wins
 // where they overlap), an erase cube boring through everything and one
 // carving a dent into the slab's top. Seen from the top (view 2).
-const std::vector<TCube> kCubes = {
-    TCube{0, 0, 0, 9, 9, 4, 40, 1, {}}, TCube{2, 2, 0, 5, 5, 6, 50, 1, {}},
-    TCube{4, 4, 0, 4, 4, 6, 60, 1, {}}, TCube{3, 3, 0, 3, 3, 9, 0, 0, {}},
-    TCube{7, 7, 3, 7, 7, 4, 0, 0, {}},
+const std::vector<Cube> kCubes = {
+    Cube{0, 0, 0, 9, 9, 4, 40, 1, {}}, Cube{2, 2, 0, 5, 5, 6, 50, 1, {}},
+    Cube{4, 4, 0, 4, 4, 6, 60, 1, {}}, Cube{3, 3, 0, 3, 3, 9, 0, 0, {}},
+    Cube{7, 7, 3, 7, 7, 4, 0, 0, {}},
 };
 
 struct PickFixture : EditorFixture {
@@ -28,12 +28,12 @@ struct PickFixture : EditorFixture {
     // Ctrl+click on the middle of the top view's image cell showing column
     // (x, y): view 2 shows X = 9 - column and Y = 9 - row after Open.
     void pickFromTop(int32_t x, int32_t y) {
-        const TViewport& viewport = core.viewport(2);
+        const SliceViewport& viewport = core.viewport(2);
         CommandInput in{window};
         in.View = 2;
         in.X = viewport.OffsetX + (9 - x) * viewport.Zoom + viewport.Zoom / 2;
         in.Y = viewport.OffsetY + (9 - y) * viewport.Zoom + viewport.Zoom / 2;
-        commandTable()[static_cast<std::size_t>(commandIndex("PickCube1"))].Run(core, in);
+        commandTable()[static_cast<std::size_t>(commandIndex("view.pickCube"))].Run(core, in);
     }
     void run(const char* id) {
         commandTable()[static_cast<std::size_t>(commandIndex(id))].Run(core, CommandInput{window});
@@ -58,7 +58,7 @@ TEST(PickCube, selectsTheLastCubeThatPaintsOrErasesTheClickedCell) {
         SCOPED_TRACE(c.name);
         f.pickFromTop(c.x, c.y);
         EXPECT_EQ(f.core.selectedCube(), c.cube);
-        const TCube& cube = kCubes[static_cast<std::size_t>(c.cube)];
+        const Cube& cube = kCubes[static_cast<std::size_t>(c.cube)];
         const VoxelBox& box = f.core.box().box();
         EXPECT_EQ((std::array{box.MinX, box.MinY, box.MinZ, box.MaxX, box.MaxY, box.MaxZ}),
                   (std::array{cube.X1, cube.Y1, cube.Z1, cube.X2, cube.Y2, cube.Z2}));
@@ -76,7 +76,7 @@ TEST(PickCube, offTheImageAndInCubeModeNothingChanges) {
     EXPECT_EQ(f.core.selectedCube(), 4);
 
     PickFixture cubeMode;
-    EXPECT_FALSE(cubeMode.core.controls().command("PickCube1").Enabled);
+    EXPECT_FALSE(cubeMode.core.controls().command("view.pickCube").Enabled);
     cubeMode.pickFromTop(4, 4);
     EXPECT_EQ(cubeMode.core.mode(), EditorMode::Cube);
     EXPECT_EQ(cubeMode.core.selectedCube(), kNoCube);
@@ -86,16 +86,16 @@ TEST(PickCube, offTheImageAndInCubeModeNothingChanges) {
 TEST(GoToCube, selectsTheNumberedCubeInEditModeAndIgnoresCancelAndStrayNumbers) {
     PickFixture f;
     f.dialogs.cubeNumberAnswers = {4, std::nullopt, 6, 0, 5};
-    f.run("GoToCube1"); // from Cube Mode
+    f.run("edit.goToCube"); // from Cube Mode
     EXPECT_EQ(f.core.mode(), EditorMode::Edit);
     EXPECT_EQ(f.core.selectedCube(), 3); // the list labels count from 1
     EXPECT_EQ(f.core.activeColour(), 0);
     EXPECT_FALSE(f.core.drawing());
     for (int n = 0; n < 3; ++n) { // cancelled, past the end, 0
-        f.run("GoToCube1");
+        f.run("edit.goToCube");
         EXPECT_EQ(f.core.selectedCube(), 3);
     }
-    f.run("GoToCube1");
+    f.run("edit.goToCube");
     EXPECT_EQ(f.core.selectedCube(), 4);
     EXPECT_EQ(f.dialogs.cubeNumberAsked,
               (std::vector<std::pair<int, int>>{{5, 1}, {5, 4}, {5, 4}, {5, 4}, {5, 4}}));

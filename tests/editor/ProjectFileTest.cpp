@@ -5,7 +5,7 @@
 namespace {
 
 TEST(ProjectFile, emptyProjectIsSevenBytes) {
-    TSVXL project;
+    CubeList project;
     EXPECT_EQ(writeProjectFile(project, 10, 10, 10),
               (std::vector<uint8_t>{0, 0, 0, 0, 10, 10, 10}));
 }
@@ -14,16 +14,16 @@ const std::vector<uint8_t> kOneCube = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,    0, 0,
                                        0, 0, 9, 0, 0, 0, 9, 0, 0, 0, 0x10, 1, 0, 0, 10, 10, 10};
 
 TEST(ProjectFile, oneCubeIsCountRecordAndSizesByteForByte) {
-    TSVXL project;
-    project.Cubes = {TCube{0, 0, 0, 9, 9, 9, 16, 1, {0, 0}}};
+    CubeList project;
+    project.Cubes = {Cube{0, 0, 0, 9, 9, 9, 16, 1, {0, 0}}};
     EXPECT_EQ(writeProjectFile(project, 10, 10, 10), kOneCube);
 }
 
 TEST(ProjectFile, roundTripKeepsCubesReservedBytesAndOrder) {
-    TSVXL project;
-    project.Cubes = {TCube{7, 0, 1, 2, 4, 1, 200, 1, {0xAB, 0xCD}},
-                     TCube{0, 0, 0, 0, 0, 0, 0, 0, {0, 0}},
-                     TCube{19, 2, 3, 5, 5, 0, 255, 9, {1, 0}}};
+    CubeList project;
+    project.Cubes = {Cube{7, 0, 1, 2, 4, 1, 200, 1, {0xAB, 0xCD}},
+                     Cube{0, 0, 0, 0, 0, 0, 0, 0, {0, 0}},
+                     Cube{19, 2, 3, 5, 5, 0, 255, 9, {1, 0}}};
     const std::vector<uint8_t> bytes = writeProjectFile(project, 20, 6, 4);
     ASSERT_EQ(bytes.size(), 7u + 28u * 3u);
     ProjectFileContents contents;

@@ -2,7 +2,7 @@
 
 #include "Errors.h"
 #include "TemplateVxl.h"
-#include "Voxel.h"
+#include "VxlModel.h"
 
 #include <gtest/gtest.h>
 
@@ -61,13 +61,13 @@ TEST(SafeSave, uncommittedWritesKeepTheOldFileByteForByte) {
 TEST(SafeSave, voxelFileIsWrittenThroughTheVxlWriter) {
     QTemporaryDir dir;
     const QString path = dir.filePath("template.vxl");
-    TVoxel voxel;
+    VxlModel voxel;
     const VxlResult unloaded = saveVoxelFile(voxel, path); // nothing is created
     EXPECT_EQ(unloaded.ErrorCode, kVxlNotLoaded);
     EXPECT_FALSE(unloaded.DebugFailure);
     EXPECT_FALSE(QFile::exists(path));
     const auto bytes = templateVxl();
-    ASSERT_TRUE(voxel.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl"));
+    ASSERT_TRUE(voxel.loadFromBytes(bytes.data(), bytes.size(), "template.vxl"));
     ASSERT_TRUE(saveVoxelFile(voxel, path));
     EXPECT_EQ(contentOf(path), QByteArray(reinterpret_cast<const char*>(bytes.data()),
                                           static_cast<int>(bytes.size())));

@@ -75,7 +75,7 @@ HvaContents readMotion(const std::vector<uint8_t>& bytes) {
 }
 
 VoxelProject imported(const std::vector<uint8_t>& vxl, const HvaContents* motion) {
-    const std::unique_ptr<TVoxel> document = decodeVxlForImport(vxl, "walker.vxl");
+    const std::unique_ptr<VxlModel> document = decodeVxlForImport(vxl, "walker.vxl");
     const ProjectFileContents contents = importModel(*document, motion);
     return VoxelProject::fromProjectBytes(projectFileBytes(contents), "walker.svxl");
 }
@@ -163,7 +163,7 @@ TEST(SectionsImport, motionFilesAreReadDefensively) {
     const HvaContents three = readMotion(writeHva("w", namesOf(walker()), animation(4, 2)));
     HvaContents fewer = three;
     fewer.Motion.pop_back();
-    const std::unique_ptr<TVoxel> document =
+    const std::unique_ptr<VxlModel> document =
         decodeVxlForImport(importfixtures::vxlBytes(walker()), "walker.vxl");
     EXPECT_THROW(importModel(*document, &fewer), ImportRefused);
 }

@@ -2,7 +2,7 @@
 // refusals, and the sections' place in the project file (the extension of
 // version 2) with 1 and 64 sections and damaged.
 
-#include "Buildvxl.h"
+#include "BuildGrid.h"
 #include "ProjectFile.h"
 #include "SectionsExtension.h"
 #include "VoxelProject.h"
@@ -18,8 +18,8 @@
 
 namespace {
 
-TCube cube(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2, uint8_t colour) {
-    TCube c;
+Cube cube(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2, uint8_t colour) {
+    Cube c;
     c.X1 = x1, c.Y1 = y1, c.Z1 = z1, c.X2 = x2, c.Y2 = y2, c.Z2 = z2;
     c.Colour = colour;
     c.Draw = 1;
@@ -27,7 +27,7 @@ TCube cube(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z
 }
 
 VoxelProject plainProject() {
-    TSVXL cubes;
+    CubeList cubes;
     cubes.Cubes = {cube(0, 0, 0, 3, 3, 3, 20), cube(2, 2, 2, 8, 5, 9, 40)};
     return VoxelProject::fromProjectBytes(writeProjectFile(cubes, 10, 10, 10), "body.svxl");
 }
@@ -36,7 +36,7 @@ VoxelProject plainProject() {
 struct State {
     std::vector<std::string> names;
     std::vector<std::array<int, 3>> sizes;
-    std::vector<TSVXL> cubes;
+    std::vector<CubeList> cubes;
     int32_t current = 0;
     friend bool operator==(const State&, const State&) = default;
 };
@@ -44,7 +44,7 @@ struct State {
 State stateOf(const VoxelProject& project) {
     State state;
     for (int32_t n = 0; n < project.sectionCount(); ++n) {
-        const TVoxelSection& grid = project.gridOf(n);
+        const VoxelSection& grid = project.gridOf(n);
         state.names.push_back(project.sectionName(n));
         state.sizes.push_back({grid.Tailer.XSize, grid.Tailer.YSize, grid.Tailer.ZSize});
         state.cubes.push_back(project.cubesOf(n));
@@ -56,10 +56,10 @@ State stateOf(const VoxelProject& project) {
 // Every grid equals a full build of its list.
 void expectBuilt(const VoxelProject& project) {
     for (int32_t n = 0; n < project.sectionCount(); ++n) {
-        const TVoxelSection& grid = project.gridOf(n);
-        TVoxelSection fresh;
+        const VoxelSection& grid = project.gridOf(n);
+        VoxelSection fresh;
         fresh.resizeCells(grid.Tailer.XSize, grid.Tailer.YSize, grid.Tailer.ZSize);
-        buildvxl(project.cubesOf(n), fresh);
+        buildGrid(project.cubesOf(n), fresh);
         EXPECT_EQ(grid.Data, fresh.Data) << "section " << n;
     }
 }
@@ -240,8 +240,8 @@ TEST(Sections, severalSectionsSaveAndOpenWithTheFirstOnesCubesForPlainReaders) {
     EXPECT_EQ(stateOf(reopened), stateOf(project));
     expectBuilt(reopened);
     for (int32_t n = 0; n < 3; ++n) {
-        const TVoxelSectionTailer& a = reopened.gridOf(n).Tailer;
-        const TVoxelSectionTailer& b = project.gridOf(n).Tailer;
+        const SectionTailer& a = reopened.gridOf(n).Tailer;
+        const SectionTailer& b = project.gridOf(n).Tailer;
         EXPECT_EQ(a.Scale, b.Scale);
         EXPECT_EQ(a.MinBounds[2], b.MinBounds[2]);
         EXPECT_EQ(a.MaxBounds[0], b.MaxBounds[0]);
@@ -320,8 +320,8 @@ TEST(Sections, exportWritesEverySectionInOrderWithItsName) {
     project.selectSection(2);
     project.addCube(cube(1, 1, 1, 6, 6, 3, 77));
     const std::vector<uint8_t> bytes = project.exportBytes(Game::RedAlert2);
-    TVoxel back;
-    const VxlResult loaded = back.LoadFromBytes(bytes.data(), bytes.size(), "walker.vxl");
+    VxlModel back;
+    const VxlResult loaded = back.loadFromBytes(bytes.data(), bytes.size(), "walker.vxl");
     ASSERT_TRUE(loaded.ok()) << loaded.ErrorText;
     ASSERT_EQ(back.Sections.size(), 3u);
     const std::vector<std::string> names = {"body", "left leg", "turret"};

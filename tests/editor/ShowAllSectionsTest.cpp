@@ -48,8 +48,8 @@ protected:
         }
         const std::vector<uint8_t> vxl = importfixtures::vxlBytes(parts);
         const std::vector<uint8_t> hva = writeHva("walker", names, motion);
-        TVoxel document;
-        ASSERT_TRUE(document.LoadFromBytes(vxl.data(), vxl.size(), "walker.vxl"));
+        VxlModel document;
+        ASSERT_TRUE(document.loadFromBytes(vxl.data(), vxl.size(), "walker.vxl"));
         std::string problem;
         const std::optional<HvaContents> frames = readHva(hva, problem);
         ASSERT_TRUE(frames) << problem;
@@ -65,14 +65,14 @@ protected:
     PreviewImage expected() const {
         std::vector<PlacedSection> placed;
         placeProjectSections(core.project(), placed);
-        const TPreviewControls& preview = core.preview();
+        const PreviewController& preview = core.preview();
         return referenceAllSections(placed, core.project().currentSection(), preview.viewWidth(),
                                     preview.viewHeight(), preview.angleX(), preview.angleY(),
                                     preview.angleZ(), core.palette(), preview.magnification(),
                                     preview.holeFix());
     }
 
-    bool checked() const { return core.controls().command("ShowAllSections1").Checked; }
+    bool checked() const { return core.controls().command("preview.showAllSections").Checked; }
 };
 
 TEST_F(ShowAllSections, placesEverySectionByTheFirstFrameAndFollowsTheCubes) {
@@ -82,7 +82,7 @@ TEST_F(ShowAllSections, placesEverySectionByTheFirstFrameAndFollowsTheCubes) {
     const PreviewImage alone = core.preview().image();
     EXPECT_FALSE(checked());
 
-    runTableCommand(core, "ShowAllSections1");
+    runTableCommand(core, "preview.showAllSections");
     EXPECT_TRUE(checked());
     EXPECT_EQ(core.preview().image(), expected());
     EXPECT_NE(core.preview().image(), alone);
@@ -95,15 +95,15 @@ TEST_F(ShowAllSections, placesEverySectionByTheFirstFrameAndFollowsTheCubes) {
     ASSERT_EQ(core.cubes().Cubes.size(), cubes + 1);
     EXPECT_EQ(core.preview().image(), expected());
 
-    runTableCommand(core, "ShowAllSections1");
+    runTableCommand(core, "preview.showAllSections");
     EXPECT_FALSE(checked());
     core.preview().showCameo();
-    TVoxel3DView single;
+    PointSplatRenderer single;
     // The current section alone, the one the views show.
-    const TVoxelSection& current = *core.project().section();
+    const VoxelSection& current = *core.project().section();
     PreviewImage singleImage;
-    single.BuildPoints(current);
-    single.Render(singleImage, 220, 180, &current, 160, 70, 0, core.palette(), true);
+    single.buildPoints(current);
+    single.render(singleImage, 220, 180, &current, 160, 70, 0, core.palette(), true);
     EXPECT_EQ(core.preview().image(), singleImage);
 }
 

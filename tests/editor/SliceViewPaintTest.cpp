@@ -14,10 +14,10 @@ TEST(SliceViewPaint, movesTheCursorToTheLastSliceOfEveryAxisBeforePainting) {
     EditorFixture editor;
     editor.newVoxel(4, 6, 8);
     // The cursor wherever the section's own code left it.
-    auto& section = const_cast<TVoxelSection&>(editor.core.currentSection());
-    section.SetX(1);
-    section.SetY(2);
-    section.SetZ(0);
+    auto& section = const_cast<VoxelSection&>(editor.core.currentSection());
+    section.setX(1);
+    section.setY(2);
+    section.setZ(0);
     EXPECT_EQ(editor.core.prepareViewPaint(), SliceViewPaint::Paint);
     EXPECT_EQ(section.CursorX, 3);
     EXPECT_EQ(section.CursorY, 5);
@@ -30,7 +30,7 @@ TEST(SliceViewPaint, keepsTheBoxWhenTheDocumentDidNotLoad) {
     const std::string file = editor.path("broken.vxl");
     writeBytes(file, std::vector<uint8_t>(40, 0x41));
     editor.core.openVoxelFile(file);
-    ASSERT_FALSE(editor.core.project().document().IsLoaded());
+    ASSERT_FALSE(editor.core.project().document().isLoaded());
     ASSERT_TRUE(editor.core.isEditable());
     EXPECT_EQ(editor.core.prepareViewPaint(), SliceViewPaint::Keep);
 }

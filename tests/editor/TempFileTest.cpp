@@ -12,7 +12,7 @@ namespace {
 
 TEST(TempFile, templateFileIsPrivateAndRemovedEvenWhenLoadingFails) {
     std::string seen;
-    EXPECT_THROW(LoadTemplate([&](const std::string& path) {
+    EXPECT_THROW(loadTemplateFile([&](const std::string& path) {
                      seen = path;
                      const QFileInfo info(QString::fromStdString(path));
                      EXPECT_TRUE(info.fileName().startsWith(QStringLiteral("TIH")));
@@ -29,9 +29,9 @@ TEST(TempFile, templateFileIsPrivateAndRemovedEvenWhenLoadingFails) {
 
 TEST(TempFile, eachLoadGetsItsOwnFile) {
     std::string first, second;
-    LoadTemplate([&](const std::string& path) {
+    loadTemplateFile([&](const std::string& path) {
         first = path;
-        LoadTemplate([&](const std::string& inner) { second = inner; });
+        loadTemplateFile([&](const std::string& inner) { second = inner; });
     });
     EXPECT_NE(first, second);
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(first)));

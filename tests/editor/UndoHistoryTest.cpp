@@ -6,17 +6,17 @@
 
 namespace {
 
-TSVXL listOf(std::initializer_list<int32_t> firstCorners) {
-    TSVXL list;
+CubeList listOf(std::initializer_list<int32_t> firstCorners) {
+    CubeList list;
     for (int32_t x : firstCorners)
-        list.Cubes.push_back(TCube{x, 0, 0, x, 0, 0, 16, 1, {0, 0}});
+        list.Cubes.push_back(Cube{x, 0, 0, x, 0, 0, 16, 1, {0, 0}});
     return list;
 }
 
 TEST(UndoHistory, listsAreEqualWithTheSameCubesInTheSameOrder) {
-    EXPECT_TRUE(TSVXL{} == listOf({}));
-    TSVXL a = listOf({1, 2});
-    TSVXL b = listOf({1, 2});
+    EXPECT_TRUE(CubeList{} == listOf({}));
+    CubeList a = listOf({1, 2});
+    CubeList b = listOf({1, 2});
     EXPECT_TRUE(a == b);
     b.Cubes[1].Reserved[1] = 1;
     EXPECT_FALSE(a == b);
@@ -57,7 +57,7 @@ TEST(UndoHistory, keepsTheNewestStepsUpToItsDepth) {
     for (int32_t i = 0; i < static_cast<int32_t>(kUndoDepth) + 5; ++i)
         history.record(listOf({i}), listOf({i + 1}));
     std::size_t steps = 0;
-    TSVXL current = listOf({static_cast<int32_t>(kUndoDepth) + 5});
+    CubeList current = listOf({static_cast<int32_t>(kUndoDepth) + 5});
     while (auto previous = history.undo(current)) {
         current = *previous;
         ++steps;
@@ -70,10 +70,10 @@ TEST(UndoHistory, keepsTheNewestStepsUpToItsDepth) {
 }
 
 // A fingerprint of a list: every field of every cube, in order.
-uint64_t fingerprint(const TSVXL& list) {
+uint64_t fingerprint(const CubeList& list) {
     uint64_t h = 1469598103934665603u;
     const auto mix = [&h](int64_t v) { h = (h ^ uint64_t(v)) * 1099511628211u; };
-    for (const TCube& c : list.Cubes)
+    for (const Cube& c : list.Cubes)
         for (int64_t v : {int64_t(c.X1), int64_t(c.Y1), int64_t(c.Z1), int64_t(c.X2), int64_t(c.Y2),
                           int64_t(c.Z2), int64_t(c.Colour), int64_t(c.Draw)})
             mix(v);
@@ -85,18 +85,18 @@ uint64_t fingerprint(const TSVXL& list) {
 // gives back each list in turn, redoing them all the last one, and the
 // history holds the changes only.
 TEST(UndoHistory, keepsOnlyTheChangesOfManyStepsOnALargeList) {
-    TSVXL first;
+    CubeList first;
     for (int32_t i = 0; i < 20000; ++i)
-        first.Cubes.push_back(TCube{i % 255, i / 255, 3, i % 255, i / 255, 9, uint8_t(i), 1, {}});
+        first.Cubes.push_back(Cube{i % 255, i / 255, 3, i % 255, i / 255, 9, uint8_t(i), 1, {}});
     UndoHistory history;
     std::vector<uint64_t> seen = {fingerprint(first)};
-    TSVXL list = first;
+    CubeList list = first;
     for (int step = 0; step < int(kUndoDepth); ++step) {
-        TSVXL next = list;
+        CubeList next = list;
         const std::size_t at = std::size_t(step * 7919) % (next.Cubes.size() - 1);
         switch (step % 5) {
         case 0:
-            next.Cubes.push_back(TCube{1, 2, 3, 4, 5, 6, uint8_t(step), 1, {}});
+            next.Cubes.push_back(Cube{1, 2, 3, 4, 5, 6, uint8_t(step), 1, {}});
             break;
         case 1:
             next.Cubes[at].Colour = uint8_t(next.Cubes[at].Colour + 1);
@@ -115,7 +115,7 @@ TEST(UndoHistory, keepsOnlyTheChangesOfManyStepsOnALargeList) {
         list = std::move(next);
         seen.push_back(fingerprint(list));
     }
-    const TSVXL last = list;
+    const CubeList last = list;
     EXPECT_LE(history.byteCount(), std::size_t(32) << 20);
     EXPECT_LE(history.byteCount(), std::size_t(200) * kUndoDepth); // a few cubes a step
     for (std::size_t n = seen.size() - 1; n-- > 0;) {

@@ -76,7 +76,7 @@ TEST_F(UnsavedWork, newCancelledLeavesEverythingAsItWas) {
         {"a cube selected in Edit Mode of an opened project",
          [](Work& t) {
              ASSERT_TRUE(t.openCubes(
-                 {TCube{0, 0, 0, 4, 4, 4, 40, 1, {}}, TCube{1, 1, 1, 2, 2, 2, 50, 0, {}}}, 12, 9,
+                 {Cube{0, 0, 0, 4, 4, 4, 40, 1, {}}, Cube{1, 1, 1, 2, 2, 2, 50, 0, {}}}, 12, 9,
                  6));
              t.core.enterEditMode();
              t.core.selectCube(1);
@@ -138,7 +138,7 @@ TEST_F(UnsavedWork, nothingIsAskedWithoutUnsavedChanges) {
     newVoxel();
     EXPECT_TRUE(core.maySwitchProject());
     newVoxel();
-    ASSERT_TRUE(openCubes({TCube{0, 0, 0, 1, 1, 1, 9, 1, {}}}));
+    ASSERT_TRUE(openCubes({Cube{0, 0, 0, 1, 1, 1, 9, 1, {}}}));
     EXPECT_TRUE(core.maySwitchProject());
     EXPECT_TRUE(dialogs.saveChangesAsked.empty());
 }
@@ -171,7 +171,7 @@ TEST_F(UnsavedWork, eachAnswerDecidesWhetherTheCommandGoesOn) {
                          std::to_string(static_cast<int>(command)));
             Work t;
             const std::string other = t.path("other.svxl");
-            writeBytes(other, writeProjectFile(TSVXL{}, 5, 5, 5));
+            writeBytes(other, writeProjectFile(CubeList{}, 5, 5, 5));
             t.newVoxel();
             std::string file = "unnamed.svxl";
             if (c.saveFirst) {

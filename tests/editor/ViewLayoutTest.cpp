@@ -4,7 +4,7 @@
 
 TEST(ViewLayout, splitsTheStartWindowIntoItsFourViews) {
     // 688-pixel main panel, 160-pixel tool panel, 413-pixel view panels.
-    const ViewLayout layout = resizeviews(688, 160, 413, 413);
+    const ViewLayout layout = resizeViews(688, 160, 413, 413);
     EXPECT_EQ(layout.leftViewsWidth, 262);
     EXPECT_EQ(layout.view0Height, 205);
     EXPECT_EQ(layout.view1Height, 205);
@@ -22,7 +22,7 @@ TEST(ViewLayout, roundsOddRemaindersDownAndTowardZero) {
         {100, 160, 0, 0, -32, -1, -1}, // tool panel wider than the window
     };
     for (const Case& c : cases) {
-        const ViewLayout layout = resizeviews(c.main, c.tool, c.left, c.right);
+        const ViewLayout layout = resizeViews(c.main, c.tool, c.left, c.right);
         EXPECT_EQ(layout.leftViewsWidth, c.width) << c.main;
         EXPECT_EQ(layout.view0Height, c.h0) << c.left;
         EXPECT_EQ(layout.view1Height, c.h1) << c.right;

@@ -2,7 +2,7 @@
 
 #include "ViewNavigation.h"
 
-#include <VoxelView.h>
+#include <SliceView.h>
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-bool operator==(const TViewport& a, const TViewport& b) {
+bool operator==(const SliceViewport& a, const SliceViewport& b) {
     return a.OffsetX == b.OffsetX && a.OffsetY == b.OffsetY && a.Zoom == b.Zoom;
 }
 
@@ -31,28 +31,28 @@ TEST(ViewNavigation, zoomKeepsTheCellUnderThePointer) {
     // At zoom 4, pixel (40, 20) is the corner of cell (10, 5); at zoom 8 that
     // corner lies at (80, 40) from the image's origin, so the image moves to
     // (-40, -20).
-    EXPECT_TRUE(zoomedAbout(TViewport{0, 0, 4}, 8, 40, 20, extent) == (TViewport{-40, -20, 8}));
+    EXPECT_TRUE(zoomedAbout(SliceViewport{0, 0, 4}, 8, 40, 20, extent) == (SliceViewport{-40, -20, 8}));
     // Back again about the same pixel.
-    EXPECT_TRUE(zoomedAbout(TViewport{-40, -20, 8}, 4, 40, 20, extent) == (TViewport{0, 0, 4}));
+    EXPECT_TRUE(zoomedAbout(SliceViewport{-40, -20, 8}, 4, 40, 20, extent) == (SliceViewport{0, 0, 4}));
     // The middle of cell 10 (pixel 42 at zoom 4, offset 0) is pixel 10 * 12 + 6
     // of the image at zoom 12: the offset becomes 42 - 126 = -84.
-    EXPECT_EQ(zoomedAbout(TViewport{0, 0, 4}, 12, 42, 0, extent).OffsetX, -84);
+    EXPECT_EQ(zoomedAbout(SliceViewport{0, 0, 4}, 12, 42, 0, extent).OffsetX, -84);
     // Zooming out about any pixel leaves an image that fits at the top left.
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{299, 0}, std::pair{0, 199},
                                std::pair{299, 199}, std::pair{150, 100}}) {
-        const TViewport out = zoomedAbout(TViewport{-500, -300, 8}, 1, x, y, extent);
-        EXPECT_TRUE(out == (TViewport{0, 0, 1})) << x << "," << y;
+        const SliceViewport out = zoomedAbout(SliceViewport{-500, -300, 8}, 1, x, y, extent);
+        EXPECT_TRUE(out == (SliceViewport{0, 0, 1})) << x << "," << y;
     }
     // Zoom is clamped to 1..16.
-    EXPECT_EQ(zoomedAbout(TViewport{0, 0, 4}, 40, 0, 0, extent).Zoom, 16);
-    EXPECT_EQ(zoomedAbout(TViewport{0, 0, 4}, 0, 0, 0, extent).Zoom, 1);
+    EXPECT_EQ(zoomedAbout(SliceViewport{0, 0, 4}, 40, 0, 0, extent).Zoom, 16);
+    EXPECT_EQ(zoomedAbout(SliceViewport{0, 0, 4}, 0, 0, 0, extent).Zoom, 1);
 }
 
 TEST(ViewNavigation, clampingKeepsTheImageReachableAndInView) {
     struct Case {
-        TViewport in;
+        SliceViewport in;
         ViewExtent extent;
-        TViewport out;
+        SliceViewport out;
     };
     const Case cases[] = {
         // Image 400 x 400 pixels in a 300 x 200 box: offsets -100..0, -200..0.
@@ -70,12 +70,12 @@ TEST(ViewNavigation, clampingKeepsTheImageReachableAndInView) {
         {{0, 0, 0}, {10, 10, 300, 200}, {0, 0, 1}},
     };
     for (const Case& c : cases) {
-        const TViewport out = clampedViewport(c.in, c.extent);
+        const SliceViewport out = clampedViewport(c.in, c.extent);
         EXPECT_TRUE(out == c.out) << c.in.OffsetX << "," << c.in.OffsetY << " -> " << out.OffsetX
                                   << "," << out.OffsetY << " zoom " << out.Zoom;
     }
-    EXPECT_TRUE(scrolledBy(TViewport{0, 0, 4}, -30, -1000, {100, 100, 300, 200}) ==
-                (TViewport{-30, -200, 4}));
+    EXPECT_TRUE(scrolledBy(SliceViewport{0, 0, 4}, -30, -1000, {100, 100, 300, 200}) ==
+                (SliceViewport{-30, -200, 4}));
 }
 
 TEST(ViewNavigation, fitTakesTheLargestZoomThatShowsTheWholeImage) {
@@ -91,13 +91,13 @@ TEST(ViewNavigation, fitTakesTheLargestZoomThatShowsTheWholeImage) {
         {{30, 20, 90, 61}, 3},
     };
     for (const Case& c : cases)
-        EXPECT_TRUE(fittedViewport(c.extent) == (TViewport{0, 0, c.zoom}))
+        EXPECT_TRUE(fittedViewport(c.extent) == (SliceViewport{0, 0, c.zoom}))
             << c.extent.ImageWidth << "x" << c.extent.ImageHeight;
 }
 
 TEST(ViewNavigation, slicesStepBetweenTheOutermostAndCellZero) {
-    TVoxelSection section;
-    section.Resize(8, 5, 3);
+    VoxelSection section;
+    section.resizeGrid(8, 5, 3);
     ViewNavigation navigation;
     EXPECT_EQ(navigation.slice(section, 0), 7);
     EXPECT_TRUE(navigation.atOutermostSlice(section, 0));
@@ -119,10 +119,10 @@ TEST(ViewNavigation, slicesStepBetweenTheOutermostAndCellZero) {
     EXPECT_FALSE(navigation.resetSlice(0));
     EXPECT_EQ(navigation.slice(section, 0), 7);
 
-    section.Viewport[1] = TViewport{-30, 12, 9};
+    section.Viewport[1] = SliceViewport{-30, 12, 9};
     navigation.reset(section);
-    for (const TViewport& viewport : section.Viewport)
-        EXPECT_TRUE(viewport == (TViewport{0, 0, 4}));
+    for (const SliceViewport& viewport : section.Viewport)
+        EXPECT_TRUE(viewport == (SliceViewport{0, 0, 4}));
     EXPECT_EQ(navigation.slice(section, 2), 2);
 }
 
@@ -131,7 +131,7 @@ TEST(ViewNavigation, slicesStepBetweenTheOutermostAndCellZero) {
 TEST(ScrollThumbs, showWhichPartOfAnImageLargerThanItsBoxIsInView) {
     struct Case {
         const char* name;
-        TViewport viewport;
+        SliceViewport viewport;
         ViewExtent extent;
         std::optional<ScrollThumb> horizontal, vertical;
     };

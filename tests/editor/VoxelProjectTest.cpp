@@ -3,12 +3,12 @@
 // editor's.
 
 #include "VoxelProject.h"
-#include "Buildvxl.h"
+#include "BuildGrid.h"
 #include "FakeDialogs.h"
 #include "ProjectFile.h"
 
 #include <Errors.h>
-#include <VoxelView.h>
+#include <SliceView.h>
 
 #include <gtest/gtest.h>
 
@@ -19,16 +19,16 @@
 
 namespace {
 
-TCube cube(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2, uint8_t colour,
+Cube cube(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2, uint8_t colour,
            uint8_t draw = 1) {
-    return TCube{x1, y1, z1, x2, y2, z2, colour, draw, {0, 0}};
+    return Cube{x1, y1, z1, x2, y2, z2, colour, draw, {0, 0}};
 }
 
-std::vector<uint8_t> projectOf(const std::vector<TCube>& cubes, uint8_t x, uint8_t y, uint8_t z) {
-    return writeProjectFile(TSVXL{cubes}, x, y, z);
+std::vector<uint8_t> projectOf(const std::vector<Cube>& cubes, uint8_t x, uint8_t y, uint8_t z) {
+    return writeProjectFile(CubeList{cubes}, x, y, z);
 }
 
-int usedCells(const TVoxelSection& section) {
+int usedCells(const VoxelSection& section) {
     int used = 0;
     for (uint32_t cell : section.Data)
         used += (cell & kUsedBit) != 0;
@@ -63,14 +63,14 @@ TEST(VoxelProject, refusedBytesSayWhichFileAndWhy) {
 
 TEST(VoxelProject, everyChangeIsCheckedRecordedAndBuilt) {
     VoxelProject project = VoxelProject::fromProjectBytes(projectOf({}, 10, 10, 10), "p.svxl");
-    const TCube a = cube(0, 0, 0, 1, 1, 1, 20);
-    const TCube b = cube(5, 5, 5, 9, 9, 9, 30);
+    const Cube a = cube(0, 0, 0, 1, 1, 1, 20);
+    const Cube b = cube(5, 5, 5, 9, 9, 9, 30);
     project.addCube(a);
     project.addCube(b);
     EXPECT_EQ(usedCells(*project.section()), 8 + 125);
 
     // Outside the grid or with a minimum above its maximum: refused, unchanged.
-    for (const TCube& bad :
+    for (const Cube& bad :
          {cube(5, 5, 5, 10, 9, 9, 1), cube(-1, 0, 0, 2, 2, 2, 1), cube(4, 0, 0, 2, 2, 2, 1)}) {
         EXPECT_THROW(project.addCube(bad), CubeOutsideGrid);
         EXPECT_THROW(project.replaceCube(0, bad), CubeOutsideGrid);
@@ -96,7 +96,7 @@ TEST(VoxelProject, everyChangeIsCheckedRecordedAndBuilt) {
 }
 
 TEST(VoxelProject, exportsTheBytesTheEditorWrites) {
-    const std::vector<TCube> cubes = {cube(0, 0, 0, 6, 4, 2, 20), cube(2, 1, 0, 3, 3, 11, 99, 0),
+    const std::vector<Cube> cubes = {cube(0, 0, 0, 6, 4, 2, 20), cube(2, 1, 0, 3, 3, 11, 99, 0),
                                       cube(6, 4, 11, 6, 4, 11, 250)};
     EditorFixture editor;
     ASSERT_TRUE(editor.openCubes(cubes, 7, 5, 12));
@@ -114,7 +114,7 @@ TEST(VoxelProject, exportsTheBytesTheEditorWrites) {
 TEST(VoxelProject, partialRebuildsLeaveTheGridOfAFullBuild) {
     std::mt19937 random(0xC0B5);
     VoxelProject project = VoxelProject::fromProjectBytes(projectOf({}, 40, 30, 50), "p.svxl");
-    TVoxelSection reference;
+    VoxelSection reference;
     reference.resizeCells(40, 30, 50);
     // As the editor stores them: minimum corner first.
     const auto randomCube = [&] {
@@ -122,7 +122,7 @@ TEST(VoxelProject, partialRebuildsLeaveTheGridOfAFullBuild) {
             low = int32_t(random() % uint32_t(size));
             high = low + int32_t(random() % uint32_t(size - low));
         };
-        TCube c = cube(0, 0, 0, 0, 0, 0, uint8_t(random()), uint8_t(random() % 4 == 0 ? 0 : 1));
+        Cube c = cube(0, 0, 0, 0, 0, 0, uint8_t(random()), uint8_t(random() % 4 == 0 ? 0 : 1));
         span(40, c.X1, c.X2);
         span(30, c.Y1, c.Y2);
         span(50, c.Z1, c.Z2);
@@ -144,7 +144,7 @@ TEST(VoxelProject, partialRebuildsLeaveTheGridOfAFullBuild) {
             project.redo();
         else
             project.replaceCube(index(), project.cube(index())); // no change at all
-        buildvxl(project.cubes(), reference);
+        buildGrid(project.cubes(), reference);
         ASSERT_TRUE(project.section()->Data == reference.Data) << "step " << step;
         ASSERT_TRUE(project.section()->usedMasksMatchCells()) << "step " << step;
     }
@@ -160,7 +160,7 @@ TEST(VoxelProject, exportWithoutAGridWritesTheBuiltGridsBytes) {
     const std::string path = QDir(folder.path()).filePath("streamed.vxl").toStdString();
     for (const auto& size : sizes) {
         for (int round = 0; round < 6; ++round) {
-            std::vector<TCube> cubes;
+            std::vector<Cube> cubes;
             const int count = int(random() % 9);
             for (int n = 0; n < count; ++n) {
                 const auto corner = [&](int s) { return int32_t(random() % uint32_t(s)); };

@@ -99,7 +99,7 @@ VoxelProject openContents(ProjectFileContents contents) {
 TEST(VxlImport, everySectionBuildsBackExactlyWithFewerCubesThanThePartition) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
-        const std::unique_ptr<TVoxel> document =
+        const std::unique_ptr<VxlModel> document =
             decodeVxlForImport(importfixtures::vxlBytes(c.sections), "shape.vxl");
         ASSERT_EQ(document->Sections.size(), c.sections.size());
         for (std::size_t n = 0; n < c.sections.size(); ++n) {
@@ -120,7 +120,7 @@ TEST(VxlImport, aFileOfEmptySectionsImportsAsEmptyProjectsOfTheirSizes) {
     const std::vector<uint8_t> bytes =
         importfixtures::vxlBytes({sectionOf("NOTHING", 7, 8, 9, std::vector<uint32_t>(7 * 8 * 9)),
                                   sectionOf("NONE", 3, 2, 1, std::vector<uint32_t>(6))});
-    const std::unique_ptr<TVoxel> document = decodeVxlForImport(bytes, "empty.vxl");
+    const std::unique_ptr<VxlModel> document = decodeVxlForImport(bytes, "empty.vxl");
     const std::vector<VxlSectionSummary> summaries = summariseSections(*document);
     ASSERT_EQ(summaries.size(), 2u);
     EXPECT_EQ(summaries[1].Name, "NONE");
@@ -137,7 +137,7 @@ TEST(VxlImport, aFileOfEmptySectionsImportsAsEmptyProjectsOfTheirSizes) {
 TEST(VxlImport, aSectionOfSizeZeroImportsOneCellDeep) {
     // Two empty sections, the second made 3 x 2 x 0 as the reader gives a
     // tailer of z size 0 (fuzz/regressions/import holds such a file).
-    const std::unique_ptr<TVoxel> document = decodeVxlForImport(
+    const std::unique_ptr<VxlModel> document = decodeVxlForImport(
         importfixtures::vxlBytes({sectionOf("NOTHING", 7, 8, 9, std::vector<uint32_t>(7 * 8 * 9)),
                                   sectionOf("FLAT", 3, 2, 1, std::vector<uint32_t>(6))}),
         "flat.vxl");
@@ -173,7 +173,7 @@ TEST(VxlImport, listsEachSectionsNameSizeAndUsedCells) {
 
 TEST(VxlImport, refusesWhatItCannotImportWithAMessage) {
     const std::vector<uint8_t> bytes = importfixtures::vxlBytes(cases()[4].sections);
-    const std::unique_ptr<TVoxel> document = decodeVxlForImport(bytes, "specks.vxl");
+    const std::unique_ptr<VxlModel> document = decodeVxlForImport(bytes, "specks.vxl");
     try {
         importSection(*document, 0, 10);
         ADD_FAILURE() << "a section needing more cubes than allowed was imported";

@@ -2,7 +2,7 @@
 // for sections without a used cell, which the reader refuses.
 
 #include "EmptyVxlModel.h"
-#include "Voxel.h"
+#include "VxlModel.h"
 #include "VxlOutput.h"
 #include "VxlTestFile.h"
 
@@ -21,23 +21,23 @@ namespace {
 // The template resized to each of the given sizes, one section per size, with
 // every cell erased (colours left behind, Used clear), written by the writer.
 std::vector<uint8_t> writtenEmpty(const std::vector<std::array<int, 3>>& sizes) {
-    TVoxel voxel;
+    VxlModel voxel;
     const auto bytes = templateVxl();
-    EXPECT_TRUE(voxel.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl"));
-    const TVoxelSectionHeader header = voxel.Sections.front()->Header;
+    EXPECT_TRUE(voxel.loadFromBytes(bytes.data(), bytes.size(), "template.vxl"));
+    const SectionHeader header = voxel.Sections.front()->Header;
     voxel.Sections.clear();
     for (const auto& size : sizes) {
-        auto section = std::make_unique<TVoxelSection>();
+        auto section = std::make_unique<VoxelSection>();
         section->Header = header;
-        section->Resize(size[0], size[1], size[2]);
-        section->Clear();
-        section->SetVoxel(0, 0, 0, {9, 9, 0, 1});
-        section->SetVoxel(0, 0, 0, {9, 9, 0, 0}); // erased again
+        section->resizeGrid(size[0], size[1], size[2]);
+        section->clearCells();
+        section->setVoxel(0, 0, 0, {9, 9, 0, 1});
+        section->setVoxel(0, 0, 0, {9, 9, 0, 0}); // erased again
         voxel.Sections.push_back(std::move(section));
     }
     voxel.Header.NumSections = static_cast<int32_t>(sizes.size());
     MemoryOutput out;
-    EXPECT_TRUE(voxel.SaveToFile("empty.vxl", out));
+    EXPECT_TRUE(voxel.saveToFile("empty.vxl", out));
     return out.bytes();
 }
 
@@ -67,8 +67,8 @@ TEST(EmptyVxlModel, writerOutputWithoutUsedCellsIsRecognisedAndRefusedByTheReade
         SCOPED_TRACE(testing::Message() << sizes.size() << " section(s), first " << sizes[0][0]
                                         << "x" << sizes[0][1] << "x" << sizes[0][2]);
         const std::vector<uint8_t> file = writtenEmpty(sizes);
-        TVoxel voxel;
-        const VxlResult refused = voxel.LoadFromBytes(file.data(), file.size(), "empty.vxl");
+        VxlModel voxel;
+        const VxlResult refused = voxel.loadFromBytes(file.data(), file.size(), "empty.vxl");
         EXPECT_EQ(refused.ErrorCode, kVxlBadSpan);
         EXPECT_EQ(refused.ErrorText, "Could not read Voxel Section Tailer[1]");
 

@@ -21,9 +21,9 @@ std::span<const NormalVector> tableOf(uint8_t type) {
 
 // Cells of random boxes, some of them erasing, with random colours, normals
 // and extra bits, and some erased cells that keep a colour.
-void randomBlobs(TVoxelSection& section, uint32_t seed) {
+void randomBlobs(VoxelSection& section, uint32_t seed) {
     std::mt19937 random(seed);
-    section.Clear();
+    section.clearCells();
     std::vector<uint32_t> cells(section.Data.size(), 0);
     for (std::size_t i = 0; i < cells.size(); ++i)
         if (random() % 5 == 0)
@@ -62,16 +62,16 @@ TEST(NormalEstimator, equalsThePlainComputation) {
     const GridCase grids[] = {{1, 1, 1, 1},    {3, 1, 7, 2},   {20, 17, 63, 3}, {9, 30, 64, 4},
                               {13, 11, 65, 5}, {6, 5, 255, 6}, {40, 2, 128, 7}};
     for (const GridCase& g : grids) {
-        TVoxelSection base;
-        base.Resize(g.x, g.y, g.z);
+        VoxelSection base;
+        base.resizeGrid(g.x, g.y, g.z);
         randomBlobs(base, g.seed);
         for (uint8_t type : {kNormalsTypeTiberianSun, kNormalsTypeRedAlert2}) {
             for (int radius : {2, 3, 4, 5, 8}) {
                 SCOPED_TRACE(testing::Message() << g.x << "x" << g.y << "x" << g.z << " type "
                                                 << int(type) << " radius " << radius);
-                TVoxelSection fast, plain;
-                fast.Resize(g.x, g.y, g.z);
-                plain.Resize(g.x, g.y, g.z);
+                VoxelSection fast, plain;
+                fast.resizeGrid(g.x, g.y, g.z);
+                plain.resizeGrid(g.x, g.y, g.z);
                 fast.Data = base.Data;
                 fast.cellsChanged();
                 plain.Data = base.Data;
@@ -106,33 +106,33 @@ TEST(NormalEstimator, cellsWithoutDirectionPointUp) {
     EXPECT_EQ(upNormalIndex(tiberianSunNormals()), 32);
     EXPECT_EQ(upNormalIndex(redAlert2Normals()), highest);
 
-    TVoxelSection section;
-    section.Resize(16, 16, 16);
+    VoxelSection section;
+    section.resizeGrid(16, 16, 16);
     // A solid block filling the grid: its centre has no empty cell within 2.
     for (uint32_t& cell : section.Data)
         cell = kUsedBit | 0x2A07; // colour 0x2A, normal 7
     section.cellsChanged();
     // One cell alone in a hollow: every neighbour empty, the sum is zero.
-    section.SetVoxel(12, 12, 12, {5, 9, 0, 1});
+    section.setVoxel(12, 12, 12, {5, 9, 0, 1});
     for (int x = 10; x <= 14; ++x)
         for (int y = 10; y <= 14; ++y)
             for (int z = 10; z <= 14; ++z)
                 if (x != 12 || y != 12 || z != 12)
-                    section.SetVoxel(x, y, z, {});
+                    section.setVoxel(x, y, z, {});
     computeNormals(section, table, 2, 1);
-    EXPECT_EQ(section.GetVoxel(5, 5, 5).Normal, highest);
-    EXPECT_EQ(section.GetVoxel(12, 12, 12).Normal, highest);
-    EXPECT_EQ(section.GetVoxel(5, 5, 5).Colour, 0x2A);
+    EXPECT_EQ(section.getVoxel(5, 5, 5).Normal, highest);
+    EXPECT_EQ(section.getVoxel(12, 12, 12).Normal, highest);
+    EXPECT_EQ(section.getVoxel(5, 5, 5).Colour, 0x2A);
     // A cell on the grid's side faces out of the grid.
-    EXPECT_EQ(section.GetVoxel(0, 5, 5).Normal, nearestNormalIndex(table, -1, 0, 0));
+    EXPECT_EQ(section.getVoxel(0, 5, 5).Normal, nearestNormalIndex(table, -1, 0, 0));
 }
 
 // On a ball of radius 20 the mean angle between the stored entry and the
 // true normal is within 3 degrees of the best the table allows.
 TEST(NormalEstimator, sphereOfRadius20IsWithinThreeDegreesOfTheTablesBest) {
     for (uint8_t type : {kNormalsTypeTiberianSun, kNormalsTypeRedAlert2}) {
-        TVoxelSection section;
-        section.Resize(48, 48, 48);
+        VoxelSection section;
+        section.resizeGrid(48, 48, 48);
         const auto surface = normalshapes::sphere(section, 20.0);
         ASSERT_GT(surface.size(), 3000u);
         computeNormals(section, tableOf(type), defaultNormalRadius(type));
@@ -160,8 +160,8 @@ TEST(NormalEstimator, boxFacesAwayFromEdgesGetTheirAxisEntry) {
     for (uint8_t type : {kNormalsTypeTiberianSun, kNormalsTypeRedAlert2}) {
         const auto table = tableOf(type);
         for (const BoxCase& b : boxes) {
-            TVoxelSection section;
-            section.Resize(b.grid[0], b.grid[1], b.grid[2]);
+            VoxelSection section;
+            section.resizeGrid(b.grid[0], b.grid[1], b.grid[2]);
             normalshapes::fill(section, [&](const Vec& p) {
                 for (int a = 0; a < 3; ++a)
                     if (p[a] < b.low[a] || p[a] > b.high[a] + 1)
@@ -183,7 +183,7 @@ TEST(NormalEstimator, boxFacesAwayFromEdgesGetTheirAxisEntry) {
                             p[u] = i;
                             p[v] = j;
                             ++checked;
-                            if (section.GetVoxel(p[0], p[1], p[2]).Normal != expected) {
+                            if (section.getVoxel(p[0], p[1], p[2]).Normal != expected) {
                                 ++wrong;
                                 ADD_FAILURE() << "type " << int(type) << " cell " << p[0] << " "
                                               << p[1] << " " << p[2];
@@ -200,14 +200,14 @@ TEST(NormalEstimator, boxFacesAwayFromEdgesGetTheirAxisEntry) {
 
 // The same bytes on every run and with any number of threads.
 TEST(NormalEstimator, sameBytesWithAnyThreadCount) {
-    TVoxelSection first;
-    first.Resize(70, 33, 90);
+    VoxelSection first;
+    first.resizeGrid(70, 33, 90);
     randomBlobs(first, 99);
     const std::vector<uint32_t> input = first.Data;
     computeNormals(first, redAlert2Normals(), 3, 1);
     for (int threads : {0, 1, 2, 3, 8, 70, 500}) {
-        TVoxelSection again;
-        again.Resize(70, 33, 90);
+        VoxelSection again;
+        again.resizeGrid(70, 33, 90);
         again.Data = input;
         again.cellsChanged();
         computeNormals(again, redAlert2Normals(), 3, threads);
@@ -219,8 +219,8 @@ TEST(NormalEstimator, sameBytesWithAnyThreadCount) {
 // exactly once, never an empty one, with the normals computeNormals stores;
 // masks that do not match the sizes are refused before any call.
 TEST(NormalEstimator, maskCoreHandsEachUsedColumnOverOnce) {
-    TVoxelSection section;
-    section.Resize(37, 41, 70);
+    VoxelSection section;
+    section.resizeGrid(37, 41, 70);
     randomBlobs(section, 7);
     const std::vector<uint32_t> input = section.Data;
     const std::vector<ColumnMask> masks = section.usedMasks();
@@ -264,15 +264,15 @@ TEST(NormalEstimator, maskCoreHandsEachUsedColumnOverOnce) {
 }
 
 TEST(NormalEstimator, rejectsRadiusOutOfRangeWithoutChangingCells) {
-    TVoxelSection section;
-    section.Resize(8, 8, 8);
-    section.SetVoxel(1, 1, 1, {3, 77, 0, 1});
+    VoxelSection section;
+    section.resizeGrid(8, 8, 8);
+    section.setVoxel(1, 1, 1, {3, 77, 0, 1});
     for (int radius : {kMinNormalRadius - 1, kMaxNormalRadius + 1, -5}) {
         EXPECT_THROW(computeNormals(section, tiberianSunNormals(), radius), std::invalid_argument);
-        EXPECT_EQ(section.GetVoxel(1, 1, 1).Normal, 77);
+        EXPECT_EQ(section.getVoxel(1, 1, 1).Normal, 77);
     }
     EXPECT_THROW(computeNormals(section, {}, 3), std::invalid_argument);
-    EXPECT_EQ(section.GetVoxel(1, 1, 1).Normal, 77);
+    EXPECT_EQ(section.getVoxel(1, 1, 1).Normal, 77);
 }
 
 } // namespace

@@ -19,14 +19,14 @@ template <std::size_t N> std::array<uint8_t, N> patternBytes(uint8_t seed) {
 
 TEST(VoxelRecords, everyRecordByteSurvivesReadAndWrite) {
     const auto header = patternBytes<kVoxelHeaderSize>(3);
-    TVoxelHeader h;
+    VxlHeader h;
     readVoxelHeader(header.data(), h);
     std::array<uint8_t, kVoxelHeaderSize> headerBack{};
     writeVoxelHeader(h, headerBack.data());
     EXPECT_EQ(headerBack, header);
 
     const auto sectionHeader = patternBytes<kSectionHeaderSize>(5);
-    TVoxelSectionHeader s;
+    SectionHeader s;
     readSectionHeader(sectionHeader.data(), s);
     std::array<uint8_t, kSectionHeaderSize> sectionBack{};
     writeSectionHeader(s, sectionBack.data());
@@ -36,7 +36,7 @@ TEST(VoxelRecords, everyRecordByteSurvivesReadAndWrite) {
     auto tailer = patternBytes<kSectionTailerSize>(11);
     const uint8_t signallingNaN[4] = {0x01, 0x00, 0x80, 0x7F};
     std::copy(signallingNaN, signallingNaN + 4, tailer.begin() + 28); // Transform[0][3]
-    TVoxelSectionTailer t;
+    SectionTailer t;
     readSectionTailer(tailer.data(), t);
     std::array<uint8_t, kSectionTailerSize> tailerBack{};
     writeSectionTailer(t, tailerBack.data());
@@ -58,7 +58,7 @@ TEST(VoxelRecords, fieldsSitAtTheirOffsetsLittleEndian) {
     bytes[89] = 16;
     bytes[90] = 255;
     bytes[91] = 2;
-    TVoxelSectionTailer t;
+    SectionTailer t;
     readSectionTailer(bytes.data(), t);
     EXPECT_EQ(t.SpanStartOfs, 1);
     EXPECT_EQ(t.SpanEndOfs, static_cast<int32_t>(0x80000000u));
@@ -79,7 +79,7 @@ TEST(VoxelRecords, fieldsSitAtTheirOffsetsLittleEndian) {
     header[32] = 16;
     header[33] = 31;
     header[34 + 3 * 255 + 2] = 0x99; // blue of entry 255
-    TVoxelHeader h;
+    VxlHeader h;
     readVoxelHeader(header.data(), h);
     EXPECT_EQ(h.NumSections, 2);
     EXPECT_EQ(h.BodySize, 814);

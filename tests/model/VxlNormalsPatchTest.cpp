@@ -8,7 +8,7 @@
 #include "NormalShapes.h"
 #include "NormalTables.h"
 #include "TemplateVxl.h"
-#include "Voxel.h"
+#include "VxlModel.h"
 #include "VxlOutput.h"
 #include "VxlTestFile.h"
 
@@ -29,13 +29,13 @@ using vxltest::RawSection;
 struct SectionCase {
     int x, y, z;
     uint8_t normalsType;
-    std::function<void(TVoxelSection&)> fill;
+    std::function<void(VoxelSection&)> fill;
 };
 
 // Random boxes of used cells and scattered single cells, random colours and
 // normals.
-std::function<void(TVoxelSection&)> blobs(uint32_t seed) {
-    return [seed](TVoxelSection& section) {
+std::function<void(VoxelSection&)> blobs(uint32_t seed) {
+    return [seed](VoxelSection& section) {
         std::mt19937 random(seed);
         const auto pick = [&random](int size) { return static_cast<int>(random() % size); };
         for (int n = 0; n < 10; ++n) {
@@ -52,7 +52,7 @@ std::function<void(TVoxelSection&)> blobs(uint32_t seed) {
     };
 }
 
-void everyCell(TVoxelSection& section) {
+void everyCell(VoxelSection& section) {
     for (int x = 0; x < section.gridX(); ++x)
         for (int y = 0; y < section.gridY(); ++y)
             section.fillColumn(x, y, 0, section.gridZ() - 1, kUsedBit | 40u << 8 | 7u);
@@ -60,13 +60,13 @@ void everyCell(TVoxelSection& section) {
 
 // The sections as the program's own writer writes them.
 std::vector<uint8_t> ownWriterFile(const std::vector<SectionCase>& cases) {
-    TVoxel voxel;
+    VxlModel voxel;
     const auto tmpl = templateVxl();
-    EXPECT_TRUE(voxel.LoadFromBytes(tmpl.data(), tmpl.size(), "template.vxl"));
+    EXPECT_TRUE(voxel.loadFromBytes(tmpl.data(), tmpl.size(), "template.vxl"));
     voxel.Sections.clear();
     for (std::size_t n = 0; n < cases.size(); ++n) {
-        auto section = std::make_unique<TVoxelSection>();
-        section->Resize(cases[n].x, cases[n].y, cases[n].z);
+        auto section = std::make_unique<VoxelSection>();
+        section->resizeGrid(cases[n].x, cases[n].y, cases[n].z);
         cases[n].fill(*section);
         section->Tailer.NormalsType = cases[n].normalsType;
         const std::string name = "PART" + std::to_string(n);
@@ -76,17 +76,17 @@ std::vector<uint8_t> ownWriterFile(const std::vector<SectionCase>& cases) {
     voxel.Header.NumSections = static_cast<int32_t>(cases.size());
     voxel.Header.NumTailers = static_cast<int32_t>(cases.size());
     MemoryOutput out;
-    EXPECT_TRUE(voxel.SaveToFile("own.vxl", out));
+    EXPECT_TRUE(voxel.saveToFile("own.vxl", out));
     return out.bytes();
 }
 
 // The document after loading the bytes and computing every section's normals.
-std::unique_ptr<TVoxel> loadAndCompute(const std::vector<uint8_t>& bytes,
+std::unique_ptr<VxlModel> loadAndCompute(const std::vector<uint8_t>& bytes,
                                        const std::vector<SectionNormalsChoice>& choices) {
-    auto voxel = std::make_unique<TVoxel>();
-    EXPECT_TRUE(voxel->LoadFromBytes(bytes.data(), bytes.size(), "in.vxl"));
+    auto voxel = std::make_unique<VxlModel>();
+    EXPECT_TRUE(voxel->loadFromBytes(bytes.data(), bytes.size(), "in.vxl"));
     for (std::size_t n = 0; n < voxel->Sections.size(); ++n) {
-        TVoxelSection& section = *voxel->Sections[n];
+        VoxelSection& section = *voxel->Sections[n];
         computeNormals(section, normalTableFor(choices[n].NormalsType), choices[n].Radius);
         section.Tailer.NormalsType = choices[n].NormalsType;
     }
@@ -118,7 +118,7 @@ TEST(VxlNormalsPatch, ownWriterFilesGiveTheBytesOfLoadComputeAndWrite) {
          {1, 1, 1, 2, blobs(2)},
          {64, 20, 64, 2, everyCell},
          {33, 65, 129, 4, blobs(3)}},
-        {{48, 48, 48, 4, [](TVoxelSection& s) { normalshapes::sphere(s, 20.0); }},
+        {{48, 48, 48, 4, [](VoxelSection& s) { normalshapes::sphere(s, 20.0); }},
          {9, 255, 7, 2, blobs(4)}},
         {{255, 3, 2, 2, blobs(5)}},
     };
@@ -137,7 +137,7 @@ TEST(VxlNormalsPatch, ownWriterFilesGiveTheBytesOfLoadComputeAndWrite) {
         }
         for (std::size_t c = 0; c < choiceSets.size(); ++c) {
             MemoryOutput written;
-            ASSERT_TRUE(loadAndCompute(in, choiceSets[c])->SaveToFile("out.vxl", written));
+            ASSERT_TRUE(loadAndCompute(in, choiceSets[c])->saveToFile("out.vxl", written));
             for (int threads : {1, 3}) {
                 SCOPED_TRACE(testing::Message()
                              << "file " << f << ", choices " << c << ", " << threads << " threads");
@@ -247,9 +247,9 @@ TEST(VxlNormalsPatch, foreignLayoutKeepsEveryOtherByte) {
         EXPECT_EQ(out[tailers + 91], choices[0].NormalsType);
         EXPECT_EQ(out[tailers + 92 + 91], choices[1].NormalsType);
 
-        const std::unique_ptr<TVoxel> expected = loadAndCompute(in, choices);
-        TVoxel back;
-        ASSERT_TRUE(back.LoadFromBytes(out.data(), out.size(), "out.vxl"));
+        const std::unique_ptr<VxlModel> expected = loadAndCompute(in, choices);
+        VxlModel back;
+        ASSERT_TRUE(back.loadFromBytes(out.data(), out.size(), "out.vxl"));
         for (std::size_t n = 0; n < 2; ++n)
             EXPECT_EQ(back.Sections[n]->Data, expected->Sections[n]->Data) << "section " << n;
     }
@@ -274,19 +274,19 @@ TEST(VxlNormalsPatch, sharedSpanGetsTheLastCellsNormal) {
     EXPECT_FALSE(patch.readsInFileOrder());
     const std::vector<uint8_t> out = patchedBytes(in, choices, 1);
     EXPECT_EQ(patchedBytes(in, choices, 8), out);
-    const std::unique_ptr<TVoxel> expected = loadAndCompute(in, choices);
+    const std::unique_ptr<VxlModel> expected = loadAndCompute(in, choices);
     const std::size_t data = 802 + 28 + 16;
-    const TVoxelSection& computed = *expected->Sections[0];
-    ASSERT_NE(computed.GetVoxel(0, 0, 1).Normal, computed.GetVoxel(1, 0, 1).Normal);
+    const VoxelSection& computed = *expected->Sections[0];
+    ASSERT_NE(computed.getVoxel(0, 0, 1).Normal, computed.getVoxel(1, 0, 1).Normal);
     for (int z = 0; z < 4; ++z)
         EXPECT_EQ(out[data + normals[static_cast<std::size_t>(z)]],
-                  computed.GetVoxel(1, 0, z).Normal);
+                  computed.getVoxel(1, 0, z).Normal);
 }
 
 void expectSameResult(const std::vector<uint8_t>& bytes, std::size_t size,
                       const std::string& what) {
-    TVoxel voxel;
-    const VxlResult loaded = voxel.LoadFromBytes(bytes.data(), size, "in.vxl");
+    VxlModel voxel;
+    const VxlResult loaded = voxel.loadFromBytes(bytes.data(), size, "in.vxl");
     VxlNormalsPatch patch;
     const VxlResult read = patch.read(std::span(bytes.data(), size));
     EXPECT_EQ(read.ErrorCode, loaded.ErrorCode) << what;
@@ -389,16 +389,16 @@ TEST(VxlNormalsPatch, columnsReadingRewrittenBytesArePatchedAsOnACopy) {
     EXPECT_FALSE(patch.readsInFileOrder());
     const std::vector<SectionNormalsChoice> choices = {{kNormalsTypeRedAlert2, 3}};
     const std::vector<uint8_t> out = patchedBytes(in, choices, 2);
-    const std::unique_ptr<TVoxel> expected = loadAndCompute(in, choices);
-    const TVoxelSection& computed = *expected->Sections[0];
+    const std::unique_ptr<VxlModel> expected = loadAndCompute(in, choices);
+    const VoxelSection& computed = *expected->Sections[0];
     ASSERT_TRUE(computed.isUsed(0, 1, 0));
-    EXPECT_NE(computed.GetVoxel(0, 0, 0).Normal, 0) << "column 1 would be walked alike";
+    EXPECT_NE(computed.getVoxel(0, 0, 0).Normal, 0) << "column 1 would be walked alike";
     const std::size_t data = 802 + 28 + 16;
-    EXPECT_EQ(out[data + 3], computed.GetVoxel(0, 0, 0).Normal);
-    EXPECT_EQ(out[data + 5], computed.GetVoxel(0, 0, 1).Normal);
-    EXPECT_EQ(out[data + 6], computed.GetVoxel(0, 1, 0).Normal); // after column 0's
-    EXPECT_EQ(out[data + 7], computed.GetVoxel(0, 0, 2).Normal);
-    EXPECT_EQ(out[data + 9], computed.GetVoxel(0, 0, 3).Normal);
+    EXPECT_EQ(out[data + 3], computed.getVoxel(0, 0, 0).Normal);
+    EXPECT_EQ(out[data + 5], computed.getVoxel(0, 0, 1).Normal);
+    EXPECT_EQ(out[data + 6], computed.getVoxel(0, 1, 0).Normal); // after column 0's
+    EXPECT_EQ(out[data + 7], computed.getVoxel(0, 0, 2).Normal);
+    EXPECT_EQ(out[data + 9], computed.getVoxel(0, 0, 3).Normal);
 }
 
 TEST(VxlNormalsPatch, rejectsChoicesBeforeAnyWork) {

@@ -1,6 +1,6 @@
 #include "Errors.h"
-#include "Voxel.h"
-#include "VoxelView.h"
+#include "VxlModel.h"
+#include "SliceView.h"
 #include "VxlTestFile.h"
 
 #include "TemplateVxl.h"
@@ -19,11 +19,11 @@ using vxltest::RawSection;
 
 namespace {
 
-VxlResult load(TVoxel& voxel, const std::vector<uint8_t>& bytes) {
-    return voxel.LoadFromBytes(bytes.data(), bytes.size(), "test.vxl");
+VxlResult load(VxlModel& voxel, const std::vector<uint8_t>& bytes) {
+    return voxel.loadFromBytes(bytes.data(), bytes.size(), "test.vxl");
 }
 
-int usedCells(const TVoxelSection& section) {
+int usedCells(const VoxelSection& section) {
     int used = 0;
     for (uint32_t cell : section.Data) {
         used += (cell & kUsedBit) != 0 ? 1 : 0;
@@ -34,10 +34,10 @@ int usedCells(const TVoxelSection& section) {
 } // namespace
 
 TEST(VxlReader, decodesTheTemplatesFourVoxelsAndRecords) {
-    TVoxel voxel;
+    VxlModel voxel;
     const auto bytes = templateVxl();
-    const VxlResult result = voxel.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl");
-    ASSERT_TRUE(voxel.IsLoaded());
+    const VxlResult result = voxel.loadFromBytes(bytes.data(), bytes.size(), "template.vxl");
+    ASSERT_TRUE(voxel.isLoaded());
     EXPECT_TRUE(result.ok());
     EXPECT_EQ(result.ErrorCode, 0);
     EXPECT_EQ(result.ErrorText, "");
@@ -50,7 +50,7 @@ TEST(VxlReader, decodesTheTemplatesFourVoxelsAndRecords) {
     EXPECT_EQ(voxel.Header.RemapStart, 16);
     EXPECT_EQ(voxel.Header.RemapEnd, 31);
     ASSERT_EQ(voxel.Sections.size(), 1u);
-    const TVoxelSection& section = *voxel.Sections[0];
+    const VoxelSection& section = *voxel.Sections[0];
     EXPECT_STREQ(section.Header.Name, "DUMMY01");
     const uint8_t afterName[9] = {0x00, 0x11, 0x00, 0x00, 0x00, 0x91, 0x00, 0x00, 0x00};
     EXPECT_EQ(std::memcmp(section.Header.Name + 7, afterName, 9), 0);
@@ -66,7 +66,7 @@ TEST(VxlReader, decodesTheTemplatesFourVoxelsAndRecords) {
     EXPECT_EQ(section.Tailer.NormalsType, 4);
     EXPECT_EQ(usedCells(section), 4);
     for (int z = 4; z <= 7; ++z) {
-        const TUnpackedVoxel voxelAt = section.GetVoxel(0, 0, z);
+        const UnpackedCell voxelAt = section.getVoxel(0, 0, z);
         EXPECT_EQ(voxelAt.Used, 1);
         EXPECT_EQ(voxelAt.Colour, 252);
         EXPECT_EQ(voxelAt.Normal, 2);
@@ -76,7 +76,7 @@ TEST(VxlReader, decodesTheTemplatesFourVoxelsAndRecords) {
     EXPECT_EQ(section.CursorZ, 5);
     for (int i = 0; i < 3; ++i) {
         ASSERT_NE(section.Views[i], nullptr);
-        EXPECT_EQ(section.Views[i]->GetViewNum(), 2 * i);
+        EXPECT_EQ(section.Views[i]->directionNumber(), 2 * i);
         EXPECT_EQ(section.Viewport[i].Zoom, 15);
     }
 }
@@ -89,26 +89,26 @@ TEST(VxlReader, decodesClosingSpanAndRunToTop) {
     section.spans = {1, 1, 9, 8, 1, 2, 0, 0, /* column 1 */ 2, 2, 5, 6, 7, 8, 2};
     section.starts = {0, 8};
     section.ends = {7, 14};
-    TVoxel voxel;
+    VxlModel voxel;
     const VxlResult result = load(voxel, buildVxl({section}));
     ASSERT_TRUE(voxel.Loaded) << result.ErrorText;
-    const TVoxelSection& s = *voxel.Sections[0];
+    const VoxelSection& s = *voxel.Sections[0];
     EXPECT_EQ(usedCells(s), 3);
-    EXPECT_EQ(s.GetVoxel(0, 0, 1).Colour, 9);
-    EXPECT_EQ(s.GetVoxel(0, 0, 1).Normal, 8);
-    EXPECT_EQ(s.GetVoxel(1, 0, 2).Colour, 5);
-    EXPECT_EQ(s.GetVoxel(1, 0, 3).Normal, 8);
+    EXPECT_EQ(s.getVoxel(0, 0, 1).Colour, 9);
+    EXPECT_EQ(s.getVoxel(0, 0, 1).Normal, 8);
+    EXPECT_EQ(s.getVoxel(1, 0, 2).Colour, 5);
+    EXPECT_EQ(s.getVoxel(1, 0, 3).Normal, 8);
 }
 
 TEST(VxlReader, firstSpanSkippingPastTopLeavesColumnEmpty) {
-    TVoxel voxel;
+    VxlModel voxel;
     ASSERT_TRUE(load(voxel, buildVxl({oneColumn(4, {4, 7, 1, 2, 3})})));
     ASSERT_TRUE(voxel.Loaded);
     EXPECT_EQ(usedCells(*voxel.Sections[0]), 0);
 }
 
 TEST(VxlReader, zeroSectionsLoad) {
-    TVoxel voxel;
+    VxlModel voxel;
     EXPECT_TRUE(load(voxel, buildVxl({})));
     EXPECT_TRUE(voxel.Loaded);
     EXPECT_TRUE(voxel.Sections.empty());
@@ -195,7 +195,7 @@ std::vector<ReadFailure> readFailures() {
 TEST(VxlReader, reportsEachFailureWithItsCodeAndText) {
     for (const ReadFailure& c : readFailures()) {
         SCOPED_TRACE(c.what);
-        TVoxel voxel;
+        VxlModel voxel;
         const VxlResult result = load(voxel, c.file);
         EXPECT_FALSE(voxel.Loaded);
         EXPECT_FALSE(result);
@@ -213,10 +213,10 @@ TEST(VxlReader, reportsEachFailureWithItsCodeAndText) {
 }
 
 TEST(VxlReader, shortHeaderIsQuietAndKeepsSections) {
-    TVoxel voxel;
+    VxlModel voxel;
     const auto bytes = templateVxl();
-    ASSERT_TRUE(voxel.LoadFromBytes(bytes.data(), bytes.size(), "t.vxl"));
-    const VxlResult result = voxel.LoadFromBytes(bytes.data(), 801, "short.vxl");
+    ASSERT_TRUE(voxel.loadFromBytes(bytes.data(), bytes.size(), "t.vxl"));
+    const VxlResult result = voxel.loadFromBytes(bytes.data(), 801, "short.vxl");
     EXPECT_FALSE(voxel.Loaded);
     EXPECT_FALSE(result);
     EXPECT_EQ(result.ErrorCode, 1);
@@ -232,10 +232,10 @@ TEST(VxlReader, lowestStartAboveZeroDecodesWhenBufferSuffices) {
     RawSection section = oneColumn(4, {9, 9, 0, 1, 7, 7, 1, 3, 0, 0, 0, 0});
     section.starts = {2};
     section.ends = {11};
-    TVoxel voxel;
+    VxlModel voxel;
     const VxlResult result = load(voxel, buildVxl({section}));
     ASSERT_TRUE(voxel.Loaded) << int(result.ErrorCode);
-    EXPECT_EQ(voxel.Sections[0]->GetVoxel(0, 0, 0).Colour, 7);
+    EXPECT_EQ(voxel.Sections[0]->getVoxel(0, 0, 0).Colour, 7);
     EXPECT_EQ(usedCells(*voxel.Sections[0]), 1);
 
     // With the column's bytes reaching the end entry, the buffer is too short.
@@ -254,7 +254,7 @@ TEST(VxlReader, carriesHeaderFieldsByteForByte) {
     bytes[24] = 77;  // NumTailers is not interpreted
     bytes[32] = 200; // remap range
     bytes[33] = 201;
-    TVoxel voxel;
+    VxlModel voxel;
     ASSERT_TRUE(load(voxel, bytes));
     ASSERT_TRUE(voxel.Loaded);
     EXPECT_EQ(voxel.Header.Magic[0], 'X');
@@ -284,7 +284,7 @@ TEST(VxlReader, arbitraryBytesNeverReadOutside) {
         if (next() % 4 == 0) {
             bytes.resize(next() % bytes.size());
         }
-        TVoxel voxel;
+        VxlModel voxel;
         const VxlResult result = load(voxel, bytes);
         EXPECT_EQ(voxel.Loaded, result.ok());
         if (voxel.Loaded) {
@@ -300,10 +300,10 @@ TEST(VxlReader, arbitraryBytesNeverReadOutside) {
 }
 
 TEST(VxlReader, missingFileThrowsIoErrorNamingIt) {
-    TVoxel voxel;
+    VxlModel voxel;
     const std::string name = "/nonexistent/dir/missing.vxl";
     try {
-        (void)voxel.LoadFromFile(name);
+        (void)voxel.loadFromFile(name);
         FAIL() << "no error";
     } catch (const IoError& error) {
         EXPECT_NE(std::string(error.what()).find(name), std::string::npos);
@@ -353,8 +353,8 @@ TEST(VxlReader, loadsTemplateFromFile) {
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
     }
-    TVoxel voxel;
-    const VxlResult result = voxel.LoadFromFile(path.string());
+    VxlModel voxel;
+    const VxlResult result = voxel.loadFromFile(path.string());
     std::filesystem::remove(path);
     EXPECT_TRUE(result);
     EXPECT_TRUE(voxel.Loaded);
@@ -397,7 +397,7 @@ TEST(VxlReader, sectionsSharingOneTableCannotOutgrowTheFile) {
         file.insert(file.end(), tailer.begin(), tailer.end());
     }
 
-    TVoxel voxel;
+    VxlModel voxel;
     const VxlResult result = load(voxel, file);
     EXPECT_FALSE(voxel.Loaded);
     EXPECT_EQ(result.ErrorCode, 6);

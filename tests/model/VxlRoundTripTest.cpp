@@ -1,4 +1,4 @@
-#include "Voxel.h"
+#include "VxlModel.h"
 #include "VxlOutput.h"
 
 #include "CanonicalSections.h"
@@ -35,31 +35,31 @@ TEST(VxlRoundTrip, savedGridsLoadBackToTheSameUsedCells) {
         SCOPED_TRACE(testing::Message() << "seed " << seed << " round " << round << " shape "
                                         << shape[0] << "x" << shape[1] << "x" << shape[2]);
 
-        TVoxel voxel;
+        VxlModel voxel;
         const auto bytes = templateVxl();
-        ASSERT_TRUE(voxel.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl"));
-        TVoxelSection& section = *voxel.Sections[0];
-        section.Resize(shape[0], shape[1], shape[2]);
-        section.Clear();
+        ASSERT_TRUE(voxel.loadFromBytes(bytes.data(), bytes.size(), "template.vxl"));
+        VoxelSection& section = *voxel.Sections[0];
+        section.resizeGrid(shape[0], shape[1], shape[2]);
+        section.clearCells();
         // Density varies from sparse to full; at least one used cell.
         const int density = static_cast<int>(random() % 101);
         for (uint32_t& cell : section.Data) {
             const int roll = static_cast<int>(random() % 100);
-            const TUnpackedVoxel value{
+            const UnpackedCell value{
                 static_cast<uint8_t>(random()), static_cast<uint8_t>(random()),
                 static_cast<uint8_t>(random()), static_cast<uint8_t>(roll < density ? 1 : 0)};
-            cell = roll < density || roll % 3 == 0 ? TVoxelSection::PackVoxel(value) : 0u;
+            cell = roll < density || roll % 3 == 0 ? VoxelSection::packVoxel(value) : 0u;
         }
         section.Data[random() % section.Data.size()] |= kUsedBit;
 
         MemoryOutput out;
-        const VxlResult saved = voxel.SaveToFile("round.vxl", out);
+        const VxlResult saved = voxel.saveToFile("round.vxl", out);
         ASSERT_EQ(saved.ErrorCode, 0) << saved.ErrorText;
-        TVoxel back;
+        VxlModel back;
         const VxlResult read =
-            back.LoadFromBytes(out.bytes().data(), out.bytes().size(), "round.vxl");
+            back.loadFromBytes(out.bytes().data(), out.bytes().size(), "round.vxl");
         ASSERT_TRUE(back.Loaded) << int(read.ErrorCode) << " " << read.ErrorText;
-        const TVoxelSection& loaded = *back.Sections[0];
+        const VoxelSection& loaded = *back.Sections[0];
         ASSERT_EQ(loaded.Data.size(), section.Data.size());
         std::size_t mismatches = 0;
         for (std::size_t i = 0; i < section.Data.size(); ++i) {
@@ -85,12 +85,12 @@ TEST(VxlRoundTrip, multiSectionFileInTheGamesLayoutSavesToTheSameBytes) {
         {vxltest::randomGrid(5, 64, 255, 4), "BARREL", 2}};
     std::vector<std::vector<vxltest::NormalByte>> normals;
     const std::vector<uint8_t> bytes = vxltest::buildCanonicalVxl(specs, normals);
-    TVoxel voxel;
-    const VxlResult loaded = voxel.LoadFromBytes(bytes.data(), bytes.size(), "foreign.vxl");
+    VxlModel voxel;
+    const VxlResult loaded = voxel.loadFromBytes(bytes.data(), bytes.size(), "foreign.vxl");
     ASSERT_TRUE(voxel.Loaded) << loaded.ErrorText;
     ASSERT_EQ(voxel.Sections.size(), specs.size());
     MemoryOutput out;
-    const VxlResult saved = voxel.SaveToFile("again.vxl", out);
+    const VxlResult saved = voxel.saveToFile("again.vxl", out);
     ASSERT_EQ(saved.ErrorCode, 0) << saved.ErrorText;
     ASSERT_EQ(out.bytes().size(), bytes.size());
     std::size_t firstDifference = bytes.size();

@@ -1,5 +1,5 @@
 #include "Errors.h"
-#include "Voxel.h"
+#include "VxlModel.h"
 #include "VxlOutput.h"
 #include "VxlTestFile.h"
 
@@ -13,15 +13,15 @@ using vxltest::getInt32;
 
 namespace {
 
-void loadTemplate(TVoxel& voxel) {
+void loadTemplate(VxlModel& voxel) {
     const auto bytes = templateVxl();
-    ASSERT_TRUE(voxel.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl"));
+    ASSERT_TRUE(voxel.loadFromBytes(bytes.data(), bytes.size(), "template.vxl"));
     ASSERT_TRUE(voxel.Loaded);
 }
 
-std::vector<uint8_t> save(TVoxel& voxel) {
+std::vector<uint8_t> save(VxlModel& voxel) {
     MemoryOutput out;
-    const VxlResult result = voxel.SaveToFile("out.vxl", out);
+    const VxlResult result = voxel.saveToFile("out.vxl", out);
     EXPECT_EQ(result.ErrorCode, 0) << result.ErrorText;
     EXPECT_EQ(result.ErrorText, "");
     EXPECT_FALSE(result.DebugFailure);
@@ -31,13 +31,13 @@ std::vector<uint8_t> save(TVoxel& voxel) {
 // The template resized to a single column of the given height, holding the
 // used cells listed (colour 100 + z, normal z).
 std::vector<uint8_t> saveColumn(int sizeZ, const std::vector<int>& usedZ) {
-    TVoxel voxel;
+    VxlModel voxel;
     loadTemplate(voxel);
-    TVoxelSection& section = *voxel.Sections[0];
-    section.Resize(1, 1, sizeZ);
-    section.Clear();
+    VoxelSection& section = *voxel.Sections[0];
+    section.resizeGrid(1, 1, sizeZ);
+    section.clearCells();
     for (int z : usedZ) {
-        section.SetVoxel(0, 0, z, {static_cast<uint8_t>(100 + z), static_cast<uint8_t>(z), 0, 1});
+        section.setVoxel(0, 0, z, {static_cast<uint8_t>(100 + z), static_cast<uint8_t>(z), 0, 1});
     }
     return save(voxel);
 }
@@ -52,7 +52,7 @@ std::vector<uint8_t> spanData(const std::vector<uint8_t>& file) {
 } // namespace
 
 TEST(VxlWriter, templateSavesToItsOwnBytes) {
-    TVoxel voxel;
+    VxlModel voxel;
     loadTemplate(voxel);
     const auto bytes = save(voxel);
     const auto expected = templateVxl();
@@ -88,12 +88,12 @@ TEST(VxlWriter, encodesColumnsAsSpans) {
 }
 
 TEST(VxlWriter, erasedCellsAndEmptySectionWriteNoSpans) {
-    TVoxel voxel;
+    VxlModel voxel;
     loadTemplate(voxel);
-    TVoxelSection& section = *voxel.Sections[0];
-    section.Resize(3, 2, 5);
-    section.Clear();
-    section.SetVoxel(1, 1, 2, {44, 0, 9, 0}); // erased: colour kept, Used clear
+    VoxelSection& section = *voxel.Sections[0];
+    section.resizeGrid(3, 2, 5);
+    section.clearCells();
+    section.setVoxel(1, 1, 2, {44, 0, 9, 0}); // erased: colour kept, Used clear
     const auto file = save(voxel);
     ASSERT_EQ(file.size(), 802u + 28 + 8 * 3 * 2 + 92);
     EXPECT_EQ(voxel.Header.BodySize, 48);
@@ -101,19 +101,19 @@ TEST(VxlWriter, erasedCellsAndEmptySectionWriteNoSpans) {
         EXPECT_EQ(getInt32(file, 830 + 4 * entry), -1);
     }
     // Such a file has no used column, which the reader answers with 6.
-    TVoxel back;
-    const VxlResult result = back.LoadFromBytes(file.data(), file.size(), "empty.vxl");
+    VxlModel back;
+    const VxlResult result = back.loadFromBytes(file.data(), file.size(), "empty.vxl");
     EXPECT_EQ(result.ErrorCode, 6);
 }
 
 TEST(VxlWriter, tableEntriesFollowColumnOrder) {
-    TVoxel voxel;
+    VxlModel voxel;
     loadTemplate(voxel);
-    TVoxelSection& section = *voxel.Sections[0];
-    section.Resize(2, 2, 2);
-    section.Clear();
-    section.SetVoxel(1, 0, 1, {7, 1, 0, 1}); // column 1
-    section.SetVoxel(0, 1, 0, {8, 2, 0, 1}); // column 2
+    VoxelSection& section = *voxel.Sections[0];
+    section.resizeGrid(2, 2, 2);
+    section.clearCells();
+    section.setVoxel(1, 0, 1, {7, 1, 0, 1}); // column 1
+    section.setVoxel(0, 1, 0, {8, 2, 0, 1}); // column 2
     const auto file = save(voxel);
     // Column 1: 1,1,7,1,1 (5 bytes); column 2: 0,1,8,2,1,1,0,0 (8 bytes).
     const std::vector<int32_t> starts = {-1, 0, 5, -1};
@@ -130,9 +130,9 @@ TEST(VxlWriter, tableEntriesFollowColumnOrder) {
 }
 
 TEST(VxlWriter, unloadedDocumentWritesNothing) {
-    TVoxel voxel;
+    VxlModel voxel;
     MemoryOutput out;
-    const VxlResult result = voxel.SaveToFile("never.vxl", out);
+    const VxlResult result = voxel.saveToFile("never.vxl", out);
     EXPECT_EQ(result.ErrorCode, kVxlNotLoaded);
     EXPECT_FALSE(result.DebugFailure);
     EXPECT_TRUE(out.bytes().empty());
@@ -141,7 +141,7 @@ TEST(VxlWriter, unloadedDocumentWritesNothing) {
 
 TEST(VxlWriter, shortWritesStopWithTheirMessages) {
     // Two sections, so the messages show which count from 0 and which from 1.
-    TVoxel voxel;
+    VxlModel voxel;
     loadTemplate(voxel);
     auto file = save(voxel);
     const std::size_t body = 814;
@@ -165,8 +165,8 @@ TEST(VxlWriter, shortWritesStopWithTheirMessages) {
     two.insert(two.end(), tailer.begin(), tailer.end());
     two[28] = static_cast<uint8_t>((2 * body) & 0xFF);
     two[29] = static_cast<uint8_t>((2 * body) >> 8);
-    TVoxel doc;
-    const VxlResult loaded = doc.LoadFromBytes(two.data(), two.size(), "two.vxl");
+    VxlModel doc;
+    const VxlResult loaded = doc.loadFromBytes(two.data(), two.size(), "two.vxl");
     ASSERT_TRUE(doc.Loaded) << loaded.ErrorText;
     ASSERT_EQ(save(doc), two);
 
@@ -187,7 +187,7 @@ TEST(VxlWriter, shortWritesStopWithTheirMessages) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         MemoryOutput out(c.capacity);
-        const VxlResult result = doc.SaveToFile("full.vxl", out);
+        const VxlResult result = doc.saveToFile("full.vxl", out);
         EXPECT_FALSE(result);
         EXPECT_EQ(result.ErrorCode, 2);
         EXPECT_EQ(result.ErrorText, c.text);
@@ -200,7 +200,7 @@ TEST(VxlWriter, shortWritesStopWithTheirMessages) {
     }
     // A short write inside the span data is an input/output error.
     MemoryOutput spans(bodyStart + 800 + 5);
-    EXPECT_THROW((void)doc.SaveToFile("full.vxl", spans), IoError);
+    EXPECT_THROW((void)doc.saveToFile("full.vxl", spans), IoError);
     // A full save afterwards succeeds (save() checks its result).
     EXPECT_EQ(save(doc), two);
 }
@@ -226,10 +226,10 @@ private:
 } // namespace
 
 TEST(VxlWriter, shortHeaderRewriteIsReportedAsAFailure) {
-    TVoxel voxel;
+    VxlModel voxel;
     loadTemplate(voxel);
     RefusesHeaderRewrite out;
-    const VxlResult result = voxel.SaveToFile("late.vxl", out);
+    const VxlResult result = voxel.saveToFile("late.vxl", out);
     EXPECT_EQ(result.ErrorText, "Could not write Voxel Header (pass 2)");
     EXPECT_TRUE(result.DebugFailure);
     EXPECT_EQ(result.ErrorCode, 2);

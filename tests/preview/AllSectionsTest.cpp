@@ -1,8 +1,8 @@
 // "Show All Sections": every section placed by its bounds, scale and
 // transform, framed, turned and drawn against the reference renderer.
 
-#include "AllSectionsView.h"
-#include "PreviewControls.h"
+#include "AllSectionsRenderer.h"
+#include "PreviewController.h"
 #include "ReferenceAllSections.h"
 #include "VoxelSection.h"
 
@@ -18,17 +18,17 @@
 
 namespace {
 
-constexpr TRGB kBackdrop{12, 34, 56};
+constexpr Rgb kBackdrop{12, 34, 56};
 
-TPalette sectionsPalette() {
-    TPalette palette{};
+ColourTable sectionsPalette() {
+    ColourTable palette{};
     for (std::size_t i = 0; i < palette.size(); ++i)
-        palette[i] = TRGB{uint8_t(i * 7), uint8_t(255 - i), uint8_t(i * 3 + 40)};
+        palette[i] = Rgb{uint8_t(i * 7), uint8_t(255 - i), uint8_t(i * 3 + 40)};
     palette[kBackgroundEntry] = kBackdrop;
     return palette;
 }
 
-const TPalette kPalette = sectionsPalette();
+const ColourTable kPalette = sectionsPalette();
 
 // A rotation of Degrees about one axis (0 X, 1 Y, 2 Z) with a translation, as
 // a motion file holds it.
@@ -46,21 +46,21 @@ std::array<float, 12> turned(int Axis, double Degrees, float TX, float TY, float
 
 // Sections with seeded cells, each with colours of its own, and their places.
 struct Model {
-    std::vector<std::unique_ptr<TVoxelSection>> Grids;
+    std::vector<std::unique_ptr<VoxelSection>> Grids;
     std::vector<PlacedSection> Placed;
 
     void add(int SizeX, int SizeY, int SizeZ, float Scale, std::array<float, 3> Min,
              std::array<float, 3> Max, std::array<float, 12> Matrix) {
-        auto grid = std::make_unique<TVoxelSection>();
-        grid->Resize(SizeX, SizeY, SizeZ);
+        auto grid = std::make_unique<VoxelSection>();
+        grid->resizeGrid(SizeX, SizeY, SizeZ);
         std::mt19937 random(uint32_t(Grids.size() * 7919 + SizeX * 31 + SizeZ));
         const uint8_t firstColour = uint8_t(20 + 60 * Grids.size());
         for (int x = 0; x < SizeX; ++x)
             for (int y = 0; y < SizeY; ++y)
                 for (int z = 0; z < SizeZ; ++z)
                     if (random() % 3 != 0)
-                        grid->SetVoxel(
-                            x, y, z, TUnpackedVoxel{uint8_t(firstColour + random() % 50), 0, 0, 1});
+                        grid->setVoxel(
+                            x, y, z, UnpackedCell{uint8_t(firstColour + random() % 50), 0, 0, 1});
         PlacedSection placed;
         placed.Grid = grid.get();
         placed.Scale = Scale;
@@ -148,11 +148,11 @@ const Case kCases[] = {
 };
 
 TEST(AllSectionsTest, DrawsWhatTheReferencePlacesPixelForPixel) {
-    TAllSectionsView view;
+    AllSectionsRenderer view;
     for (const Case& c : kCases) {
         const Model model = c.Make();
         PreviewImage image;
-        view.Render(image, c.Width, c.Height, model.Placed, c.Current, c.AngleX, c.AngleY, c.AngleZ,
+        view.render(image, c.Width, c.Height, model.Placed, c.Current, c.AngleX, c.AngleY, c.AngleZ,
                     kPalette,
                     AllSectionsLook{.Magnification = c.Magnification, .HoleFix = c.HoleFix});
         const PreviewImage expected =
@@ -170,7 +170,7 @@ std::vector<int> pixelsBySection(const PreviewImage& image, int Sections, int Cu
     std::vector<int> counts(std::size_t(Sections), 0);
     for (int s = 0; s < Sections; ++s)
         for (int entry = 20 + 60 * s; entry < 70 + 60 * s; ++entry) {
-            const TRGB colour = s == Current
+            const Rgb colour = s == Current
                                     ? kPalette[std::size_t(entry)]
                                     : dimmedColour(kPalette[std::size_t(entry)], kBackdrop);
             counts[std::size_t(s)] +=
@@ -181,11 +181,11 @@ std::vector<int> pixelsBySection(const PreviewImage& image, int Sections, int Cu
 
 TEST(AllSectionsTest, FramesEverySectionWithinThePictureAtEveryAngle) {
     const Model model = farApartModel();
-    TAllSectionsView view;
+    AllSectionsRenderer view;
     for (const auto& [x, y, z] : {std::array<int, 3>{180, 90, 0}, {270, 270, 0}, {33, 66, 99}}) {
         for (double magnification : {1.0, 4.0}) {
             PreviewImage image;
-            view.Render(image, 160, 120, model.Placed, 0, x, y, z, kPalette,
+            view.render(image, 160, 120, model.Placed, 0, x, y, z, kPalette,
                         AllSectionsLook{.Magnification = magnification});
             const std::vector<int> counts = pixelsBySection(image, 2, 0);
             EXPECT_GT(counts[0], 0);
@@ -210,10 +210,10 @@ TEST(AllSectionsTest, ShowsSmallModelsOneStepPerCellOfTheLargestScale) {
         Model model;
         model.add(1, cells, 1, 1.0f / 12, {0, 0, 0}, {1, float(cells), 1}, turned(0, 0, 0, 0, 0));
         for (int y = 0; y < cells; ++y)
-            model.Grids[0]->SetVoxel(0, y, 0, TUnpackedVoxel{uint8_t(100 + y), 0, 0, 1});
-        TAllSectionsView view;
+            model.Grids[0]->setVoxel(0, y, 0, UnpackedCell{uint8_t(100 + y), 0, 0, 1});
+        AllSectionsRenderer view;
         PreviewImage image;
-        view.Render(image, 100, 100, model.Placed, 0, 180, 90, 0, kPalette,
+        view.render(image, 100, 100, model.Placed, 0, 180, 90, 0, kPalette,
                     AllSectionsLook{.Magnification = 2, .HoleFix = false});
         // Cell cells / 2 lands on the centre; the others a block apart each.
         for (int y = 0; y < cells; ++y)
@@ -228,21 +228,21 @@ TEST(AllSectionsTest, AZeroScaleAndTurnPlaceLikeANewSectionsRecord) {
     std::vector<PlacedSection> fixed = model.Placed;
     fixed[0].Scale = defaultSectionScale();
     fixed[0].Matrix = turned(0, 0, 0, 0, 0);
-    TAllSectionsView view;
+    AllSectionsRenderer view;
     PreviewImage zero, set;
-    view.Render(zero, 200, 160, model.Placed, 0, 160, 70, 0, kPalette, {});
-    view.Render(set, 200, 160, fixed, 0, 160, 70, 0, kPalette, {});
+    view.render(zero, 200, 160, model.Placed, 0, 160, 70, 0, kPalette, {});
+    view.render(set, 200, 160, fixed, 0, 160, 70, 0, kPalette, {});
     EXPECT_EQ(zero, set);
     EXPECT_GT(pixelsBySection(zero, 1, 0)[0], 100); // the 10^3 cells, not one point
 }
 
 TEST(AllSectionsTest, DimsEveryOtherSectionHalfwayTowardTheBackground) {
-    EXPECT_EQ(dimmedColour(TRGB{200, 101, 0}, TRGB{10, 20, 255}), (TRGB{105, 60, 127}));
+    EXPECT_EQ(dimmedColour(Rgb{200, 101, 0}, Rgb{10, 20, 255}), (Rgb{105, 60, 127}));
     const Model model = walkerModel();
-    TAllSectionsView view;
+    AllSectionsRenderer view;
     for (int current : {0, 1, 2}) {
         PreviewImage image;
-        view.Render(image, 240, 240, model.Placed, current, 160, 70, 0, kPalette, {});
+        view.render(image, 240, 240, model.Placed, current, 160, 70, 0, kPalette, {});
         const std::vector<int> counts = pixelsBySection(image, 3, current);
         for (int s = 0; s < 3; ++s)
             EXPECT_GT(counts[std::size_t(s)], 0) << "section " << s << " current " << current;
@@ -250,24 +250,24 @@ TEST(AllSectionsTest, DimsEveryOtherSectionHalfwayTowardTheBackground) {
 }
 
 TEST(AllSectionsTest, NoSectionsOrEmptySectionsGiveTheBackgroundAndTheCross) {
-    TAllSectionsView view;
+    AllSectionsRenderer view;
     PreviewImage image;
-    view.Render(image, 30, 20, {}, 0, 180, 90, 0, kPalette, {});
+    view.render(image, 30, 20, {}, 0, 180, 90, 0, kPalette, {});
     EXPECT_EQ(image, referenceAllSections({}, 0, 30, 20, 180, 90, 0, kPalette, 2, true));
     EXPECT_EQ(image.pixel(0, 0), packPixel(kBackdrop));
     EXPECT_EQ(image.pixel(15, 3), packPixel(kCrossColour));
     PreviewImage untouched = image;
-    view.Render(untouched, 0, 20, {}, 0, 180, 90, 0, kPalette, {});
+    view.render(untouched, 0, 20, {}, 0, 180, 90, 0, kPalette, {});
     EXPECT_EQ(untouched, image);
 }
 
 TEST(AllSectionsTest, LightingShadesTheSamePixelsAndKeepsNormalsUntilCellsChange) {
     Model model = walkerModel();
-    TAllSectionsView view;
+    AllSectionsRenderer view;
     PreviewImage plain, lit;
-    view.Render(plain, 200, 200, model.Placed, 1, 160, 70, 0, kPalette, {});
+    view.render(plain, 200, 200, model.Placed, 1, 160, 70, 0, kPalette, {});
     const AllSectionsLook light{.Lighting = PreviewLighting::RedAlert2};
-    view.Render(lit, 200, 200, model.Placed, 1, 160, 70, 0, kPalette, light);
+    view.render(lit, 200, 200, model.Placed, 1, 160, 70, 0, kPalette, light);
     const uint32_t background = packPixel(kBackdrop), cross = packPixel(kCrossColour);
     int shaded = 0;
     for (std::size_t i = 0; i < plain.Pixels.size(); ++i) {
@@ -280,10 +280,10 @@ TEST(AllSectionsTest, LightingShadesTheSamePixelsAndKeepsNormalsUntilCellsChange
     EXPECT_EQ(view.NormalsComputed, 3);
 
     PreviewImage again;
-    view.Render(again, 200, 200, model.Placed, 1, 20, 30, 40, kPalette, light);
+    view.render(again, 200, 200, model.Placed, 1, 20, 30, 40, kPalette, light);
     EXPECT_EQ(view.NormalsComputed, 3); // every section's cells as they were
-    model.Grids[1]->SetVoxel(0, 0, 0, TUnpackedVoxel{3, 0, 0, 1});
-    view.Render(again, 200, 200, model.Placed, 1, 20, 30, 40, kPalette, light);
+    model.Grids[1]->setVoxel(0, 0, 0, UnpackedCell{3, 0, 0, 1});
+    view.render(again, 200, 200, model.Placed, 1, 20, 30, 40, kPalette, light);
     EXPECT_EQ(view.NormalsComputed, 4); // only the changed section again
 }
 
@@ -291,10 +291,10 @@ TEST(AllSectionsTest, LightingShadesTheSamePixelsAndKeepsNormalsUntilCellsChange
 class SectionsHost : public IPreviewHost {
 public:
     explicit SectionsHost(Model& Sections) : m_model(Sections) {}
-    bool IsEditable() const override { return true; }
-    TVoxelSection* SelectLastSection() override { return m_model.Grids.back().get(); }
-    const TPalette& Palette() const override { return kPalette; }
-    bool PlaceSections(std::vector<PlacedSection>& Sections, int32_t& Current) override {
+    bool isEditable() const override { return true; }
+    VoxelSection* selectLastSection() override { return m_model.Grids.back().get(); }
+    const ColourTable& Palette() const override { return kPalette; }
+    bool placeSections(std::vector<PlacedSection>& Sections, int32_t& Current) override {
         if (!placing)
             return false;
         Sections = m_model.Placed;
@@ -313,7 +313,7 @@ TEST(AllSectionsTest, TheControlsShowAllSectionsOnlyWhileItIsOn) {
     Model model = walkerModel();
     SectionsHost host(model);
     host.current = 1;
-    TPreviewControls preview(host);
+    PreviewController preview(host);
     preview.setViewSize(180, 150);
     preview.resetView();
     EXPECT_FALSE(preview.showAllSections());

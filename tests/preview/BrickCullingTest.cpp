@@ -2,7 +2,7 @@
 #include "ImageMatch.h"
 #include "PlaneRotation.h"
 #include "ReferenceRenderer.h"
-#include "Voxel3DView.h"
+#include "PointSplatRenderer.h"
 #include "VoxelSection.h"
 
 #include <gtest/gtest.h>
@@ -15,15 +15,15 @@ namespace {
 
 // 256 colours that differ from each other, the background and the cross, so
 // that a wrong point shown anywhere changes a pixel.
-TPalette distinctPalette() {
-    TPalette palette{};
+ColourTable distinctPalette() {
+    ColourTable palette{};
     for (std::size_t i = 0; i < 256; ++i)
-        palette[i] = TRGB{uint8_t(i), uint8_t(255 - i), uint8_t(i * 37 + 11)};
-    palette[kBackgroundEntry] = TRGB{3, 3, 3};
+        palette[i] = Rgb{uint8_t(i), uint8_t(255 - i), uint8_t(i * 37 + 11)};
+    palette[kBackgroundEntry] = Rgb{3, 3, 3};
     return palette;
 }
 
-const TPalette kPalette = distinctPalette();
+const ColourTable kPalette = distinctPalette();
 
 // Neighbouring cells, and cells behind one another, differ in colour.
 uint8_t cellColour(int x, int y, int z) {
@@ -44,9 +44,9 @@ struct Scene {
     Shape Kind;
 };
 
-void fillScene(TVoxelSection& section, const Scene& scene) {
-    section.Resize(scene.X, scene.Y, scene.Z);
-    section.Clear();
+void fillScene(VoxelSection& section, const Scene& scene) {
+    section.resizeGrid(scene.X, scene.Y, scene.Z);
+    section.clearCells();
     std::mt19937 random(scene.X * 65536 + scene.Y * 256 + scene.Z);
     auto inside = [](int v, int size) { return v >= size / 4 && v < size - size / 4; };
     for (int x = 0; x < scene.X; ++x)
@@ -65,7 +65,7 @@ void fillScene(TVoxelSection& section, const Scene& scene) {
                 else if (scene.Kind == Shape::Dense)
                     used = random() % 100 < 70;
                 if (used)
-                    section.SetVoxel(x, y, z, TUnpackedVoxel{cellColour(x, y, z), 0, 0, 1});
+                    section.setVoxel(x, y, z, UnpackedCell{cellColour(x, y, z), 0, 0, 1});
             }
 }
 
@@ -94,12 +94,12 @@ struct Frame {
     bool HoleFix;
 };
 
-PreviewImage renderFast(TVoxel3DView& view, const TVoxelSection& section,
+PreviewImage renderFast(PointSplatRenderer& view, const VoxelSection& section,
                         const std::array<int, 3>& angles, const Frame& frame) {
     PreviewImage image;
     view.Magnification = frame.Magnification;
-    view.BuildPoints(section);
-    view.Render(image, frame.Width, frame.Height, &section, angles[0], angles[1], angles[2],
+    view.buildPoints(section);
+    view.render(image, frame.Width, frame.Height, &section, angles[0], angles[1], angles[2],
                 kPalette, frame.HoleFix);
     return image;
 }
@@ -221,16 +221,16 @@ TEST(BrickCulling, skippingHiddenBricksKeepsThePicturesOfTheReferenceRenderer) {
 
     int64_t drawn = 0, points = 0;
     for (const Case& c : cases) {
-        TVoxelSection section;
+        VoxelSection section;
         fillScene(section, c.Of);
         for (const std::array<int, 3>& angles : kAngles) {
-            TVoxel3DView view;
+            PointSplatRenderer view;
             const PreviewImage fast = renderFast(view, section, angles, c.In);
-            ReferenceVoxel3DView reference;
+            ReferencePointSplatRenderer reference;
             reference.Magnification = c.In.Magnification;
             PreviewImage slow;
-            reference.BuildPoints(section);
-            reference.Render(slow, c.In.Width, c.In.Height, &section, angles[0], angles[1],
+            reference.buildPoints(section);
+            reference.render(slow, c.In.Width, c.In.Height, &section, angles[0], angles[1],
                              angles[2], kPalette, c.In.HoleFix);
             ASSERT_TRUE(sameImage(fast, slow))
                 << c.Of.Name << " " << c.Of.X << "x" << c.Of.Y << "x" << c.Of.Z << " angles "
@@ -260,9 +260,9 @@ TEST(BrickCulling, skipsTheBricksBehindTheFrontSurface) {
         {{"full", 128, 128, 128, Shape::Full}, {30, 40, 50}, 128 * 128 * 128 / 4},
     };
     for (const Case& c : cases) {
-        TVoxelSection section;
+        VoxelSection section;
         fillScene(section, c.Of);
-        TVoxel3DView view;
+        PointSplatRenderer view;
         const PreviewImage culled = renderFast(view, section, c.Angles, {400, 400, 1, true});
         EXPECT_LE(view.PointsDrawn, c.AtMost) << c.Of.Name;
         view.SkipHidden = false;
@@ -281,7 +281,7 @@ TEST(BrickCulling, litAndCentredPicturesAreTheSameWithAndWithoutSkipping) {
                             {"full", 9, 17, 33, Shape::Full}};
     int64_t drawnSkipping[2] = {0, 0}, drawnAll[2] = {0, 0}; // not centred, centred
     for (const Scene& scene : scenes) {
-        TVoxelSection section;
+        VoxelSection section;
         fillScene(section, scene);
         for (bool centred : {false, true})
             for (PreviewLighting lighting :
@@ -290,7 +290,7 @@ TEST(BrickCulling, litAndCentredPicturesAreTheSameWithAndWithoutSkipping) {
                     continue; // compared with the reference renderer above
                 for (const std::array<int, 3>& angles : kAngles)
                     for (bool holeFix : {false, true}) {
-                        TVoxel3DView skipping, drawingAll;
+                        PointSplatRenderer skipping, drawingAll;
                         skipping.Lighting = drawingAll.Lighting = lighting;
                         skipping.CentreOnModel = drawingAll.CentreOnModel = centred;
                         drawingAll.SkipHidden = false;

@@ -1,7 +1,7 @@
 // "Centre on Model": the preview turns the model about its grid's centre cell.
 
 #include "PlaneRotation.h"
-#include "Voxel3DView.h"
+#include "PointSplatRenderer.h"
 #include "VoxelSection.h"
 
 #include <gtest/gtest.h>
@@ -12,25 +12,25 @@
 
 namespace {
 
-constexpr TRGB kBackdrop{10, 20, 30};
+constexpr Rgb kBackdrop{10, 20, 30};
 
-TPalette centrePalette() {
-    TPalette palette{};
+ColourTable centrePalette() {
+    ColourTable palette{};
     for (std::size_t i = 0; i < palette.size(); ++i)
-        palette[i] = TRGB{uint8_t(i), uint8_t(255 - i), uint8_t(i * 3)};
+        palette[i] = Rgb{uint8_t(i), uint8_t(255 - i), uint8_t(i * 3)};
     palette[kBackgroundEntry] = kBackdrop;
     return palette;
 }
 
-const TPalette kCentrePalette = centrePalette();
+const ColourTable kCentrePalette = centrePalette();
 
-void fillBox(TVoxelSection& section, int size, uint8_t colour) {
-    section.Resize(size, size, size);
-    section.Clear();
+void fillBox(VoxelSection& section, int size, uint8_t colour) {
+    section.resizeGrid(size, size, size);
+    section.clearCells();
     for (int x = 0; x < size; ++x)
         for (int y = 0; y < size; ++y)
             for (int z = 0; z < size; ++z)
-                section.SetVoxel(x, y, z, TUnpackedVoxel{colour, 0, 0, 1});
+                section.setVoxel(x, y, z, UnpackedCell{colour, 0, 0, 1});
 }
 
 // The smallest rectangle holding every pixel that is neither background nor
@@ -71,7 +71,7 @@ TEST(TurnPair, turnsAsATrueRotationKeepingTheSign) {
     };
     for (const Case& c : cases) {
         long double p1 = 99, p2 = 99;
-        TurnPair(p1, p2, c.A, c.B, c.C);
+        turnPair(p1, p2, c.A, c.B, c.C);
         EXPECT_EQ(p1, c.P1) << c.A << "," << c.B << " by " << c.C;
         EXPECT_EQ(p2, c.P2) << c.A << "," << c.B << " by " << c.C;
     }
@@ -83,7 +83,7 @@ TEST(TurnPair, tableWithOriginAndSignGivesTheExactSteps) {
     for (int a = 0; a <= 12; ++a)
         for (int b = 0; b <= 9; ++b) {
             long double p1 = 0, p2 = 0;
-            TurnPair(p1, p2, a - 6, b - 4, 37);
+            turnPair(p1, p2, a - 6, b - 4, 37);
             const std::array<int16_t, 2> entry = table.row(a)[b - table.MinB];
             EXPECT_EQ(entry[0], p1) << a << "," << b;
             EXPECT_EQ(entry[1], p2) << a << "," << b;
@@ -95,20 +95,20 @@ TEST(TurnPair, tableWithOriginAndSignGivesTheExactSteps) {
 TEST(CentreOnModel, putsTheGridsCentreCellOnTheCross) {
     const std::array<int, 3> sizes[] = {{9, 9, 9}, {10, 6, 3}, {1, 255, 2}, {4, 4, 4}};
     for (const auto& [sx, sy, sz] : sizes) {
-        TVoxelSection section;
-        section.Resize(sx, sy, sz);
-        section.Clear();
-        section.SetVoxel((sx - 1) / 2, (sy - 1) / 2, (sz - 1) / 2, TUnpackedVoxel{77, 0, 0, 1});
-        TVoxel3DView view;
+        VoxelSection section;
+        section.resizeGrid(sx, sy, sz);
+        section.clearCells();
+        section.setVoxel((sx - 1) / 2, (sy - 1) / 2, (sz - 1) / 2, UnpackedCell{77, 0, 0, 1});
+        PointSplatRenderer view;
         view.Magnification = 1;
         view.CentreOnModel = true;
         for (const Angles& a : kAngles) {
             for (int rotations : {1, 2}) {
-                view.BuildPoints(section);
+                view.buildPoints(section);
                 for (int r = 0; r < rotations; ++r)
-                    view.RotatePoints(a.X, a.Y, a.Z);
+                    view.rotatePoints(a.X, a.Y, a.Z);
                 PreviewImage image;
-                view.DrawPoints(image, 41, 30, kCentrePalette, false);
+                view.drawPoints(image, 41, 30, kCentrePalette, false);
                 const std::array<int, 4> onTheCross{20, 15, 20, 15};
                 EXPECT_EQ(modelBounds(image), onTheCross)
                     << sx << "x" << sy << "x" << sz << " at " << a.X << "," << a.Y << "," << a.Z
@@ -124,18 +124,18 @@ TEST(CentreOnModel, putsTheGridsCentreCellOnTheCross) {
 TEST(CentreOnModel, turnsOppositeCellsToOppositePlaces) {
     const std::array<int, 3> offsets[] = {{3, 0, 0}, {0, 4, 0}, {0, 0, 2}, {3, -2, 4}};
     for (const auto& [dx, dy, dz] : offsets) {
-        TVoxelSection section;
-        section.Resize(11, 11, 11);
-        section.Clear();
-        section.SetVoxel(5 + dx, 5 + dy, 5 + dz, TUnpackedVoxel{50, 0, 0, 1});
-        section.SetVoxel(5 - dx, 5 - dy, 5 - dz, TUnpackedVoxel{60, 0, 0, 1});
+        VoxelSection section;
+        section.resizeGrid(11, 11, 11);
+        section.clearCells();
+        section.setVoxel(5 + dx, 5 + dy, 5 + dz, UnpackedCell{50, 0, 0, 1});
+        section.setVoxel(5 - dx, 5 - dy, 5 - dz, UnpackedCell{60, 0, 0, 1});
         for (const Angles& a : kAngles) {
-            TVoxel3DView view;
+            PointSplatRenderer view;
             view.Magnification = 1;
             view.CentreOnModel = true;
-            view.BuildPoints(section);
+            view.buildPoints(section);
             PreviewImage image;
-            view.Render(image, 41, 41, &section, a.X, a.Y, a.Z, kCentrePalette, false);
+            view.render(image, 41, 41, &section, a.X, a.Y, a.Z, kCentrePalette, false);
             auto where = [&](uint8_t colour) {
                 std::vector<std::array<int, 2>> places;
                 for (int y = 0; y < 41; ++y)
@@ -160,16 +160,16 @@ TEST(CentreOnModel, turnsOppositeCellsToOppositePlaces) {
 // sphere (radius 10 sqrt 3, plus the rounding of three steps) around the
 // cross; turned about its corner, it leaves that region at some angle.
 TEST(CentreOnModel, keepsTheWholeModelAroundTheCross) {
-    TVoxelSection section;
+    VoxelSection section;
     fillBox(section, 21, 40);
     const int centreX = 50, centreY = 40, reach = 21;
     auto staysAround = [&](bool centred, const Angles& a) {
-        TVoxel3DView view;
+        PointSplatRenderer view;
         view.Magnification = 1;
         view.CentreOnModel = centred;
         PreviewImage image;
-        view.BuildPoints(section);
-        view.Render(image, 101, 81, &section, a.X, a.Y, a.Z, kCentrePalette, true);
+        view.buildPoints(section);
+        view.render(image, 101, 81, &section, a.X, a.Y, a.Z, kCentrePalette, true);
         const std::array<int, 4> b = modelBounds(image);
         EXPECT_GE(b[0], 0) << "nothing drawn";
         return b[0] >= centreX - reach && b[2] <= centreX + reach && b[1] >= centreY - reach &&
@@ -185,18 +185,18 @@ TEST(CentreOnModel, keepsTheWholeModelAroundTheCross) {
 
 // Light changes colours only: the same pixels are covered, lit or not.
 TEST(CentreOnModel, lightingChangesOnlyColours) {
-    TVoxelSection section;
+    VoxelSection section;
     fillBox(section, 15, 40);
     for (const Angles& a : kAngles) {
         PreviewImage flat, lit;
-        TVoxel3DView view;
+        PointSplatRenderer view;
         view.Magnification = 2;
         view.CentreOnModel = true;
-        view.BuildPoints(section);
-        view.Render(flat, 80, 80, &section, a.X, a.Y, a.Z, kCentrePalette, true);
+        view.buildPoints(section);
+        view.render(flat, 80, 80, &section, a.X, a.Y, a.Z, kCentrePalette, true);
         view.Lighting = PreviewLighting::TiberianSun;
-        view.BuildPoints(section);
-        view.Render(lit, 80, 80, &section, a.X, a.Y, a.Z, kCentrePalette, true);
+        view.buildPoints(section);
+        view.render(lit, 80, 80, &section, a.X, a.Y, a.Z, kCentrePalette, true);
         const uint32_t background = packPixel(kBackdrop);
         for (int y = 0; y < 80; ++y)
             for (int x = 0; x < 80; ++x)

@@ -1,5 +1,5 @@
 #include "PreviewLighting.h"
-#include "Voxel3DView.h"
+#include "PointSplatRenderer.h"
 #include "VoxelSection.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +11,16 @@ namespace {
 
 // Grey voxel colours never equal the background (black) or the centre cross
 // (98, 137, 224), shaded or not, so covered pixels are told apart by colour.
-TPalette greyPalette() {
-    TPalette palette{};
+ColourTable greyPalette() {
+    ColourTable palette{};
     for (std::size_t i = 0; i < 256; ++i)
-        palette[i] = TRGB{uint8_t(100 + i % 150), uint8_t(100 + i % 150), uint8_t(100 + i % 150)};
-    palette[kBackgroundEntry] = TRGB{0, 0, 0};
+        palette[i] = Rgb{uint8_t(100 + i % 150), uint8_t(100 + i % 150), uint8_t(100 + i % 150)};
+    palette[kBackgroundEntry] = Rgb{0, 0, 0};
     return palette;
 }
 
-const TPalette kPalette = greyPalette();
-const uint32_t kBackground = packPixel(TRGB{0, 0, 0});
+const ColourTable kPalette = greyPalette();
+const uint32_t kBackground = packPixel(Rgb{0, 0, 0});
 const uint32_t kCross = packPixel(kCrossColour);
 
 bool covered(uint32_t pixel) {
@@ -28,26 +28,26 @@ bool covered(uint32_t pixel) {
 }
 
 // A ball of radius r (cells whose centre lies within r of the middle).
-void fillBall(TVoxelSection& section, int size, double r, uint8_t colour) {
+void fillBall(VoxelSection& section, int size, double r, uint8_t colour) {
     section.resizeCells(size, size, size);
     const double middle = (size - 1) / 2.0;
     for (int x = 0; x < size; ++x)
         for (int y = 0; y < size; ++y)
             for (int z = 0; z < size; ++z)
                 if (std::hypot(x - middle, y - middle, z - middle) <= r)
-                    section.SetVoxel(x, y, z, TUnpackedVoxel{colour, 0, 0, 1});
+                    section.setVoxel(x, y, z, UnpackedCell{colour, 0, 0, 1});
 }
 
-PreviewImage render(const TVoxelSection& section, PreviewLighting lighting, int ax, int ay, int az,
+PreviewImage render(const VoxelSection& section, PreviewLighting lighting, int ax, int ay, int az,
                     bool holeFix, int rotations = 1, double magnification = 2) {
-    TVoxel3DView view;
+    PointSplatRenderer view;
     view.Lighting = lighting;
     view.Magnification = magnification;
-    view.BuildPoints(section);
+    view.buildPoints(section);
     for (int n = 0; n < rotations; ++n)
-        view.RotatePoints(ax, ay, az);
+        view.rotatePoints(ax, ay, az);
     PreviewImage image;
-    view.DrawPoints(image, 90, 70, kPalette, holeFix);
+    view.drawPoints(image, 90, 70, kPalette, holeFix);
     return image;
 }
 
@@ -72,9 +72,9 @@ TEST(PreviewLightingTest, brightnessIsAmbientPlusDiffuseTowardsUpperLeft) {
 }
 
 TEST(PreviewLightingTest, shadeScalesEachChannelRoundedAndCapped) {
-    EXPECT_EQ(shadeColour(TRGB{200, 101, 0}, 0.5), (TRGB{100, 50, 0})); // 50.5 to even
-    EXPECT_EQ(shadeColour(TRGB{255, 10, 3}, 1.0), (TRGB{255, 10, 3}));
-    EXPECT_EQ(shadeColour(TRGB{250, 100, 1}, 1.2), (TRGB{255, 120, 1}));
+    EXPECT_EQ(shadeColour(Rgb{200, 101, 0}, 0.5), (Rgb{100, 50, 0})); // 50.5 to even
+    EXPECT_EQ(shadeColour(Rgb{255, 10, 3}, 1.0), (Rgb{255, 10, 3}));
+    EXPECT_EQ(shadeColour(Rgb{250, 100, 1}, 1.2), (Rgb{255, 120, 1}));
     EXPECT_EQ(lightingNormalsType(PreviewLighting::Off), 0);
     EXPECT_EQ(lightingTable(PreviewLighting::TiberianSun).size(), 36u);
     EXPECT_EQ(lightingTable(PreviewLighting::RedAlert2).size(), 244u);
@@ -85,7 +85,7 @@ TEST(PreviewLightingTest, shadeScalesEachChannelRoundedAndCapped) {
 // pixels the flat one covers, each with the flat colour scaled by a
 // brightness between the ambient light and 1, and some pixels do change.
 TEST(PreviewLightingTest, lightingChangesOnlyColours) {
-    TVoxelSection section;
+    VoxelSection section;
     fillBall(section, 13, 5.5, 60);
     std::mt19937 random(1207);
     for (int round = 0; round < 12; ++round) {
@@ -107,7 +107,7 @@ TEST(PreviewLightingTest, lightingChangesOnlyColours) {
                         ASSERT_EQ(f, l);
                         continue;
                     }
-                    const TRGB fc = flat.rgb(x, y), lc = lit.rgb(x, y);
+                    const Rgb fc = flat.rgb(x, y), lc = lit.rgb(x, y);
                     EXPECT_GE(lc.R, std::floor(fc.R * kAmbientLight));
                     EXPECT_LE(lc.R, fc.R);
                     EXPECT_EQ(lc.R, lc.G); // grey stays grey
@@ -122,7 +122,7 @@ TEST(PreviewLightingTest, lightingChangesOnlyColours) {
 // The part of a ball facing the upper left is lit fully; the part facing the
 // lower right gets the ambient light only.
 TEST(PreviewLightingTest, surfaceFacingTheLightIsBrighterThanSurfaceFacingAway) {
-    TVoxelSection section;
+    VoxelSection section;
     fillBall(section, 25, 11.5, 150);
     for (PreviewLighting lighting : {PreviewLighting::TiberianSun, PreviewLighting::RedAlert2}) {
         const PreviewImage lit = render(section, lighting, 180, 90, 0, true, 1, 1);
@@ -153,24 +153,24 @@ TEST(PreviewLightingTest, surfaceFacingTheLightIsBrighterThanSurfaceFacingAway) 
 // The normals are cached between builds while the used cells stay; an
 // erased cell changes them (its neighbours now face it).
 TEST(PreviewLightingTest, rebuildAfterAChangeShadesTheNewShape) {
-    TVoxelSection section;
+    VoxelSection section;
     fillBall(section, 13, 5.5, 60);
-    TVoxel3DView kept;
+    PointSplatRenderer kept;
     kept.Lighting = PreviewLighting::RedAlert2;
-    auto draw = [&section](TVoxel3DView& view) {
-        view.BuildPoints(section);
-        view.RotatePoints(180, 90, 0);
+    auto draw = [&section](PointSplatRenderer& view) {
+        view.buildPoints(section);
+        view.rotatePoints(180, 90, 0);
         PreviewImage image;
-        view.DrawPoints(image, 60, 60, kPalette, false);
+        view.drawPoints(image, 60, 60, kPalette, false);
         return image;
     };
     const PreviewImage before = draw(kept);
     EXPECT_EQ(draw(kept), before);
     // A dent in the front face (largest x, middle y and z).
-    section.SetVoxel(11, 6, 6, TUnpackedVoxel{});
-    section.SetVoxel(10, 6, 6, TUnpackedVoxel{});
+    section.setVoxel(11, 6, 6, UnpackedCell{});
+    section.setVoxel(10, 6, 6, UnpackedCell{});
     const PreviewImage after = draw(kept);
-    TVoxel3DView fresh;
+    PointSplatRenderer fresh;
     fresh.Lighting = PreviewLighting::RedAlert2;
     EXPECT_EQ(after, draw(fresh));
     EXPECT_NE(after, before);

@@ -1,7 +1,7 @@
 // The preview by mouse: a left-button drag turns the model, the wheel steps
 // the magnification; nothing changes until they are used.
 
-#include "PreviewControls.h"
+#include "PreviewController.h"
 #include "VoxelSection.h"
 
 #include <gtest/gtest.h>
@@ -13,28 +13,28 @@ namespace {
 class Host : public IPreviewHost {
 public:
     bool editable = true;
-    std::unique_ptr<TVoxelSection> section;
-    TPalette palette{};
-    bool IsEditable() const override { return editable; }
-    TVoxelSection* SelectLastSection() override { return section.get(); }
-    const TPalette& Palette() const override { return palette; }
+    std::unique_ptr<VoxelSection> section;
+    ColourTable palette{};
+    bool isEditable() const override { return editable; }
+    VoxelSection* selectLastSection() override { return section.get(); }
+    const ColourTable& Palette() const override { return palette; }
 };
 
 class PreviewMouse : public testing::Test {
 protected:
     PreviewMouse() {
-        host.section = std::make_unique<TVoxelSection>();
-        host.section->Resize(6, 5, 4);
-        host.section->Clear();
-        host.section->SetVoxel(0, 3, 2, TUnpackedVoxel{7, 0, 0, 1});
-        host.section->SetVoxel(5, 4, 3, TUnpackedVoxel{9, 0, 0, 1});
-        host.palette[7] = TRGB{200, 100, 50};
-        host.palette[9] = TRGB{20, 100, 250};
+        host.section = std::make_unique<VoxelSection>();
+        host.section->resizeGrid(6, 5, 4);
+        host.section->clearCells();
+        host.section->setVoxel(0, 3, 2, UnpackedCell{7, 0, 0, 1});
+        host.section->setVoxel(5, 4, 3, UnpackedCell{9, 0, 0, 1});
+        host.palette[7] = Rgb{200, 100, 50};
+        host.palette[9] = Rgb{20, 100, 250};
         controls.setViewSize(60, 50);
         controls.resetView();
     }
     Host host;
-    TPreviewControls controls{host};
+    PreviewController controls{host};
 };
 
 TEST_F(PreviewMouse, aLeftDragTurnsTheModelRightAndDownByOneDegreeAPixel) {
@@ -50,7 +50,7 @@ TEST_F(PreviewMouse, aLeftDragTurnsTheModelRightAndDownByOneDegreeAPixel) {
     EXPECT_NE(controls.image(), home);
 
     // The picture at those angles is the one the buttons' angles give.
-    TPreviewControls byValue(host);
+    PreviewController byValue(host);
     byValue.setViewSize(60, 50);
     byValue.setAngles(160, 120, 0);
     byValue.repaint();
@@ -119,7 +119,7 @@ TEST_F(PreviewMouse, theWheelStepsThroughTheMagnifications) {
         EXPECT_EQ(controls.magnificationCaption(), step.caption) << step.notches;
     }
     // The same picture as the menu's "4x".
-    TPreviewControls byMenu(host);
+    PreviewController byMenu(host);
     byMenu.setViewSize(60, 50);
     byMenu.resetView();
     byMenu.setMagnification(4);

@@ -2,7 +2,7 @@
 // they replace, and the preview painted with them.
 
 #include "RemapColour.h"
-#include "PreviewControls.h"
+#include "PreviewController.h"
 #include "VoxelSection.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ namespace {
 TEST(RemapColour, rampsRunFromThePlayerColourDownToAQuarterOfIt) {
     struct Case {
         RemapColour colour;
-        TRGB shade0, shade1, shade5, shade10, shade15;
+        Rgb shade0, shade1, shade5, shade10, shade15;
     };
     // shade i = channel * (20 - i) / 20, rounded half up, worked by hand.
     const Case cases[] = {
@@ -63,13 +63,13 @@ TEST(RemapColour, rampsRunFromThePlayerColourDownToAQuarterOfIt) {
 }
 
 TEST(RemapColour, replacesOnlyColours16To31AndOffNothing) {
-    TPalette palette{};
+    ColourTable palette{};
     for (std::size_t i = 0; i < palette.size(); ++i)
-        palette[i] = TRGB{uint8_t(i), uint8_t(i * 3), uint8_t(255 - i % 256)};
-    TPalette off = palette;
+        palette[i] = Rgb{uint8_t(i), uint8_t(i * 3), uint8_t(255 - i % 256)};
+    ColourTable off = palette;
     applyRemap(RemapColour::Off, off);
     EXPECT_EQ(off, palette);
-    TPalette green = palette;
+    ColourTable green = palette;
     applyRemap(RemapColour::Green, green);
     const auto ramp = remapRamp(RemapColour::Green);
     for (std::size_t i = 0; i < palette.size(); ++i) {
@@ -96,30 +96,30 @@ TEST(RemapColour, namesAndCommandLineWords) {
 
 class Host : public IPreviewHost {
 public:
-    std::unique_ptr<TVoxelSection> section;
-    TPalette palette{};
-    bool IsEditable() const override { return true; }
-    TVoxelSection* SelectLastSection() override { return section.get(); }
-    const TPalette& Palette() const override { return palette; }
+    std::unique_ptr<VoxelSection> section;
+    ColourTable palette{};
+    bool isEditable() const override { return true; }
+    VoxelSection* selectLastSection() override { return section.get(); }
+    const ColourTable& Palette() const override { return palette; }
 };
 
 TEST(RemapColour, thePreviewShowsTheRampAndOffIsThePictureAsBefore) {
     // A top of remap colours over one cell of colour 77.
     const auto model = [] {
-        auto section = std::make_unique<TVoxelSection>();
-        section->Resize(5, 5, 5);
-        section->Clear();
+        auto section = std::make_unique<VoxelSection>();
+        section->resizeGrid(5, 5, 5);
+        section->clearCells();
         for (int x = 0; x < 5; ++x)
             for (int y = 0; y < 5; ++y)
-                section->SetVoxel(x, y, 4, TUnpackedVoxel{uint8_t(16 + (x + y) % 16), 0, 0, 1});
-        section->SetVoxel(2, 2, 0, TUnpackedVoxel{77, 0, 0, 1});
+                section->setVoxel(x, y, 4, UnpackedCell{uint8_t(16 + (x + y) % 16), 0, 0, 1});
+        section->setVoxel(2, 2, 0, UnpackedCell{77, 0, 0, 1});
         return section;
     };
     Host host;
     host.section = model();
     for (std::size_t i = 0; i < 256; ++i)
-        host.palette[i] = TRGB{uint8_t(i), 0, uint8_t(255 - i)};
-    TPreviewControls preview(host);
+        host.palette[i] = Rgb{uint8_t(i), 0, uint8_t(255 - i)};
+    PreviewController preview(host);
     preview.setViewSize(50, 40);
     preview.resetView();
     const PreviewImage before = preview.image();
@@ -133,7 +133,7 @@ TEST(RemapColour, thePreviewShowsTheRampAndOffIsThePictureAsBefore) {
         remapped.section = model();
         remapped.palette = host.palette;
         applyRemap(RemapColour::Orange, remapped.palette);
-        TPreviewControls expected(remapped);
+        PreviewController expected(remapped);
         expected.setViewSize(50, 40);
         expected.resetView();
         expected.setLighting(lighting);
@@ -143,7 +143,7 @@ TEST(RemapColour, thePreviewShowsTheRampAndOffIsThePictureAsBefore) {
     }
     preview.setLighting(PreviewLighting::Off);
     EXPECT_EQ(preview.image(), before);
-    EXPECT_EQ(host.palette[16], (TRGB{16, 0, 239})) << "the host's palette is left as it is";
+    EXPECT_EQ(host.palette[16], (Rgb{16, 0, 239})) << "the host's palette is left as it is";
 }
 
 } // namespace

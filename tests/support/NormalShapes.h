@@ -38,7 +38,7 @@ inline double angleDegrees(const Vec& a, const NormalVector& b) {
     return std::acos(c) * 180.0 / std::numbers::pi;
 }
 
-inline bool isSurface(const TVoxelSection& section, int x, int y, int z) {
+inline bool isSurface(const VoxelSection& section, int x, int y, int z) {
     if (!section.isUsed(x, y, z)) {
         return false;
     }
@@ -55,19 +55,19 @@ inline bool isSurface(const TVoxelSection& section, int x, int y, int z) {
 
 // Fills the section (already sized) with the cells whose centre passes
 // `inside`, colour 1, normal 0.
-inline void fill(TVoxelSection& section, const std::function<bool(const Vec&)>& inside) {
-    section.Clear();
+inline void fill(VoxelSection& section, const std::function<bool(const Vec&)>& inside) {
+    section.clearCells();
     for (int x = 0; x < section.gridX(); ++x)
         for (int y = 0; y < section.gridY(); ++y)
             for (int z = 0; z < section.gridZ(); ++z)
                 if (inside({x + 0.5, y + 0.5, z + 0.5}))
-                    section.SetVoxel(x, y, z, {1, 0, 0, 1});
+                    section.setVoxel(x, y, z, {1, 0, 0, 1});
 }
 
 // The surface cells for which `normalAt` knows the normal (it returns false
 // where it does not).
 inline std::vector<SurfaceCell>
-surfaceCells(const TVoxelSection& section, const std::function<bool(const Vec&, Vec&)>& normalAt) {
+surfaceCells(const VoxelSection& section, const std::function<bool(const Vec&, Vec&)>& normalAt) {
     std::vector<SurfaceCell> cells;
     for (int x = 0; x < section.gridX(); ++x)
         for (int y = 0; y < section.gridY(); ++y)
@@ -80,7 +80,7 @@ surfaceCells(const TVoxelSection& section, const std::function<bool(const Vec&, 
 }
 
 // A ball of the given radius, centred in the section.
-inline std::vector<SurfaceCell> sphere(TVoxelSection& section, double radius) {
+inline std::vector<SurfaceCell> sphere(VoxelSection& section, double radius) {
     const Vec c{section.gridX() / 2.0, section.gridY() / 2.0, section.gridZ() / 2.0};
     const auto rel = [c](const Vec& p) { return Vec{p[0] - c[0], p[1] - c[1], p[2] - c[2]}; };
     fill(section, [&](const Vec& p) {
@@ -95,7 +95,7 @@ inline std::vector<SurfaceCell> sphere(TVoxelSection& section, double radius) {
 
 // A cylinder along z, centred in the section, its caps `capMargin` cells
 // inside the grid; only side cells at least `edgeMargin` from the caps.
-inline std::vector<SurfaceCell> cylinder(TVoxelSection& section, double radius, int capMargin,
+inline std::vector<SurfaceCell> cylinder(VoxelSection& section, double radius, int capMargin,
                                          int edgeMargin) {
     const double cx = section.gridX() / 2.0, cy = section.gridY() / 2.0;
     const double z0 = capMargin, z1 = section.gridZ() - capMargin;
@@ -112,7 +112,7 @@ inline std::vector<SurfaceCell> cylinder(TVoxelSection& section, double radius, 
 // The cells below a plane through the section's centre with the given
 // outward normal; only cells of the plane at least `edgeMargin` from the
 // grid's sides.
-inline std::vector<SurfaceCell> slope(TVoxelSection& section, Vec normal, int edgeMargin) {
+inline std::vector<SurfaceCell> slope(VoxelSection& section, Vec normal, int edgeMargin) {
     const Vec c{section.gridX() / 2.0, section.gridY() / 2.0, section.gridZ() / 2.0};
     const Vec n = unit(normal);
     const auto height = [&](const Vec& p) {
@@ -138,11 +138,11 @@ struct Accuracy {
     std::size_t cells = 0;
 };
 
-inline Accuracy accuracy(const TVoxelSection& section, std::span<const NormalVector> table,
+inline Accuracy accuracy(const VoxelSection& section, std::span<const NormalVector> table,
                          const std::vector<SurfaceCell>& cells) {
     Accuracy a;
     for (const SurfaceCell& c : cells) {
-        const uint8_t stored = section.GetVoxel(c.x, c.y, c.z).Normal;
+        const uint8_t stored = section.getVoxel(c.x, c.y, c.z).Normal;
         const uint8_t best = nearestNormalIndex(table, c.normal[0], c.normal[1], c.normal[2]);
         a.stored += angleDegrees(c.normal, table[stored]);
         a.best += angleDegrees(c.normal, table[best]);

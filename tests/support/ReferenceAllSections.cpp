@@ -13,7 +13,7 @@ namespace {
 
 // A section that has cells to show: a grid, sizes of 1 or more within it.
 bool drawable(const PlacedSection& Section) {
-    const TVoxelSection* grid = Section.Grid;
+    const VoxelSection* grid = Section.Grid;
     return grid != nullptr && grid->Tailer.XSize > 0 && grid->Tailer.YSize > 0 &&
            grid->Tailer.ZSize > 0 && grid->Tailer.XSize <= grid->gridX() &&
            grid->Tailer.YSize <= grid->gridY() && grid->Tailer.ZSize <= grid->gridZ();
@@ -24,15 +24,15 @@ bool drawable(const PlacedSection& Section) {
 double scaleOf(const PlacedSection& Section) {
     if (Section.Scale > 0 && Section.Scale <= std::numeric_limits<float>::max())
         return Section.Scale;
-    TVoxelSection fresh;
-    fresh.ResetTailer();
+    VoxelSection fresh;
+    fresh.resetTailerRecord();
     return fresh.Tailer.Scale;
 }
 
 // Where cell (x, y, z) of the section stands in the model; a transform whose
 // turn is all zero turns as the identity.
 void placeCell(const PlacedSection& Section, int32_t X, int32_t Y, int32_t Z, double Out[3]) {
-    const TVoxelSectionTailer& tailer = Section.Grid->Tailer;
+    const SectionTailer& tailer = Section.Grid->Tailer;
     const double size[3] = {double(tailer.XSize), double(tailer.YSize), double(tailer.ZSize)};
     const double scale = scaleOf(Section);
     std::array<float, 12> matrix = Section.Matrix;
@@ -80,7 +80,7 @@ struct Pixel {
 
 PreviewImage referenceAllSections(std::span<const PlacedSection> AllSections, int32_t Current,
                                   int32_t Width, int32_t Height, int32_t AngleX, int32_t AngleY,
-                                  int32_t AngleZ, const TPalette& Palette, double Magnification,
+                                  int32_t AngleZ, const ColourTable& Palette, double Magnification,
                                   bool HoleFix) {
     const std::span<const PlacedSection> sections =
         AllSections.first(std::min<std::size_t>(AllSections.size(), 64));
@@ -98,7 +98,7 @@ PreviewImage referenceAllSections(std::span<const PlacedSection> AllSections, in
             largestScale = scaleOf(section);
             placeCell(section, 0, 0, 0, anchor);
         }
-        const TVoxelSectionTailer& tailer = section.Grid->Tailer;
+        const SectionTailer& tailer = section.Grid->Tailer;
         for (int32_t x : {0, tailer.XSize - 1})
             for (int32_t y : {0, tailer.YSize - 1})
                 for (int32_t z : {0, tailer.ZSize - 1}) {
@@ -134,9 +134,9 @@ PreviewImage referenceAllSections(std::span<const PlacedSection> AllSections, in
             centre[i] = anchor[i] + std::round((centre[i] - anchor[i]) * steps) / steps;
 
     // The turn: each unit vector through the three plane steps.
-    const double sx = double(SinDeg(AngleX)), cx = double(CosDeg(AngleX));
-    const double sy = double(SinDeg(AngleY)), cy = double(CosDeg(AngleY));
-    const double sz = double(SinDeg(AngleZ)), cz = double(CosDeg(AngleZ));
+    const double sx = double(sinDeg(AngleX)), cx = double(cosDeg(AngleX));
+    const double sy = double(sinDeg(AngleY)), cy = double(cosDeg(AngleY));
+    const double sz = double(sinDeg(AngleZ)), cz = double(cosDeg(AngleZ));
     double view[3][3];
     for (int e = 0; e < 3; ++e) {
         double p[3] = {0, 0, 0};
@@ -158,11 +158,11 @@ PreviewImage referenceAllSections(std::span<const PlacedSection> AllSections, in
         const PlacedSection& section = sections[s];
         if (!drawable(section))
             continue;
-        const TVoxelSectionTailer& tailer = section.Grid->Tailer;
+        const SectionTailer& tailer = section.Grid->Tailer;
         for (int32_t z = 0; z < tailer.ZSize; ++z)
             for (int32_t y = 0; y < tailer.YSize; ++y)
                 for (int32_t x = 0; x < tailer.XSize; ++x) {
-                    const TUnpackedVoxel voxel = section.Grid->GetVoxel(x, y, z);
+                    const UnpackedCell voxel = section.Grid->getVoxel(x, y, z);
                     if (voxel.Used != 1)
                         continue;
                     double w[3];
@@ -206,16 +206,16 @@ PreviewImage referenceAllSections(std::span<const PlacedSection> AllSections, in
         for (int32_t x = 0; x < Width; ++x)
             if (x == Width / 2 || y == Height / 2)
                 image.Pixels[std::size_t(y) * std::size_t(Width) + std::size_t(x)] =
-                    packPixel(TRGB{98, 137, 224});
-    const TRGB background = Palette[256];
+                    packPixel(Rgb{98, 137, 224});
+    const Rgb background = Palette[256];
     for (int32_t column = 0; column <= Width; ++column)
         for (int32_t row = 0; row <= Height; ++row) {
             const Pixel& cell = buffer[std::size_t(column)][std::size_t(row)];
             if (!cell.Used)
                 continue;
-            TRGB colour = Palette[cell.Colour];
+            Rgb colour = Palette[cell.Colour];
             if (cell.Section != Current)
-                colour = TRGB{uint8_t((colour.R + background.R) / 2),
+                colour = Rgb{uint8_t((colour.R + background.R) / 2),
                               uint8_t((colour.G + background.G) / 2),
                               uint8_t((colour.B + background.B) / 2)};
             for (int32_t a = 0; a < blockSize; ++a)

@@ -18,5 +18,5 @@
 // checked against it pixel for pixel.
 PreviewImage referenceAllSections(std::span<const PlacedSection> Sections, int32_t Current,
                                   int32_t Width, int32_t Height, int32_t AngleX, int32_t AngleY,
-                                  int32_t AngleZ, const TPalette& Palette, double Magnification,
+                                  int32_t AngleZ, const ColourTable& Palette, double Magnification,
                                   bool HoleFix);

@@ -3,7 +3,7 @@
 #include "NormalQuantizer.h"
 #include "VoxelSection.h"
 
-ReferenceNormalSum referenceNormalSum(const TVoxelSection& section, int x, int y, int z,
+ReferenceNormalSum referenceNormalSum(const VoxelSection& section, int x, int y, int z,
                                       int radius) {
     ReferenceNormalSum result;
     for (int dx = -radius; dx <= radius; ++dx) {
@@ -28,7 +28,7 @@ ReferenceNormalSum referenceNormalSum(const TVoxelSection& section, int x, int y
     return result;
 }
 
-void referenceComputeNormals(TVoxelSection& section, std::span<const NormalVector> table,
+void referenceComputeNormals(VoxelSection& section, std::span<const NormalVector> table,
                              int radius) {
     // Cells without a direction: the entry closest to straight up.
     const uint8_t up = nearestNormalIndex(table, 0, 0, 1);

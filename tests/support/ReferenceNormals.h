@@ -10,7 +10,7 @@
 #include <array>
 #include <span>
 
-class TVoxelSection;
+class VoxelSection;
 
 // The sum of the offsets d from (x, y, z) to the empty cells with |d| <
 // radius, and how many there are.
@@ -18,9 +18,9 @@ struct ReferenceNormalSum {
     std::array<int, 3> sum{};
     int emptyCells = 0;
 };
-ReferenceNormalSum referenceNormalSum(const TVoxelSection& section, int x, int y, int z,
+ReferenceNormalSum referenceNormalSum(const VoxelSection& section, int x, int y, int z,
                                       int radius);
 
 // Rewrites the normal byte of every used cell.
-void referenceComputeNormals(TVoxelSection& section, std::span<const NormalVector> table,
+void referenceComputeNormals(VoxelSection& section, std::span<const NormalVector> table,
                              int radius);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 void referenceRectangle(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, int32_t Y2, int32_t Z2,
-                        TTView& list, int view) {
+                        ViewOutline& list, int view) {
     list.Cells.clear();
     int32_t lo[3] = {std::min(X1, X2), std::min(Y1, Y2), std::min(Z1, Z2)};
     int32_t hi[3] = {std::max(X1, X2), std::max(Y1, Y2), std::max(Z1, Z2)};
@@ -15,7 +15,7 @@ void referenceRectangle(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, int32_t 
             for (int32_t z = lo[2]; z <= hi[2]; ++z) {
                 const int32_t c[3] = {x, y, z};
                 if (c[a] == lo[a] || c[a] == hi[a] || c[b] == lo[b] || c[b] == hi[b]) {
-                    list.Cells.push_back(TOutlineCell{c[a], c[b]});
+                    list.Cells.push_back(OutlineCell{c[a], c[b]});
                 }
             }
 }

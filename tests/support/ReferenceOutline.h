@@ -11,4 +11,4 @@
 // Every cell of the box in the slice through the first corner, in ascending
 // X, then Y, then Z; the border cells are appended.
 void referenceRectangle(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, int32_t Y2, int32_t Z2,
-                        TTView& list, int view);
+                        ViewOutline& list, int view);

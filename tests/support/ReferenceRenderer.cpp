@@ -1,6 +1,6 @@
 #include "ReferenceRenderer.h"
 
-#include "Voxel3DView.h"
+#include "PointSplatRenderer.h"
 #include "VoxelSection.h"
 
 #include <cmath>
@@ -15,11 +15,11 @@ int64_t roundEven(long double Value) {
 }
 } // namespace
 
-ReferenceVoxel3DView::ReferenceVoxel3DView() {
-    ClearPoints();
+ReferencePointSplatRenderer::ReferencePointSplatRenderer() {
+    clearPoints();
 }
 
-void ReferenceVoxel3DView::ClearPoints() {
+void ReferencePointSplatRenderer::clearPoints() {
     Points.clear();
     Points.shrink_to_fit();
     Points.reserve(kInitialCapacity);
@@ -27,11 +27,11 @@ void ReferenceVoxel3DView::ClearPoints() {
     PointCount = 0;
 }
 
-void ReferenceVoxel3DView::FillPoints(const TVoxelSection& Section) {
+void ReferencePointSplatRenderer::fillPoints(const VoxelSection& Section) {
     for (int32_t z = 0; z < Section.Tailer.ZSize; ++z) {
         for (int32_t y = 0; y < Section.Tailer.YSize; ++y) {
             for (int32_t x = 0; x < Section.Tailer.XSize; ++x) {
-                const TUnpackedVoxel voxel = Section.GetVoxel(x, y, z);
+                const UnpackedCell voxel = Section.getVoxel(x, y, z);
                 if (voxel.Used != 1)
                     continue;
                 Points.push_back(T3DPoint{static_cast<long double>(x), static_cast<long double>(y),
@@ -45,22 +45,22 @@ void ReferenceVoxel3DView::FillPoints(const TVoxelSection& Section) {
     PointsBuilt = true;
 }
 
-void ReferenceVoxel3DView::BuildPoints(const TVoxelSection& Section) {
-    ClearPoints();
-    FillPoints(Section);
+void ReferencePointSplatRenderer::buildPoints(const VoxelSection& Section) {
+    clearPoints();
+    fillPoints(Section);
 }
 
-void ReferenceVoxel3DView::RotatePoints(int32_t AngleX, int32_t AngleY, int32_t AngleZ) {
+void ReferencePointSplatRenderer::rotatePoints(int32_t AngleX, int32_t AngleY, int32_t AngleZ) {
     for (int32_t i = 0; i < PointCount; ++i) {
         T3DPoint& p = Points[i];
-        RotatePair(p.X, p.Y, p.X, p.Y, AngleZ);
-        RotatePair(p.Y, p.Z, p.Y, p.Z, AngleX);
-        RotatePair(p.X, p.Z, p.X, p.Z, AngleY);
+        rotatePair(p.X, p.Y, p.X, p.Y, AngleZ);
+        rotatePair(p.Y, p.Z, p.Y, p.Z, AngleX);
+        rotatePair(p.X, p.Z, p.X, p.Z, AngleY);
     }
 }
 
-void ReferenceVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32_t Height,
-                                      const TPalette& Palette, bool HoleFix) {
+void ReferencePointSplatRenderer::drawPoints(PreviewImage& Target, int32_t Width, int32_t Height,
+                                      const ColourTable& Palette, bool HoleFix) {
     PreviewImage image;
     image.Width = std::max(Width, 0);
     image.Height = std::max(Height, 0);
@@ -72,7 +72,7 @@ void ReferenceVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32
     };
     const int32_t halfWidth = Width / 2;
     const int32_t halfHeight = Height / 2;
-    const uint32_t cross = packPixel(TRGB{98, 137, 224});
+    const uint32_t cross = packPixel(Rgb{98, 137, 224});
     for (int32_t y = 0; y < Height; ++y)
         setPixel(halfWidth, y, cross);
     for (int32_t x = 0; x < Width; ++x)
@@ -122,11 +122,11 @@ void ReferenceVoxel3DView::DrawPoints(PreviewImage& Target, int32_t Width, int32
         Target = std::move(image);
 }
 
-void ReferenceVoxel3DView::Render(PreviewImage& Target, int32_t Width, int32_t Height,
-                                  const TVoxelSection* Section, int32_t AngleX, int32_t AngleY,
-                                  int32_t AngleZ, const TPalette& Palette, bool HoleFix) {
+void ReferencePointSplatRenderer::render(PreviewImage& Target, int32_t Width, int32_t Height,
+                                  const VoxelSection* Section, int32_t AngleX, int32_t AngleY,
+                                  int32_t AngleZ, const ColourTable& Palette, bool HoleFix) {
     if (Section == nullptr || !PointsBuilt)
         return;
-    RotatePoints(AngleX, AngleY, AngleZ);
-    DrawPoints(Target, Width, Height, Palette, HoleFix);
+    rotatePoints(AngleX, AngleY, AngleZ);
+    drawPoints(Target, Width, Height, Palette, HoleFix);
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-class TVoxelSection;
+class VoxelSection;
 
 // The reference renderer of the preview, the plain way step by step: one
 // extended-precision point per used cell, rotated in place with RotatePair
@@ -29,9 +29,9 @@ struct T3DPixel {
     bool Used = false;
 };
 
-class ReferenceVoxel3DView {
+class ReferencePointSplatRenderer {
 public:
-    ReferenceVoxel3DView();
+    ReferencePointSplatRenderer();
 
     double Magnification = 2.0;
     bool PointsBuilt = false;
@@ -44,13 +44,13 @@ public:
     std::vector<std::vector<T3DPixel>> DepthBuffer; // [column][row]
     int32_t PointCount = 0;
 
-    void ClearPoints();
-    void FillPoints(const TVoxelSection& Section);
-    void BuildPoints(const TVoxelSection& Section);
-    void RotatePoints(int32_t AngleX, int32_t AngleY, int32_t AngleZ);
-    void DrawPoints(PreviewImage& Target, int32_t Width, int32_t Height, const TPalette& Palette,
+    void clearPoints();
+    void fillPoints(const VoxelSection& Section);
+    void buildPoints(const VoxelSection& Section);
+    void rotatePoints(int32_t AngleX, int32_t AngleY, int32_t AngleZ);
+    void drawPoints(PreviewImage& Target, int32_t Width, int32_t Height, const ColourTable& Palette,
                     bool HoleFix);
-    void Render(PreviewImage& Target, int32_t Width, int32_t Height, const TVoxelSection* Section,
-                int32_t AngleX, int32_t AngleY, int32_t AngleZ, const TPalette& Palette,
+    void render(PreviewImage& Target, int32_t Width, int32_t Height, const VoxelSection* Section,
+                int32_t AngleX, int32_t AngleY, int32_t AngleZ, const ColourTable& Palette,
                 bool HoleFix);
 };

@@ -2,7 +2,7 @@
 
 #include "BoxOutline.h"
 #include "VoxelSection.h"
-#include "VoxelView.h"
+#include "SliceView.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -37,8 +37,8 @@ void frameRect(QImage& image, int x0, int y0, int x1, int y1, QRgb colour) {
 
 } // namespace
 
-void referencePaintView(QImage& target, const TVoxelView& view, const TViewport& viewport,
-                        const TTView& outline, const ViewColours& colours, QColor buttonFace,
+void referencePaintView(QImage& target, const SliceView& view, const SliceViewport& viewport,
+                        const ViewOutline& outline, const ViewColours& colours, QColor buttonFace,
                         const QFont& font) {
     const int bw = target.width(), bh = target.height();
     const int w = view.Width, h = view.Height;
@@ -53,7 +53,7 @@ void referencePaintView(QImage& target, const TVoxelView& view, const TViewport&
     if (bh > oy + h * zoom)
         fillRect(target, 0, oy + h * zoom, bw, bh, face);
 
-    const int number = view.GetViewNum();
+    const int number = view.directionNumber();
     const bool mirror = number == 1 || number == 3 || number == 5;
     for (int i = 0; i < w; ++i) {
         const int x0 = ox + i * zoom, x1 = ox + (i + 1) * zoom;
@@ -67,7 +67,7 @@ void referencePaintView(QImage& target, const TVoxelView& view, const TViewport&
                                     static_cast<std::size_t>(j)]
                             .Value;
             bool onOutline = false;
-            for (const TOutlineCell& cell : outline.Cells) {
+            for (const OutlineCell& cell : outline.Cells) {
                 if ((mirror ? w - 1 - cell.U : cell.U) == i && h - 1 - cell.V == j)
                     onOutline = true;
             }
@@ -85,7 +85,7 @@ void referencePaintView(QImage& target, const TVoxelView& view, const TViewport&
     }
     frameRect(target, 0, 0, ox + w * zoom, oy + h * zoom, kViewFrameColour);
 
-    const QString label = DirectionName(number);
+    const QString label = directionName(number);
     QPainter painter(&target);
     painter.setFont(font);
     const QFontMetrics metrics(font);

@@ -11,10 +11,10 @@
 #include <QFont>
 #include <QImage>
 
-class TVoxelView;
-struct TViewport;
-struct TTView;
+class SliceView;
+struct SliceViewport;
+struct ViewOutline;
 
-void referencePaintView(QImage& target, const TVoxelView& view, const TViewport& viewport,
-                        const TTView& outline, const ViewColours& colours, QColor buttonFace,
+void referencePaintView(QImage& target, const SliceView& view, const SliceViewport& viewport,
+                        const ViewOutline& outline, const ViewColours& colours, QColor buttonFace,
                         const QFont& font);

@@ -2,27 +2,27 @@
 
 #include "VoxelSection.h"
 
-ReferenceViewImage referenceViewImage(const TVoxelSection& section, const TVoxelView& view) {
+ReferenceViewImage referenceViewImage(const VoxelSection& section, const SliceView& view) {
     ReferenceViewImage image;
     const int orient = view.Orient;
     const int32_t sizes[3] = {section.Tailer.XSize, section.Tailer.YSize, section.Tailer.ZSize};
     image.Depth = orient == 0 ? section.CursorX : orient == 1 ? section.CursorY : section.CursorZ;
     image.Canvas.assign(
-        static_cast<std::size_t>(view.Width) * static_cast<std::size_t>(view.Height), TViewPixel{});
+        static_cast<std::size_t>(view.Width) * static_cast<std::size_t>(view.Height), ViewPixel{});
     const bool flipColumns = orient == 0 ? view.FlipY : view.FlipX;
     const bool flipRows = orient == 2 ? view.FlipY : view.FlipZ;
     const auto read = [&](int32_t i, int32_t j, int32_t d) {
         if (orient == 0)
-            return section.GetVoxel(d, i, j);
+            return section.getVoxel(d, i, j);
         if (orient == 1)
-            return section.GetVoxel(i, d, j);
-        return section.GetVoxel(i, j, d);
+            return section.getVoxel(i, d, j);
+        return section.getVoxel(i, j, d);
     };
     for (int32_t i = 0; i < view.Width; ++i) {
         for (int32_t j = 0; j < view.Height; ++j) {
             int32_t d = image.Depth;
             bool hit = false;
-            TUnpackedVoxel voxel = read(i, j, d);
+            UnpackedCell voxel = read(i, j, d);
             for (;;) {
                 if (voxel.Used != 0) {
                     hit = true;
@@ -35,7 +35,7 @@ ReferenceViewImage referenceViewImage(const TVoxelSection& section, const TVoxel
             }
             const int32_t column = flipColumns ? view.Width - 1 - i : i;
             const int32_t row = flipRows ? view.Height - 1 - j : j;
-            TViewPixel& pixel = image.Canvas[static_cast<std::size_t>(column) *
+            ViewPixel& pixel = image.Canvas[static_cast<std::size_t>(column) *
                                                  static_cast<std::size_t>(view.Height) +
                                              static_cast<std::size_t>(row)];
             pixel.Depth = static_cast<uint8_t>(d);

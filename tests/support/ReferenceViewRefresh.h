@@ -4,18 +4,18 @@
 // GetVoxel per step, from the section's cursor in the view's direction. The
 // reference for the view refresh in tests and benchmarks.
 
-#include "VoxelView.h"
+#include "SliceView.h"
 
 #include <cstdint>
 #include <vector>
 
-class TVoxelSection;
+class VoxelSection;
 
 struct ReferenceViewImage {
     int32_t Depth = 0;              // the cursor on the view's axis
-    std::vector<TViewPixel> Canvas; // Width columns of Height cells
+    std::vector<ViewPixel> Canvas; // Width columns of Height cells
 };
 
 // The image that view (its Orient, Dir, flips, Width, Height) shows of
 // section with the section's current cells and cursor.
-ReferenceViewImage referenceViewImage(const TVoxelSection& section, const TVoxelView& view);
+ReferenceViewImage referenceViewImage(const VoxelSection& section, const SliceView& view);

@@ -6,7 +6,7 @@
 #include "ReferenceNormals.h"
 
 #include <NormalTables.h>
-#include <Voxel.h>
+#include <VxlModel.h>
 #include <VoxelSection.h>
 
 #include <gtest/gtest.h>
@@ -176,9 +176,9 @@ TEST_F(ExportCommand, computedNormalsChangeOnlyTheNormalBytes) {
             const std::vector<uint8_t> zero = readFile(file("zero.vxl"));
             const std::vector<uint8_t> computed = readFile(file("computed.vxl"));
             ASSERT_EQ(computed.size(), zero.size());
-            TVoxel expected, actual;
-            ASSERT_FALSE(expected.LoadFromBytes(zero.data(), zero.size(), "zero.vxl").DebugFailure);
-            ASSERT_FALSE(actual.LoadFromBytes(computed.data(), computed.size(), "computed.vxl")
+            VxlModel expected, actual;
+            ASSERT_FALSE(expected.loadFromBytes(zero.data(), zero.size(), "zero.vxl").DebugFailure);
+            ASSERT_FALSE(actual.loadFromBytes(computed.data(), computed.size(), "computed.vxl")
                              .DebugFailure);
             referenceComputeNormals(*expected.Sections.front(), normalTableFor(type), radius);
             EXPECT_EQ(actual.Sections.front()->Data, expected.Sections.front()->Data)

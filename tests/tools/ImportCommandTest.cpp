@@ -6,7 +6,7 @@
 #include "NormalEstimator.h"
 #include "NormalTables.h"
 #include "SectionNormals.h"
-#include "Voxel.h"
+#include "VxlModel.h"
 
 #include "CliRunner.h"
 
@@ -42,9 +42,9 @@ protected:
     CliRun run(const std::vector<std::string>& arguments) {
         return runKvadrelCli(arguments, m_scratch.path());
     }
-    static std::unique_ptr<TVoxel> load(const std::string& path) {
-        auto document = std::make_unique<TVoxel>();
-        EXPECT_TRUE(document->LoadFromFile(path).ok()) << path;
+    static std::unique_ptr<VxlModel> load(const std::string& path) {
+        auto document = std::make_unique<VxlModel>();
+        EXPECT_TRUE(document->loadFromFile(path).ok()) << path;
         return document;
     }
 
@@ -64,11 +64,11 @@ TEST_F(ImportCommand, aSectionImportsAndExportsBackToItsCellsNormalsAndRecords) 
 
     const CliRun exported = run({"export", file("tank.svxl"), file("back.vxl")});
     ASSERT_EQ(exported.status, 0) << exported.err;
-    const std::unique_ptr<TVoxel> sourceFile = load(file("tank.vxl"));
-    const std::unique_ptr<TVoxel> back = load(file("back.vxl"));
+    const std::unique_ptr<VxlModel> sourceFile = load(file("tank.vxl"));
+    const std::unique_ptr<VxlModel> back = load(file("back.vxl"));
     ASSERT_EQ(back->Sections.size(), 1u);
-    const TVoxelSection& in = *sourceFile->Sections[1];
-    const TVoxelSection& out = *back->Sections.front();
+    const VoxelSection& in = *sourceFile->Sections[1];
+    const VoxelSection& out = *back->Sections.front();
     EXPECT_EQ(out.Data, in.Data);
     EXPECT_EQ(std::memcmp(&out.Header, &in.Header, sizeof in.Header.Name), 0);
     EXPECT_EQ(std::memcmp(&out.Tailer.Scale, &in.Tailer.Scale, 4 * (1 + 12 + 3 + 3)), 0);
@@ -110,8 +110,8 @@ TEST_F(ImportCommand, refusalsReportOneLineAndWriteNothing) {
 // normals; a file whose normals differ gives another picture.
 TEST_F(ImportCommand, renderLightsAVxlSectionByItsOwnNormals) {
     CellGrid grid = lumpy(14, 12, 10, 4);
-    TVoxelSection section;
-    section.Resize(grid.sizeX, grid.sizeY, grid.sizeZ);
+    VoxelSection section;
+    section.resizeGrid(grid.sizeX, grid.sizeY, grid.sizeZ);
     section.Data = grid.cells;
     section.cellsChanged();
     const std::vector<uint8_t> computed =

@@ -1,4 +1,4 @@
-#include "Voxel.h"
+#include "VxlModel.h"
 #include "VxlOutput.h"
 #include "VxlTestFile.h"
 
@@ -149,26 +149,26 @@ TEST_F(KvadrelCli, dumpMatchesIndependentDecode) {
     std::mt19937 random(20240611);
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE(round);
-        TVoxel voxel;
+        VxlModel voxel;
         const auto bytes = templateVxl();
-        ASSERT_TRUE(voxel.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl"));
+        ASSERT_TRUE(voxel.loadFromBytes(bytes.data(), bytes.size(), "template.vxl"));
         ASSERT_TRUE(voxel.Loaded);
-        TVoxelSection& section = *voxel.Sections[0];
+        VoxelSection& section = *voxel.Sections[0];
         const int sx = 1 + static_cast<int>(random() % 12);
         const int sy = 1 + static_cast<int>(random() % 12);
         const int sz = 1 + static_cast<int>(random() % 40);
-        section.Resize(sx, sy, sz);
-        section.Clear();
+        section.resizeGrid(sx, sy, sz);
+        section.clearCells();
         section.Tailer.NormalsType = round % 2 == 0 ? 2 : 4;
-        section.SetVoxel(sx - 1, sy - 1, sz - 1, {1, 2, 0, 1});
+        section.setVoxel(sx - 1, sy - 1, sz - 1, {1, 2, 0, 1});
         for (int k = 0; k < sx * sy * sz / 3; ++k) {
-            section.SetVoxel(static_cast<int>(random() % sx), static_cast<int>(random() % sy),
+            section.setVoxel(static_cast<int>(random() % sx), static_cast<int>(random() % sy),
                              static_cast<int>(random() % sz),
                              {static_cast<uint8_t>(random()), static_cast<uint8_t>(random()),
                               static_cast<uint8_t>(random()), static_cast<uint8_t>(random() % 2)});
         }
         MemoryOutput out;
-        const VxlResult saved = voxel.SaveToFile("random.vxl", out);
+        const VxlResult saved = voxel.saveToFile("random.vxl", out);
         ASSERT_EQ(saved.ErrorCode, 0);
         const fs::path path = file("random.vxl");
         writeFile(path, out.bytes());

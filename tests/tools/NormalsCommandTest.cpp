@@ -39,8 +39,8 @@ void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
 // The normals the plain computation gives the grid's used cells.
 std::vector<uint8_t> expectedNormals(const CellGrid& grid, const std::vector<NormalByte>& cells,
                                      uint8_t normalsType, int radius) {
-    TVoxelSection section;
-    section.Resize(grid.sizeX, grid.sizeY, grid.sizeZ);
+    VoxelSection section;
+    section.resizeGrid(grid.sizeX, grid.sizeY, grid.sizeZ);
     section.Data = grid.cells;
     section.cellsChanged();
     referenceComputeNormals(section, normalTableFor(normalsType), radius);

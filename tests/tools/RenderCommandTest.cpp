@@ -8,7 +8,7 @@
 #include "ProjectExport.h"
 #include "ReferenceAllSections.h"
 #include "ReferenceRenderer.h"
-#include "Voxel3DView.h"
+#include "PointSplatRenderer.h"
 #include "VoxelSection.h"
 
 #include "CliRunner.h"
@@ -61,32 +61,32 @@ std::vector<uint8_t> projectFile(const std::vector<Box>& boxes, int x, int y, in
 }
 
 // The section the editor builds: the boxes in order, a later box deciding.
-void buildSection(TVoxelSection& section, const std::vector<Box>& boxes, int x, int y, int z) {
-    section.Resize(x, y, z);
-    section.Clear();
+void buildSection(VoxelSection& section, const std::vector<Box>& boxes, int x, int y, int z) {
+    section.resizeGrid(x, y, z);
+    section.clearCells();
     for (const Box& b : boxes)
         for (int i = std::min(b.x1, b.x2); i <= std::max(b.x1, b.x2); ++i)
             for (int j = std::min(b.y1, b.y2); j <= std::max(b.y1, b.y2); ++j)
                 for (int k = std::min(b.z1, b.z2); k <= std::max(b.z1, b.z2); ++k)
-                    section.SetVoxel(i, j, k, TUnpackedVoxel{b.colour, 0, 0, b.draw});
+                    section.setVoxel(i, j, k, UnpackedCell{b.colour, 0, 0, b.draw});
 }
 
 // A palette file: key, 202 bytes not read, 550 entries.
-std::vector<uint8_t> paletteFile(const TPalette& palette) {
+std::vector<uint8_t> paletteFile(const ColourTable& palette) {
     std::vector<uint8_t> bytes(1 + 50 + 202, 0);
     const std::string key = "MORKA PALETTE v1.0";
     bytes[0] = static_cast<uint8_t>(key.size());
     std::copy(key.begin(), key.end(), bytes.begin() + 1);
-    for (const TRGB& colour : palette)
+    for (const Rgb& colour : palette)
         bytes.insert(bytes.end(), {colour.R, colour.G, colour.B});
     return bytes;
 }
 
-TPalette testPalette() {
-    TPalette palette{};
+ColourTable testPalette() {
+    ColourTable palette{};
     for (std::size_t i = 0; i < palette.size(); ++i)
-        palette[i] = TRGB{uint8_t(i * 5 + 3), uint8_t(200 - i), uint8_t(i * 11)};
-    palette[kBackgroundEntry] = TRGB{12, 34, 56};
+        palette[i] = Rgb{uint8_t(i * 5 + 3), uint8_t(200 - i), uint8_t(i * 11)};
+    palette[kBackgroundEntry] = Rgb{12, 34, 56};
     return palette;
 }
 
@@ -106,13 +106,13 @@ protected:
     }
 
     // The reference renderer's picture of the section.
-    PreviewImage expected(const TVoxelSection& section, int width, int height, int ax, int ay,
+    PreviewImage expected(const VoxelSection& section, int width, int height, int ax, int ay,
                           int az, int magnification, bool holeFix) const {
-        ReferenceVoxel3DView reference;
+        ReferencePointSplatRenderer reference;
         reference.Magnification = magnification;
         PreviewImage image;
-        reference.BuildPoints(section);
-        reference.Render(image, width, height, &section, ax, ay, az, m_palette, holeFix);
+        reference.buildPoints(section);
+        reference.render(image, width, height, &section, ax, ay, az, m_palette, holeFix);
         return image;
     }
 
@@ -135,7 +135,7 @@ protected:
     ScratchFolder m_scratch{"kvadrel-render-"};
     const fs::path& m_dir = m_scratch.path();
     std::string m_err;
-    TPalette m_palette = testPalette();
+    ColourTable m_palette = testPalette();
 };
 
 } // namespace
@@ -145,7 +145,7 @@ TEST_F(RenderCommand, defaultsShowTheFrontViewAtTwoTimes) {
         {0, 0, 0, 5, 3, 2, 20, 1}, {2, 1, 1, 3, 2, 2, 0, 0}, {4, 0, 2, 4, 3, 6, 99, 1}};
     writeFile(file("a.svxl"), projectFile(boxes, 8, 6, 7));
     ASSERT_EQ(run({"--palette", file("colours.vpal"), file("a.svxl"), file("a.png")}), 0) << m_err;
-    TVoxelSection section;
+    VoxelSection section;
     buildSection(section, boxes, 8, 6, 7);
     EXPECT_TRUE(samePicture(file("a.png"), expected(section, 400, 400, 180, 90, 0, 2, true)));
 }
@@ -176,7 +176,7 @@ TEST_F(RenderCommand, matchesTheReferenceRendererOnRandomProjects) {
             arguments.push_back("--no-holefix");
         arguments.insert(arguments.end(), {file("r.svxl"), file("r.png")});
         ASSERT_EQ(run(arguments), 0) << m_err;
-        TVoxelSection section;
+        VoxelSection section;
         buildSection(section, boxes, sx, sy, sz);
         EXPECT_TRUE(samePicture(file("r.png"), expected(section, w, h, ax, ay, az, m, holeFix)))
             << "round " << round;
@@ -218,7 +218,7 @@ TEST_F(RenderCommand, failuresReportOneLineAndWriteNothing) {
 TEST_F(RenderCommand, lightingAndGamePaletteChangeTheColours) {
     const std::vector<Box> boxes = {{1, 1, 1, 6, 4, 5, 20, 1}, {3, 0, 0, 3, 5, 6, 99, 1}};
     writeFile(file("b.svxl"), projectFile(boxes, 8, 6, 7));
-    TVoxelSection section;
+    VoxelSection section;
     buildSection(section, boxes, 8, 6, 7);
     for (const auto& [name, lighting] : {std::pair{"ts", PreviewLighting::TiberianSun},
                                          std::pair{"ra2", PreviewLighting::RedAlert2}}) {
@@ -226,12 +226,12 @@ TEST_F(RenderCommand, lightingAndGamePaletteChangeTheColours) {
                        file("b.svxl"), file("lit.png")}),
                   0)
             << m_err;
-        TVoxel3DView view;
+        PointSplatRenderer view;
         view.Lighting = lighting;
         view.Magnification = 2;
-        view.BuildPoints(section);
+        view.buildPoints(section);
         PreviewImage lit;
-        view.Render(lit, 90, 80, &section, 180, 90, 0, m_palette, true);
+        view.render(lit, 90, 80, &section, 180, 90, 0, m_palette, true);
         EXPECT_TRUE(samePicture(file("lit.png"), lit)) << name;
         EXPECT_FALSE(samePicture(file("lit.png"), expected(section, 90, 80, 180, 90, 0, 2, true)));
     }
@@ -244,10 +244,10 @@ TEST_F(RenderCommand, lightingAndGamePaletteChangeTheColours) {
                    file("b.svxl"), file("pal.png")}),
               0)
         << m_err;
-    const TPalette ours = m_palette;
+    const ColourTable ours = m_palette;
     for (int n = 0; n < 256; ++n) {
         const auto widen = [](int v) { return uint8_t((v << 2) | (v >> 4)); };
-        m_palette[std::size_t(n)] = TRGB{widen(63 - n % 64), widen(n % 64), widen(17)};
+        m_palette[std::size_t(n)] = Rgb{widen(63 - n % 64), widen(n % 64), widen(17)};
     }
     EXPECT_TRUE(samePicture(file("pal.png"), expected(section, 90, 80, 180, 90, 0, 2, true)));
     m_palette = ours;
@@ -268,7 +268,7 @@ TEST_F(RenderCommand, remapPaintsTheRemapRangeInTheHouseColour) {
     const std::vector<Box> boxes = {
         {0, 0, 4, 5, 5, 5, 16, 1}, {0, 0, 2, 5, 5, 3, 31, 1}, {0, 0, 0, 5, 5, 1, 40, 1}};
     writeFile(file("h.svxl"), projectFile(boxes, 6, 6, 6));
-    TVoxelSection section;
+    VoxelSection section;
     buildSection(section, boxes, 6, 6, 6);
     const std::vector<std::string> common = {"--palette", file("colours.vpal"), "--size", "70x60"};
     const auto render = [&](std::vector<std::string> extra, const std::string& out) {
@@ -282,19 +282,19 @@ TEST_F(RenderCommand, remapPaintsTheRemapRangeInTheHouseColour) {
     EXPECT_TRUE(samePicture(file("off.png"), expected(section, 70, 60, 180, 90, 0, 2, true)));
 
     ASSERT_EQ(render({"--remap", "teal"}, "teal.png"), 0) << m_err;
-    const TPalette ours = m_palette;
+    const ColourTable ours = m_palette;
     // Teal (24, 196, 184): shade 0 as it is, shade 15 a quarter (rounded half up).
-    m_palette[16] = TRGB{24, 196, 184};
-    m_palette[31] = TRGB{6, 49, 46};
+    m_palette[16] = Rgb{24, 196, 184};
+    m_palette[31] = Rgb{6, 49, 46};
     EXPECT_TRUE(samePicture(file("teal.png"), expected(section, 70, 60, 180, 90, 0, 2, true)));
     // With lighting, the remapped entries are shaded like any other.
     ASSERT_EQ(render({"--remap", "teal", "--lighting", "ra2"}, "lit.png"), 0) << m_err;
-    TVoxel3DView view;
+    PointSplatRenderer view;
     view.Lighting = PreviewLighting::RedAlert2;
     view.Magnification = 2;
-    view.BuildPoints(section);
+    view.buildPoints(section);
     PreviewImage lit;
-    view.Render(lit, 70, 60, &section, 180, 90, 0, m_palette, true);
+    view.render(lit, 70, 60, &section, 180, 90, 0, m_palette, true);
     EXPECT_TRUE(samePicture(file("lit.png"), lit));
     m_palette = ours;
 

@@ -6,7 +6,7 @@
 #include "CliRunner.h"
 
 #include "TemplateVxl.h"
-#include "Voxel.h"
+#include "VxlModel.h"
 #include "VxlOutput.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +21,11 @@ namespace {
 // writer; a name of 16 bytes has no terminator.
 std::vector<uint8_t> namedSections(const std::vector<std::string>& names) {
     const auto bytes = templateVxl();
-    TVoxel voxel;
-    EXPECT_TRUE(voxel.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl"));
+    VxlModel voxel;
+    EXPECT_TRUE(voxel.loadFromBytes(bytes.data(), bytes.size(), "template.vxl"));
     for (std::size_t n = 1; n < names.size(); ++n) {
-        TVoxel copy;
-        EXPECT_TRUE(copy.LoadFromBytes(bytes.data(), bytes.size(), "template.vxl"));
+        VxlModel copy;
+        EXPECT_TRUE(copy.loadFromBytes(bytes.data(), bytes.size(), "template.vxl"));
         voxel.Sections.push_back(std::move(copy.Sections.front()));
     }
     for (std::size_t n = 0; n < names.size(); ++n) {
@@ -35,7 +35,7 @@ std::vector<uint8_t> namedSections(const std::vector<std::string>& names) {
     }
     voxel.Header.NumSections = voxel.Header.NumTailers = static_cast<int32_t>(names.size());
     MemoryOutput out;
-    EXPECT_EQ(voxel.SaveToFile("names.vxl", out).ErrorCode, 0);
+    EXPECT_EQ(voxel.saveToFile("names.vxl", out).ErrorCode, 0);
     return out.bytes();
 }
 

@@ -35,10 +35,10 @@ protected:
                           false);
         QApplication::sendEvent(box, &event);
     }
-    // The middle of cell (X, Y) in View3 (along Z), as its viewport stands:
+    // The middle of cell (X, Y) in SliceAlongZ (along Z), as its viewport stands:
     // after New it shows X from the right and Y from the bottom.
     QPoint cellInView3(int x, int y) {
-        const TViewport& v = core().viewport(2);
+        const SliceViewport& v = core().viewport(2);
         return QPoint(v.OffsetX + (39 - x) * v.Zoom + v.Zoom / 2,
                       v.OffsetY + (29 - y) * v.Zoom + v.Zoom / 2);
     }
@@ -50,9 +50,9 @@ TEST_F(CellPanel, namesTheCellUnderThePointerAtEveryZoomAndScroll) {
     move(2, cellInView3(5, 5));
     EXPECT_EQ(panel(), "Cell 5, 5, 19: empty");
 
-    // A cube of colour 170 at X 5, Y 5, Z 0..12, drawn in View2 (along Y).
+    // A cube of colour 170 at X 5, Y 5, Z 0..12, drawn in SliceAlongY (along Y).
     core().setActiveColour(170);
-    const TViewport& side = core().viewport(1);
+    const SliceViewport& side = core().viewport(1);
     const auto inView2 = [&](int x, int z) {
         return QPoint(side.OffsetX + (39 - x) * side.Zoom + 1,
                       side.OffsetY + (19 - z) * side.Zoom + 1);
@@ -62,9 +62,9 @@ TEST_F(CellPanel, namesTheCellUnderThePointerAtEveryZoomAndScroll) {
     sendMouse(view2, QEvent::MouseMove, inView2(5, 12), Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(panel(), "Cell 5, 29, 12: empty") << "the drag names the cell under the pointer";
     sendMouse(view2, QEvent::MouseButtonRelease, inView2(5, 12), Qt::LeftButton, Qt::NoButton);
-    findPart<QAction>(*window, "CreateCube2")->trigger();
+    findPart<QAction>(*window, "edit.createCube")->trigger();
     ASSERT_EQ(core().cubes().Cubes.size(), 1u);
-    const TCube& cube = core().cubes().Cubes[0];
+    const Cube& cube = core().cubes().Cubes[0];
     ASSERT_EQ(cube.X1, 5);
     ASSERT_EQ(cube.Z2, 12);
 
@@ -83,7 +83,7 @@ TEST_F(CellPanel, namesTheCellUnderThePointerAtEveryZoomAndScroll) {
 }
 
 TEST_F(CellPanel, emptyOffTheGridAndOutsideTheView) {
-    // Zoom 4: the grid covers 160 x 120 pixels of View3.
+    // Zoom 4: the grid covers 160 x 120 pixels of SliceAlongZ.
     move(2, QPoint(100, 100));
     EXPECT_FALSE(panel().isEmpty());
     move(2, QPoint(161, 100));

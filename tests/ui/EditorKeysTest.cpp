@@ -3,7 +3,7 @@
 // the views zoom, scroll and step through slices, and the Edit menu's cube
 // items answer their keys.
 
-#include "FrmMainS3D.h"
+#include "MainWindow.h"
 #include "WindowParts.h"
 
 #include "CubeSwatches.h"
@@ -37,10 +37,10 @@ void sendWheel(QWidget* target, QPoint at, int delta, Qt::KeyboardModifiers modi
 class EditorKeys : public ::testing::Test {
 protected:
     ScriptedDialogs dialogs;
-    std::unique_ptr<TFrmMainS3D> window;
+    std::unique_ptr<MainWindow> window;
 
     void SetUp() override {
-        window = std::make_unique<TFrmMainS3D>(&dialogs);
+        window = std::make_unique<MainWindow>(&dialogs);
         window->resize(900, 640);
         window->show();
         window->activateWindow();
@@ -50,13 +50,13 @@ protected:
 
     bool active = false;
     EditorCore& core() { return window->core(); }
-    QSpinBox* stepBox() { return findPart<QSpinBox>(*window, "spin3Djmp"); }
+    QSpinBox* stepBox() { return findPart<QSpinBox>(*window, "RotationStepBox"); }
     QLineEdit* stepEdit() { return stepBox()->findChild<QLineEdit*>(); }
     PaintBox* view(int index) { return window->sliceView(index); }
 
     // The pixel of the middle of image cell (column, row) as view index v is now shown.
     QPoint cellPixel(int v, int column, int row) {
-        const TViewport& viewport = core().viewport(v);
+        const SliceViewport& viewport = core().viewport(v);
         return {viewport.OffsetX + column * viewport.Zoom + viewport.Zoom / 2,
                 viewport.OffsetY + row * viewport.Zoom + viewport.Zoom / 2};
     }
@@ -70,7 +70,7 @@ protected:
     void newVoxel(int x = 10, int y = 10, int z = 10) {
         const bool changed = x != 10 || y != 10 || z != 10;
         dialogs.newVoxelAnswers.push_back({changed, x, y, z});
-        findPart<QAction>(*window, "Open1")->trigger();
+        findPart<QAction>(*window, "file.new")->trigger();
     }
     void hover(int v, QPoint at) {
         QEvent enter(QEvent::Enter);
@@ -89,7 +89,7 @@ TEST_F(EditorKeys, undoAndRedoReachTheCubeListAfterTypingInTheStepBox) {
         GTEST_SKIP() << "the platform does not activate windows";
     newVoxel();
     drag(2, {1, 1}, {4, 4});
-    findPart<QAction>(*window, "CreateCube2")->trigger();
+    findPart<QAction>(*window, "edit.createCube")->trigger();
     ASSERT_EQ(core().cubes().Cubes.size(), 1u);
     EXPECT_FALSE(stepBox()->hasFocus()); // nothing takes the focus on its own
 
@@ -135,7 +135,7 @@ TEST_F(EditorKeys, ctrlWheelZoomsAboutThePointerAndTheWheelScrolls) {
     newVoxel(40, 30, 20);
     // View 2 (along Z): 40 x 30 cells. Cube at columns 5..9, rows 3..6.
     drag(2, {5, 3}, {9, 6});
-    findPart<QAction>(*window, "CreateCube2")->trigger();
+    findPart<QAction>(*window, "edit.createCube")->trigger();
     const QRgb cube = paletteRgb(16);
     const QRgb empty = paletteRgb(256);
     ASSERT_EQ(shown(2, cellPixel(2, 7, 4)), cube);
@@ -154,13 +154,13 @@ TEST_F(EditorKeys, ctrlWheelZoomsAboutThePointerAndTheWheelScrolls) {
     EXPECT_EQ(core().viewport(2).Zoom, 16);
     sendWheel(view(2), pointer, -120, Qt::NoModifier); // down: the image moves up
     EXPECT_EQ(shown(2, cellPixel(2, 7, 4)), cube);
-    const TViewport before = core().viewport(2);
+    const SliceViewport before = core().viewport(2);
     sendWheel(view(2), pointer, -120, Qt::ShiftModifier);
     EXPECT_EQ(core().viewport(2).OffsetX, before.OffsetX - 40);
     EXPECT_EQ(core().viewport(2).OffsetY, before.OffsetY);
 
     // A middle-button drag moves the image with the pointer.
-    const TViewport start = core().viewport(2);
+    const SliceViewport start = core().viewport(2);
     sendMouse(view(2), QEvent::MouseButtonPress, {100, 100}, Qt::MiddleButton, Qt::MiddleButton);
     sendMouse(view(2), QEvent::MouseMove, {120, 90}, Qt::NoButton, Qt::MiddleButton);
     sendMouse(view(2), QEvent::MouseButtonRelease, {120, 90}, Qt::MiddleButton, Qt::NoButton);
@@ -170,7 +170,7 @@ TEST_F(EditorKeys, ctrlWheelZoomsAboutThePointerAndTheWheelScrolls) {
 
     // F over the view fits the grid into it; New puts it back at zoom 4.
     hover(2, {5, 5});
-    findPart<QAction>(*window, "Fit1")->trigger();
+    findPart<QAction>(*window, "views.preview.fit")->trigger();
     const int fit = std::min(view(2)->width() / 40, view(2)->height() / 30);
     EXPECT_EQ(core().viewport(2).Zoom, std::clamp(fit, 1, 16));
     EXPECT_EQ(core().viewport(2).OffsetX, 0);
@@ -185,13 +185,13 @@ TEST_F(EditorKeys, pageKeysOverAViewStepThroughSlicesAndHomeGoesBack) {
     newVoxel();
     // A blue cube hidden inside a red one.
     drag(2, {0, 0}, {9, 9});
-    findPart<QAction>(*window, "CreateCube2")->trigger();
+    findPart<QAction>(*window, "edit.createCube")->trigger();
     const int panelWidth = findPart<PaintBox>(*window, "cnvPalette")->width();
     const int panelHeight = findPart<PaintBox>(*window, "cnvPalette")->height();
     sendMouse(findPart<PaintBox>(*window, "cnvPalette"), QEvent::MouseButtonRelease,
               {3 * panelWidth / 16, panelHeight / 64}, Qt::LeftButton, Qt::NoButton); // entry 32
     drag(2, {4, 4}, {5, 5});
-    findPart<QAction>(*window, "CreateCube2")->trigger();
+    findPart<QAction>(*window, "edit.createCube")->trigger();
     ASSERT_EQ(core().cubes().Cubes.size(), 2u);
     // Cube 2 spans every Z but only X 4..5: view 0, looking along X from
     // X 9, sees cube 1 in front of it (image column 9 - Y).
@@ -233,18 +233,18 @@ TEST_F(EditorKeys, enterEscapeAndDeleteWorkTheBoxAndTheCubes) {
     ASSERT_TRUE(core().box().defined());
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_FALSE(core().box().defined());
-    EXPECT_FALSE(findPart<QAction>(*window, "CreateCube2")->isEnabled());
+    EXPECT_FALSE(findPart<QAction>(*window, "edit.createCube")->isEnabled());
     drag(1, {1, 1}, {3, 3});
-    EXPECT_TRUE(findPart<QAction>(*window, "CreateCube2")->isEnabled());
+    EXPECT_TRUE(findPart<QAction>(*window, "edit.createCube")->isEnabled());
     QTest::keyClick(window.get(), Qt::Key_Return);
     ASSERT_EQ(core().cubes().Cubes.size(), 1u);
 
-    findPart<QToolButton>(*window, "SpeedButton3")->click();
-    EXPECT_TRUE(findPart<QAction>(*window, "EditCube2")->isEnabled());
-    EXPECT_TRUE(findPart<QAction>(*window, "DuplicateCube1")->isEnabled());
+    findPart<QToolButton>(*window, "tools.editMode")->click();
+    EXPECT_TRUE(findPart<QAction>(*window, "edit.editCube")->isEnabled());
+    EXPECT_TRUE(findPart<QAction>(*window, "edit.duplicateCube")->isEnabled());
     QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+D")));
     EXPECT_EQ(core().cubes().Cubes.size(), 2u);
-    QComboBox* list = findPart<QComboBox>(*window, "ComboBox1");
+    QComboBox* list = findPart<QComboBox>(*window, "CubeListBox");
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->itemText(1), "Cube 2");
     EXPECT_FALSE(list->itemIcon(1).isNull());
@@ -261,10 +261,10 @@ TEST_F(EditorKeys, escapeThatClosesTheCubeListsDropDownDoesNothingElse) {
     drag(1, {1, 1}, {3, 3});
     QTest::keyClick(window.get(), Qt::Key_Return);
     ASSERT_EQ(core().project().cubeCount(), 1);
-    findPart<QToolButton>(*window, "SpeedButton3")->click();
+    findPart<QToolButton>(*window, "tools.editMode")->click();
     ASSERT_EQ(core().mode(), EditorMode::Edit);
-    QComboBox* list = findPart<QComboBox>(*window, "ComboBox1");
-    QMenu* editMenu = findPart<QMenu>(*window, "Edit1");
+    QComboBox* list = findPart<QComboBox>(*window, "CubeListBox");
+    QMenu* editMenu = findPart<QMenu>(*window, "menu.edit");
     // The cube list's drop-down, then a menu: each takes the key, as the
     // application routes it, and closes.
     const std::function<void()> opens[] = {

@@ -6,14 +6,14 @@
 // views and on the palette, menu actions, the real dialogs. Each picture is
 // checked against the state it is meant to show before it is saved.
 
-#include "FrmMainS3D.h"
+#include "MainWindow.h"
 #include "WindowParts.h"
 
-#include "FrmNew.h"
+#include "NewModelDialog.h"
 #include "PaintBox.h"
 #include "QtEditorDialogs.h"
 
-#include <VoxelView.h>
+#include <SliceView.h>
 
 #include <QAction>
 #include <QComboBox>
@@ -41,7 +41,7 @@ constexpr int kGrid = 40;
 
 class GuideShots {
 public:
-    GuideShots(TFrmMainS3D& window, QString folder)
+    GuideShots(MainWindow& window, QString folder)
         : m_window(window), m_folder(std::move(folder)) {}
 
     // The window and whatever pops up over it, as the screen shows them.
@@ -64,7 +64,7 @@ public:
     // Pixel of in-plane cell (U, V) in slice view index view: columns are
     // mirrored, rows show V upwards (the state after every load).
     QPoint cellPoint(int view, int u, int v) {
-        const TVoxelView& image = *m_window.core().currentSection().Views[view];
+        const SliceView& image = *m_window.core().currentSection().Views[view];
         return {(image.Width - 1 - u) * kZoom + kZoom / 2,
                 (image.Height - 1 - v) * kZoom + kZoom / 2};
     }
@@ -91,15 +91,15 @@ public:
         const int y = ((index % 32) * 2 + 1) * panel->height() / 64;
         mouse(panel, QEvent::MouseButtonRelease, QPoint(x, y), Qt::LeftButton, Qt::NoButton);
     }
-    // A cube over X x1..x2, Y y1..y2, Z z1..z2: the box drawn in View3
-    // (X and Y), its top and bottom handles dragged in View1 (Y and Z).
+    // A cube over X x1..x2, Y y1..y2, Z z1..z2: the box drawn in SliceAlongZ
+    // (X and Y), its top and bottom handles dragged in SliceAlongX (Y and Z).
     void cube(int colour, int x1, int y1, int z1, int x2, int y2, int z2) {
         pickColour(colour);
         drag(2, {x1, y1}, {x2, y2});
         const int midY = (y1 + y2) / 2;
         drag(0, {midY, kGrid - 1}, {midY, z2});
         drag(0, {midY, 0}, {midY, z1});
-        findPart<QAction>(m_window, "CreateCube1")->trigger();
+        findPart<QAction>(m_window, "sliceView.createCube")->trigger();
     }
     // Runs action while a timer answers the modal dialog it opens.
     void withModal(const std::function<void()>& action,
@@ -118,7 +118,7 @@ public:
     }
 
 private:
-    TFrmMainS3D& m_window;
+    MainWindow& m_window;
     QString m_folder;
 };
 
@@ -130,7 +130,7 @@ TEST(GuideScreenshots, takeThePicturesOfTheUserGuide) {
     QDir().mkpath(folder);
     QTemporaryDir files;
 
-    TFrmMainS3D window;
+    MainWindow window;
     window.setGeometry(0, 0, 1000, 700);
     window.show();
     window.activateWindow();
@@ -140,9 +140,9 @@ TEST(GuideScreenshots, takeThePicturesOfTheUserGuide) {
 
     // 1. Start: nothing loaded, then File > New with its dialog.
     shots.shoot("start.png");
-    shots.withModal([&] { findPart<QAction>(window, "Open1")->trigger(); },
+    shots.withModal([&] { findPart<QAction>(window, "file.new")->trigger(); },
                     [&](QWidget* modal) {
-                        auto* dialog = qobject_cast<TFrmNew*>(modal);
+                        auto* dialog = qobject_cast<NewModelDialog*>(modal);
                         ASSERT_NE(dialog, nullptr);
                         for (QLineEdit* edit : {dialog->txtNewX, dialog->txtNewY, dialog->txtNewZ})
                             edit->setText(QString::number(kGrid));
@@ -160,11 +160,11 @@ TEST(GuideScreenshots, takeThePicturesOfTheUserGuide) {
     ASSERT_TRUE(core.box().defined());
     shots.shoot("box-drawn.png");
     const QPoint menuAt =
-        findPart<PaintBox>(window, "View3")->mapToGlobal(shots.cellPoint(2, 20, 8));
-    findPart<QMenu>(window, "PopupMenu1")->popup(menuAt);
+        findPart<PaintBox>(window, "SliceAlongZ")->mapToGlobal(shots.cellPoint(2, 20, 8));
+    findPart<QMenu>(window, "popup.sliceView")->popup(menuAt);
     shots.shoot("create-cube-menu.png");
-    findPart<QMenu>(window, "PopupMenu1")->hide();
-    findPart<QAction>(window, "CreateCube1")->trigger();
+    findPart<QMenu>(window, "popup.sliceView")->hide();
+    findPart<QAction>(window, "sliceView.createCube")->trigger();
     ASSERT_EQ(core.cubes().Cubes.size(), 1u);
     shots.shoot("cube-created.png");
 
@@ -175,10 +175,10 @@ TEST(GuideScreenshots, takeThePicturesOfTheUserGuide) {
     ASSERT_EQ(core.box().box().MaxZ, 5);
     shots.drag(0, {30, 5}, {30, 20}, false); // the top edge, held
     shots.shoot("handle-drag.png");
-    shots.mouse(findPart<PaintBox>(window, "View1"), QEvent::MouseButtonRelease,
+    shots.mouse(findPart<PaintBox>(window, "SliceAlongX"), QEvent::MouseButtonRelease,
                 shots.cellPoint(0, 30, 5), Qt::LeftButton, Qt::NoButton);
     ASSERT_EQ(core.box().box().MaxZ, 5);
-    findPart<QAction>(window, "CreateCube1")->trigger();
+    findPart<QAction>(window, "sliceView.createCube")->trigger();
     // The first track kept the whole height: Edit Mode lowers it below.
     ASSERT_EQ(core.cubes().Cubes.size(), 2u);
 
@@ -190,52 +190,52 @@ TEST(GuideScreenshots, takeThePicturesOfTheUserGuide) {
 
     // 5. Edit Mode: the first cube (the first track, full height) selected,
     //    its top edge pulled down, "Edit Cube" from the pop-up menu.
-    findPart<QToolButton>(window, "SpeedButton3")->click();
-    ASSERT_TRUE(findPart<QComboBox>(window, "ComboBox1")->isVisible());
+    findPart<QToolButton>(window, "tools.editMode")->click();
+    ASSERT_TRUE(findPart<QComboBox>(window, "CubeListBox")->isVisible());
     ASSERT_EQ(core.selectedCube(), 0);
     ASSERT_EQ(core.box().box().MaxZ, kGrid - 1);
     shots.drag(0, {8, kGrid - 1}, {8, 5});
     ASSERT_EQ(core.box().box().MaxZ, 5);
-    findPart<QMenu>(window, "PopupMenu1")
-        ->popup(findPart<PaintBox>(window, "View1")->mapToGlobal(shots.cellPoint(0, 20, 8)));
+    findPart<QMenu>(window, "popup.sliceView")
+        ->popup(findPart<PaintBox>(window, "SliceAlongX")->mapToGlobal(shots.cellPoint(0, 20, 8)));
     shots.shoot("edit-mode.png");
-    findPart<QMenu>(window, "PopupMenu1")->hide();
-    findPart<QAction>(window, "EditCube1")->trigger();
+    findPart<QMenu>(window, "popup.sliceView")->hide();
+    findPart<QAction>(window, "sliceView.editCube")->trigger();
     ASSERT_EQ(core.cubes().Cubes[0].Z2, 5);
-    findPart<QToolButton>(window, "SpeedButton2")->click();
+    findPart<QToolButton>(window, "tools.cubeMode")->click();
 
     // 6. Undo and redo in the Edit menu.
-    window.menuBar()->setActiveAction(findPart<QMenu>(window, "Edit1")->menuAction());
+    window.menuBar()->setActiveAction(findPart<QMenu>(window, "menu.edit")->menuAction());
     shots.shoot("edit-menu.png");
-    findPart<QMenu>(window, "Edit1")->hide();
+    findPart<QMenu>(window, "menu.edit")->hide();
     window.menuBar()->setActiveAction(nullptr);
 
     // 7. The preview: its presets in the pop-up menu, the magnifying buttons.
-    findPart<QAction>(window, "Cameo1")->trigger();
-    findPart<QToolButton>(window, "SpeedButton14")->click();
+    findPart<QAction>(window, "preview.cameo")->trigger();
+    findPart<QToolButton>(window, "preview.magnifier")->click();
     ASSERT_TRUE(core.preview().magnifierPanelShown());
     shots.shoot("preview-controls.png");
-    findPart<QToolButton>(window, "SpeedButton17")->click(); // 4x
+    findPart<QToolButton>(window, "preview.magnifyFourfold")->click(); // 4x
     ASSERT_FALSE(core.preview().magnifierPanelShown());
-    findPart<QMenu>(window, "popup3dview")
-        ->popup(findPart<PaintBox>(window, "View0")->mapToGlobal(QPoint(300, 150)));
+    findPart<QMenu>(window, "popup.preview")
+        ->popup(findPart<PaintBox>(window, "PreviewBox")->mapToGlobal(QPoint(300, 150)));
     shots.settle();
     QMenu* viewMenu =
-        findPart<QMenu>(window, "popup3dview")->findChild<QMenu*>(QStringLiteral("MenuItem1"));
+        findPart<QMenu>(window, "popup.preview")->findChild<QMenu*>(QStringLiteral("popup.preview.view"));
     ASSERT_NE(viewMenu, nullptr);
-    findPart<QMenu>(window, "popup3dview")->setActiveAction(viewMenu->menuAction());
+    findPart<QMenu>(window, "popup.preview")->setActiveAction(viewMenu->menuAction());
     viewMenu->popup(
-        findPart<QMenu>(window, "popup3dview")->geometry().topRight() +
+        findPart<QMenu>(window, "popup.preview")->geometry().topRight() +
         QPoint(0,
-               findPart<QMenu>(window, "popup3dview")->actionGeometry(viewMenu->menuAction()).y()));
+               findPart<QMenu>(window, "popup.preview")->actionGeometry(viewMenu->menuAction()).y()));
     shots.shoot("preview-menu.png");
     viewMenu->hide();
-    findPart<QMenu>(window, "popup3dview")->hide();
+    findPart<QMenu>(window, "popup.preview")->hide();
 
     // 8. Save As with its dialog.
     const QString project = QDir(files.path()).filePath(QStringLiteral("tank"));
     shots.withModal(
-        [&] { findPart<QAction>(window, "SaveAs1")->trigger(); },
+        [&] { findPart<QAction>(window, "file.saveAs")->trigger(); },
         [&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
@@ -247,24 +247,24 @@ TEST(GuideScreenshots, takeThePicturesOfTheUserGuide) {
     ASSERT_EQ(core.fileName(), (project + QStringLiteral(".svxl")).toStdString());
 
     // 9. File > Export: the two games and the motion file.
-    window.menuBar()->setActiveAction(findPart<QMenu>(window, "File1")->menuAction());
+    window.menuBar()->setActiveAction(findPart<QMenu>(window, "menu.file")->menuAction());
     shots.settle();
-    findPart<QMenu>(window, "File1")
-        ->setActiveAction(findPart<QMenu>(window, "Export1")->menuAction());
-    findPart<QMenu>(window, "Export1")
-        ->popup(findPart<QMenu>(window, "File1")->geometry().topRight() +
-                QPoint(0, findPart<QMenu>(window, "File1")
-                              ->actionGeometry(findPart<QMenu>(window, "Export1")->menuAction())
+    findPart<QMenu>(window, "menu.file")
+        ->setActiveAction(findPart<QMenu>(window, "menu.export")->menuAction());
+    findPart<QMenu>(window, "menu.export")
+        ->popup(findPart<QMenu>(window, "menu.file")->geometry().topRight() +
+                QPoint(0, findPart<QMenu>(window, "menu.file")
+                              ->actionGeometry(findPart<QMenu>(window, "menu.export")->menuAction())
                               .y()));
-    findPart<QMenu>(window, "Export1")->setActiveAction(findPart<QAction>(window, "hva1"));
+    findPart<QMenu>(window, "menu.export")->setActiveAction(findPart<QAction>(window, "file.export.motion"));
     shots.shoot("export-menu.png");
-    findPart<QMenu>(window, "Export1")->hide();
-    findPart<QMenu>(window, "File1")->hide();
+    findPart<QMenu>(window, "menu.export")->hide();
+    findPart<QMenu>(window, "menu.file")->hide();
     window.menuBar()->setActiveAction(nullptr);
     shots.settle();
     for (QAction* exportItem :
-         {findPart<QAction>(window, "iberianSunvxl1"), findPart<QAction>(window, "hva1")}) {
-        const bool motion = exportItem == findPart<QAction>(window, "hva1");
+         {findPart<QAction>(window, "file.export.tiberianSun"), findPart<QAction>(window, "file.export.motion")}) {
+        const bool motion = exportItem == findPart<QAction>(window, "file.export.motion");
         shots.withModal([&] { exportItem->trigger(); },
                         [&](QWidget* modal) {
                             auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -284,13 +284,13 @@ TEST(GuideScreenshots, takeThePicturesOfTheUserGuide) {
 
     // 10. The game's look: the same model in the preview flat and lit by
     //     each game's normals, the "Lighting" menu, and a game palette.
-    findPart<QAction>(window, "Front22")->trigger();
-    findPart<QAction>(window, "N3x1")->trigger();
-    PaintBox* preview = findPart<PaintBox>(window, "View0");
+    findPart<QAction>(window, "preview.frontSecond")->trigger();
+    findPart<QAction>(window, "preview.magnifyThree")->trigger();
+    PaintBox* preview = findPart<PaintBox>(window, "PreviewBox");
     const QRect previewArea(preview->mapToGlobal(QPoint(0, 0)), preview->size());
     shots.shoot("preview-flat.png", previewArea);
-    QMenu* popup = findPart<QMenu>(window, "popup3dview");
-    QMenu* lighting = findPart<QMenu>(window, "Lighting1");
+    QMenu* popup = findPart<QMenu>(window, "popup.preview");
+    QMenu* lighting = findPart<QMenu>(window, "popup.preview.lighting");
     popup->popup(preview->mapToGlobal(QPoint(40, 40)));
     shots.settle();
     popup->setActiveAction(lighting->menuAction());
@@ -299,10 +299,10 @@ TEST(GuideScreenshots, takeThePicturesOfTheUserGuide) {
     shots.shoot("lighting-menu.png");
     lighting->hide();
     popup->hide();
-    findPart<QAction>(window, "LightingTS1")->trigger();
+    findPart<QAction>(window, "preview.lightingTiberianSun")->trigger();
     ASSERT_EQ(core.preview().lighting(), PreviewLighting::TiberianSun);
     shots.shoot("preview-lit-ts.png", previewArea);
-    findPart<QAction>(window, "LightingRA21")->trigger();
+    findPart<QAction>(window, "preview.lightingRedAlert2")->trigger();
     ASSERT_EQ(core.preview().lighting(), PreviewLighting::RedAlert2);
     shots.shoot("preview-lit-ra2.png", previewArea);
 
@@ -317,12 +317,12 @@ TEST(GuideScreenshots, takeThePicturesOfTheUserGuide) {
     palOut.write(pal);
     palOut.close();
     ASSERT_TRUE(core.loadGamePaletteFile(palFile.toStdString()));
-    window.menuBar()->setActiveAction(findPart<QMenu>(window, "Palette1")->menuAction());
+    window.menuBar()->setActiveAction(findPart<QMenu>(window, "menu.palette")->menuAction());
     shots.shoot("palette-menu.png");
-    findPart<QMenu>(window, "Palette1")->hide();
+    findPart<QMenu>(window, "menu.palette")->hide();
     window.menuBar()->setActiveAction(nullptr);
-    findPart<QAction>(window, "DefaultPalette1")->trigger();
-    findPart<QAction>(window, "LightingOff1")->trigger();
+    findPart<QAction>(window, "palette.default")->trigger();
+    findPart<QAction>(window, "preview.lightingOff")->trigger();
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // section chooser, and a Ctrl+click that picks a cube in Edit Mode while a
 // Ctrl+click in Cube Mode still draws.
 
-#include "FrmMainS3D.h"
+#include "MainWindow.h"
 #include "WindowParts.h"
 
 #include "../editor/ImportFixtures.h"
@@ -29,25 +29,25 @@
 
 namespace {
 
-const std::vector<TCube> kCubes = {
-    TCube{0, 0, 0, 9, 9, 4, 40, 1, {}},
-    TCube{2, 2, 0, 5, 5, 6, 50, 1, {}},
-    TCube{4, 4, 0, 4, 4, 6, 60, 1, {}},
+const std::vector<Cube> kCubes = {
+    Cube{0, 0, 0, 9, 9, 4, 40, 1, {}},
+    Cube{2, 2, 0, 5, 5, 6, 50, 1, {}},
+    Cube{4, 4, 0, 4, 4, 6, 60, 1, {}},
 };
 
 TEST(ImportAndPickWindow, theMenusOfferImportGoToAndTheImportedChoiceOnlyWhenItApplies) {
     ScriptedDialogs dialogs;
-    TFrmMainS3D window(&dialogs);
-    QAction* import = findPart<QAction>(window, "ImportVxl1");
+    MainWindow window(&dialogs);
+    QAction* import = findPart<QAction>(window, "file.importVxl");
     EXPECT_EQ(import->text(), QStringLiteral("Import VXL..."));
     EXPECT_EQ(import->shortcut(), QKeySequence(QStringLiteral("Ctrl+I")));
-    EXPECT_TRUE(findPart<QMenu>(window, "File1")->actions().contains(import));
-    QAction* goTo = findPart<QAction>(window, "GoToCube1");
+    EXPECT_TRUE(findPart<QMenu>(window, "menu.file")->actions().contains(import));
+    QAction* goTo = findPart<QAction>(window, "edit.goToCube");
     EXPECT_EQ(goTo->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
-    EXPECT_TRUE(findPart<QMenu>(window, "Edit1")->actions().contains(goTo));
-    QAction* imported = findPart<QAction>(window, "ImportedNormals1");
+    EXPECT_TRUE(findPart<QMenu>(window, "menu.edit")->actions().contains(goTo));
+    QAction* imported = findPart<QAction>(window, "file.export.importedNormals");
     EXPECT_EQ(imported->text(), QStringLiteral("Imported"));
-    EXPECT_TRUE(findPart<QMenu>(window, "Export1")->actions().contains(imported));
+    EXPECT_TRUE(findPart<QMenu>(window, "menu.export")->actions().contains(imported));
     EXPECT_FALSE(imported->isVisible());
 }
 
@@ -55,10 +55,10 @@ TEST(ImportAndPickWindow, ctrlClickPicksInEditModeAndDrawsInCubeMode) {
     ScriptedDialogs dialogs;
     QTemporaryDir folder;
     const std::string path = folder.path().toStdString() + "/three.svxl";
-    const std::vector<uint8_t> bytes = writeProjectFile(TSVXL{kCubes}, 10, 10, 10);
+    const std::vector<uint8_t> bytes = writeProjectFile(CubeList{kCubes}, 10, 10, 10);
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    TFrmMainS3D window(&dialogs);
+    MainWindow window(&dialogs);
     window.resize(900, 640);
     window.show();
     QCoreApplication::processEvents();
@@ -66,10 +66,10 @@ TEST(ImportAndPickWindow, ctrlClickPicksInEditModeAndDrawsInCubeMode) {
     ASSERT_TRUE(core.openProjectFile(path));
     QCoreApplication::processEvents();
 
-    // View3 looks down the Z axis and shows X = 9 - column, Y = 9 - row.
-    PaintBox* top = findPart<PaintBox>(window, "View3");
+    // SliceAlongZ looks down the Z axis and shows X = 9 - column, Y = 9 - row.
+    PaintBox* top = findPart<PaintBox>(window, "SliceAlongZ");
     const auto pixelOf = [&](int x, int y) {
-        const TViewport& viewport = core.viewport(2);
+        const SliceViewport& viewport = core.viewport(2);
         return QPoint(viewport.OffsetX + (9 - x) * viewport.Zoom + viewport.Zoom / 2,
                       viewport.OffsetY + (9 - y) * viewport.Zoom + viewport.Zoom / 2);
     };
@@ -99,14 +99,14 @@ TEST(ImportAndPickWindow, aDroppedVxlFileIsImportedUnderItsName) {
         importfixtures::vxlBytes({importfixtures::sectionOf("ONE", 4, 4, 4, cells)});
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    TFrmMainS3D window(&dialogs);
+    MainWindow window(&dialogs);
     window.resize(900, 640);
     window.show();
     QCoreApplication::processEvents();
 
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
-    QWidget* target = findPart<PaintBox>(window, "View1");
+    QWidget* target = findPart<PaintBox>(window, "SliceAlongX");
     const QPoint at(20, 20);
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
@@ -115,7 +115,7 @@ TEST(ImportAndPickWindow, aDroppedVxlFileIsImportedUnderItsName) {
     EXPECT_TRUE(enter.isAccepted());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Kvadrel - one.svxl"));
     EXPECT_EQ(window.core().cubes().Cubes.size(), 1u);
-    EXPECT_TRUE(findPart<QAction>(window, "ImportedNormals1")->isVisible());
+    EXPECT_TRUE(findPart<QAction>(window, "file.export.importedNormals")->isVisible());
     EXPECT_TRUE(dialogs.messages.empty());
 }
 

@@ -1,7 +1,7 @@
 // The window does not shrink below the size at which every control of the
 // tool column and every view keeps room of its own.
 
-#include "FrmMainS3D.h"
+#include "MainWindow.h"
 #include "WindowParts.h"
 
 #include "PaintBox.h"
@@ -20,7 +20,7 @@ namespace {
 
 TEST(MinimumSize, everyControlStaysVisibleAndNothingOverlapsAtTheSmallestSize) {
     ScriptedDialogs dialogs;
-    TFrmMainS3D window(&dialogs);
+    MainWindow window(&dialogs);
     window.show();
     window.resize(200, 150); // asked far below the minimum
     QCoreApplication::processEvents();
@@ -28,13 +28,13 @@ TEST(MinimumSize, everyControlStaysVisibleAndNothingOverlapsAtTheSmallestSize) {
     ASSERT_GT(window.minimumSize().height(), 150);
 
     // Edit Mode's controls shown too, as they are while editing.
-    findPart<QComboBox>(window, "ComboBox1")->show();
-    findPart<QToolButton>(window, "SpeedButton6")->show();
+    findPart<QComboBox>(window, "CubeListBox")->show();
+    findPart<QToolButton>(window, "tools.deleteCube")->show();
     QCoreApplication::processEvents();
 
     QWidget* tools = findPart<QWidget>(window, "ToolPanel");
-    const char* column[] = {"lblrot", "PnlRot", "lbltools", "pnltools", "lblPalette",
-                            "cnvPalette", "pnlPalette"};
+    const char* column[] = {"RotationLabel", "RotationPanel", "ToolsLabel", "ToolsPanel", "PaletteLabel",
+                            "cnvPalette", "PalettePanel"};
     QRect above;
     for (const char* name : column) {
         QWidget* part = findPart<QWidget>(window, name);
@@ -48,12 +48,12 @@ TEST(MinimumSize, everyControlStaysVisibleAndNothingOverlapsAtTheSmallestSize) {
     // Every cell of the palette's 32 rows keeps at least two pixels.
     EXPECT_GE(findPart<PaintBox>(window, "cnvPalette")->height(), 64);
     // The cube list and Delete Cube stay inside the tools panel.
-    QWidget* panel = findPart<QWidget>(window, "pnltools");
-    for (const char* name : {"ComboBox1", "SpeedButton6"}) {
+    QWidget* panel = findPart<QWidget>(window, "ToolsPanel");
+    for (const char* name : {"CubeListBox", "tools.deleteCube"}) {
         QWidget* part = findPart<QWidget>(window, name);
         EXPECT_LE(part->geometry().bottom(), panel->height() - 1) << name;
     }
-    for (const char* name : {"View0", "View1", "View2", "View3"}) {
+    for (const char* name : {"PreviewBox", "SliceAlongX", "SliceAlongY", "SliceAlongZ"}) {
         PaintBox* view = findPart<PaintBox>(window, name);
         EXPECT_GE(view->width(), 100) << name;
         EXPECT_GE(view->height(), 100) << name;

@@ -7,7 +7,7 @@
 // KVADREL_MONKEY_SEED and KVADREL_MONKEY_STEPS replay or lengthen a run; a
 // failure prints the seed, the step and the actions that led to it.
 
-#include "FrmMainS3D.h"
+#include "MainWindow.h"
 #include "PaintBox.h"
 #include "ReferenceBuild.h"
 #include "WindowParts.h"
@@ -118,7 +118,7 @@ private:
 
 // The grid the reference build makes of the list; empty (never equal to a
 // grid) when a cube reaches outside.
-std::vector<uint32_t> rasterise(const TSVXL& project, int sx, int sy, int sz) {
+std::vector<uint32_t> rasterise(const CubeList& project, int sx, int sy, int sz) {
     try {
         return referenceCells(project, sx, sy, sz);
     } catch (const RangeError&) {
@@ -178,40 +178,40 @@ public:
              core.box().box().MinY > core.box().box().MaxY ||
              core.box().box().MinZ > core.box().box().MaxZ))
             why << "box not normalised; ";
-        const bool editMode = core.controls().command("SpeedButton3").Checked;
+        const bool editMode = core.controls().command("tools.editMode").Checked;
         const int32_t cubeCount = core.project().cubeCount();
         if (core.selectedCube() < kNoCube || core.selectedCube() >= cubeCount ||
             (editMode && core.selectedCube() == kNoCube) ||
             (!editMode && core.selectedCube() != kNoCube))
             why << "SelectedCube " << core.selectedCube() << " of " << cubeCount << "; ";
         if (core.isEditable()) {
-            const TVoxelSectionTailer& t = core.currentSection().Tailer;
+            const SectionTailer& t = core.currentSection().Tailer;
             if (core.currentSection().Data != rasterise(core.cubes(), t.XSize, t.YSize, t.ZSize))
                 why << "grid differs from the cube list; ";
         }
         const bool editable = core.isEditable();
         for (QWidget* w :
-             std::initializer_list<QWidget*>{findPart<QToolButton>(m_window, "SpeedButton1"),
-                                             findPart<QToolButton>(m_window, "SpeedButton14"),
-                                             findPart<QToolButton>(m_window, "btn3DRotateX"),
-                                             findPart<QToolButton>(m_window, "btn3DRotateY"),
-                                             findPart<QToolButton>(m_window, "btn3DRotateX2"),
-                                             findPart<QToolButton>(m_window, "btn3DRotateY2"),
-                                             findPart<QSpinBox>(m_window, "spin3Djmp"),
-                                             findPart<QToolButton>(m_window, "SpeedButton2"),
-                                             findPart<QToolButton>(m_window, "SpeedButton3"),
-                                             findPart<QToolButton>(m_window, "SpeedButton4"),
-                                             findPart<QToolButton>(m_window, "SpeedButton5"),
-                                             findPart<QComboBox>(m_window, "ComboBox1")})
+             std::initializer_list<QWidget*>{findPart<QToolButton>(m_window, "preview.rotateMode"),
+                                             findPart<QToolButton>(m_window, "preview.magnifier"),
+                                             findPart<QToolButton>(m_window, "preview.rotateDown"),
+                                             findPart<QToolButton>(m_window, "preview.rotateRight"),
+                                             findPart<QToolButton>(m_window, "preview.rotateUp"),
+                                             findPart<QToolButton>(m_window, "preview.rotateLeft"),
+                                             findPart<QSpinBox>(m_window, "RotationStepBox"),
+                                             findPart<QToolButton>(m_window, "tools.cubeMode"),
+                                             findPart<QToolButton>(m_window, "tools.editMode"),
+                                             findPart<QToolButton>(m_window, "tools.draw"),
+                                             findPart<QToolButton>(m_window, "tools.erase"),
+                                             findPart<QComboBox>(m_window, "CubeListBox")})
             if (w->isEnabled() != editable)
                 why << w->objectName().toStdString() << " enabled " << w->isEnabled() << "; ";
         for (QAction* a :
-             {findPart<QAction>(m_window, "Save1"), findPart<QAction>(m_window, "SaveAs1"),
-              findPart<QMenu>(m_window, "Export1")->menuAction()})
+             {findPart<QAction>(m_window, "file.save"), findPart<QAction>(m_window, "file.saveAs"),
+              findPart<QMenu>(m_window, "menu.export")->menuAction()})
             if (a->isEnabled() != editable)
                 why << a->text().toStdString() << " enabled " << a->isEnabled() << "; ";
-        if (findPart<QTimer>(m_window, "Timer1")->isActive() != editable)
-            why << "Timer1 active " << findPart<QTimer>(m_window, "Timer1")->isActive() << "; ";
+        if (findPart<QTimer>(m_window, "PreviewTimer")->isActive() != editable)
+            why << "PreviewTimer active " << findPart<QTimer>(m_window, "PreviewTimer")->isActive() << "; ";
         if (!m_dialogs.debugMessages.empty())
             why << "debug box: " << m_dialogs.debugMessages.back() << "; ";
         for (const std::string& report : m_dialogs.errorReports)
@@ -229,50 +229,50 @@ private:
     void menuCommand(std::ostringstream& what) {
         // Storing cubes is what the editing builds up to; New and Open,
         // which throw the work away, come less often.
-        QAction* actions[] = {findPart<QAction>(m_window, "Open1"),
-                              findPart<QAction>(m_window, "Open2"),
-                              findPart<QAction>(m_window, "Save1"),
-                              findPart<QAction>(m_window, "SaveAs1"),
-                              findPart<QAction>(m_window, "iberianSunvxl1"),
-                              findPart<QAction>(m_window, "vxl1"),
-                              findPart<QAction>(m_window, "Undo1"),
-                              findPart<QAction>(m_window, "Redo1"),
-                              findPart<QAction>(m_window, "CreateCube1"),
-                              findPart<QAction>(m_window, "CreateCube1"),
-                              findPart<QAction>(m_window, "CreateCube1"),
-                              findPart<QAction>(m_window, "CreateCube1"),
-                              findPart<QAction>(m_window, "CreateCube1"),
-                              findPart<QAction>(m_window, "EditCube1"),
-                              findPart<QAction>(m_window, "EditCube1"),
-                              findPart<QAction>(m_window, "EditCube1"),
-                              findPart<QAction>(m_window, "ResetView1"),
-                              findPart<QAction>(m_window, "N1x"),
-                              findPart<QAction>(m_window, "N2x1"),
-                              findPart<QAction>(m_window, "N4x1"),
-                              findPart<QAction>(m_window, "Front3"),
-                              findPart<QAction>(m_window, "Cameo1"),
-                              findPart<QAction>(m_window, "Holefix1"),
-                              findPart<QAction>(m_window, "Undo1")};
+        QAction* actions[] = {findPart<QAction>(m_window, "file.new"),
+                              findPart<QAction>(m_window, "file.open"),
+                              findPart<QAction>(m_window, "file.save"),
+                              findPart<QAction>(m_window, "file.saveAs"),
+                              findPart<QAction>(m_window, "file.export.tiberianSun"),
+                              findPart<QAction>(m_window, "file.export.redAlert2"),
+                              findPart<QAction>(m_window, "edit.undo"),
+                              findPart<QAction>(m_window, "edit.redo"),
+                              findPart<QAction>(m_window, "sliceView.createCube"),
+                              findPart<QAction>(m_window, "sliceView.createCube"),
+                              findPart<QAction>(m_window, "sliceView.createCube"),
+                              findPart<QAction>(m_window, "sliceView.createCube"),
+                              findPart<QAction>(m_window, "sliceView.createCube"),
+                              findPart<QAction>(m_window, "sliceView.editCube"),
+                              findPart<QAction>(m_window, "sliceView.editCube"),
+                              findPart<QAction>(m_window, "sliceView.editCube"),
+                              findPart<QAction>(m_window, "views.preview.reset"),
+                              findPart<QAction>(m_window, "preview.magnifyOne"),
+                              findPart<QAction>(m_window, "preview.magnifyTwo"),
+                              findPart<QAction>(m_window, "preview.magnifyFour"),
+                              findPart<QAction>(m_window, "preview.front"),
+                              findPart<QAction>(m_window, "preview.cameo"),
+                              findPart<QAction>(m_window, "preview.holeFix"),
+                              findPart<QAction>(m_window, "edit.undo")};
         QAction* action = actions[pick(std::size(actions))];
         what << "menu " << action->objectName().toStdString();
         action->trigger(); // a disabled item does nothing, as for the user
     }
 
     void toolButton(std::ostringstream& what) {
-        QToolButton* buttons[] = {findPart<QToolButton>(m_window, "SpeedButton1"),
-                                  findPart<QToolButton>(m_window, "SpeedButton14"),
-                                  findPart<QToolButton>(m_window, "btn3DRotateX"),
-                                  findPart<QToolButton>(m_window, "btn3DRotateX2"),
-                                  findPart<QToolButton>(m_window, "btn3DRotateY"),
-                                  findPart<QToolButton>(m_window, "btn3DRotateY2"),
-                                  findPart<QToolButton>(m_window, "SpeedButton2"),
-                                  findPart<QToolButton>(m_window, "SpeedButton3"),
-                                  findPart<QToolButton>(m_window, "SpeedButton4"),
-                                  findPart<QToolButton>(m_window, "SpeedButton5"),
-                                  findPart<QToolButton>(m_window, "SpeedButton6"),
-                                  findPart<QToolButton>(m_window, "SpeedButton15"),
-                                  findPart<QToolButton>(m_window, "SpeedButton16"),
-                                  findPart<QToolButton>(m_window, "SpeedButton17")};
+        QToolButton* buttons[] = {findPart<QToolButton>(m_window, "preview.rotateMode"),
+                                  findPart<QToolButton>(m_window, "preview.magnifier"),
+                                  findPart<QToolButton>(m_window, "preview.rotateDown"),
+                                  findPart<QToolButton>(m_window, "preview.rotateUp"),
+                                  findPart<QToolButton>(m_window, "preview.rotateRight"),
+                                  findPart<QToolButton>(m_window, "preview.rotateLeft"),
+                                  findPart<QToolButton>(m_window, "tools.cubeMode"),
+                                  findPart<QToolButton>(m_window, "tools.editMode"),
+                                  findPart<QToolButton>(m_window, "tools.draw"),
+                                  findPart<QToolButton>(m_window, "tools.erase"),
+                                  findPart<QToolButton>(m_window, "tools.deleteCube"),
+                                  findPart<QToolButton>(m_window, "preview.magnifyNormal"),
+                                  findPart<QToolButton>(m_window, "preview.magnifyDouble"),
+                                  findPart<QToolButton>(m_window, "preview.magnifyFourfold")};
         QToolButton* button = buttons[pick(std::size(buttons))];
         what << "button " << button->objectName().toStdString();
         if (button->isEnabled() && button->isVisible())
@@ -280,7 +280,7 @@ private:
     }
 
     void cubeListChoice(std::ostringstream& what) {
-        QComboBox* list = findPart<QComboBox>(m_window, "ComboBox1");
+        QComboBox* list = findPart<QComboBox>(m_window, "CubeListBox");
         const int index = static_cast<int>(pick(static_cast<uint64_t>(list->count()) + 1));
         what << "cube list entry " << index << " of " << list->count();
         if (!list->isEnabled() || !list->isVisible() || index >= list->count())
@@ -298,7 +298,7 @@ private:
             return {static_cast<int>(pick(3 * w + 1)) - w, static_cast<int>(pick(3 * h + 1)) - h};
         case 1:
         case 2: {
-            const TVoxelSectionTailer& t = core().currentSection().Tailer;
+            const SectionTailer& t = core().currentSection().Tailer;
             const int cells = 4 * std::max({int(t.XSize), int(t.YSize), int(t.ZSize), 1}) + 2;
             return {static_cast<int>(pick(cells)), static_cast<int>(pick(cells))};
         }
@@ -330,7 +330,7 @@ private:
     }
 
     void previewControl(std::ostringstream& what) {
-        QSpinBox* spin = findPart<QSpinBox>(m_window, "spin3Djmp");
+        QSpinBox* spin = findPart<QSpinBox>(m_window, "RotationStepBox");
         const int value = 1 + static_cast<int>(pick(99));
         what << "rotate step " << value;
         if (spin->isEnabled())
@@ -339,8 +339,8 @@ private:
 
     void timerTick(std::ostringstream& what) {
         what << "timer tick";
-        if (findPart<QTimer>(m_window, "Timer1")->isActive()) {
-            TPreviewControls& preview = core().preview();
+        if (findPart<QTimer>(m_window, "PreviewTimer")->isActive()) {
+            PreviewController& preview = core().preview();
             m_window.command([&preview] { preview.tick(); });
         }
     }
@@ -349,10 +349,10 @@ private:
     // lone move with no button.
     void gesture(std::ostringstream& what) {
         PaintBox* views[] = {
-            findPart<PaintBox>(m_window, "View0"), findPart<PaintBox>(m_window, "View1"),
-            findPart<PaintBox>(m_window, "View2"), findPart<PaintBox>(m_window, "View3"),
-            findPart<PaintBox>(m_window, "View1"), findPart<PaintBox>(m_window, "View2"),
-            findPart<PaintBox>(m_window, "View3")};
+            findPart<PaintBox>(m_window, "PreviewBox"), findPart<PaintBox>(m_window, "SliceAlongX"),
+            findPart<PaintBox>(m_window, "SliceAlongY"), findPart<PaintBox>(m_window, "SliceAlongZ"),
+            findPart<PaintBox>(m_window, "SliceAlongX"), findPart<PaintBox>(m_window, "SliceAlongY"),
+            findPart<PaintBox>(m_window, "SliceAlongZ")};
         PaintBox* view = views[pick(std::size(views))];
         what << view->objectName().toStdString();
         if (pick(6) == 0) {
@@ -375,7 +375,7 @@ private:
 
     std::mt19937_64 m_random;
     MonkeyDialogs m_dialogs;
-    TFrmMainS3D m_window;
+    MainWindow m_window;
 };
 
 void writeFile(const QString& path, const std::vector<uint8_t>& bytes) {

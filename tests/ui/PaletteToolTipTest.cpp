@@ -1,6 +1,6 @@
 // The palette panel's tooltip names the cell under the pointer.
 
-#include "FrmMainS3D.h"
+#include "MainWindow.h"
 #include "WindowParts.h"
 
 #include "PaintBox.h"
@@ -30,7 +30,7 @@ TEST(PaletteToolTip, eachCellShowsItsIndexInDecimalAndHexadecimal) {
 
 TEST(PaletteToolTip, theWindowsPaletteNamesItsCellOnlyWhileEditable) {
     ScriptedDialogs dialogs;
-    TFrmMainS3D window(&dialogs);
+    MainWindow window(&dialogs);
     window.show();
     QCoreApplication::processEvents();
     PaintBox* panel = findPart<PaintBox>(window, "cnvPalette");

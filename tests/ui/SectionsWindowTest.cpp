@@ -22,7 +22,7 @@ QStringList itemsOf(QComboBox* list) {
 }
 
 TEST_F(SectionsWindow, theMenuAndTheListMirrorTheCore) {
-    QMenu* menu = findPart<QMenu>(*window, "Sections1");
+    QMenu* menu = findPart<QMenu>(*window, "menu.sections");
     EXPECT_EQ(menu->title(), QStringLiteral("Sections"));
     QStringList captions;
     for (QAction* action : menu->actions())
@@ -39,42 +39,42 @@ TEST_F(SectionsWindow, theMenuAndTheListMirrorTheCore) {
                 return i;
         return -1;
     };
-    EXPECT_EQ(at("Sections1"), at("Palette1") + 1);
-    EXPECT_EQ(findPart<QAction>(*window, "NextSection1")->shortcut(),
+    EXPECT_EQ(at("menu.sections"), at("menu.palette") + 1);
+    EXPECT_EQ(findPart<QAction>(*window, "sections.next")->shortcut(),
               QKeySequence(Qt::CTRL | Qt::Key_PageDown));
-    EXPECT_EQ(findPart<QAction>(*window, "PreviousSection1")->shortcut(),
+    EXPECT_EQ(findPart<QAction>(*window, "sections.previous")->shortcut(),
               QKeySequence(Qt::CTRL | Qt::Key_PageUp));
 
     QComboBox* list = findPart<QComboBox>(*window, "SectionList");
-    EXPECT_FALSE(findPart<QAction>(*window, "NewSection1")->isEnabled());
+    EXPECT_FALSE(findPart<QAction>(*window, "sections.new")->isEnabled());
     newVoxel(12, 12, 12);
-    EXPECT_TRUE(findPart<QAction>(*window, "NewSection1")->isEnabled());
-    EXPECT_FALSE(findPart<QAction>(*window, "DeleteSection1")->isEnabled());
+    EXPECT_TRUE(findPart<QAction>(*window, "sections.new")->isEnabled());
+    EXPECT_FALSE(findPart<QAction>(*window, "sections.delete")->isEnabled());
     EXPECT_FALSE(list->isVisible()); // one section: the tools look as before
 
     dialogs.sectionAnswers.push_back({"turret", 8, 8, 6});
-    findPart<QAction>(*window, "NewSection1")->trigger();
+    findPart<QAction>(*window, "sections.new")->trigger();
     ASSERT_EQ(core().project().sectionCount(), 2);
     EXPECT_TRUE(list->isVisible());
     EXPECT_TRUE(list->isEnabled());
     EXPECT_EQ(itemsOf(list), (QStringList{"DUMMY01", "turret"}));
     EXPECT_EQ(list->currentIndex(), 1);
-    EXPECT_TRUE(findPart<QAction>(*window, "DeleteSection1")->isEnabled());
-    EXPECT_FALSE(findPart<QAction>(*window, "NextSection1")->isEnabled());
+    EXPECT_TRUE(findPart<QAction>(*window, "sections.delete")->isEnabled());
+    EXPECT_FALSE(findPart<QAction>(*window, "sections.next")->isEnabled());
 
     // A choice in the list makes that section current.
     list->activated(0);
     EXPECT_EQ(core().project().currentSection(), 0);
     EXPECT_EQ(list->currentIndex(), 0);
     EXPECT_EQ(core().currentSection().Tailer.XSize, 12);
-    EXPECT_TRUE(findPart<QAction>(*window, "NextSection1")->isEnabled());
-    findPart<QAction>(*window, "NextSection1")->trigger();
+    EXPECT_TRUE(findPart<QAction>(*window, "sections.next")->isEnabled());
+    findPart<QAction>(*window, "sections.next")->trigger();
     EXPECT_EQ(list->currentIndex(), 1);
 
-    findPart<QAction>(*window, "DeleteSection1")->trigger();
+    findPart<QAction>(*window, "sections.delete")->trigger();
     EXPECT_EQ(core().project().sectionCount(), 1);
     EXPECT_FALSE(list->isVisible());
-    findPart<QAction>(*window, "Undo1")->trigger();
+    findPart<QAction>(*window, "edit.undo")->trigger();
     EXPECT_EQ(itemsOf(list), (QStringList{"DUMMY01", "turret"}));
     EXPECT_EQ(list->currentIndex(), 1);
     EXPECT_TRUE(dialogs.messages.empty());

@@ -3,7 +3,7 @@
 // A main window shown at 900 x 640 with scripted dialogs, for tests that
 // drive it as a user does.
 
-#include "FrmMainS3D.h"
+#include "MainWindow.h"
 #include "ScriptedDialogs.h"
 #include "WindowParts.h"
 
@@ -17,10 +17,10 @@
 class ShownWindow : public ::testing::Test {
 protected:
     ScriptedDialogs dialogs;
-    std::unique_ptr<TFrmMainS3D> window;
+    std::unique_ptr<MainWindow> window;
 
     void SetUp() override {
-        window = std::make_unique<TFrmMainS3D>(&dialogs);
+        window = std::make_unique<MainWindow>(&dialogs);
         window->resize(900, 640);
         window->show();
         QCoreApplication::processEvents();
@@ -29,6 +29,6 @@ protected:
     // File > New, the New Voxel dialog answering with that size.
     void newVoxel(int x, int y, int z) {
         dialogs.newVoxelAnswers.push_back({true, x, y, z});
-        findPart<QAction>(*window, "Open1")->trigger();
+        findPart<QAction>(*window, "file.new")->trigger();
     }
 };

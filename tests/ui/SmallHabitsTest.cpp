@@ -56,14 +56,14 @@ TEST(SmallHabits, theOpenDialogTakesItsOwnTitleBackAfterTheGamePalettesDialog) {
               std::nullopt);
     ASSERT_EQ(titles.size(), 2);
     EXPECT_EQ(titles[0], "Load Game Palette");
-    EXPECT_EQ(titles[1], dialogs.OpenDialog1->property("windowTitle").toString());
+    EXPECT_EQ(titles[1], dialogs.ProjectOpenDialog->property("windowTitle").toString());
     EXPECT_NE(titles[1], "Load Game Palette");
 }
 
 class SmallHabitsWindow : public ShownWindow {};
 
 TEST_F(SmallHabitsWindow, thePaletteMenuNamesTheLoadedGamePalette) {
-    QAction* item = findPart<QAction>(*window, "GamePalette1");
+    QAction* item = findPart<QAction>(*window, "palette.game");
     EXPECT_FALSE(item->isVisible());
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("units & more.pal"));
@@ -72,20 +72,20 @@ TEST_F(SmallHabitsWindow, thePaletteMenuNamesTheLoadedGamePalette) {
     out.write(QByteArray(768, '\x10'));
     out.close();
     dialogs.fileAnswers.push_back(file.toStdString());
-    findPart<QAction>(*window, "LoadGamePalette1")->trigger();
+    findPart<QAction>(*window, "palette.loadGame")->trigger();
     EXPECT_TRUE(item->isVisible());
     EXPECT_TRUE(item->isChecked());
     EXPECT_EQ(item->text(), "units && more.pal"); // the "&" shown, not a mnemonic
-    EXPECT_TRUE(findPart<QMenu>(*window, "Palette1")->actions().contains(item));
-    EXPECT_FALSE(findPart<QAction>(*window, "DefaultPalette1")->isChecked());
-    findPart<QAction>(*window, "DefaultPalette1")->trigger();
+    EXPECT_TRUE(findPart<QMenu>(*window, "menu.palette")->actions().contains(item));
+    EXPECT_FALSE(findPart<QAction>(*window, "palette.default")->isChecked());
+    findPart<QAction>(*window, "palette.default")->trigger();
     EXPECT_FALSE(item->isVisible());
-    EXPECT_TRUE(findPart<QAction>(*window, "DefaultPalette1")->isChecked());
+    EXPECT_TRUE(findPart<QAction>(*window, "palette.default")->isChecked());
 }
 
 TEST_F(SmallHabitsWindow, aSliceViewWhoseGridDoesNotFitShowsWhereItIs) {
-    // 255 x 30 x 20: View3 (along Z) shows 255 columns, 1020 pixels at zoom 4,
-    // wider than the view; View1 (along X) shows 30 x 20, which fits.
+    // 255 x 30 x 20: SliceAlongZ (along Z) shows 255 columns, 1020 pixels at zoom 4,
+    // wider than the view; SliceAlongX (along X) shows 30 x 20, which fits.
     newVoxel(255, 30, 20);
     PaintBox* wide = window->sliceView(2);
     PaintBox* fits = window->sliceView(0);

@@ -7,7 +7,7 @@
 
 #include "BoxOutline.h"
 #include "VoxelSection.h"
-#include "VoxelView.h"
+#include "SliceView.h"
 
 #include <QApplication>
 #include <QImage>
@@ -27,31 +27,31 @@ TEST(ViewPaintingReference, paintsTheSamePixelsAsCellByCellOutlineTests) {
         const int sx = 1 + int(random() % 30), sy = 1 + int(random() % 30),
                   sz = 1 + int(random() % 30);
         SCOPED_TRACE(testing::Message() << "seed " << seed << " round " << round);
-        TVoxelSection section;
-        section.Resize(sx, sy, sz);
+        VoxelSection section;
+        section.resizeGrid(sx, sy, sz);
         for (int n = 0; n < sx * sy * sz / 3; ++n)
-            section.SetVoxel(int(random() % sx), int(random() % sy), int(random() % sz),
+            section.setVoxel(int(random() % sx), int(random() % sy), int(random() % sz),
                              {uint8_t(random()), 0, 0, 1});
         const int orient = int(random() % 3);
-        TVoxelView& view = *section.Views[static_cast<std::size_t>(orient)];
-        view.SetDir(uint8_t(random() % 2));
+        SliceView& view = *section.Views[static_cast<std::size_t>(orient)];
+        view.setDir(uint8_t(random() % 2));
         // A box that may reach past the grid, as the move handle allows.
-        TTView outline;
+        ViewOutline outline;
         const auto coordinate = [&](int size) { return int(random() % (size + 6)) - 3; };
-        Rectangle(coordinate(sx), coordinate(sy), coordinate(sz), coordinate(sx), coordinate(sy),
+        outlineBox(coordinate(sx), coordinate(sy), coordinate(sz), coordinate(sx), coordinate(sy),
                   coordinate(sz), outline, orient);
         if (random() % 8 == 0)
             outline.clear();
-        const TViewport viewport{int(random() % 21) - 10, int(random() % 21) - 10,
+        const SliceViewport viewport{int(random() % 21) - 10, int(random() % 21) - 10,
                                  1 + int(random() % 5)};
         const int boxWidth = 1 + int(random() % 160), boxHeight = 1 + int(random() % 160);
 
         QImage fast(boxWidth, boxHeight, QImage::Format_RGB32);
         fast.fill(Qt::green);
         QImage plain = fast.copy();
-        PaintView(fast, view, viewport, outline, colours, face, QApplication::font());
+        paintView(fast, view, viewport, outline, colours, face, QApplication::font());
         referencePaintView(plain, view, viewport, outline, colours, face, QApplication::font());
-        ASSERT_EQ(fast, plain) << "view " << int(view.GetViewNum()) << " zoom " << viewport.Zoom
+        ASSERT_EQ(fast, plain) << "view " << int(view.directionNumber()) << " zoom " << viewport.Zoom
                                << " box " << boxWidth << "x" << boxHeight;
     }
 }

@@ -2,7 +2,7 @@
 
 #include "BoxOutline.h"
 #include "VoxelSection.h"
-#include "VoxelView.h"
+#include "SliceView.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -27,22 +27,22 @@ ViewColours testColours() {
 // A view looking along Z from the far side (view number 5), with its image
 // set by hand: W x H cells, all empty but cell (0, 0) of colour 7.
 struct HandMadeView {
-    TVoxelSection section;
-    TVoxelView view{section, 2, 1};
-    TViewport viewport{0, 0, 4};
-    TTView outline;
+    VoxelSection section;
+    SliceView view{section, 2, 1};
+    SliceViewport viewport{0, 0, 4};
+    ViewOutline outline;
 
     HandMadeView(int width, int height) {
         view.Width = width;
         view.Height = height;
-        view.Canvas.assign(static_cast<std::size_t>(width * height), TViewPixel{});
+        view.Canvas.assign(static_cast<std::size_t>(width * height), ViewPixel{});
         view.pixel(0, 0).Value = 7;
     }
     void addOutlineCell(int u, int v) { outline.Cells.push_back({u, v}); }
     QImage paint(int boxWidth, int boxHeight, ViewFrame frame = ViewFrame::OnImageEdge) {
         QImage image(boxWidth, boxHeight, QImage::Format_RGB32);
         image.fill(Qt::green); // anything left green was not painted
-        PaintView(image, view, viewport, outline, testColours(), kFace, QApplication::font(),
+        paintView(image, view, viewport, outline, testColours(), kFace, QApplication::font(),
                   frame);
         return image;
     }
@@ -52,7 +52,7 @@ struct HandMadeView {
 
 TEST(ViewPainting, paintsCellsOutlineMarginsFrameAndLabel) {
     HandMadeView v(4, 3);
-    ASSERT_EQ(v.view.GetViewNum(), 5);
+    ASSERT_EQ(v.view.directionNumber(), 5);
     v.addOutlineCell(0, 0); // mirrored: last column, bottom row
     const QImage image = v.paint(200, 60);
     const ViewColours colours = testColours();
@@ -74,7 +74,7 @@ TEST(ViewPainting, paintsCellsOutlineMarginsFrameAndLabel) {
     // Direction label on its opaque background at the top-right corner.
     EXPECT_EQ(image.pixel(198, 1), kViewFrameColour);
     EXPECT_EQ(QColor(image.pixel(199, 1)), kFace);
-    const int labelWidth = QFontMetrics(QApplication::font()).horizontalAdvance(DirectionName(5));
+    const int labelWidth = QFontMetrics(QApplication::font()).horizontalAdvance(directionName(5));
     EXPECT_EQ(image.pixel(200 - labelWidth - 1, 1), kViewFrameColour);
     EXPECT_EQ(QColor(image.pixel(200 - labelWidth - 2, 1)), kFace);
 }

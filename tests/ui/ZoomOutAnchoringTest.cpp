@@ -8,7 +8,7 @@
 #include "ScriptedDialogs.h"
 #include "ViewPainting.h"
 
-#include <VoxelView.h>
+#include <SliceView.h>
 
 #include <QAction>
 #include <QWheelEvent>
@@ -43,7 +43,7 @@ TEST_F(ZoomOutAnchoring, aGridSmallerThanItsViewStaysTopLeftAtEveryZoomAndPointe
     }();
     for (int view = 0; view < 3; ++view) {
         PaintBox* box = window->sliceView(view);
-        const TVoxelView& image = *core().currentSection().Views[static_cast<std::size_t>(view)];
+        const SliceView& image = *core().currentSection().Views[static_cast<std::size_t>(view)];
         const QImage afterNew = box->grab().toImage();
         const int w = box->width(), h = box->height();
         for (const QPoint corner :
@@ -51,7 +51,7 @@ TEST_F(ZoomOutAnchoring, aGridSmallerThanItsViewStaysTopLeftAtEveryZoomAndPointe
             zoom(view, corner, 8);
             ASSERT_EQ(core().viewport(view).Zoom, 16);
             for (int step = 0; step < 8; ++step) {
-                const TViewport v = core().viewport(view);
+                const SliceViewport v = core().viewport(view);
                 SCOPED_TRACE(testing::Message() << "view " << view << " pointer " << corner.x()
                                                 << "," << corner.y() << " zoom " << v.Zoom);
                 const int pixelsX = image.Width * v.Zoom, pixelsY = image.Height * v.Zoom;

@@ -1,0 +1,98 @@
+#include "SafeSave.h"
+
+#include "Errors.h"
+#include "VxlModel.h"
+
+namespace {
+
+IoError saveError(const QString& path, const QString& reason) {
+    return IoError(QStringLiteral("Could not save \"%1\". %2").arg(path, reason).toStdString());
+}
+
+} // namespace
+
+SafeSaveOutput::SafeSaveOutput(const QString& path) : m_file(path), m_path(path) {
+    // Unbuffered, so that a write the disk refuses comes back short at once.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        throw saveError(m_path, m_file.errorString());
+    }
+}
+
+// QSaveFile discards an uncommitted temporary file when it is destroyed.
+SafeSaveOutput::~SafeSaveOutput() = default;
+
+std::size_t SafeSaveOutput::write(const uint8_t* data, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const qint64 written = m_file.write(reinterpret_cast<const char*>(data + done),
+                                            static_cast<qint64>(size - done));
+        if (written <= 0) {
+            if (m_file.error() != QFileDevice::NoError)
+                m_writeError = m_file.errorString();
+            break;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return done;
+}
+
+void SafeSaveOutput::seek(uint64_t position) {
+    if (!m_file.seek(static_cast<qint64>(position))) {
+        throw saveError(m_path, m_file.errorString());
+    }
+}
+
+uint64_t SafeSaveOutput::position() const {
+    return static_cast<uint64_t>(m_file.pos());
+}
+
+void SafeSaveOutput::commit() {
+    if (!m_file.commit()) {
+        throw saveError(m_path, m_file.errorString());
+    }
+}
+
+void SafeSaveOutput::cancel() {
+    if (m_file.isOpen()) {
+        m_file.cancelWriting();
+        m_file.commit(); // after cancelWriting this only removes the temporary file
+    }
+}
+
+QString SafeSaveOutput::writeError() const {
+    return m_writeError.isEmpty() ? QStringLiteral("Not every byte could be written.")
+                                  : m_writeError;
+}
+
+void safeSave(const QString& path, std::span<const uint8_t> bytes) {
+    SafeSaveOutput out(path);
+    if (out.write(bytes.data(), bytes.size()) != bytes.size()) {
+        const QString reason = out.writeError();
+        out.cancel();
+        throw saveError(path, reason);
+    }
+    out.commit();
+}
+
+VxlResult saveVoxelFile(VxlModel& voxel, const QString& path, VxlCellSource* firstSectionCells) {
+    if (!voxel.isLoaded()) {
+        return VxlResult{kVxlNotLoaded, {}, false};
+    }
+    SafeSaveOutput out(path);
+    VxlResult result;
+    try {
+        result = voxel.saveToFile(path.toStdString(), out, firstSectionCells);
+    } catch (const ShortWriteError& error) {
+        const QString reason = out.writeError();
+        out.cancel();
+        throw IoError(std::string(error.what()) + ": " + reason.toStdString());
+    }
+    if (!result) {
+        // The writer's own message, then why the medium took fewer bytes.
+        result.ErrorText += ": " + out.writeError().toStdString();
+        out.cancel();
+        return result;
+    }
+    out.commit();
+    return result;
+}

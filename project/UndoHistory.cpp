@@ -1,0 +1,130 @@
+#include "UndoHistory.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+bool UndoHistory::record(const CubeList& before, const CubeList& after, int32_t section) {
+    const std::vector<Cube>& a = before.Cubes;
+    const std::vector<Cube>& b = after.Cubes;
+    // The cubes both lists share at their start and at their end stay out.
+    std::size_t head = 0;
+    while (head < a.size() && head < b.size() && a[head] == b[head])
+        ++head;
+    if (head == a.size() && head == b.size())
+        return false;
+    std::size_t tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head &&
+           a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+        ++tail;
+    Step step;
+    step.At = head;
+    step.Removed.assign(a.begin() + std::ptrdiff_t(head), a.end() - std::ptrdiff_t(tail));
+    step.Inserted.assign(b.begin() + std::ptrdiff_t(head), b.end() - std::ptrdiff_t(tail));
+    step.Section = section;
+    push(std::move(step));
+    return true;
+}
+
+void UndoHistory::recordSections(SectionsStep change) {
+    Step step;
+    step.Sections = std::make_shared<const SectionsStep>(std::move(change));
+    push(std::move(step));
+}
+
+void UndoHistory::push(Step step) {
+    m_undo.push_back(std::move(step));
+    if (m_undo.size() > kUndoDepth)
+        m_undo.pop_front();
+    m_redo.clear();
+}
+
+UndoTarget UndoHistory::targetOf(const Step& step) {
+    return UndoTarget{step.Section, step.Sections.get()};
+}
+
+std::optional<UndoTarget> UndoHistory::nextUndo() const {
+    if (m_undo.empty())
+        return std::nullopt;
+    return targetOf(m_undo.back());
+}
+
+std::optional<UndoTarget> UndoHistory::nextRedo() const {
+    if (m_redo.empty())
+        return std::nullopt;
+    return targetOf(m_redo.back());
+}
+
+const SectionsStep& UndoHistory::undoSections() {
+    if (m_undo.empty() || !m_undo.back().Sections)
+        throw std::logic_error("The next undo step does not change the section list");
+    m_redo.push_back(std::move(m_undo.back()));
+    m_undo.pop_back();
+    return *m_redo.back().Sections;
+}
+
+const SectionsStep& UndoHistory::redoSections() {
+    if (m_redo.empty() || !m_redo.back().Sections)
+        throw std::logic_error("The next redo step does not change the section list");
+    m_undo.push_back(std::move(m_redo.back()));
+    m_redo.pop_back();
+    return *m_undo.back().Sections;
+}
+
+CubeList UndoHistory::applied(const CubeList& list, std::size_t at, const std::vector<Cube>& out,
+                           const std::vector<Cube>& in) {
+    if (at + out.size() > list.Cubes.size())
+        throw std::logic_error("The undo step does not fit the cube list it is applied to");
+    CubeList result;
+    result.Cubes.reserve(list.Cubes.size() - out.size() + in.size());
+    const auto from = list.Cubes.begin() + std::ptrdiff_t(at);
+    result.Cubes.insert(result.Cubes.end(), list.Cubes.begin(), from);
+    result.Cubes.insert(result.Cubes.end(), in.begin(), in.end());
+    result.Cubes.insert(result.Cubes.end(), from + std::ptrdiff_t(out.size()), list.Cubes.end());
+    return result;
+}
+
+std::optional<CubeList> UndoHistory::undo(const CubeList& current) {
+    if (m_undo.empty())
+        return std::nullopt;
+    Step& step = m_undo.back();
+    if (step.Sections)
+        throw std::logic_error("The next undo step changes the section list");
+    CubeList restored = applied(current, step.At, step.Inserted, step.Removed);
+    m_redo.push_back(std::move(step));
+    m_undo.pop_back();
+    return restored;
+}
+
+std::optional<CubeList> UndoHistory::redo(const CubeList& current) {
+    if (m_redo.empty())
+        return std::nullopt;
+    Step& step = m_redo.back();
+    if (step.Sections)
+        throw std::logic_error("The next redo step changes the section list");
+    CubeList restored = applied(current, step.At, step.Removed, step.Inserted);
+    m_undo.push_back(std::move(step));
+    m_redo.pop_back();
+    return restored;
+}
+
+void UndoHistory::clear() {
+    m_undo.clear();
+    m_redo.clear();
+}
+
+std::size_t UndoHistory::byteCount() const {
+    std::size_t bytes = sizeof(*this);
+    const auto add = [&bytes](const Step& step) {
+        bytes +=
+            sizeof(Step) + (step.Removed.capacity() + step.Inserted.capacity()) * sizeof(Cube);
+        if (step.Sections)
+            for (const auto* list : {&step.Sections->Removed, &step.Sections->Inserted})
+                for (const ProjectSection& section : *list)
+                    bytes += sizeof(ProjectSection) + section.Cubes.Cubes.size() * sizeof(Cube) +
+                             section.Motion.size() * sizeof(HvaMatrix);
+    };
+    std::for_each(m_undo.begin(), m_undo.end(), add);
+    std::for_each(m_redo.begin(), m_redo.end(), add);
+    bytes += m_redo.capacity() * sizeof(Step) - m_redo.size() * sizeof(Step);
+    return bytes;
+}

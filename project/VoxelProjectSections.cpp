@@ -1,0 +1,284 @@
+// The project's sections: reading them, the section commands and their undo.
+
+#include "VoxelProject.h"
+
+#include "BuildGrid.h"
+
+#include <Errors.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+std::string sizeText(int32_t x, int32_t y, int32_t z) {
+    return std::to_string(x) + " x " + std::to_string(y) + " x " + std::to_string(z);
+}
+
+bool validSize(int32_t size) {
+    return size >= 1 && size <= 255;
+}
+
+void requireSize(int32_t x, int32_t y, int32_t z) {
+    if (!validSize(x) || !validSize(y) || !validSize(z))
+        throw SectionChangeRefused("A section's size is 1 to 255 on every axis, not " +
+                                   sizeText(x, y, z) + ".");
+}
+
+// The tailer values ResetTailer gives a section of those sizes.
+SectionTailer defaultTailer(int32_t x, int32_t y, int32_t z) {
+    VoxelSection section;
+    section.sizeWithoutCells(x, y, z);
+    return section.Tailer;
+}
+
+bool sameBounds(const SectionTailer& a, const SectionTailer& b) {
+    return std::equal(std::begin(a.MinBounds), std::end(a.MinBounds), std::begin(b.MinBounds)) &&
+           std::equal(std::begin(a.MaxBounds), std::end(a.MaxBounds), std::begin(b.MaxBounds));
+}
+
+} // namespace
+
+// ---- Reading ------------------------------------------------------------------------
+
+void VoxelProject::requireSection(int32_t index) const {
+    if (index < 0 || index >= sectionCount())
+        throw std::out_of_range("No section at index " + std::to_string(index));
+}
+
+void VoxelProject::requireSections() const {
+    if (m_document->Sections.size() < m_sections.size())
+        throw IoError("There is no voxel to change the sections of");
+}
+
+void VoxelProject::selectSection(int32_t index) {
+    requireSection(index);
+    requireSections();
+    m_current = index;
+}
+
+const VoxelSection& VoxelProject::gridOf(int32_t index) const {
+    requireSection(index);
+    requireSections();
+    return *m_document->Sections[static_cast<std::size_t>(index)];
+}
+
+ProjectSection VoxelProject::sectionAt(int32_t index) const {
+    const VoxelSection& grid = gridOf(index);
+    const SectionContent& content = m_sections[static_cast<std::size_t>(index)];
+    ProjectSection section;
+    section.Header = grid.Header;
+    section.Tailer = grid.Tailer;
+    section.Cubes = content.Cubes;
+    section.Imported = content.Imported;
+    section.Motion = content.Motion;
+    return section;
+}
+
+std::span<const HvaMatrix> VoxelProject::motionOf(int32_t index) const {
+    requireSection(index);
+    return m_sections[static_cast<std::size_t>(index)].Motion;
+}
+
+std::string VoxelProject::sectionName(int32_t index) const {
+    return ::sectionName(gridOf(index).Header);
+}
+
+const CubeList& VoxelProject::cubesOf(int32_t index) const {
+    requireSection(index);
+    return m_sections[static_cast<std::size_t>(index)].Cubes;
+}
+
+const ImportedSection* VoxelProject::importedOf(int32_t index) const {
+    requireSection(index);
+    return m_sections[static_cast<std::size_t>(index)].Imported.get();
+}
+
+std::span<const ImportedSection> VoxelProject::imported() const {
+    const auto& first = m_sections.front().Imported;
+    return first ? std::span<const ImportedSection>(first.get(), 1)
+                 : std::span<const ImportedSection>();
+}
+
+bool VoxelProject::isImported() const {
+    return std::any_of(m_sections.begin(), m_sections.end(),
+                       [](const SectionContent& section) { return section.Imported != nullptr; });
+}
+
+// ---- Placing sections ------------------------------------------------------------------
+
+void VoxelProject::openSections(std::vector<ProjectSection> sections, uint32_t frames,
+                                int32_t current) {
+    m_frames = frames;
+    m_storeSections = true;
+    // The document's sections (the template's) give way to the project's.
+    m_sections.clear();
+    m_document->Sections.clear();
+    placeSections(0, 0, sections, std::clamp<int32_t>(current, 0, int32_t(sections.size()) - 1));
+}
+
+void VoxelProject::placeSections(std::size_t at, std::size_t count,
+                                 const std::vector<ProjectSection>& sections, int32_t current) {
+    auto& grids = m_document->Sections;
+    m_sections.erase(m_sections.begin() + long(at), m_sections.begin() + long(at + count));
+    grids.erase(grids.begin() + long(at), grids.begin() + long(at + count));
+    for (std::size_t n = 0; n < sections.size(); ++n) {
+        const ProjectSection& section = sections[n];
+        auto grid = std::make_unique<VoxelSection>();
+        const SectionTailer& tailer = section.Tailer;
+        if (m_views == SliceViews::Make)
+            grid->resizeGrid(tailer.XSize, tailer.YSize, tailer.ZSize);
+        else
+            grid->resizeCells(tailer.XSize, tailer.YSize, tailer.ZSize);
+        grid->Header = section.Header;
+        grid->Tailer = section.Tailer;
+        buildGrid(section.Cubes, *grid);
+        grids.insert(grids.begin() + long(at + n), std::move(grid));
+        m_sections.insert(m_sections.begin() + long(at + n),
+                          SectionContent{section.Cubes, section.Imported, section.Motion});
+    }
+    m_current = current;
+    m_document->Header.NumSections = static_cast<int32_t>(grids.size());
+    m_document->Header.NumTailers = static_cast<int32_t>(grids.size());
+}
+
+void VoxelProject::changeSections(std::size_t at, std::size_t count,
+                                  std::vector<ProjectSection> sections, int32_t current) {
+    SectionsStep step;
+    step.At = at;
+    for (std::size_t n = at; n < at + count; ++n)
+        step.Removed.push_back(sectionAt(static_cast<int32_t>(n)));
+    step.CurrentBefore = m_current;
+    step.CurrentAfter = current;
+    placeSections(at, count, sections, current);
+    step.Inserted = std::move(sections);
+    m_history.recordSections(std::move(step));
+    m_storeSections = true;
+}
+
+void VoxelProject::undoSections(bool redo) {
+    const SectionsStep& step = redo ? m_history.redoSections() : m_history.undoSections();
+    if (redo)
+        placeSections(step.At, step.Removed.size(), step.Inserted, step.CurrentAfter);
+    else
+        placeSections(step.At, step.Inserted.size(), step.Removed, step.CurrentBefore);
+}
+
+// ---- The section commands --------------------------------------------------------------
+
+void VoxelProject::requireNewName(const std::string& name, int32_t except) const {
+    SectionHeader header;
+    setSectionName(header, name); // refuses what does not fit the field
+    for (int32_t n = 0; n < sectionCount(); ++n)
+        if (n != except && sectionName(n) == name)
+            throw SectionChangeRefused("Section " + std::to_string(n + 1) + " is named \"" + name +
+                                       "\" already; each section needs a name of its own.");
+}
+
+namespace {
+
+void requireRoom(int32_t count) {
+    if (count >= static_cast<int32_t>(kMaxSections))
+        throw SectionChangeRefused("A project holds at most " + std::to_string(kMaxSections) +
+                                   " sections; this one has " + std::to_string(count) + ".");
+}
+
+} // namespace
+
+void VoxelProject::newSection(const std::string& name, int32_t sizeX, int32_t sizeY,
+                              int32_t sizeZ) {
+    requireSections();
+    requireRoom(sectionCount());
+    requireSize(sizeX, sizeY, sizeZ);
+    requireNewName(name, -1);
+    ProjectSection section;
+    section.Header.Number = sectionCount();
+    setSectionName(section.Header, name);
+    section.Tailer = defaultTailer(sizeX, sizeY, sizeZ);
+    section.Tailer.NormalsType = gridOf(m_current).Tailer.NormalsType;
+    section.Motion.assign(m_frames, kIdentityMatrix);
+    const auto at = m_sections.size();
+    changeSections(at, 0, {std::move(section)}, static_cast<int32_t>(at));
+}
+
+void VoxelProject::duplicateSection(int32_t index, const std::string& name) {
+    requireSection(index);
+    requireSections();
+    requireRoom(sectionCount());
+    requireNewName(name, -1);
+    ProjectSection copy = sectionAt(index);
+    setSectionName(copy.Header, name);
+    changeSections(std::size_t(index) + 1, 0, {std::move(copy)}, index + 1);
+}
+
+void VoxelProject::deleteSection(int32_t index) {
+    requireSection(index);
+    requireSections();
+    if (sectionCount() == 1)
+        throw SectionChangeRefused("\"" + sectionName(index) +
+                                   "\" is the only section: a project keeps at least one.");
+    int32_t current = m_current > index ? m_current - 1 : m_current;
+    current = std::min(current, sectionCount() - 2);
+    changeSections(std::size_t(index), 1, {}, current);
+}
+
+void VoxelProject::renameSection(int32_t index, const std::string& name) {
+    requireSection(index);
+    requireSections();
+    requireNewName(name, index);
+    ProjectSection renamed = sectionAt(index);
+    setSectionName(renamed.Header, name);
+    changeSections(std::size_t(index), 1, {std::move(renamed)}, m_current);
+}
+
+void VoxelProject::moveSection(int32_t index, int delta) {
+    const int32_t other = index + (delta < 0 ? -1 : 1);
+    if (delta == 0 || index < 0 || other < 0 || index >= sectionCount() || other >= sectionCount())
+        throw std::out_of_range("No section at index " + std::to_string(index) +
+                                " to move to index " + std::to_string(other));
+    requireSections();
+    const int32_t low = std::min(index, other);
+    int32_t current = m_current;
+    if (current == index)
+        current = other;
+    else if (current == other)
+        current = index;
+    changeSections(std::size_t(low), 2, {sectionAt(low + 1), sectionAt(low)}, current);
+}
+
+void VoxelProject::resizeSection(int32_t index, int32_t sizeX, int32_t sizeY, int32_t sizeZ) {
+    requireSection(index);
+    requireSections();
+    requireSize(sizeX, sizeY, sizeZ);
+    ProjectSection resized = sectionAt(index);
+    const auto& cubes = resized.Cubes.Cubes;
+    for (std::size_t n = 0; n < cubes.size(); ++n) {
+        const Cube& cube = cubes[n];
+        if (std::max(cube.X1, cube.X2) >= sizeX || std::max(cube.Y1, cube.Y2) >= sizeY ||
+            std::max(cube.Z1, cube.Z2) >= sizeZ)
+            throw SectionChangeRefused("Cube " + std::to_string(n + 1) + " of section \"" +
+                                       resized.name() + "\" reaches outside a " +
+                                       sizeText(sizeX, sizeY, sizeZ) +
+                                       " grid; move or shrink it before resizing the section.");
+    }
+    SectionTailer& tailer = resized.Tailer;
+    const int32_t old[3] = {tailer.XSize, tailer.YSize, tailer.ZSize};
+    const int32_t now[3] = {sizeX, sizeY, sizeZ};
+    const SectionTailer centred = defaultTailer(old[0], old[1], old[2]);
+    if (tailer.Scale == centred.Scale && sameBounds(tailer, centred)) {
+        const SectionTailer fresh = defaultTailer(sizeX, sizeY, sizeZ);
+        std::copy(std::begin(fresh.MinBounds), std::end(fresh.MinBounds), tailer.MinBounds);
+        std::copy(std::begin(fresh.MaxBounds), std::end(fresh.MaxBounds), tailer.MaxBounds);
+    } else {
+        for (int axis = 0; axis < 3; ++axis) {
+            const float span = tailer.MaxBounds[axis] - tailer.MinBounds[axis];
+            tailer.MaxBounds[axis] =
+                tailer.MinBounds[axis] + span * float(now[axis]) / float(old[axis]);
+        }
+    }
+    tailer.XSize = static_cast<uint8_t>(sizeX);
+    tailer.YSize = static_cast<uint8_t>(sizeY);
+    tailer.ZSize = static_cast<uint8_t>(sizeZ);
+    changeSections(std::size_t(index), 1, {std::move(resized)}, m_current);
+}
