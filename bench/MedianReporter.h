@@ -21,8 +21,10 @@ public:
             for (const char* tail : {"/iterations:", "/real_time"})
                 if (const std::size_t at = name.find(tail); at != std::string::npos)
                     name.resize(at);
-            if (median || !m_times.count(name))
+            if (median || !m_times.count(name)) {
                 m_times[name] = run.GetAdjustedRealTime();
+                m_cpuTimes[name] = run.GetAdjustedCPUTime();
+            }
         }
     }
 
@@ -33,6 +35,13 @@ public:
         return name.empty() || it == m_times.end() ? -1.0 : it->second;
     }
 
+    // The same for the CPU time.
+    double cpuTime(const std::string& name) const {
+        const auto it = m_cpuTimes.find(name);
+        return name.empty() || it == m_cpuTimes.end() ? -1.0 : it->second;
+    }
+
 private:
     std::map<std::string, double> m_times;
+    std::map<std::string, double> m_cpuTimes;
 };

@@ -20,6 +20,8 @@
 #include "MouseButton.h"
 
 #include <array>
+#include "ViewCell.h"
+
 #include <cstdint>
 
 class VoxelSection;
@@ -29,12 +31,6 @@ struct VoxelBox {
     int32_t MinX = 0, MinY = 0, MinZ = 0;
     int32_t MaxX = 0, MaxY = 0, MaxZ = 0;
     friend bool operator==(const VoxelBox&, const VoxelBox&) = default;
-};
-
-// One image cell of a slice view (column, row), not clamped to the image.
-struct ViewCell {
-    int32_t Column = 0;
-    int32_t Row = 0;
 };
 
 // What an event did, for the caller's repaints and status bar.

@@ -1,19 +1,10 @@
 #include "CellUnderPointer.h"
 
+#include "ViewCell.h"
+
 #include <SliceView.h>
 
 #include <cstddef>
-
-namespace {
-
-// Rounded towards minus infinity, so that the pixels left of or above the
-// image never count as its first column or row.
-int32_t floorDivide(int32_t value, int32_t divisor) {
-    const int32_t quotient = value / divisor;
-    return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
-}
-
-} // namespace
 
 std::optional<CellUnderPointer> cellUnderPointer(const VoxelSection& section, int view, int32_t x,
                                                  int32_t y) {
@@ -23,9 +14,7 @@ std::optional<CellUnderPointer> cellUnderPointer(const VoxelSection& section, in
     if (image == nullptr)
         return std::nullopt;
     const SliceViewport& viewport = section.Viewport[static_cast<std::size_t>(view)];
-    const int32_t zoom = viewport.Zoom > 0 ? viewport.Zoom : 1;
-    const int32_t column = floorDivide(x - viewport.OffsetX, zoom);
-    const int32_t row = floorDivide(y - viewport.OffsetY, zoom);
+    const auto [column, row] = viewCellAt(viewport, x, y);
     if (column < 0 || row < 0 || column >= image->Width || row >= image->Height ||
         image->Canvas.size() !=
             static_cast<std::size_t>(image->Width) * static_cast<std::size_t>(image->Height))

@@ -9,3 +9,7 @@ const ActionState& ControlState::command(std::string_view id) const {
 const ActionState& ControlState::menu(std::string_view id) const {
     return Menus.at(static_cast<std::size_t>(menuIndex(id)));
 }
+
+std::string cubeListEntryText(int32_t index) {
+    return "Cube " + std::to_string(index + 1);
+}

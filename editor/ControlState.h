@@ -29,14 +29,29 @@ struct ActionState {
     std::string Text;
 };
 
-// The cube list: entries "Cube 1", "Cube 2", ... and the selected entry
-// (-1 for none); the section list uses the same record.
-struct CubeListState {
+// A list of named entries and the selected one (-1 for none): the section
+// list.
+struct ChoiceListState {
     bool Enabled = false;
     bool Visible = false;
     std::vector<std::string> Items;
     int ItemIndex = -1;
 };
+
+// The cube list: Count entries "Cube 1", "Cube 2", ... (cubeListEntryText),
+// each with its swatch (EditorCore::cubeSwatch), read only for the entries
+// shown; Revision changes whenever an entry's swatch or the count may have
+// changed, and the selected entry (-1 for none).
+struct CubeListState {
+    bool Enabled = false;
+    bool Visible = false;
+    int32_t Count = 0;
+    uint64_t Revision = 0;
+    int ItemIndex = -1;
+};
+
+// The text of cube list entry index (0-based): "Cube index+1".
+std::string cubeListEntryText(int32_t index);
 
 // The three caption labels. SystemColours: the layout's colours (button
 // shadow background, white text); otherwise Background and Text.
@@ -104,9 +119,7 @@ struct ControlState {
     CubeListState CubeListBox;
     // The list of sections below it (their names, the current one chosen):
     // shown while the project has several sections, enabled while editable.
-    CubeListState SectionList;
-    // One swatch per entry of CubeListBox.
-    std::vector<CubeSwatchState> CubeListSwatchColours;
+    ChoiceListState SectionList;
 
     // Caption labels of the tool column.
     CaptionLabelState RotationLabel;

@@ -241,6 +241,11 @@ SliceViewPaint EditorCore::prepareViewPaint() {
 
 // ---- The named controls ------------------------------------------------------------------
 
+CubeSwatchState EditorCore::cubeSwatch(int32_t index) const {
+    const Cube& cube = m_project.cube(index);
+    return {m_palette[cube.Colour], cube.Draw == 0};
+}
+
 ControlState EditorCore::controls() const {
     ControlState c;
     const bool editable = m_editable;
@@ -259,7 +264,9 @@ ControlState EditorCore::controls() const {
     for (const std::string& path : m_recentFiles.paths())
         c.RecentProjects.Items.push_back({recentFileCaption(path), path});
     c.RotationStepBox.Enabled = editable;
-    c.PreviewTimerEnabled = editable;
+    // The timer turns the model in the continuous mode; it sleeps otherwise.
+    c.PreviewTimerEnabled = editable && m_preview.continuousMode() &&
+                            (m_preview.rotatingX() || m_preview.rotatingY());
     c.RotateModeCaption = m_preview.modeCaption();
     c.MagnifierPanelVisible = m_preview.magnifierPanelShown();
     c.RotationStepText = m_preview.stepText();
@@ -268,11 +275,8 @@ ControlState EditorCore::controls() const {
 
     c.CubeListBox.Enabled = editable;
     c.CubeListBox.Visible = m_mode == EditorMode::Edit;
-    for (int32_t index = 0; index < m_project.cubeCount(); ++index) {
-        c.CubeListBox.Items.push_back("Cube " + std::to_string(index + 1));
-        const Cube& cube = m_project.cube(index);
-        c.CubeListSwatchColours.push_back({m_palette[cube.Colour], cube.Draw == 0});
-    }
+    c.CubeListBox.Count = m_project.cubeCount();
+    c.CubeListBox.Revision = m_project.revision() + m_repaints.Palette;
     c.CubeListBox.ItemIndex = m_selectedCube;
     c.SectionList.Enabled = editable;
     c.SectionList.Visible =

@@ -180,6 +180,9 @@ public:
     void enterEditMode();
     // The user picked entry listIndex (0-based) of the cube list.
     void selectCube(int listIndex);
+    // The swatch of cube list entry index of the current section: the cube's
+    // colour, crossed out when it erases.
+    CubeSwatchState cubeSwatch(int32_t index) const;
     // "Draw" (true) or "Erase" (false).
     void setDrawing(bool draw);
     // Put back the cube list as it was before (after) the last change,
@@ -401,7 +404,6 @@ private:
     // The New Voxel dialog shown with the template's sizes; nothing on Cancel.
     std::optional<NewVoxelDialogResult> askNewVoxelSizes();
     void createNewVoxel(const NewVoxelDialogResult& answer);
-    bool openProjectChecked(const std::string& path, std::span<const uint8_t> bytes);
     bool openProjectAt(const std::string& path);
     void openProjectContents(const std::string& path, std::span<const uint8_t> bytes);
     // Makes contents the project, named fileName; says what import data was

@@ -199,9 +199,7 @@ void EditorCore::redo() {
 // ---- The pointer over the slice views ---------------------------------------------------
 
 ViewCell EditorCore::cellAt(int view, int32_t x, int32_t y) const {
-    const SliceViewport& viewport = m_currentSection->Viewport[static_cast<std::size_t>(view)];
-    const int32_t zoom = viewport.Zoom > 0 ? viewport.Zoom : 1;
-    return ViewCell{(x - viewport.OffsetX) / zoom, (y - viewport.OffsetY) / zoom};
+    return viewCellAt(m_currentSection->Viewport[static_cast<std::size_t>(view)], x, y);
 }
 
 void EditorCore::applyBoxEffect(const BoxToolEffect& effect, int32_t x, int32_t y) {

@@ -62,8 +62,8 @@ struct DepthLayout {
 
     DepthLayout(int32_t ColumnCount, int32_t RowCount)
         : Columns(ColumnCount), Rows(RowCount),
-          tilesAcross(((std::size_t(ColumnCount) + kTileMask) >> kTileShift) + 1),
-          tilesDown(((std::size_t(RowCount) + kTileMask) >> kTileShift) + 1) {}
+          TilesAcross(((std::size_t(ColumnCount) + kTileMask) >> kTileShift) + 1),
+          TilesDown(((std::size_t(RowCount) + kTileMask) >> kTileShift) + 1) {}
 
     std::size_t keyCount() const { return TilesAcross * TilesDown * kTileCells; }
     std::size_t index(uint32_t Column, uint32_t Row) const {

@@ -154,7 +154,7 @@ private:
     // The plane step the points take: TurnPair with CentreOnModel,
     // otherwise RotatePair.
     using PlaneStep = void (*)(long double&, long double&, long double, long double, long double);
-    PlaneStep planeStep() const { return CentreOnModel ? &TurnPair : &RotatePair; }
+    PlaneStep planeStep() const { return CentreOnModel ? &turnPair : &rotatePair; }
     // Rotations applied since the last build, in order (AngleX, AngleY,
     // AngleZ each).
     std::vector<std::array<int32_t, 3>> m_rotations;

@@ -91,7 +91,6 @@ public:
     // "Remap Colour": the house colour the remap range is shown in; Off (the
     // palette's own colours) at start.
     RemapColour remapColour() const { return m_remap; }
-    bool ownNormals() const { return m_renderer.OwnNormals; }
     double magnification() const { return m_renderer.Magnification; }
     // "1x" .. "4x": the magnification in its shortest decimal form, then "x",
     // drawn at (0, 0) of PreviewBox, white on Palette[256], after every repaint.
@@ -116,8 +115,6 @@ public:
     // The renderer, for what it counts (its settings are set through the
     // commands below). Its magnification outlives new and opened documents.
     const PointSplatRenderer& renderer() const { return m_renderer; }
-    // The renderer of "Show All Sections", for what it counts.
-    const AllSectionsRenderer& allSectionsRenderer() const { return m_allSections; }
 
     // ---- Commands ---------------------------------------------------------------
     // Repaints the preview from the host's last section; nothing while not

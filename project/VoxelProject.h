@@ -151,6 +151,10 @@ public:
     // ---- The cube list of the current section ------------------------------
     const CubeList& cubes() const { return list(); }
     int32_t cubeCount() const { return static_cast<int32_t>(list().Cubes.size()); }
+    // Changes whenever the current cube list may have changed (a change,
+    // Undo, Redo, another section or project), so that a reader of the list
+    // reads it again only then.
+    uint64_t revision() const { return m_revision; }
     // Cube indexes are 0-based: 0..cubeCount() - 1.
     bool hasCube(int32_t index) const;
     const Cube& cube(int32_t index) const;
@@ -189,8 +193,6 @@ public:
     // What the first section was imported from (one entry), or nothing for a
     // first section made in Kvadrel.
     std::span<const ImportedSection> imported() const;
-    // What section index was imported from; nullptr for one made in Kvadrel.
-    const ImportedSection* importedOf(int32_t index) const;
     // Whether any section was imported.
     bool isImported() const;
 
@@ -233,7 +235,11 @@ private:
         std::vector<HvaMatrix> Motion; // m_frames of them
     };
 
-    CubeList& list() { return m_sections[static_cast<std::size_t>(m_current)].Cubes; }
+    // Every change of the current list passes here, so it counts as one.
+    CubeList& list() {
+        ++m_revision;
+        return m_sections[static_cast<std::size_t>(m_current)].Cubes;
+    }
     const CubeList& list() const { return m_sections[static_cast<std::size_t>(m_current)].Cubes; }
     void requireDocument() const;
     void stampNormalsType(Game game);
@@ -252,7 +258,6 @@ private:
     void undoSections(bool redo);
     // The extension the project file carries: none, import data or sections.
     std::vector<uint8_t> extensionBytes() const;
-    bool needsSectionsExtension() const;
     // Runs write while section from and every later one hold the normal
     // bytes the export writes.
     void withSectionNormals(std::size_t from, ExportNormals normals,
@@ -268,6 +273,7 @@ private:
     std::unique_ptr<VxlModel> m_document;
     std::vector<SectionContent> m_sections{1}; // at least one
     int32_t m_current = 0;
+    uint64_t m_revision = 0;
     uint32_t m_frames = 0;
     SliceViews m_views = SliceViews::Skip;
     // The project file stores the sections (SectionsExtension.h): set once

@@ -56,6 +56,7 @@ void VoxelProject::selectSection(int32_t index) {
     requireSection(index);
     requireSections();
     m_current = index;
+    ++m_revision;
 }
 
 const VoxelSection& VoxelProject::gridOf(int32_t index) const {
@@ -88,11 +89,6 @@ std::string VoxelProject::sectionName(int32_t index) const {
 const CubeList& VoxelProject::cubesOf(int32_t index) const {
     requireSection(index);
     return m_sections[static_cast<std::size_t>(index)].Cubes;
-}
-
-const ImportedSection* VoxelProject::importedOf(int32_t index) const {
-    requireSection(index);
-    return m_sections[static_cast<std::size_t>(index)].Imported.get();
 }
 
 std::span<const ImportedSection> VoxelProject::imported() const {
@@ -139,6 +135,7 @@ void VoxelProject::placeSections(std::size_t at, std::size_t count,
                           SectionContent{section.Cubes, section.Imported, section.Motion});
     }
     m_current = current;
+    ++m_revision;
     m_document->Header.NumSections = static_cast<int32_t>(grids.size());
     m_document->Header.NumTailers = static_cast<int32_t>(grids.size());
 }

@@ -1,6 +1,6 @@
 #include "MainWindow.h"
 
-#include "CubeSwatches.h"
+#include "CubeListModel.h"
 #include "PaintBox.h"
 #include "PalettePainting.h"
 #include "PaletteToolTip.h"
@@ -20,6 +20,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QListView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -92,7 +93,13 @@ void MainWindow::buildNavigation() {
     m_viewInput = new SliceViewInput(*m_core, {SliceAlongX, SliceAlongY, SliceAlongZ}, run, this);
     m_viewInput->onPointerWorks = [this] { m_stepBoxFocus->release(); };
     m_viewInput->onCtrlClick = [this](int view, int x, int y) { return runViewClick(view, x, y); };
-    m_swatches = std::make_unique<CubeListSwatches>(*CubeListBox);
+    m_cubeEntries = new CubeListModel(
+        [this](int32_t index) { return m_core->cubeSwatch(index); }, CubeListBox);
+    CubeListBox->setModel(m_cubeEntries);
+    CubeListBox->setIconSize(QSize(kCubeSwatchSize, kCubeSwatchSize));
+    // Every entry is as high as the first: the list never measures them all.
+    if (auto* entries = qobject_cast<QListView*>(CubeListBox->view()))
+        entries->setUniformItemSizes(true);
     new PopupEscape(this);
     new PaletteToolTip(
         *cnvPalette, [this] { return m_core->controls().PaletteToolTips; }, this);

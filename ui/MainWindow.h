@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-class CubeListSwatches;
+class CubeListModel;
 class PaintBox;
 class SliceViewInput;
 class StepBoxFocus;
@@ -42,8 +42,6 @@ public:
     ~MainWindow() override;
 
     EditorCore& core() { return *m_core; }
-    // The window's own Qt dialogs (nullptr when others were given).
-    QtEditorDialogs* qtDialogs() { return m_ownDialogs.get(); }
 
     // Runs a command inside the guard, then brings the widgets up to date.
     template <typename Command> void command(Command&& run) {
@@ -171,7 +169,7 @@ private:
     void buildNavigation();
     SliceViewInput* m_viewInput = nullptr;
     StepBoxFocus* m_stepBoxFocus = nullptr;
-    std::unique_ptr<CubeListSwatches> m_swatches;
+    CubeListModel* m_cubeEntries = nullptr; // owned by the cube list
 
     std::unique_ptr<QtEditorDialogs> m_ownDialogs;
     std::unique_ptr<EditorCore> m_core;

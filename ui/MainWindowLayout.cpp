@@ -3,7 +3,7 @@
 
 #include "MainWindow.h"
 
-#include "CubeSwatches.h"
+#include "CubeListModel.h"
 #include "PaintBox.h"
 #include "PalettePainting.h"
 #include "PaletteToolTip.h"

@@ -3,7 +3,7 @@
 
 #include "MainWindow.h"
 
-#include "CubeSwatches.h"
+#include "CubeListModel.h"
 #include "PaintBox.h"
 #include "PalettePainting.h"
 #include "PaletteToolTip.h"
@@ -133,24 +133,12 @@ void MainWindow::mirrorPreviewController(const ControlState& c) {
 }
 
 void MainWindow::mirrorCubeList(const ControlState& c) {
-    QStringList items;
-    for (const std::string& item : c.CubeListBox.Items) {
-        items << QString::fromStdString(item);
-    }
-    QStringList shown;
-    for (int i = 0; i < CubeListBox->count(); ++i) {
-        shown << CubeListBox->itemText(i);
-    }
-    if (items != shown) {
-        CubeListBox->clear();
-        CubeListBox->addItems(items);
-    }
+    m_cubeEntries->sync(c.CubeListBox);
     if (CubeListBox->currentIndex() != c.CubeListBox.ItemIndex) {
         CubeListBox->setCurrentIndex(c.CubeListBox.ItemIndex);
     }
     CubeListBox->setEnabled(c.CubeListBox.Enabled);
     CubeListBox->setVisible(c.CubeListBox.Visible);
-    m_swatches->sync(c.CubeListSwatchColours);
 }
 
 void MainWindow::mirrorSectionList(const ControlState& c) {

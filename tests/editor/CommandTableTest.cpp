@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -228,6 +229,36 @@ TEST(CommandTable, everyRuleOverTheEditorsStates) {
             EXPECT_EQ(c.menu(entry.Id).Visible, std::string(entry.Id) != "menu.views") << entry.Id;
         }
         f.core.setComputeNormals(false); // the stored setting as the other tests expect it
+    }
+}
+
+// Each key of the table belongs to one command: two commands may share a key
+// only while their rules never enable both (Create Cube in Cube Mode, Edit
+// Cube in Edit Mode), since a key with two enabled commands does nothing.
+TEST(CommandTable, noTwoEnabledCommandsShareAKey) {
+    std::map<std::string, std::vector<std::string>> commandsOfKey;
+    for (const CommandEntry& entry : commandTable()) {
+        std::string keys = entry.Keys;
+        for (std::size_t start = 0; start < keys.size();) {
+            const std::size_t end = std::min(keys.find("; ", start), keys.size());
+            commandsOfKey[keys.substr(start, end - start)].push_back(entry.Id);
+            start = end + 2;
+        }
+    }
+    std::vector<std::pair<std::string, std::string>> shared;
+    for (const auto& [key, ids] : commandsOfKey)
+        for (std::size_t a = 0; a < ids.size(); ++a)
+            for (std::size_t b = a + 1; b < ids.size(); ++b)
+                shared.emplace_back(ids[a], ids[b]);
+    ASSERT_FALSE(shared.empty()); // Return and Enter: Create Cube and Edit Cube
+    for (const StateCase& state : kStates) {
+        SCOPED_TRACE(state.name);
+        EditorFixture f;
+        state.reach(f);
+        const ControlState c = f.core.controls();
+        for (const auto& [a, b] : shared)
+            EXPECT_FALSE(c.command(a).Enabled && c.command(b).Enabled) << a << " and " << b;
+        f.core.setComputeNormals(false);
     }
 }
 

@@ -6,7 +6,7 @@
 #include "MainWindow.h"
 #include "WindowParts.h"
 
-#include "CubeSwatches.h"
+#include "CubeListModel.h"
 #include "PaintBox.h"
 #include "ScriptedDialogs.h"
 #include "ViewPainting.h"
