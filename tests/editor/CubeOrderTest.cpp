@@ -81,7 +81,7 @@ TEST_F(CubeOrder, duplicateInsertsACopyAfterTheSelectedCube) {
     core.duplicateSelectedCube();
     EXPECT_EQ(listOf(core), (std::vector<Cube>{kRed, kRed, kBlue, kHole}));
     EXPECT_EQ(core.selectedCube(), 1);
-    EXPECT_EQ(core.controls().CubeListBox.Items.size(), 4u);
+    EXPECT_EQ(core.controls().CubeListBox.Count, 4);
     EXPECT_EQ(colourAt(core, 5, 5, 5), 50); // blue still wins
     core.undo();
     EXPECT_EQ(listOf(core), (std::vector<Cube>{kRed, kBlue, kHole}));
@@ -112,12 +112,49 @@ TEST_F(CubeOrder, menuItemsFollowTheModeAndTheToolButtons) {
     core.createCubeFromBox();
     check({false, false, false, false});
     // The swatches: one per cube, crossed out for the erasing one.
-    const ControlState c = core.controls();
-    ASSERT_EQ(c.CubeListSwatchColours.size(), 4u);
-    EXPECT_EQ(c.CubeListSwatchColours[0].Colour, core.palette()[40]);
-    EXPECT_FALSE(c.CubeListSwatchColours[0].Erase);
-    EXPECT_TRUE(c.CubeListSwatchColours[2].Erase);
-    EXPECT_EQ(c.CubeListSwatchColours[3].Colour, core.palette()[16]);
+    ASSERT_EQ(core.controls().CubeListBox.Count, 4);
+    EXPECT_EQ(core.cubeSwatch(0).Colour, core.palette()[40]);
+    EXPECT_FALSE(core.cubeSwatch(0).Erase);
+    EXPECT_TRUE(core.cubeSwatch(2).Erase);
+    EXPECT_EQ(core.cubeSwatch(3).Colour, core.palette()[16]);
+}
+
+} // namespace
+
+namespace {
+
+// The cube list's revision moves whenever an entry's swatch or the count may
+// have changed, and only then: a pointer move or a mode change leaves the
+// window's list as it is, however long it is.
+TEST_F(CubeOrder, theListsRevisionMovesWithTheCubesAndThePaletteOnly) {
+    const auto revision = [this] { return core.controls().CubeListBox.Revision; };
+    uint64_t seen = revision();
+    const auto moved = [&] {
+        const uint64_t now = revision();
+        const bool changed = now != seen;
+        seen = now;
+        return changed;
+    };
+    core.pointerMoved(2, 10, 10);
+    core.enterCubeMode();
+    core.enterEditMode();
+    EXPECT_FALSE(moved());
+    core.selectCube(1);
+    EXPECT_FALSE(moved());
+    core.changeSelectedCube([](VoxelProject& project, int32_t cube) {
+        Cube recoloured = project.cube(cube);
+        recoloured.Colour = 60;
+        project.replaceCube(cube, recoloured);
+        return cube;
+    });
+    EXPECT_TRUE(moved());
+    EXPECT_EQ(core.cubeSwatch(1).Colour, core.palette()[60]);
+    core.undo();
+    EXPECT_TRUE(moved());
+    core.redo();
+    EXPECT_TRUE(moved());
+    core.useDefaultPalette();
+    EXPECT_TRUE(moved());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // commands with the two modes.
 
 #include "BuildGrid.h"
+#include "CubeListEntries.h"
 #include "FakeDialogs.h"
 
 #include <gtest/gtest.h>
@@ -123,7 +124,7 @@ TEST_F(EditorCubesABC, editModeListsCubesAndSelectsTheFirst) {
     core.enterEditMode();
     const ControlState& ctl = core.controls();
     EXPECT_TRUE(ctl.command("tools.editMode").Checked);
-    EXPECT_EQ(ctl.CubeListBox.Items, (std::vector<std::string>{"Cube 1", "Cube 2", "Cube 3"}));
+    EXPECT_EQ(cubeListEntries(ctl), (std::vector<std::string>{"Cube 1", "Cube 2", "Cube 3"}));
     EXPECT_EQ(ctl.CubeListBox.ItemIndex, 0);
     EXPECT_TRUE(ctl.CubeListBox.Visible && ctl.command("tools.deleteCube").Visible &&
                 ctl.command("sliceView.editCube").Visible && ctl.command("sliceView.editCube").Enabled);
@@ -181,7 +182,7 @@ TEST_F(EditorCubesABC, deleteKeepsTheOrderOfTheOthers) {
         core.deleteSelectedCube();
         EXPECT_EQ(core.cubes().Cubes.size(), 2u) << cs.entry;
         EXPECT_EQ(remaining(), cs.left) << cs.entry;
-        EXPECT_EQ(core.controls().CubeListBox.Items, (std::vector<std::string>{"Cube 1", "Cube 2"}));
+        EXPECT_EQ(cubeListEntries(core.controls()), (std::vector<std::string>{"Cube 1", "Cube 2"}));
         EXPECT_EQ(core.selectedCube(), 0);
     }
 }
@@ -210,7 +211,7 @@ TEST_F(EditorCubesABC, cubeModeHidesTheListAndPutsDrawDown) {
     const ControlState& ctl = core.controls();
     EXPECT_FALSE(core.box().defined());
     EXPECT_FALSE(ctl.CubeListBox.Visible);
-    EXPECT_EQ(ctl.CubeListBox.Items.size(), 3u); // the entries stay
+    EXPECT_EQ(ctl.CubeListBox.Count, 3); // the entries stay
     EXPECT_FALSE(ctl.command("sliceView.editCube").Visible || ctl.command("tools.deleteCube").Visible);
     EXPECT_TRUE(ctl.command("sliceView.createCube").Visible);
     EXPECT_FALSE(ctl.command("sliceView.createCube").Enabled);

@@ -105,8 +105,11 @@ TEST(EditorStartup, newMakesTheEditorEditableAndResetsTheView) {
     EXPECT_EQ(c.Caption, "Kvadrel - unnamed.svxl");
     EXPECT_TRUE(c.command("file.save").Enabled && c.command("file.saveAs").Enabled &&
                 c.menu("menu.export").Enabled && c.CubeListBox.Enabled);
-    EXPECT_TRUE(c.command("preview.rotateMode").Enabled && c.command("preview.rotateLeft").Enabled &&
-                c.PreviewTimerEnabled);
+    EXPECT_TRUE(c.command("preview.rotateMode").Enabled && c.command("preview.rotateLeft").Enabled);
+    // The preview's timer runs only while the model turns.
+    EXPECT_FALSE(c.PreviewTimerEnabled);
+    f.core.preview().rotateLeft();
+    EXPECT_TRUE(f.core.controls().PreviewTimerEnabled);
     for (const CaptionLabelState* label : {&c.PaletteLabel, &c.RotationLabel, &c.ToolsLabel}) {
         EXPECT_FALSE(label->SystemColours);
         EXPECT_EQ(label->Background, (Rgb{0, 0, 128}));

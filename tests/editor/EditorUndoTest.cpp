@@ -1,5 +1,6 @@
 // Edit > Undo and Edit > Redo over Create Cube, Edit Cube and Delete Cube.
 
+#include "CubeListEntries.h"
 #include "FakeDialogs.h"
 
 #include <gtest/gtest.h>
@@ -123,7 +124,7 @@ TEST_F(EditorUndo, undoReturnsToCubeModeWithNoBoxAndRepaints) {
     EXPECT_GT(core.repaints().Preview, before.Preview);
     // Edit Mode lists the restored cubes.
     core.enterEditMode();
-    EXPECT_EQ(core.controls().CubeListBox.Items, std::vector<std::string>{"Cube 1"});
+    EXPECT_EQ(cubeListEntries(core.controls()), std::vector<std::string>{"Cube 1"});
 }
 
 TEST_F(EditorUndo, onlyCommandsThatChangeTheListRecord) {

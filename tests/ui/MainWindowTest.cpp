@@ -173,7 +173,13 @@ TEST_F(MainWindowTest, newEnablesToolsAndTurnsCaptionLabelsNavyAndYellow) {
                                          findPart<QToolButton>(*window, "tools.erase")}) {
         EXPECT_TRUE(tool->isEnabled()) << tool->objectName().toStdString();
     }
-    EXPECT_TRUE(findPart<QTimer>(*window, "PreviewTimer")->isActive());
+    // The preview's timer sleeps until the model turns.
+    QTimer* timer = findPart<QTimer>(*window, "PreviewTimer");
+    EXPECT_FALSE(timer->isActive());
+    findPart<QToolButton>(*window, "preview.rotateRight")->click();
+    EXPECT_TRUE(timer->isActive());
+    findPart<QToolButton>(*window, "preview.rotateRight")->click();
+    EXPECT_FALSE(timer->isActive());
     EXPECT_NE(shadow, QColor(0, 0, 128));
     for (QLabel* label :
          {findPart<QLabel>(*window, "RotationLabel"), findPart<QLabel>(*window, "ToolsLabel"),

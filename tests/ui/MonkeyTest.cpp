@@ -210,7 +210,10 @@ public:
               findPart<QMenu>(m_window, "menu.export")->menuAction()})
             if (a->isEnabled() != editable)
                 why << a->text().toStdString() << " enabled " << a->isEnabled() << "; ";
-        if (findPart<QTimer>(m_window, "PreviewTimer")->isActive() != editable)
+        const PreviewController& preview = core().preview();
+        const bool turning = editable && preview.continuousMode() &&
+                             (preview.rotatingX() || preview.rotatingY());
+        if (findPart<QTimer>(m_window, "PreviewTimer")->isActive() != turning)
             why << "PreviewTimer active " << findPart<QTimer>(m_window, "PreviewTimer")->isActive() << "; ";
         if (!m_dialogs.debugMessages.empty())
             why << "debug box: " << m_dialogs.debugMessages.back() << "; ";
