@@ -131,22 +131,21 @@ std::optional<HvaContents> motionBeside(const std::string& input, std::size_t se
     if (path.empty())
         return std::nullopt;
     std::string problem;
-    std::optional<HvaContents> motion;
     try {
         const HugePageBytes bytes = readVxlFileBytes(path);
-        motion = readHva(std::span<const uint8_t>(bytes.data(), bytes.size()), problem);
+        if (std::optional<HvaContents> motion =
+                readHva(std::span<const uint8_t>(bytes.data(), bytes.size()), problem)) {
+            if (motion->Motion.size() == sections)
+                return motion;
+            problem = "it moves " + std::to_string(motion->Motion.size()) +
+                      " sections, the model has " + std::to_string(sections) + ".";
+        }
     } catch (const IoError& error) {
         problem = error.what();
     }
-    if (motion && motion->Motion.size() != sections) {
-        problem = "it moves " + std::to_string(motion->Motion.size()) + " sections, the model has " +
-                  std::to_string(sections) + ".";
-        motion.reset();
-    }
-    if (!motion)
-        std::fprintf(stderr, "kvadrel-cli: %s: %s The model is drawn without it.\n", path.c_str(),
-                     problem.c_str());
-    return motion;
+    std::fprintf(stderr, "kvadrel-cli: %s: %s The model is drawn without it.\n", path.c_str(),
+                 problem.c_str());
+    return std::nullopt;
 }
 
 // What is drawn: the sections placed in the frame, with their normals.

@@ -3,7 +3,7 @@
 
 #include "ImportFixtures.h"
 
-#include "../model/ImportModels.h"
+#include "ImportModels.h"
 
 #include "VoxelProject.h"
 #include "VxlImport.h"
@@ -55,7 +55,8 @@ TEST(ExportNormalBytes, equalTheNormalsTheExportWritesForEveryGameAndChoice) {
                             nonZero += expected != 0;
                         }
             EXPECT_GT(compared, 50);
-            if (normals.Computed || normals.Imported)
+            if (normals.Computed || normals.Imported) {
                 EXPECT_GT(nonZero, compared / 4);
+            }
         }
 }

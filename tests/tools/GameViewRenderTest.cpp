@@ -49,7 +49,8 @@ class GameViewRender : public ::testing::Test {
 protected:
     void SetUp() override {
         writeFile(file("colours.vpal"), paletteFile(m_palette));
-        // Two sections, the second turned and moved in each of three frames.
+        // Two sections, the second lifted above the ground, turned and moved
+        // in each of three frames.
         std::vector<importfixtures::SectionCells> parts;
         std::vector<std::array<char, kHvaNameSize>> names;
         std::vector<std::vector<HvaMatrix>> motion;
@@ -68,7 +69,7 @@ protected:
             for (int f = 0; f < 3; ++f) {
                 const float a = 0.5f * float(f * s);
                 frames.push_back({std::cos(a), -std::sin(a), 0, float(f * s), std::sin(a),
-                                  std::cos(a), 0, 0, 0, 0, 1, 3.0f * float(s)});
+                                  std::cos(a), 0, 0, 0, 0, 1, 30.0f * float(s)});
             }
             motion.push_back(frames);
         }
