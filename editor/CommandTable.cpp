@@ -33,6 +33,9 @@ bool sectionBefore(const EditorCore& e) {
 bool sectionAfter(const EditorCore& e) {
     return e.isEditable() && e.project().currentSection() < e.project().sectionCount() - 1;
 }
+bool gameView(const EditorCore& e) {
+    return e.preview().gameView().on();
+}
 bool cubeSelected(const EditorCore& e) {
     return e.isEditable() && e.cubeSelected();
 }
@@ -354,6 +357,13 @@ const CommandEntry kCommands[] = {
      .Menu = "popup.preview.options",
      .Checked = RULE(e.preview().showAllSections()),
      .Run = RUN(e.preview().toggleShowAllSections())},
+    {.Id = "preview.gameView",
+     .Text = "Game View",
+     .Keys = "G",
+     .Menu = "popup.preview.options",
+     .SeparatorBefore = true,
+     .Checked = gameView,
+     .Run = RUN(e.preview().toggleGameView())},
     {.Id = "preview.lightingOff",
      .Text = "Off",
      .Menu = "popup.preview.lighting",
@@ -389,6 +399,18 @@ const CommandEntry kCommands[] = {
 #undef REMAP_ITEM
 
     // ---- Tool buttons: the 3-D controls ----
+    {.Id = "GameViewButton",
+     .Text = "Game View: the unit as the game draws it",
+     .Place = CommandPlace::ToolButton,
+     .Enabled = editable,
+     .Checked = gameView,
+     .Run = RUN(e.preview().toggleGameView())},
+    {.Id = "PlayButton",
+     .Text = "Play or stop the motion frames",
+     .Place = CommandPlace::ToolButton,
+     .Enabled = RULE(gameView(e) && e.preview().gameView().frames() > 1),
+     .Checked = RULE(e.preview().gameView().playing()),
+     .Run = RUN(e.preview().toggleGamePlay())},
     {.Id = "preview.rotateMode",
      .Text = "Togle Rotate Mode And Single Rotation",
      .Place = CommandPlace::ToolButton,
@@ -482,6 +504,17 @@ const CommandEntry kCommands[] = {
      .Place = CommandPlace::ViewClick,
      .Enabled = RULE(e.isEditable() && editMode(e)),
      .Run = RUN(if (in.View >= 0) e.pickCube(in.View, in.X, in.Y))},
+    // The game view's facing, one step counter-clockwise or clockwise.
+    {.Id = "preview.facingLeft",
+     .Keys = ",",
+     .Place = CommandPlace::Key,
+     .Enabled = gameView,
+     .Run = RUN(e.preview().turnGameFacing(1))},
+    {.Id = "preview.facingRight",
+     .Keys = ".",
+     .Place = CommandPlace::Key,
+     .Enabled = gameView,
+     .Run = RUN(e.preview().turnGameFacing(-1))},
     // Drops the box: back to Cube Mode.
     {.Id = "edit.escape", .Keys = "Esc", .Place = CommandPlace::Key, .Run = RUN(e.enterCubeMode())},
 };

@@ -115,6 +115,21 @@ struct ControlState {
     bool MagnifierPanelVisible = false;
     std::string PreviewCaption = "2x";
 
+    // "Game View"'s panel (GameViewFields), shown while the game view is on:
+    // the facing field (0..31), the motion frame field (0 to
+    // FrameFieldMaximum), the Play button's caption ("Play", "Stop" while
+    // the frames play) and the play rate field (frames a second). The play
+    // timer runs exactly while the frames play, every PlayTimerInterval
+    // milliseconds.
+    bool GameViewFieldsVisible = false;
+    int32_t FacingField = 0;
+    int32_t FrameField = 0;
+    int32_t FrameFieldMaximum = 0;
+    std::string PlayButtonCaption = "Play";
+    int32_t PlayRateField = 10;
+    bool PlayTimerEnabled = false;
+    int32_t PlayTimerInterval = 100;
+
     // The cube list of the tools.
     CubeListState CubeListBox;
     // The list of sections below it (their names, the current one chosen):

@@ -272,6 +272,15 @@ ControlState EditorCore::controls() const {
     c.RotationStepText = m_preview.stepText();
     c.RotationStepValue = m_preview.rotateStep();
     c.PreviewCaption = m_preview.magnificationCaption();
+    const GameViewControls& game = m_preview.gameView();
+    c.GameViewFieldsVisible = editable && game.on();
+    c.FacingField = game.facing();
+    c.FrameField = int32_t(game.frame());
+    c.FrameFieldMaximum = int32_t(std::min<uint32_t>(game.frames() - 1, INT32_MAX));
+    c.PlayButtonCaption = game.playing() ? "Stop" : "Play";
+    c.PlayRateField = game.playRate();
+    c.PlayTimerEnabled = editable && game.on() && game.playing();
+    c.PlayTimerInterval = game.playInterval();
 
     c.CubeListBox.Enabled = editable;
     c.CubeListBox.Visible = m_mode == EditorMode::Edit;

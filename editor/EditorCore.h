@@ -26,6 +26,7 @@
 #include "ControlState.h"
 #include "EditorDialogs.h"
 #include "GamePalette.h"
+#include "GameViewNormals.h"
 #include "MouseButton.h"
 #include "Palette.h"
 #include "PreviewController.h"
@@ -359,6 +360,9 @@ private:
         VoxelSection* selectLastSection() override;
         const ColourTable& Palette() const override { return m_core.m_palette; }
         bool placeSections(std::vector<PlacedSection>& Sections, int32_t& Current) override;
+        uint32_t motionFrames() override;
+        bool gameSections(uint32_t Frame, std::vector<GameSection>& Sections,
+                          uint8_t& NormalsType) override;
         void previewRepainted() override { m_core.notify(EditorChange::Preview); }
 
     private:
@@ -482,6 +486,8 @@ private:
     std::optional<std::string> m_startupProject;
     RecentFiles m_recentFiles;
 
+    GameViewNormals m_gameNormals;
+    std::vector<PlacedSection> m_gamePlaced; // kept from repaint to repaint
     PreviewHost m_previewHost{*this};
     PreviewController m_preview{m_previewHost};
     std::function<void(EditorChange)> m_listener;

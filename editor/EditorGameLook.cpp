@@ -16,6 +16,8 @@ void EditorCore::setComputeNormals(bool on) {
     runCommand([&] {
         m_computeNormals = on;
         storeComputeNormals(on);
+        if (m_preview.gameView().on())
+            m_preview.repaint(); // lit by the normals the export writes
     });
 }
 

@@ -102,7 +102,11 @@ bool EditorCore::importVxlAt(const std::string& path) {
 // ---- Exports of an imported project ---------------------------------------------------
 
 void EditorCore::setImportedNormals(bool on) {
-    runCommand([&] { m_importedNormals = on; });
+    runCommand([&] {
+        m_importedNormals = on;
+        if (m_preview.gameView().on())
+            m_preview.repaint(); // lit by the normals the export writes
+    });
 }
 
 bool EditorCore::importedNormals() const {

@@ -28,7 +28,9 @@ void PreviewController::setStepText(const std::string& Text) {
 
 std::string PreviewController::magnificationCaption() const {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, m_renderer.Magnification);
+    const double magnification =
+        m_game.on() ? double(m_game.magnification()) : m_renderer.Magnification;
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnification);
     return std::string(buffer, result.ptr) + "x";
 }
 
@@ -51,7 +53,9 @@ void PreviewController::repaint() {
     }
     int32_t current = -1;
     m_placed.clear();
-    if (m_showAllSections && m_host.placeSections(m_placed, current)) {
+    if (m_game.on() && repaintGameView(*palette)) {
+        // drawn
+    } else if (m_showAllSections && m_host.placeSections(m_placed, current)) {
         const AllSectionsLook look{.Magnification = m_renderer.Magnification,
                                    .HoleFix = m_holeFix,
                                    .Lighting = m_renderer.Lighting,
@@ -65,6 +69,52 @@ void PreviewController::repaint() {
     }
     ++m_repaintCount;
     m_host.previewRepainted();
+}
+
+bool PreviewController::repaintGameView(const ColourTable& Palette) {
+    m_game.setFrames(m_host.motionFrames());
+    GameLook look;
+    if (!m_host.gameSections(m_game.frame(), m_gameSections, look.NormalsType))
+        return false;
+    look.Facing = m_game.facing();
+    look.Magnification = m_game.magnification();
+    look.Shadow = true;
+    m_game.renderer().render(m_game.frameImage(), m_gameSections, Palette, look);
+    m_image = framedOver(m_game.frameImage(), m_viewWidth, m_viewHeight, Palette[kBackgroundEntry]);
+    return true;
+}
+
+void PreviewController::toggleGameView() {
+    m_game.toggle();
+    repaint();
+}
+
+void PreviewController::setGameFacing(int32_t Facing) {
+    if (m_game.setFacing(Facing))
+        repaint();
+}
+
+void PreviewController::turnGameFacing(int32_t Facings) {
+    if (m_game.turn(Facings))
+        repaint();
+}
+
+void PreviewController::setGameFrame(int64_t Frame) {
+    if (m_game.setFrame(Frame))
+        repaint();
+}
+
+void PreviewController::toggleGamePlay() {
+    m_game.togglePlay();
+}
+
+void PreviewController::setGamePlayRate(int32_t Rate) {
+    m_game.setPlayRate(Rate);
+}
+
+void PreviewController::gamePlayTick() {
+    if (m_game.tick())
+        repaint();
 }
 
 void PreviewController::setAngles(int32_t X, int32_t Y, int32_t Z) {
@@ -207,8 +257,8 @@ void PreviewController::rotateRight() {
 }
 
 void PreviewController::tick() {
-    if (!m_continuous)
-        return;
+    if (!m_continuous || m_game.on())
+        return; // the game view turns by facings; the rotation waits for the preview
     const int32_t step = rotateStep();
     if (m_rotatingX) {
         m_angleX = addStep(m_angleX, m_directionX == 2 ? step : -step);
@@ -231,12 +281,21 @@ void PreviewController::setMagnification(double Value) {
 void PreviewController::dragStart(int32_t X, int32_t Y) {
     if (!m_host.isEditable())
         return;
+    if (m_game.on()) {
+        m_game.dragStart(X);
+        return;
+    }
     m_dragging = true;
     m_dragX = X;
     m_dragY = Y;
 }
 
 void PreviewController::dragTo(int32_t X, int32_t Y) {
+    if (m_game.on()) {
+        if (m_host.isEditable() && m_game.dragTo(X))
+            repaint();
+        return;
+    }
     if (!m_dragging || !m_host.isEditable())
         return;
     const int64_t right = int64_t(X) - m_dragX;
@@ -257,9 +316,15 @@ void PreviewController::dragTo(int32_t X, int32_t Y) {
 
 void PreviewController::dragEnd() {
     m_dragging = false;
+    m_game.dragEnd();
 }
 
 void PreviewController::stepMagnification(int Steps) {
+    if (m_game.on()) {
+        if (m_host.isEditable() && m_game.stepMagnification(Steps))
+            repaint();
+        return;
+    }
     static constexpr double kSteps[] = {1, 2, 3, 4};
     constexpr int kCount = 4;
     int index = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AllSectionsRenderer.h"
+#include "GameViewControls.h"
 #include "PaletteColours.h"
 #include "PlacedSection.h"
 #include "PreviewImage.h"
@@ -31,6 +32,18 @@ public:
     virtual bool placeSections(std::vector<PlacedSection>& Sections, int32_t& Current) {
         (void)Sections;
         (void)Current;
+        return false;
+    }
+    // "Game View": the motion frames the document holds (at least 1), and
+    // every section placed in frame Frame (below that count) with the normal
+    // bytes the export writes, into Sections, with the normals type of the
+    // game they are for. false when there is nothing to place.
+    virtual uint32_t motionFrames() { return 1; }
+    virtual bool gameSections(uint32_t Frame, std::vector<GameSection>& Sections,
+                              uint8_t& NormalsType) {
+        (void)Frame;
+        (void)Sections;
+        (void)NormalsType;
         return false;
     }
     // Called after every repaint that made a new picture.
@@ -103,6 +116,9 @@ public:
     // Sets the step field's text, keeping at most its first two characters.
     void setStepText(const std::string& Text);
 
+    // "Game View" (GameViewControls.h): off at start.
+    const GameViewControls& gameView() const { return m_game; }
+
     // ---- The picture ------------------------------------------------------------
     // Size of PreviewBox in pixels; the next repaint paints at this size.
     void setViewSize(int32_t Width, int32_t Height);
@@ -150,10 +166,22 @@ public:
     void rotateUp();
     void rotateLeft();
     void rotateRight();
-    // PreviewTimer's 100 ms: one step of every continuous rotation.
+    // PreviewTimer's 100 ms: one step of every continuous rotation (none while
+    // "Game View" is on).
     void tick();
     // 1x .. 4x: repaints and closes the magnification panel.
     void setMagnification(double Value);
+
+    // "Game View" on or off; the facing, the motion frame, Play/Stop, the
+    // play rate and one step of the play timer. Each repaints when the
+    // picture changed.
+    void toggleGameView();
+    void setGameFacing(int32_t Facing);
+    void turnGameFacing(int32_t Facings);
+    void setGameFrame(int64_t Frame);
+    void toggleGamePlay();
+    void setGamePlayRate(int32_t Rate);
+    void gamePlayTick();
 
     // ---- The mouse over PreviewBox ----------------------------------------------------
     // A left-button drag turns the model: each pixel to the right turns it one
@@ -165,9 +193,12 @@ public:
     void dragStart(int32_t X, int32_t Y);
     void dragTo(int32_t X, int32_t Y);
     void dragEnd();
-    bool dragging() const { return m_dragging; }
+    bool dragging() const { return m_dragging || m_game.dragging(); }
     // The wheel: Steps notches through the magnifications 1x, 2x, 3x, 4x
     // (positive: larger), stopping at either end; repaints when it changed.
+    // While "Game View" is on, dragging turns the unit in whole facings and
+    // the wheel steps the game view's magnification (GameViewControls.h);
+    // the preview's angles and magnification stay as they are.
     void stepMagnification(int Steps);
 
     // The nine preset views.
@@ -193,6 +224,10 @@ private:
     bool m_showAllSections = false;
     AllSectionsRenderer m_allSections;
     std::vector<PlacedSection> m_placed; // kept from repaint to repaint
+    GameViewControls m_game;
+    std::vector<GameSection> m_gameSections; // kept from repaint to repaint
+    // Paints the game view; false when the host has nothing to place.
+    bool repaintGameView(const ColourTable& Palette);
     int32_t m_angleX = 0;
     int32_t m_angleY = 0;
     int32_t m_angleZ = 0;

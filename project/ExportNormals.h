@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class VoxelSection;
 struct ImportedSection;
@@ -31,3 +32,10 @@ struct ExportNormals {
 // table, before anything is written.
 void withExportNormals(VoxelSection& section, uint8_t normalsType, ExportNormals normals,
                        const ImportedSection* imported, const std::function<void()>& write);
+
+// The normal bytes an export with these choices writes for the section's
+// cells, one per cell of the grid (indexed as cellIndex), worked out without
+// changing the section: Zero gives each cell's own normal byte. Throws as
+// withExportNormals does.
+std::vector<uint8_t> exportNormalBytes(const VoxelSection& section, uint8_t normalsType,
+                                       ExportNormals normals, const ImportedSection* imported);

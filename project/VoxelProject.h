@@ -221,6 +221,10 @@ public:
     // the list. Throws IoError also when the file cannot be written (the
     // target is then untouched).
     void writeVxl(const std::string& path, Game game, ExportNormals normals = {});
+    // The normal bytes an export for game with normals writes for section
+    // index (exportNormalBytes, with the section's import data), one per cell
+    // of its grid, without building or changing anything.
+    std::vector<uint8_t> exportNormalBytes(int32_t index, Game game, ExportNormals normals) const;
     // The motion file: every frame the project holds, each section at its
     // transform; without frames one frame, every section at the identity.
     void exportMotion(const std::string& path) const;

@@ -30,4 +30,29 @@ KVADREL_SCREENSHOTS_DIR=$out \
     xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
     "$build/bin/ui_tests" --gtest_filter='GuideScreenshots.*' --gtest_also_run_disabled_tests
 
+# The game view's sheet: a small tank of cubes, written as a project file
+# here (cube count, 28-byte cubes, the three grid sizes) and drawn by
+# kvadrel-cli at all 32 facings in a red house colour.
+cmake --build "$build" --target kvadrel-cli
+le32() {
+    printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $(($1 & 255)) $(($1 >> 8 & 255)) \
+        $(($1 >> 16 & 255)) $(($1 >> 24 & 255)))"
+}
+cube() { # x1 y1 z1 x2 y2 z2 colour
+    for v in "$1" "$2" "$3" "$4" "$5" "$6"; do le32 "$v"; done
+    printf "$(printf '\\%03o\\001\\000\\000' "$7")"
+}
+tank=$runtime/tank.svxl
+{
+    le32 6
+    cube 2 1 0 33 5 4 4          # tracks
+    cube 2 20 0 33 24 4 4
+    cube 4 4 3 31 21 9 18        # hull, in the remap range
+    cube 26 6 7 33 19 9 21       # sloped front
+    cube 10 7 10 22 18 15 20     # turret
+    cube 22 12 12 37 13 13 8     # barrel
+    printf '\050\032\024'      # 40 x 26 x 20
+} >"$tank"
+"$build/bin/kvadrel-cli" render --game-view --sheet --magnify 2 --remap red "$tank" "$out/game-view-sheet.png"
+
 echo "screenshots: $(ls "$out"/*.png | wc -l) pictures in $out"

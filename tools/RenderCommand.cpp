@@ -2,6 +2,9 @@
 #include "CliArguments.h"
 #include "CliNumbers.h"
 #include "Commands.h"
+#include "GameOptions.h"
+#include "GameViewRender.h"
+#include "PngOutput.h"
 
 #include "GamePalette.h"
 #include "PaletteFile.h"
@@ -11,23 +14,18 @@
 #include "ProjectExport.h"
 #include "ProjectStorage.h"
 #include "RemapColour.h"
-#include "SafeSave.h"
 #include "VxlImport.h"
 
 #include <Errors.h>
 #include <VxlModel.h>
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
 #include <QString>
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <span>
 
@@ -113,12 +111,8 @@ std::optional<std::string> parseOptions(const CliArguments& arguments, RenderOpt
             return "--lighting needs ts or ra2";
     }
     options.gamePalette = arguments.value("--pal");
-    if (const auto remap = arguments.value("--remap")) {
-        const std::optional<RemapColour> colour = remapColourFromWord(*remap);
-        if (!colour)
-            return "--remap needs off, red, blue, green, yellow, orange, purple, teal or grey";
-        options.remap = *colour;
-    }
+    if (const auto problem = readRemap(arguments, options.remap))
+        return problem;
     if (const auto section = arguments.value("--section")) {
         const auto number = parseWhole(*section, 0, 65535);
         if (!number)
@@ -235,23 +229,6 @@ std::optional<PreviewImage> previewPicture(const RenderSource& source, const Col
     return image;
 }
 
-// The picture as a PNG file, written safely.
-int writePng(const PreviewImage& image, const std::string& output) {
-    QImage picture(image.Width, image.Height, QImage::Format_RGB32);
-    for (int32_t y = 0; y < image.Height; ++y)
-        std::memcpy(picture.scanLine(y), image.Pixels.data() + std::size_t(y) * image.Width,
-                    std::size_t(image.Width) * sizeof(uint32_t));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "PNG"))
-        return reportFailure(output, "could not encode the PNG image");
-    safeSave(QString::fromStdString(output),
-             std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(png.constData()),
-                                      std::size_t(png.size())));
-    return kExitOk;
-}
-
 // render [options] IN.svxl OUT.png: the picture the 3-D preview shows after
 // the project is opened (without the magnification caption), as a PNG file.
 // render [options] IN.vxl OUT.png: the same of section --section N (0 by
@@ -262,36 +239,19 @@ int writePng(const PreviewImage& image, const std::string& output) {
 // --all-sections draws every section of a project placed, as "Show All
 // Sections".
 int runRender(const CliArguments& arguments) {
+    if (arguments.has("--game-view"))
+        return runGameViewRender(arguments);
+    for (const std::string_view option : kGameViewOnlyOptions)
+        if (arguments.has(option))
+            return arguments.refuse(std::string(option) + " needs --game-view");
     RenderOptions options;
     if (const auto problem = parseOptions(arguments, options))
         return arguments.refuse(*problem);
 
-    // Without --palette, the editor's palette: beside the program, then in
-    // the installed data folder.
-    if (!options.palette)
-        options.palette = findPaletteFile(runningProgramDirectory());
-    if (!options.palette) {
-        const std::vector<std::string> places = paletteFileCandidates(runningProgramDirectory());
-        return reportFailure(places.front(), "palette file not found (nor " + places.back() + ")");
-    }
-    const std::string palettePath = *options.palette;
-    if (!QFileInfo(QString::fromStdString(palettePath)).isFile())
-        return reportFailure(palettePath, "palette file not found");
     ColourTable palette{};
-    try {
-        if (const auto problem = readPalette(palettePath, palette))
-            return reportFailure(palettePath, *problem);
-    } catch (const IoError& error) {
-        return reportFailure(palettePath, failureReport(error));
-    }
-
-    if (options.gamePalette) {
-        try {
-            applyGamePalette(loadGamePaletteFile(*options.gamePalette), palette);
-        } catch (const std::exception& error) {
-            return reportFailure(failureReport(error));
-        }
-    }
+    if (const int status = loadRenderPalette({options.palette, options.gamePalette}, palette);
+        status != kExitOk)
+        return status;
 
     RenderSource source;
     if (const auto problem = openSource(options, source))
@@ -300,10 +260,49 @@ int runRender(const CliArguments& arguments) {
     const std::optional<PreviewImage> image = previewPicture(source, palette, options);
     if (!image)
         return reportFailure(options.input, "there is no section to draw");
-    return writePng(*image, options.output);
+    return writePng(*image, options.output, PngAlpha::Opaque);
 }
 
 } // namespace
+
+std::optional<std::string> readRemap(const CliArguments& arguments, RemapColour& colour) {
+    if (const auto remap = arguments.value("--remap")) {
+        const std::optional<RemapColour> read = remapColourFromWord(*remap);
+        if (!read)
+            return "--remap needs off, red, blue, green, yellow, orange, purple, teal or grey";
+        colour = *read;
+    }
+    return std::nullopt;
+}
+
+int loadRenderPalette(const RenderPalettes& palettes, ColourTable& palette) {
+    // Without an editor's palette file, the one beside the program, then in
+    // the installed data folder.
+    std::optional<std::string> editorPalette = palettes.Editor;
+    if (!editorPalette)
+        editorPalette = findPaletteFile(runningProgramDirectory());
+    if (!editorPalette) {
+        const std::vector<std::string> places = paletteFileCandidates(runningProgramDirectory());
+        return reportFailure(places.front(), "palette file not found (nor " + places.back() + ")");
+    }
+    const std::string palettePath = *editorPalette;
+    if (!QFileInfo(QString::fromStdString(palettePath)).isFile())
+        return reportFailure(palettePath, "palette file not found");
+    try {
+        if (const auto problem = readPalette(palettePath, palette))
+            return reportFailure(palettePath, *problem);
+    } catch (const IoError& error) {
+        return reportFailure(palettePath, failureReport(error));
+    }
+    if (palettes.Game) {
+        try {
+            applyGamePalette(loadGamePaletteFile(*palettes.Game), palette);
+        } catch (const std::exception& error) {
+            return reportFailure(failureReport(error));
+        }
+    }
+    return kExitOk;
+}
 
 const CliCommand kRenderCommand{
     .name = "render",
@@ -314,16 +313,23 @@ const CliCommand kRenderCommand{
                    "shows of it (without the magnification caption) to OUT.png. Given a VXL "
                    "file in place of IN.svxl (told by its name ending in .vxl), it draws one of "
                    "its sections the same way, lit under --lighting by the normals the file "
-                   "holds, as the game lights it.",
+                   "holds, as the game lights it. With --game-view it draws the whole unit as "
+                   "the games draw it instead: every section placed in a frame of the motion "
+                   "file (for a VXL file the .hva beside it), seen from 30 degrees above the "
+                   "ground at one of 32 facings, under the games' light fixed in the world, "
+                   "with its shadow, on a transparent background (an RGBA picture in which "
+                   "the turning axis runs through the centre).",
     .options =
         {
             {"--size", "WxH", "the picture's width and height, each 1 to 16384 (400x400)"},
             {"--angles", "AX,AY,AZ", "the preview's turn about X, Y and Z in degrees (180,90,0)"},
-            {"--magnify", "1|2|3|4", "the preview's magnification (2)"},
+            {"--magnify", "N",
+             "the preview's magnification, 1 to 4 (2); with --game-view the pixels a cell "
+             "spans, 1 to 16 (1)"},
             {"--no-holefix", "", "draw without the preview's \"Hole fix\""},
             {"--palette", "FILE.vpal",
              "the editor's palette file (morkaii.vpal beside the program, else in its data "
-             "folder)"},
+             "folder); with --game-view a file whose name ends in .pal is taken as --pal"},
             {"--lighting", "ts|ra2",
              "shade as the preview's \"Lighting\" does for that game (off)"},
             {"--pal", "FILE.pal", "a game palette for colours 0..255, as \"Load Game Palette...\""},
@@ -334,6 +340,23 @@ const CliCommand kRenderCommand{
             {"--all-sections", "",
              "draw every section of the project placed as the games place them, the current "
              "one in its colours and the others dimmed, as the preview's \"Show All Sections\""},
+            {"--game-view", "",
+             "draw every section as the games draw it (the preview's \"Game View\"); it takes "
+             "the options below and not --size, --angles, --no-holefix, --lighting, --section "
+             "or --all-sections"},
+            gameOption("with --game-view: the game whose normal table lights the cells: ts or "
+                       "ra2 (ra2; for a VXL file the game its first section's normals are for)"),
+            {"--normals", "computed|zero|imported",
+             "with --game-view: the normals a project is lit by, those export writes with the "
+             "same choice and the same default; a VXL file is lit by its own"},
+            {"--facing", "N", "with --game-view: the facing, 0 to 31, in steps of 11.25 degrees "
+                              "counter-clockwise from the front pointing north (0)"},
+            {"--sheet", "",
+             "with --game-view: the 32 facings left to right as equal frames, frame k the "
+             "picture of --facing k"},
+            {"--frame", "N",
+             "with --game-view: the frame of the motion file to draw, counted from 0 (0)"},
+            {"--shadow", "on|off", "with --game-view: the shadow on the ground (on)"},
         },
     .run = runRender,
 };

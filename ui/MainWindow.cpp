@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "CubeListModel.h"
+#include "GameViewPanel.h"
 #include "PaintBox.h"
 #include "PalettePainting.h"
 #include "PaletteToolTip.h"
@@ -107,6 +108,7 @@ void MainWindow::buildNavigation() {
 
 MainWindow::~MainWindow() {
     PreviewTimer.stop();
+    PlayTimer.stop();
 }
 
 // The events that are not commands of the table: the step field, the
@@ -120,6 +122,18 @@ void MainWindow::connectEvents() {
     });
     connect(&PreviewTimer, &QTimer::timeout, this,
             [this, &preview] { command([&preview] { preview.tick(); }); });
+    PlayTimer.setObjectName(QStringLiteral("PlayTimer"));
+    connect(&PlayTimer, &QTimer::timeout, this,
+            [this, &preview] { command([&preview] { preview.gamePlayTick(); }); });
+    GameViewFields->onFacing = [this, &preview](int facing) {
+        command([&preview, facing] { preview.setGameFacing(facing); });
+    };
+    GameViewFields->onFrame = [this, &preview](int frame) {
+        command([&preview, frame] { preview.setGameFrame(frame); });
+    };
+    GameViewFields->onPlayRate = [this, &preview](int rate) {
+        command([&preview, rate] { preview.setGamePlayRate(rate); });
+    };
 
     connect(CubeListBox, &QComboBox::activated, this,
             [this, &core](int index) { command([&core, index] { core.selectCube(index); }); });

@@ -20,6 +20,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QSpinBox;
+class GameViewPanel;
 class QSplitter;
 class QToolButton;
 class QtEditorDialogs;
@@ -101,6 +102,8 @@ private:
     QToolButton* RotateLeftButton = nullptr;
     QToolButton* RotateRightButton = nullptr;
     QSpinBox* RotationStepBox = nullptr;
+    QToolButton* GameViewButton = nullptr;
+    GameViewPanel* GameViewFields = nullptr;
     QToolButton* CubeModeButton = nullptr;
     QToolButton* EditModeButton = nullptr;
     QToolButton* DrawButton = nullptr;
@@ -122,6 +125,8 @@ private:
     QLabel* StatusSecond = nullptr;
     QLabel* StatusCell = nullptr; // the cell under the pointer
     QTimer PreviewTimer{this};
+    // Plays the game view's motion frames; runs only while they play.
+    QTimer PlayTimer{this};
 
     // The command table's controls (MainWindowCommands.cpp): one QAction or
     // QToolButton per entry of commandTable(), one QMenu per entry of

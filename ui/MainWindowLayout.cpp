@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 
 #include "CubeListModel.h"
+#include "GameViewPanel.h"
 #include "PaintBox.h"
 #include "PalettePainting.h"
 #include "PaletteToolTip.h"
@@ -87,6 +88,7 @@ void MainWindow::buildToolPanel() {
     RotationPanel = plainPanel(ToolPanel, "RotationPanel");
     RotationPanel->setFixedHeight(51);
     RotationPanel->installEventFilter(this);
+    GameViewFields = new GameViewPanel(ToolPanel);
     ToolsLabel = captionLabel(ToolPanel, "ToolsLabel", "Tools");
     ToolsPanel = plainPanel(ToolPanel, "ToolsPanel");
     ToolsPanel->setFixedHeight(147);
@@ -95,8 +97,9 @@ void MainWindow::buildToolPanel() {
     cnvPalette->setMouseTracking(false);
     PalettePanel = plainPanel(ToolPanel, "PalettePanel");
     PalettePanel->setFixedHeight(21);
-    for (QWidget* part : std::initializer_list<QWidget*>{RotationLabel, RotationPanel, ToolsLabel, ToolsPanel,
-                                                         PaletteLabel, cnvPalette, PalettePanel}) {
+    for (QWidget* part : std::initializer_list<QWidget*>{RotationLabel, RotationPanel, GameViewFields, ToolsLabel,
+                                                         ToolsPanel, PaletteLabel, cnvPalette,
+                                                         PalettePanel}) {
         column->addWidget(part, part == cnvPalette ? 1 : 0);
     }
     buildRotationControls();
@@ -133,6 +136,8 @@ void MainWindow::buildRotationControls() {
     RotationStepBox->findChild<QLineEdit*>()->setMaxLength(2);
     RotationStepBox->findChild<QLineEdit*>()->installEventFilter(this);
     RotationStepBox->installEventFilter(this);
+    GameViewButton = toolButton(RotationPanel, "GameViewButton", QRect(44, 26, 98, 22));
+    GameViewButton->setText(QStringLiteral("Game View"));
     {
         QPalette colours = RotationStepBox->palette();
         colours.setColor(QPalette::Base, colours.color(QPalette::Button));

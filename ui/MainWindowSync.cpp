@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 
 #include "CubeListModel.h"
+#include "GameViewPanel.h"
 #include "PaintBox.h"
 #include "PalettePainting.h"
 #include "PaletteToolTip.h"
@@ -118,6 +119,16 @@ void MainWindow::mirrorPreviewController(const ControlState& c) {
             PreviewTimer.stop();
         }
     }
+    if (PlayTimer.interval() != c.PlayTimerInterval)
+        PlayTimer.setInterval(c.PlayTimerInterval);
+    if (c.PlayTimerEnabled != PlayTimer.isActive()) {
+        if (c.PlayTimerEnabled) {
+            PlayTimer.start();
+        } else {
+            PlayTimer.stop();
+        }
+    }
+    GameViewFields->mirror(c);
     RotateModeButton->setText(QString::fromStdString(c.RotateModeCaption));
     if (MagnifierPanel->isVisibleTo(ToolPanel) != c.MagnifierPanelVisible) {
         if (c.MagnifierPanelVisible) {

@@ -34,7 +34,7 @@ Ids operator-(Ids a, const Ids& b) {
 const Ids kEditing{"file.save",        "file.saveAs",       "preview.rotateMode",  "preview.magnifier",
                    "preview.rotateDown", "preview.rotateUp", "preview.rotateLeft", "preview.rotateRight",
                    "tools.cubeMode", "tools.editMode",  "tools.draw",  "tools.erase",
-                   "views.preview.fit"};
+                   "views.preview.fit",         "GameViewButton"};
 // Disabled without a box, a selected cube or a step.
 const Ids kCubeCommands{"sliceView.createCube",    "edit.createCube", "edit.editCube",   "edit.deleteCube",
                         "edit.duplicateCube", "edit.mirrorCopy", "edit.moveCubeUp", "edit.moveCubeDown",
@@ -52,6 +52,8 @@ const Ids kImportOnly{"file.export.importedNormals"};
 const Ids kDefaultLook{"preview.holeFix", "palette.default", "preview.lightingOff", "preview.remapOff"};
 // Hidden while no game palette is loaded.
 const Ids kNoGamePalette{"palette.game"};
+// Disabled while the game view is off (Play also without a second frame).
+const Ids kGameViewOff{"PlayButton", "preview.facingLeft", "preview.facingRight"};
 // Edit Mode with a cube selected, no step to undo.
 const Ids kEditModeDisabled{"sliceView.createCube", "edit.createCube", "edit.undo", "edit.redo"};
 
@@ -62,6 +64,8 @@ struct StateCase {
     Ids hidden;
     Ids checked;
     Ids disabledMenus;
+    // The game view is on: kGameViewOff is not added to disabled.
+    bool gameView = false;
 };
 
 void drawBox(EditorFixture& f) {
@@ -185,6 +189,16 @@ const StateCase kStates[] = {
      {"tools.cubeMode", "tools.draw", "file.export.computeNormals", "preview.lightingTiberianSun", "preview.centreOnModel",
       "preview.showAllSections", "preview.rotateDown", "preview.rotateLeft", "palette.game", "preview.remapTeal"},
      {}},
+    {"the game view on, one frame",
+     [](EditorFixture& f) {
+         f.newVoxel();
+         f.core.preview().toggleGameView();
+     },
+     kCubeCommands + kOneSection + Ids{"PlayButton"},
+     Ids{"sliceView.editCube", "tools.deleteCube"} + kImportOnly + kNoGamePalette,
+     Ids{"tools.cubeMode", "tools.draw", "preview.gameView", "GameViewButton"} + kDefaultLook,
+     {},
+     true},
     {"three sections, the middle current",
      [](EditorFixture& f) { openThreeSections(f, 1); },
      kCubeCommands - Ids{"edit.goToCube"},
@@ -208,16 +222,17 @@ const StateCase kStates[] = {
 TEST(CommandTable, everyRuleOverTheEditorsStates) {
     for (const StateCase& state : kStates) {
         SCOPED_TRACE(state.name);
-        for (const Ids* ids : {&state.disabled, &state.hidden, &state.checked})
+        for (const Ids* ids : {&state.disabled, &state.hidden, &state.checked, &kGameViewOff})
             for (const std::string& id : *ids)
                 ASSERT_GE(commandIndex(id), 0) << id;
         EditorFixture f;
         state.reach(f);
         const ControlState c = f.core.controls();
         ASSERT_EQ(c.Commands.size(), commandTable().size());
+        const Ids disabled = state.gameView ? state.disabled : state.disabled + kGameViewOff;
         for (const CommandEntry& entry : commandTable()) {
             const ActionState& s = c.command(entry.Id);
-            EXPECT_EQ(s.Enabled, !state.disabled.contains(entry.Id)) << entry.Id;
+            EXPECT_EQ(s.Enabled, !disabled.contains(entry.Id)) << entry.Id;
             EXPECT_EQ(s.Visible, !state.hidden.contains(entry.Id)) << entry.Id;
             EXPECT_EQ(s.Checked, state.checked.contains(entry.Id)) << entry.Id;
         }

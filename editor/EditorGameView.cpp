@@ -1,0 +1,35 @@
+// What the preview's "Game View" reads from the editor: the project's
+// sections placed in a motion frame, lit by the normals the export writes
+// for the game chosen under Lighting.
+
+#include "EditorCore.h"
+
+#include "FramePlacement.h"
+
+#include <algorithm>
+
+uint32_t EditorCore::PreviewHost::motionFrames() {
+    return std::max<uint32_t>(m_core.m_project.frameCount(), 1);
+}
+
+bool EditorCore::PreviewHost::gameSections(uint32_t Frame, std::vector<GameSection>& Sections,
+                                           uint8_t& NormalsType) {
+    const VoxelProject& project = m_core.m_project;
+    Sections.clear();
+    if (!project.loaded())
+        return false;
+    // Lighting Off draws for Red Alert 2, the export's default game.
+    const Game game = m_core.m_preview.lighting() == PreviewLighting::TiberianSun
+                          ? Game::TiberianSun
+                          : Game::RedAlert2;
+    NormalsType = normalsTypeFor(game);
+    placeProjectFrame(project, Frame, m_core.m_gamePlaced);
+    const ExportNormals normals = m_core.exportNormals();
+    for (std::size_t index = 0; index < m_core.m_gamePlaced.size(); ++index) {
+        GameSection section;
+        section.Placed = m_core.m_gamePlaced[index];
+        section.Normals = m_core.m_gameNormals.of(project, int32_t(index), game, normals);
+        Sections.push_back(section);
+    }
+    return true;
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+// The game view: the whole unit as the games draw it (GameCamera.h), every
+// section placed, lit by a light fixed in the world, with its shadow on the
+// ground, at one of 32 facings.
+//
+// The picture. The frame is Width x Height pixels (gameFrame), both even,
+// the model's origin (x = y = z = 0, so the turning axis) at its centre, the
+// corner of its four middle pixels; its size depends on the sections and the magnification but
+// not on the facing, so that the 32 facings of a sheet are equal frames.
+// PixelsPerUnit is Magnification / the largest scale of the sections (those
+// not a number above 0 count as a new section's), so a cell of that section
+// is Magnification pixels wide.
+//
+// The cells drawn. A used cell within its section's sizes is drawn when at
+// least one of its six neighbours is free (outside the sizes counts as
+// free): the others cannot be seen. Each drawn cell covers the pixels of its
+// cube's box on the picture (CellCover), tested against a depth buffer in the
+// order sections, x, y, z, a larger or equal depth replacing what is there.
+// Its colour is its palette entry shaded by its normal (gameBrightness with
+// the table of Look.NormalsType); a cell of colour 0 is transparent: it is
+// not drawn, what lies behind it shows. With Shadow every drawn cell, colour
+// 0 too, whose place stands on or above the ground (z of w at least 0; a
+// cell below the ground is hidden by it in the game and casts nothing) also
+// marks the pixels of its cube's shadow box.
+//
+// Each pixel is then 0xAARRGGBB: a cell's colour, opaque; else the shadow,
+// kShadowPixel (black, partly transparent); else 0 (transparent).
+//
+// Not thread-safe; the buffers are kept from frame to frame.
+
+#include "AllSectionsRenderer.h"
+#include "GameCamera.h"
+#include "NormalTables.h"
+#include "PaletteColours.h"
+#include "PlacedSection.h"
+#include "PreviewImage.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// One section of the unit in the frame shown.
+struct GameSection {
+    // The section's place, with the transform of the frame shown.
+    PlacedSection Placed;
+    // One normal byte per cell of the grid (indexed as cellIndex): those the
+    // export writes; nullptr: each cell's own normal byte.
+    const uint8_t* Normals = nullptr;
+};
+
+inline constexpr int32_t kMaxGameMagnification = 16;
+inline constexpr uint32_t kShadowPixel = 0x80000000u;
+// The largest frame side; what falls outside is cut off.
+inline constexpr int32_t kMaxGameFrameSide = 4096;
+
+struct GameLook {
+    // The table the normal bytes index (kNormalsTypeTiberianSun or
+    // kNormalsTypeRedAlert2).
+    uint8_t NormalsType = kNormalsTypeRedAlert2;
+    int32_t Facing = 0; // reduced into 0..31
+    // Pixels a cell of the largest scale spans; 1..kMaxGameMagnification.
+    int32_t Magnification = 1;
+    bool Shadow = true;
+};
+
+struct GameFrame {
+    int32_t Width = 1;
+    int32_t Height = 1;
+    double PixelsPerUnit = 1;
+};
+// The frame of the sections: half its width holds the farthest point of the
+// unit and of its shadow from the turning axis, half its height the farthest
+// above or below the origin at any facing, plus one pixel each.
+GameFrame gameFrame(std::span<const GameSection> Sections, int32_t Magnification);
+
+// The sections that have cells to draw: a grid and sizes of 1 or more within it.
+bool drawableSection(const PlacedSection& Section);
+
+class GameView {
+public:
+    // The frame of Sections (the first kMaxShownSections of them) in Target.
+    void render(PreviewImage& Target, std::span<const GameSection> Sections,
+                const ColourTable& Palette, const GameLook& Look);
+
+    // Cells drawn in the last Render.
+    int64_t CellsDrawn = 0;
+
+private:
+    struct Frame;
+    void drawSection(const Frame& F, const GameSection& Section);
+
+    std::vector<double> m_depth;
+    std::vector<uint32_t> m_colour;
+    std::vector<uint8_t> m_shadow;
+};
+
+// The 32 facings of Look left to right, each an equal frame, facing k the
+// picture Render gives at facing k.
+PreviewImage gameSheet(GameView& View, std::span<const GameSection> Sections,
+                       const ColourTable& Palette, GameLook Look);
+
+// Frame painted over Background into a Width x Height picture, the frame's
+// pixel (Frame.Width / 2, Frame.Height / 2) at (Width / 2, Height / 2): each channel
+// (frame * alpha + background * (255 - alpha) + 127) / 255.
+PreviewImage framedOver(const PreviewImage& Frame, int32_t Width, int32_t Height,
+                        const Rgb& Background);
+
+// The pixels [First, End) of one axis a cell covers: those whose centres lie
+// in [V + Low, V + High) with the origin at the start of pixel Middle (a
+// pixel's centre half a pixel after it), within 0..Size.
+struct CoveredRange {
+    int32_t First = 0;
+    int32_t End = 0;
+};
+CoveredRange coveredRange(double V, double Low, double High, int32_t Middle, int32_t Size);

@@ -1,0 +1,77 @@
+#include "GameViewControls.h"
+
+#include <algorithm>
+
+bool GameViewControls::toggle() {
+    m_on = !m_on;
+    if (!m_on) {
+        m_playing = false;
+        m_dragging = false;
+    }
+    return true;
+}
+
+bool GameViewControls::setFacing(int32_t Facing) {
+    const int32_t facing = wrappedFacing(Facing);
+    if (facing == m_facing)
+        return false;
+    m_facing = facing;
+    return m_on;
+}
+
+bool GameViewControls::turn(int32_t Facings) {
+    return setFacing(m_facing + Facings % kGameFacings);
+}
+
+bool GameViewControls::setFrame(int64_t Frame) {
+    const uint32_t frame = uint32_t(std::clamp<int64_t>(Frame, 0, int64_t(m_frames) - 1));
+    if (frame == m_frame)
+        return false;
+    m_frame = frame;
+    return m_on;
+}
+
+void GameViewControls::togglePlay() {
+    m_playing = m_on && !m_playing;
+}
+
+void GameViewControls::setPlayRate(int32_t Rate) {
+    m_playRate = std::clamp(Rate, kMinPlayRate, kMaxPlayRate);
+}
+
+bool GameViewControls::tick() {
+    if (!m_on || !m_playing || m_frames <= 1)
+        return false;
+    m_frame = (m_frame + 1) % m_frames;
+    return true;
+}
+
+bool GameViewControls::stepMagnification(int Steps) {
+    const auto to = int32_t(std::clamp<int64_t>(int64_t(m_magnification) + Steps, 1,
+                                                 kMaxGameMagnification));
+    if (to == m_magnification)
+        return false;
+    m_magnification = to;
+    return m_on;
+}
+
+void GameViewControls::dragStart(int32_t X) {
+    m_dragging = m_on;
+    m_dragX = X;
+}
+
+bool GameViewControls::dragTo(int32_t X) {
+    if (!m_dragging)
+        return false;
+    const int64_t moved = int64_t(X) - m_dragX;
+    const int64_t steps = moved / kDragPixelsPerFacing; // towards 0: whole steps only
+    if (steps == 0)
+        return false;
+    m_dragX = int32_t(m_dragX + steps * kDragPixelsPerFacing);
+    return turn(int32_t(steps % kGameFacings));
+}
+
+void GameViewControls::setFrames(uint32_t Frames) {
+    m_frames = std::max<uint32_t>(Frames, 1);
+    m_frame = std::min(m_frame, m_frames - 1);
+}

@@ -1,0 +1,219 @@
+// The preview's "Game View" in the core: every section of the project in a
+// motion frame as the reference game view draws it, over the preview's
+// background; its facing, frame, playing and magnification; leaving it
+// shows the preview as it was.
+
+#include "CommandTable.h"
+#include "FakeDialogs.h"
+#include "FramePlacement.h"
+#include "HvaFile.h"
+#include "ImportFixtures.h"
+#include "ReferenceGameView.h"
+#include "RunCommand.h"
+#include "VxlImport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class EditorGameView : public ::testing::Test, public EditorFixture {
+protected:
+    // Two sections imported with a motion file of three frames, the second
+    // section moved and turned differently in each.
+    void openUnit() {
+        std::vector<importfixtures::SectionCells> parts;
+        std::vector<std::array<char, kHvaNameSize>> names;
+        std::vector<std::vector<HvaMatrix>> motion;
+        for (int s = 0; s < 2; ++s) {
+            const int sx = 8 + 2 * s, sy = 7, sz = 5 + s;
+            std::vector<uint32_t> cells(std::size_t(sx * sy * sz));
+            for (std::size_t i = 0; i < cells.size(); ++i)
+                if (i % 5 != 3)
+                    cells[i] = 0x10000u | uint32_t(40 + 60 * s + int(i % 13)) << 8 | uint32_t(i % 30);
+            const std::string name = "part " + std::to_string(s);
+            parts.push_back(importfixtures::sectionOf(name, sx, sy, sz, std::move(cells)));
+            std::array<char, kHvaNameSize> field{};
+            std::copy(name.begin(), name.end(), field.begin());
+            names.push_back(field);
+            std::vector<HvaMatrix> frames;
+            for (int f = 0; f < 3; ++f) {
+                const float a = 0.4f * float(f * s);
+                frames.push_back({std::cos(a), -std::sin(a), 0, float(f * s), std::sin(a),
+                                  std::cos(a), 0, 0, 0, 0, 1, 2.0f * float(s)});
+            }
+            motion.push_back(frames);
+        }
+        const std::vector<uint8_t> vxl = importfixtures::vxlBytes(parts);
+        VxlModel document;
+        ASSERT_TRUE(document.loadFromBytes(vxl.data(), vxl.size(), "unit.vxl"));
+        std::string problem;
+        const std::optional<HvaContents> frames = readHva(writeHva("unit", names, motion), problem);
+        ASSERT_TRUE(frames) << problem;
+        VoxelProject project;
+        project.open(VoxelProject::templateDocument(), importModel(document, &*frames),
+                     SliceViews::Skip);
+        ASSERT_TRUE(core.openProjectBytes(path("unit.svxl"), project.projectBytes()));
+        ASSERT_EQ(core.project().frameCount(), 3u);
+        // Colours of their own, so that every change of a cell shows.
+        std::vector<uint8_t> colours(kGamePaletteFileSize);
+        for (std::size_t i = 0; i < colours.size(); ++i)
+            colours[i] = uint8_t((i * 7 + i / 3) % 64);
+        const std::string palette = path("game.pal");
+        QFile file(QString::fromStdString(palette));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(colours.data()), qint64(colours.size()));
+        file.close();
+        ASSERT_TRUE(core.loadGamePaletteFile(palette));
+        core.preview().setViewSize(240, 180);
+    }
+
+    // The reference's picture of the project in frame Frame at Facing.
+    PreviewImage expected(uint32_t Frame, int32_t Facing, Game game, int32_t Magnification = 2) {
+        std::vector<PlacedSection> placed;
+        placeProjectFrame(core.project(), Frame, placed);
+        std::vector<std::vector<uint8_t>> normals;
+        std::vector<GameSection> sections;
+        for (std::size_t i = 0; i < placed.size(); ++i)
+            normals.push_back(core.project().exportNormalBytes(int32_t(i), game, core.exportNormals()));
+        for (std::size_t i = 0; i < placed.size(); ++i)
+            sections.push_back({placed[i], normals[i].data()});
+        const PreviewImage frame = referenceGameView(
+            sections, core.palette(), {normalsTypeFor(game), Facing, Magnification, true});
+        return framedOver(frame, core.preview().viewWidth(), core.preview().viewHeight(),
+                          core.palette()[kBackgroundEntry]);
+    }
+
+    const GameViewControls& game() const { return core.preview().gameView(); }
+};
+
+TEST_F(EditorGameView, drawsTheUnitAsTheGameDoesAndLeavingShowsThePreviewAsItWas) {
+    openUnit();
+    core.preview().showCameo();
+    const PreviewImage before = core.preview().image();
+    EXPECT_FALSE(core.controls().command("preview.gameView").Checked);
+    EXPECT_FALSE(core.controls().GameViewFieldsVisible);
+
+    runTableCommand(core, "preview.gameView");
+    EXPECT_TRUE(core.controls().command("preview.gameView").Checked);
+    EXPECT_TRUE(core.controls().command("GameViewButton").Checked);
+    EXPECT_TRUE(core.controls().GameViewFieldsVisible);
+    EXPECT_EQ(core.preview().image(), expected(0, 0, Game::RedAlert2));
+    EXPECT_NE(core.preview().image(), before);
+    const PreviewImage& shown = core.preview().image();
+    EXPECT_GT(std::count_if(shown.Pixels.begin(), shown.Pixels.end(),
+                            [&](uint32_t pixel) { return pixel != shown.Pixels.front(); }),
+              200);
+
+    // The facing by keys (wrapping) and by its field; the frame by its field.
+    runTableCommand(core, "preview.facingRight");
+    EXPECT_EQ(core.controls().FacingField, 31);
+    EXPECT_EQ(core.preview().image(), expected(0, 31, Game::RedAlert2));
+    runTableCommand(core, "preview.facingLeft");
+    runTableCommand(core, "preview.facingLeft");
+    core.preview().setGameFacing(13);
+    core.preview().setGameFrame(2);
+    EXPECT_EQ(core.preview().image(), expected(2, 13, Game::RedAlert2));
+    core.preview().setGameFrame(7); // past the last frame: the last
+    EXPECT_EQ(core.controls().FrameField, 2);
+    EXPECT_EQ(core.controls().FrameFieldMaximum, 2);
+
+    // The game chosen under Lighting, and "Compute Normals".
+    core.setLighting(PreviewLighting::TiberianSun);
+    EXPECT_EQ(core.preview().image(), expected(2, 13, Game::TiberianSun));
+    core.setImportedNormals(false);
+    EXPECT_EQ(core.preview().image(), expected(2, 13, Game::TiberianSun));
+
+    // An edit shows at once: an erasing cube over half of the second
+    // section, which is drawn over the first where they meet.
+    core.selectSection(1);
+    const PreviewImage unedited = core.preview().image();
+    const std::size_t cubes = core.cubes().Cubes.size();
+    core.setDrawing(false);
+    core.enterCubeMode();
+    dragCells(core, 1, 0, 0, 4, 4);
+    core.createCubeFromBox();
+    ASSERT_EQ(core.cubes().Cubes.size(), cubes + 1);
+    EXPECT_EQ(core.preview().image(), expected(2, 13, Game::TiberianSun));
+    EXPECT_NE(core.preview().image(), unedited);
+    core.undo();
+    core.selectSection(0);
+
+    runTableCommand(core, "preview.gameView");
+    EXPECT_FALSE(core.controls().GameViewFieldsVisible);
+    core.setLighting(PreviewLighting::Off);
+    EXPECT_EQ(core.preview().image(), before);
+    EXPECT_FALSE(core.controls().command("preview.facingLeft").Enabled);
+}
+
+TEST_F(EditorGameView, playsTheFramesOnlyWhilePlayingAtTheRateSet) {
+    openUnit();
+    EXPECT_FALSE(core.controls().command("PlayButton").Enabled);
+    runTableCommand(core, "preview.gameView");
+    EXPECT_TRUE(core.controls().command("PlayButton").Enabled);
+    EXPECT_FALSE(core.controls().PlayTimerEnabled);
+    EXPECT_EQ(core.controls().PlayButtonCaption, "Play");
+
+    runTableCommand(core, "PlayButton");
+    ControlState c = core.controls();
+    EXPECT_TRUE(c.PlayTimerEnabled);
+    EXPECT_TRUE(c.command("PlayButton").Checked);
+    EXPECT_EQ(c.PlayButtonCaption, "Stop");
+    EXPECT_EQ(c.PlayTimerInterval, 100);
+    for (const uint32_t frame : {1u, 2u, 0u}) {
+        core.preview().gamePlayTick();
+        EXPECT_EQ(game().frame(), frame);
+        EXPECT_EQ(core.preview().image(), expected(frame, 0, Game::RedAlert2));
+    }
+    core.preview().setGamePlayRate(25);
+    EXPECT_EQ(core.controls().PlayTimerInterval, 40);
+    core.preview().setGamePlayRate(1000);
+    EXPECT_EQ(core.controls().PlayRateField, GameViewControls::kMaxPlayRate);
+
+    runTableCommand(core, "PlayButton"); // Stop keeps the frame shown
+    core.preview().gamePlayTick();
+    EXPECT_EQ(game().frame(), 0u);
+    EXPECT_FALSE(core.controls().PlayTimerEnabled);
+
+    // Leaving the game view stops the frames.
+    runTableCommand(core, "PlayButton");
+    runTableCommand(core, "preview.gameView");
+    EXPECT_FALSE(core.controls().PlayTimerEnabled);
+    EXPECT_FALSE(game().playing());
+}
+
+TEST_F(EditorGameView, dragTurnsInWholeFacingsAndTheWheelMagnifiesBeyondFourTimes) {
+    openUnit();
+    core.preview().showCameo();
+    runTableCommand(core, "preview.gameView");
+    PreviewController& preview = core.preview();
+    preview.dragStart(100, 50);
+    preview.dragTo(107, 90);
+    EXPECT_EQ(game().facing(), 0);
+    preview.dragTo(108, 10);
+    EXPECT_EQ(game().facing(), 1);
+    preview.dragTo(108 - 3 * GameViewControls::kDragPixelsPerFacing, 10);
+    EXPECT_EQ(game().facing(), 30);
+    EXPECT_EQ(preview.image(), expected(0, 30, Game::RedAlert2));
+    preview.dragEnd();
+    EXPECT_EQ(preview.angleX(), 160);
+    EXPECT_EQ(preview.angleY(), 70);
+
+    preview.stepMagnification(3);
+    EXPECT_EQ(core.controls().PreviewCaption, "5x");
+    EXPECT_EQ(preview.image(), expected(0, 30, Game::RedAlert2, 5));
+    preview.stepMagnification(100);
+    EXPECT_EQ(core.controls().PreviewCaption, "16x");
+    runTableCommand(core, "preview.gameView");
+    EXPECT_EQ(core.controls().PreviewCaption, "2x");
+    EXPECT_EQ(preview.magnification(), 2);
+}
+
+} // namespace

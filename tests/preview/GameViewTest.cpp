@@ -1,0 +1,358 @@
+// The game view: the fast renderer against the plain reference pixel for
+// pixel, and what holds of the games' picture whatever draws it.
+
+#include "GameView.h"
+#include "ImageMatch.h"
+#include "ReferenceGameView.h"
+#include "VoxelSection.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <optional>
+#include <random>
+#include <vector>
+
+namespace {
+
+ColourTable gamePalette() {
+    ColourTable palette{};
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        palette[i] = Rgb{uint8_t(i * 7), uint8_t(255 - i), uint8_t(i * 3 + 40)};
+    return palette;
+}
+const ColourTable kPalette = gamePalette();
+
+std::array<float, 12> turnedAboutZ(double Degrees, float TX, float TY, float TZ) {
+    const double r = Degrees * std::numbers::pi / 180;
+    const float c = float(std::cos(r)), s = float(std::sin(r));
+    return {c, -s, 0, TX, s, c, 0, TY, 0, 0, 1, TZ};
+}
+
+// Sections whose cells Fill chooses, with their places and normal bytes.
+struct Unit {
+    std::vector<std::unique_ptr<VoxelSection>> Grids;
+    std::vector<std::vector<uint8_t>> Normals;
+    std::vector<GameSection> Sections;
+
+    template <class Fill>
+    void add(int X, int Y, int Z, float Scale, std::array<float, 3> Min,
+             std::array<float, 12> Matrix, Fill fill, bool ownNormals = false) {
+        auto grid = std::make_unique<VoxelSection>();
+        grid->resizeGrid(X, Y, Z);
+        for (int x = 0; x < X; ++x)
+            for (int y = 0; y < Y; ++y)
+                for (int z = 0; z < Z; ++z)
+                    if (const auto voxel = fill(x, y, z))
+                        grid->setVoxel(x, y, z, *voxel);
+        GameSection section;
+        section.Placed.Grid = grid.get();
+        section.Placed.Scale = Scale;
+        section.Placed.MinBounds = Min;
+        section.Placed.MaxBounds = {Min[0] + X, Min[1] + Y, Min[2] + Z};
+        section.Placed.Matrix = Matrix;
+        std::vector<uint8_t> normals(grid->Data.size());
+        for (std::size_t i = 0; i < normals.size(); ++i)
+            normals[i] = uint8_t((i * 37) % 251);
+        Normals.push_back(std::move(normals));
+        Grids.push_back(std::move(grid));
+        Sections.push_back(section);
+        if (!ownNormals)
+            Sections.back().Normals = Normals.back().data();
+    }
+    // The section pointers follow the kept normals when Normals grows.
+    void relink() {
+        for (std::size_t s = 0; s < Sections.size(); ++s)
+            if (Sections[s].Normals != nullptr)
+                Sections[s].Normals = Normals[s].data();
+    }
+};
+
+// Seeded cells, a third free, some of colour 0, normals of their own.
+auto seeded(uint32_t Seed, uint8_t FirstColour) {
+    auto random = std::make_shared<std::mt19937>(Seed);
+    return [random, FirstColour](int, int, int) -> std::optional<UnpackedCell> {
+        if ((*random)() % 3 == 0)
+            return std::nullopt;
+        const uint32_t pick = (*random)();
+        const uint8_t colour = pick % 17 == 0 ? 0 : uint8_t(FirstColour + pick % 50);
+        return UnpackedCell{colour, uint8_t((pick >> 8) % 40), 0, 1};
+    };
+}
+
+auto solid(uint8_t Colour, uint8_t Normal = 0) {
+    return [Colour, Normal](int, int, int) -> std::optional<UnpackedCell> {
+        return UnpackedCell{Colour, Normal, 0, 1};
+    };
+}
+
+// A body on the ground, a turret turned on top of it and a third section
+// at another scale lit by its cells' own normals: the motion file's frame
+// FrameIndex moves the turret.
+Unit tank(int FrameIndex) {
+    Unit unit;
+    unit.add(14, 10, 6, 1.0f / 12, {-7, -5, 0}, turnedAboutZ(0, 0, 0, 0), seeded(7, 20));
+    unit.add(8, 7, 5, 1.0f / 12, {-4, -3.5f, 0},
+             turnedAboutZ(FrameIndex == 0 ? 0 : 37.5, 1.5f, -0.5f, FrameIndex == 0 ? 6 : 7),
+             seeded(11, 90));
+    unit.add(5, 9, 3, 1.0f / 18, {-2.5f, -4.5f, 1}, turnedAboutZ(-20, 3, 2, 4), seeded(13, 160),
+             true);
+    unit.relink();
+    return unit;
+}
+
+// The box of the pixels whose alpha is not 0 (Opaque: only 255).
+struct Box {
+    int32_t Left = INT32_MAX, Top = INT32_MAX, Right = -1, Bottom = -1;
+    int32_t width() const { return Right - Left + 1; }
+    int32_t height() const { return Bottom - Top + 1; }
+};
+Box boxOf(const PreviewImage& Picture, bool Opaque) {
+    Box box;
+    for (int32_t y = 0; y < Picture.Height; ++y)
+        for (int32_t x = 0; x < Picture.Width; ++x) {
+            const uint32_t alpha = Picture.pixel(x, y) >> 24;
+            if (Opaque ? alpha == 255 : alpha != 0) {
+                box.Left = std::min(box.Left, x);
+                box.Right = std::max(box.Right, x);
+                box.Top = std::min(box.Top, y);
+                box.Bottom = std::max(box.Bottom, y);
+            }
+        }
+    return box;
+}
+
+PreviewImage render(const Unit& unit, GameLook look) {
+    GameView view;
+    PreviewImage picture;
+    view.render(picture, unit.Sections, kPalette, look);
+    return picture;
+}
+
+} // namespace
+
+TEST(GameView, MatchesTheReferenceAtFacingsFramesAndMagnifications) {
+    struct Case {
+        int Frame;
+        int32_t Facing;
+        int32_t Magnification;
+        bool Shadow;
+        uint8_t NormalsType;
+    };
+    const Case cases[] = {
+        {0, 0, 1, true, kNormalsTypeRedAlert2},  {0, 3, 2, true, kNormalsTypeTiberianSun},
+        {1, 8, 1, false, kNormalsTypeRedAlert2}, {1, 13, 3, true, kNormalsTypeRedAlert2},
+        {0, 16, 2, true, kNormalsTypeRedAlert2}, {1, 21, 5, true, kNormalsTypeTiberianSun},
+        {0, 28, 1, true, kNormalsTypeRedAlert2}, {1, -1, 2, true, kNormalsTypeRedAlert2},
+    };
+    GameView view; // kept buffers from one case to the next
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "frame " << c.Frame << " facing " << c.Facing << " x"
+                                        << c.Magnification);
+        const Unit unit = tank(c.Frame);
+        const GameLook look{c.NormalsType, c.Facing, c.Magnification, c.Shadow};
+        PreviewImage fast;
+        view.render(fast, unit.Sections, kPalette, look);
+        EXPECT_TRUE(sameImage(fast, referenceGameView(unit.Sections, kPalette, look)));
+        EXPECT_GE(boxOf(fast, true).width(), 8 * c.Magnification);
+    }
+}
+
+TEST(GameView, SheetHoldsEveryFacingInTurn) {
+    const Unit unit = tank(1);
+    GameView view;
+    const GameLook look{kNormalsTypeRedAlert2, 0, 2, true};
+    const PreviewImage sheet = gameSheet(view, unit.Sections, kPalette, look);
+    for (int32_t facing = 0; facing < kGameFacings; ++facing) {
+        const PreviewImage single = render(unit, {kNormalsTypeRedAlert2, facing, 2, true});
+        ASSERT_EQ(sheet.Width, single.Width * kGameFacings);
+        ASSERT_EQ(sheet.Height, single.Height);
+        for (int32_t y = 0; y < single.Height; ++y)
+            for (int32_t x = 0; x < single.Width; ++x)
+                ASSERT_EQ(sheet.pixel(facing * single.Width + x, y), single.pixel(x, y))
+                    << "facing " << facing << " pixel " << x << "," << y;
+    }
+}
+
+TEST(GameView, FlatPlateShowsTwiceAsWideAsHighAndWiderAtTheDiagonals) {
+    Unit plate;
+    plate.add(100, 100, 1, 1.0f / 12, {-50, -50, 0}, turnedAboutZ(0, 0, 0, 0), solid(40));
+    int32_t squareWidth = 0;
+    for (int32_t facing = 0; facing < kGameFacings; ++facing) {
+        const Box box = boxOf(render(plate, {kNormalsTypeRedAlert2, facing, 2, false}), true);
+        const double ratio = double(box.width()) / box.height();
+        EXPECT_NEAR(ratio, 2.0, 0.06) << "facing " << facing;
+        const double angle = facing * 11.25 * std::numbers::pi / 180;
+        const double across = std::fabs(std::cos(angle)) + std::fabs(std::sin(angle));
+        if (facing == 0) {
+            squareWidth = box.width();
+            continue;
+        }
+        EXPECT_NEAR(box.width(), squareWidth * across, 3) << "facing " << facing;
+        if (facing % 8 == 4) {
+            EXPECT_NEAR(double(box.width()) / squareWidth, std::numbers::sqrt2, 0.02);
+        }
+    }
+}
+
+TEST(GameView, LeftRightSymmetricUnitShowsMirroredSilhouettesInPairsOfFacings) {
+    // Symmetric about its x-z plane: y and 9 - y hold the same cell.
+    Unit unit;
+    unit.add(12, 10, 7, 1.0f / 12, {-3, -5, 0}, turnedAboutZ(0, 0, 0, 0),
+             [](int x, int y, int z) -> std::optional<UnpackedCell> {
+                 const int side = std::min(y, 9 - y);
+                 if (z > x / 2 + side || (x + z) % 5 == 0)
+                     return std::nullopt;
+                 return UnpackedCell{uint8_t(30 + side), 0, 0, 1};
+             });
+    for (int32_t facing = 1; facing < kGameFacings / 2; ++facing) {
+        const PreviewImage one = render(unit, {kNormalsTypeRedAlert2, facing, 3, false});
+        const PreviewImage other =
+            render(unit, {kNormalsTypeRedAlert2, kGameFacings - facing, 3, false});
+        ASSERT_EQ(one.Width, other.Width);
+        int64_t differing = 0, drawn = 0;
+        for (int32_t y = 0; y < one.Height; ++y)
+            for (int32_t x = 0; x < one.Width; ++x) {
+                const bool here = (one.pixel(x, y) >> 24) != 0;
+                const bool mirrored = (other.pixel(one.Width - 1 - x, y) >> 24) != 0;
+                drawn += here;
+                differing += here != mirrored;
+            }
+        EXPECT_GT(drawn, 300) << "facing " << facing;
+        EXPECT_LE(differing, drawn / 200) << "facing " << facing;
+    }
+}
+
+TEST(GameView, UpwardFaceShowsPointNineOhSixOfItsColourAtEveryFacing) {
+    const double up = 0.6 + 0.4 * std::sin(50 * std::numbers::pi / 180);
+    const std::array<std::array<double, 3>, 3> identity{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    EXPECT_NEAR(gameBrightness(identity, 5, 0, 0, 1), 0.906, 0.0005);
+    for (int32_t facing = 0; facing < kGameFacings; ++facing)
+        EXPECT_DOUBLE_EQ(gameBrightness(identity, facing, 0, 0, 1), up);
+    // A plate lit by the table's entry nearest straight up: within the
+    // entry's tilt of 0.906 at every facing, and 0.906 of the entry's height
+    // on average as the tilt turns round.
+    const auto table = normalTableFor(kNormalsTypeRedAlert2);
+    const auto upward = std::max_element(table.begin(), table.end(), [](auto a, auto b) {
+        return a.Z < b.Z;
+    });
+    ASSERT_GT(upward->Z, 0.98f);
+    Unit plate;
+    plate.add(40, 40, 1, 1.0f / 12, {-20, -20, 0}, turnedAboutZ(0, 0, 0, 0),
+              solid(36, uint8_t(upward - table.begin())), true);
+    const Rgb colour = kPalette[36]; // red 252
+    ASSERT_GT(colour.R, 240);
+    double sum = 0;
+    for (int32_t facing = 0; facing < kGameFacings; ++facing) {
+        const PreviewImage picture = render(plate, {kNormalsTypeRedAlert2, facing, 2, true});
+        const double shown = picture.rgb(picture.Width / 2, picture.Height / 2).R / double(colour.R);
+        EXPECT_NEAR(shown, up, 0.4 * std::sqrt(1.0 - upward->Z * upward->Z) + 0.003)
+            << "facing " << facing;
+        sum += shown;
+    }
+    EXPECT_NEAR(sum / kGameFacings, 0.6 + 0.4 * std::sin(50 * std::numbers::pi / 180) * upward->Z,
+                0.003);
+}
+
+TEST(GameView, ShadowLiesOnTheSideAwayFromTheLightAtEveryFacing) {
+    Unit pillar;
+    pillar.add(4, 4, 30, 1.0f / 12, {-2, -2, 0}, turnedAboutZ(0, 0, 0, 0), solid(60));
+    const std::array<double, 3> light = gameLight();
+    const double towardsLightX = light[0], towardsLightY = light[1] * cameraPitchSin();
+    for (int32_t facing : {0, 7, 16, 25}) {
+        const PreviewImage picture = render(pillar, {kNormalsTypeRedAlert2, facing, 2, true});
+        double sumX = 0, sumY = 0;
+        int64_t count = 0;
+        for (int32_t y = 0; y < picture.Height; ++y)
+            for (int32_t x = 0; x < picture.Width; ++x)
+                if (picture.pixel(x, y) == kShadowPixel) {
+                    sumX += x - picture.Width / 2;
+                    sumY += y - picture.Height / 2;
+                    ++count;
+                }
+        ASSERT_GT(count, 20) << "facing " << facing;
+        // The shadow's middle from the pillar's foot, against the light.
+        const double along = (sumX / count) * towardsLightX + (sumY / count) * towardsLightY;
+        EXPECT_LT(along, -5) << "facing " << facing;
+    }
+    // Cells under the ground cast nothing.
+    Unit buried;
+    buried.add(4, 4, 30, 1.0f / 12, {-2, -2, -30}, turnedAboutZ(0, 0, 0, 0), solid(60));
+    const PreviewImage under = render(buried, {kNormalsTypeRedAlert2, 3, 2, true});
+    EXPECT_GT(boxOf(under, true).height(), 30);
+    EXPECT_EQ(std::count(under.Pixels.begin(), under.Pixels.end(), kShadowPixel), 0);
+    // Without the shadow nothing is partly transparent.
+    const PreviewImage bare = render(pillar, {kNormalsTypeRedAlert2, 3, 2, false});
+    EXPECT_EQ(std::count(bare.Pixels.begin(), bare.Pixels.end(), kShadowPixel), 0);
+}
+
+TEST(GameView, TurningAxisStandsAtTheMiddleOfEqualFrames) {
+    // One cell whose cube spans x, y 0..1 sits right beside the axis; the
+    // same cell moved to -1..0 on x and y sits on its other side.
+    for (const float min : {0.0f, -1.0f}) {
+        Unit cell;
+        cell.add(1, 1, 1, 1.0f / 12, {min, min, 0}, turnedAboutZ(0, 0, 0, 0), solid(50));
+        const PreviewImage picture = render(cell, {kNormalsTypeRedAlert2, 8, 4, false});
+        EXPECT_EQ(picture.Width % 2, 0);
+        EXPECT_EQ(picture.Height % 2, 0);
+        const Box box = boxOf(picture, true);
+        // Facing 8 turns the model's +x to the west (left) and +y to the south.
+        if (min == 0) {
+            EXPECT_EQ(box.Right, picture.Width / 2 - 1);
+        } else {
+            EXPECT_EQ(box.Left, picture.Width / 2);
+        }
+    }
+    const Unit unit = tank(1);
+    const PreviewImage first = render(unit, {kNormalsTypeRedAlert2, 0, 2, true});
+    for (int32_t facing = 1; facing < kGameFacings; ++facing) {
+        const PreviewImage other = render(unit, {kNormalsTypeRedAlert2, facing, 2, true});
+        EXPECT_EQ(other.Width, first.Width);
+        EXPECT_EQ(other.Height, first.Height);
+        const Box box = boxOf(other, false);
+        EXPECT_GT(box.Left, 0);
+        EXPECT_GT(box.Top, 0);
+        EXPECT_LT(box.Right, other.Width - 1);
+        EXPECT_LT(box.Bottom, other.Height - 1);
+    }
+}
+
+TEST(GameView, ColourZeroIsTransparentAndFramedOverPaintsTheShadowHalfDark) {
+    // A front wall of colour 0 before a back wall: the back shows through,
+    // as if the front wall's section were empty.
+    const auto walls = [](bool frontCells) {
+        Unit unit;
+        unit.add(1, 6, 6, 1.0f / 12, {-0.5f, -3, 0}, turnedAboutZ(0, 0, 0, 0),
+                 [frontCells](int, int, int) -> std::optional<UnpackedCell> {
+                     if (!frontCells)
+                         return std::nullopt;
+                     return UnpackedCell{0, 0, 0, 1};
+                 });
+        unit.add(1, 6, 6, 1.0f / 12, {-0.5f, -3, 0}, turnedAboutZ(0, 0, 3, 0), solid(70), true);
+        return unit;
+    };
+    // Facing 16 turns +x towards the viewer: the first wall stands in front.
+    const GameLook look{kNormalsTypeRedAlert2, 16, 3, false};
+    const PreviewImage seenThrough = render(walls(true), look);
+    EXPECT_GT(boxOf(seenThrough, true).width(), 5);
+    EXPECT_TRUE(sameImage(seenThrough, render(walls(false), look)));
+    // Its cells still cast their shadow.
+    const auto shadowPixels = [](const PreviewImage& picture) {
+        return std::count(picture.Pixels.begin(), picture.Pixels.end(), kShadowPixel);
+    };
+    EXPECT_GT(shadowPixels(render(walls(true), {kNormalsTypeRedAlert2, 16, 3, true})),
+              shadowPixels(render(walls(false), {kNormalsTypeRedAlert2, 16, 3, true})));
+
+    PreviewImage frame;
+    frame.Width = 3;
+    frame.Height = 1;
+    frame.Pixels = {0, kShadowPixel, packPixel(Rgb{1, 2, 3})};
+    const PreviewImage over = framedOver(frame, 5, 3, Rgb{200, 100, 50});
+    EXPECT_EQ(over.rgb(1, 1), (Rgb{200, 100, 50}));
+    EXPECT_EQ(over.rgb(2, 1), (Rgb{100, 50, 25}));
+    EXPECT_EQ(over.rgb(3, 1), (Rgb{1, 2, 3}));
+    EXPECT_EQ(over.rgb(0, 0), (Rgb{200, 100, 50}));
+}

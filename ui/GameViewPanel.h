@@ -1,0 +1,31 @@
+#pragma once
+
+// The preview's "Game View" panel below the 3-D controls, shown while the
+// game view is on: the facing field, the motion frame field, Play/Stop (a
+// tool button of the command table) and the play rate field. It mirrors the
+// core's state and forwards the fields' changes.
+
+#include <QFrame>
+
+#include <functional>
+
+class QSpinBox;
+class QToolButton;
+struct ControlState;
+
+class GameViewPanel : public QFrame {
+public:
+    explicit GameViewPanel(QWidget* parent);
+
+    std::function<void(int)> onFacing;
+    std::function<void(int)> onFrame;
+    std::function<void(int)> onPlayRate;
+
+    void mirror(const ControlState& c);
+
+private:
+    QSpinBox* FacingField;
+    QSpinBox* FrameField;
+    QToolButton* PlayButton;
+    QSpinBox* PlayRateField;
+};
