@@ -105,6 +105,11 @@ struct ControlState {
     // The list of sections below it (their names, the current one chosen):
     // shown while the project has several sections, enabled while editable.
     CubeListState SectionList;
+    // The motion frames ("Frame 1", ...; the current one chosen): shown
+    // while the project has several frames, enabled while editable.
+    CubeListState FrameList;
+    // The window's motion timer runs exactly while Play is on.
+    bool MotionTimerEnabled = false;
     // One swatch per entry of CubeListBox.
     std::vector<CubeSwatchState> CubeListSwatchColours;
 
