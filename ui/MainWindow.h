@@ -108,6 +108,7 @@ private:
     QComboBox* CubeListBox = nullptr;
     QToolButton* DeleteCubeButton = nullptr;
     QComboBox* SectionList = nullptr; // beside DeleteCubeButton: the project's sections
+    QComboBox* FrameList = nullptr;   // below it: the motion frames
     QFrame* ActiveColourPanel = nullptr;
     QLabel* ActiveColourLabel = nullptr;
     QToolButton* MagnifyNormalButton = nullptr;
@@ -122,6 +123,7 @@ private:
     QLabel* StatusSecond = nullptr;
     QLabel* StatusCell = nullptr; // the cell under the pointer
     QTimer PreviewTimer{this};
+    QTimer MotionTimer{this}; // Motion > Play: one frame a tick
 
     // The command table's controls (MainWindowCommands.cpp): one QAction or
     // QToolButton per entry of commandTable(), one QMenu per entry of
@@ -158,6 +160,7 @@ private:
     void mirrorPreviewController(const ControlState& c);
     void mirrorCubeList(const ControlState& c);
     void mirrorSectionList(const ControlState& c);
+    void mirrorList(QComboBox* list, const ChoiceListState& state);
     void mirrorColours(const ControlState& c);
     void repaintAsked();
     void paintSliceView(int view, QImage& target);
