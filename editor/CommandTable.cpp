@@ -3,6 +3,7 @@
 #include "EditorCore.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace {
@@ -36,6 +37,15 @@ bool sectionAfter(const EditorCore& e) {
 bool gameView(const EditorCore& e) {
     return e.preview().gameView().on();
 }
+bool severalFrames(const EditorCore& e) {
+    return e.isEditable() && e.project().shownFrames() > 1;
+}
+bool frameBefore(const EditorCore& e) {
+    return e.isEditable() && e.project().currentFrame() > 0;
+}
+bool frameAfter(const EditorCore& e) {
+    return e.isEditable() && e.project().currentFrame() < e.project().shownFrames() - 1;
+}
 bool cubeSelected(const EditorCore& e) {
     return e.isEditable() && e.cubeSelected();
 }
@@ -53,6 +63,14 @@ template <RemapColour colour> bool remapIs(const EditorCore& e) {
 }
 template <RemapColour colour> void remapTo(EditorCore& e, const CommandInput&) {
     e.preview().setRemapColour(colour);
+}
+
+// "Undo" or "Redo", followed by the name of a placement or frame step
+// ("Undo Add Frame").
+std::string stepCaption(const char* text, const std::optional<UndoTarget>& next) {
+    if (next && next->Motion && !next->Motion->Name.empty())
+        return std::string(text) + " " + next->Motion->Name;
+    return text;
 }
 
 // ---- Actions -------------------------------------------------------------------
@@ -78,6 +96,9 @@ const MenuEntry kMenus[] = {
     {.Id = "menu.edit", .Text = "Edit"},
     {.Id = "menu.palette", .Text = "Palette"},
     {.Id = "menu.sections", .Text = "Sections"},
+    {.Id = "menu.motion", .Text = "Motion"},
+    {.Id = "menu.motion.nudge", .Text = "Nudge", .Parent = "menu.motion", .SeparatorBefore = true,
+     .Enabled = editable},
     // Named with the window's controls and hidden for the whole run; its one
     // item, "Reset View", is also the preview's home position.
     {.Id = "menu.views", .Text = "Views", .Visible = never},
@@ -154,13 +175,15 @@ const CommandEntry kCommands[] = {
      .Keys = "Ctrl+Z",
      .Menu = "menu.edit",
      .Enabled = RULE(e.isEditable() && e.project().canUndo()),
-     .Run = RUN(e.undo())},
+     .Run = RUN(e.undo()),
+     .Caption = [](const EditorCore& e) { return stepCaption("Undo", e.project().history().nextUndo()); }},
     {.Id = "edit.redo",
      .Text = "Redo",
      .Keys = "Ctrl+Y; Ctrl+Shift+Z",
      .Menu = "menu.edit",
      .Enabled = RULE(e.isEditable() && e.project().canRedo()),
-     .Run = RUN(e.redo())},
+     .Run = RUN(e.redo()),
+     .Caption = [](const EditorCore& e) { return stepCaption("Redo", e.project().history().nextRedo()); }},
     {.Id = "edit.createCube",
      .Text = "Create Cube",
      .Keys = "Return; Enter",
@@ -286,6 +309,92 @@ const CommandEntry kCommands[] = {
      .Menu = "menu.sections",
      .Enabled = sectionAfter,
      .Run = RUN(e.stepSection(1))},
+    {.Id = "sections.placement",
+     .Text = "Placement...",
+     .Menu = "menu.sections",
+     .SeparatorBefore = true,
+     .Enabled = editable,
+     .Run = RUN(e.editPlacement())},
+    {.Id = "sections.sitOnGround",
+     .Text = "Sit on the Ground",
+     .Menu = "menu.sections",
+     .Enabled = editable,
+     .Run = RUN(e.sitOnGround())},
+
+    // ---- Motion: the frames, and the current section in the current frame ----
+    {.Id = "motion.addFrame",
+     .Text = "Add Frame",
+     .Menu = "menu.motion",
+     .Enabled = editable,
+     .Run = RUN(e.addFrame())},
+    {.Id = "motion.duplicateFrame",
+     .Text = "Duplicate Frame",
+     .Menu = "menu.motion",
+     .Enabled = editable,
+     .Run = RUN(e.duplicateFrame())},
+    {.Id = "motion.deleteFrame",
+     .Text = "Delete Frame",
+     .Menu = "menu.motion",
+     .Enabled = severalFrames,
+     .Run = RUN(e.deleteFrame())},
+    {.Id = "motion.moveFrameEarlier",
+     .Text = "Move Frame Earlier",
+     .Menu = "menu.motion",
+     .SeparatorBefore = true,
+     .Enabled = frameBefore,
+     .Run = RUN(e.moveFrame(-1))},
+    {.Id = "motion.moveFrameLater",
+     .Text = "Move Frame Later",
+     .Menu = "menu.motion",
+     .Enabled = frameAfter,
+     .Run = RUN(e.moveFrame(1))},
+    {.Id = "motion.previousFrame",
+     .Text = "Previous Frame",
+     .Keys = "Alt+PgUp",
+     .Menu = "menu.motion",
+     .SeparatorBefore = true,
+     .Enabled = frameBefore,
+     .Run = RUN(e.stepFrame(-1))},
+    {.Id = "motion.nextFrame",
+     .Text = "Next Frame",
+     .Keys = "Alt+PgDown",
+     .Menu = "menu.motion",
+     .Enabled = frameAfter,
+     .Run = RUN(e.stepFrame(1))},
+    {.Id = "motion.play",
+     .Text = "Play",
+     .Keys = "Ctrl+P",
+     .Menu = "menu.motion",
+     .Enabled = severalFrames,
+     .Checked = RULE(e.playing()),
+     .Run = RUN(e.togglePlay())},
+    {.Id = "motion.sectionTransform",
+     .Text = "Section Transform...",
+     .Keys = "Ctrl+T",
+     .Menu = "menu.motion",
+     .SeparatorBefore = true,
+     .Enabled = editable,
+     .Run = RUN(e.editTransform())},
+    // The current section in the current frame: one unit of the motion file
+    // along an axis, or 5 degrees about it.
+#define NUDGE_ITEM(id, text, keys, action)                                                         \
+    {                                                                                              \
+        .Id = id, .Text = text, .Keys = keys, .Menu = "menu.motion.nudge", .Enabled = editable,               \
+        .Run = RUN(action)                                                                         \
+    }
+    NUDGE_ITEM("motion.moveXUp", "Move +X", "Alt+Right", e.nudgeTranslation(0, 1)),
+    NUDGE_ITEM("motion.moveXDown", "Move -X", "Alt+Left", e.nudgeTranslation(0, -1)),
+    NUDGE_ITEM("motion.moveYUp", "Move +Y", "Alt+Up", e.nudgeTranslation(1, 1)),
+    NUDGE_ITEM("motion.moveYDown", "Move -Y", "Alt+Down", e.nudgeTranslation(1, -1)),
+    NUDGE_ITEM("motion.moveZUp", "Move +Z", "Alt+Shift+Up", e.nudgeTranslation(2, 1)),
+    NUDGE_ITEM("motion.moveZDown", "Move -Z", "Alt+Shift+Down", e.nudgeTranslation(2, -1)),
+    NUDGE_ITEM("motion.turnXUp", "Turn +5 About X", "Alt+X", e.nudgeTurn(0, 5)),
+    NUDGE_ITEM("motion.turnXDown", "Turn -5 About X", "Alt+Shift+X", e.nudgeTurn(0, -5)),
+    NUDGE_ITEM("motion.turnYUp", "Turn +5 About Y", "Alt+Y", e.nudgeTurn(1, 5)),
+    NUDGE_ITEM("motion.turnYDown", "Turn -5 About Y", "Alt+Shift+Y", e.nudgeTurn(1, -5)),
+    NUDGE_ITEM("motion.turnZUp", "Turn +5 About Z", "Alt+Z", e.nudgeTurn(2, 5)),
+    NUDGE_ITEM("motion.turnZDown", "Turn -5 About Z", "Alt+Shift+Z", e.nudgeTurn(2, -5)),
+#undef NUDGE_ITEM
 
     // ---- Views (hidden) and View ----
     {.Id = "views.preview.reset", .Text = "Reset View", .Menu = "menu.views.preview", .Run = RUN(e.preview().resetView())},

@@ -135,6 +135,11 @@ struct ControlState {
     // The list of sections below it (their names, the current one chosen):
     // shown while the project has several sections, enabled while editable.
     ChoiceListState SectionList;
+    // The motion frames ("Frame 1", ...; the current one chosen): shown
+    // while the project has several frames, enabled while editable.
+    ChoiceListState FrameList;
+    // The window's motion timer runs exactly while Play is on.
+    bool MotionTimerEnabled = false;
 
     // Caption labels of the tool column.
     CaptionLabelState RotationLabel;

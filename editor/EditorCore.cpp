@@ -38,7 +38,7 @@ bool EditorCore::PreviewHost::placeSections(std::vector<PlacedSection>& Sections
     const VoxelProject& project = m_core.m_project;
     if (!project.loaded())
         return false;
-    placeProjectSections(project, Sections);
+    placeProjectSections(project, Sections, std::size_t(project.currentFrame()));
     Current = project.currentSection();
     return true;
 }
@@ -296,6 +296,14 @@ ControlState EditorCore::controls() const {
             c.SectionList.Items.push_back(m_project.sectionName(index));
         c.SectionList.ItemIndex = m_project.currentSection();
     }
+    c.FrameList.Enabled = editable;
+    c.FrameList.Visible = editable && m_project.shownFrames() > 1;
+    if (c.FrameList.Visible) {
+        for (int32_t frame = 0; frame < m_project.shownFrames(); ++frame)
+            c.FrameList.Items.push_back("Frame " + std::to_string(frame + 1));
+        c.FrameList.ItemIndex = m_project.currentFrame();
+    }
+    c.MotionTimerEnabled = editable && m_playing && m_project.shownFrames() > 1;
 
     if (m_captionsLit)
         for (CaptionLabelState* label : {&c.ToolsLabel, &c.RotationLabel, &c.PaletteLabel})

@@ -72,6 +72,9 @@ struct RepaintCounters {
 // of the list and changes or deletes it.
 enum class EditorMode : uint8_t { Cube, Edit };
 
+// Milliseconds each frame shows while Motion > Play runs.
+inline constexpr int kMotionTick = 100;
+
 // The selected cube when none is.
 inline constexpr int32_t kNoCube = -1;
 
@@ -249,6 +252,43 @@ public:
     // The section delta places from the current one, when there is one.
     void stepSection(int delta);
 
+    // ---- Placement and motion frames (EditorMotionCommands.cpp) ---------------------
+    // Sections > "Placement..." and the Motion menu over VoxelProject's
+    // placement and frame commands: each change is one undo step, a refusal
+    // (SectionChangeRefused) shows as a warning, and the preview shows the
+    // result (Show All Sections places every section in the current frame).
+    // Nothing happens while not editable.
+    // The current section's scale and bounds by the placement dialog, shown
+    // in the preview as its values change; one step when OK accepts values
+    // other than the held ones, none when cancelled.
+    void editPlacement();
+    // "Sit on the Ground" for the current section.
+    void sitOnGround();
+    // Add Frame, Duplicate Frame, Delete Frame, Move Frame (delta -1, +1) on
+    // the current frame.
+    void addFrame();
+    void duplicateFrame();
+    void deleteFrame();
+    void moveFrame(int delta);
+    // Makes frame index (0-based) current; the frame delta places from the
+    // current one, when there is one. Not undo steps.
+    void selectFrame(int32_t index);
+    void stepFrame(int delta);
+    // The current section's transform in the current frame by the transform
+    // dialog: the translation and turn it accepted (a field left as shown
+    // keeps the matrix's own value).
+    void editTransform();
+    // Nudges: the translation along axis (0, 1, 2) moved by delta units of
+    // the motion file, or the turn about axis changed by delta degrees.
+    void nudgeTranslation(int axis, double delta);
+    void nudgeTurn(int axis, double delta);
+    // Play: shows the frames one after another, the first after the last,
+    // one per tick of the window's motion timer (ControlState's
+    // MotionTimerEnabled) while playing; any change of the frames stops it.
+    bool playing() const { return m_playing; }
+    void togglePlay();
+    void playTick();
+
     // ---- Zoom, scroll and slices of the slice views (view index 0, 1, 2) --------
     // Each view's paint box size in pixels, for clamping and fitting; the
     // view's image is clamped to it at once.
@@ -417,6 +457,9 @@ private:
     // Sections: runs a change of the project's sections (editable only; a
     // refusal is shown as a warning), then shows the current section.
     void changeSections(const std::function<void()>& change);
+    // Runs a placement or frame change and shows it in the preview.
+    void changeMotion(const std::function<void()>& change);
+    void changeTransform(const std::function<HvaMatrix(const HvaMatrix&)>& change);
     // The views, the box and the preview on the project's current section
     // (after a section command, its undo or redo), in Cube Mode.
     void showCurrentSection();
@@ -476,6 +519,9 @@ private:
         int32_t Y = 0;
     };
     std::optional<PointerPlace> m_pointerPlace;
+
+    // Play of the motion frames.
+    bool m_playing = false;
 
     // The game's look.
     bool m_computeNormals = false;

@@ -4,9 +4,12 @@
 // window implements it with Qt dialogs, tests and the command-line tool with
 // scripted answers. No call may block forever.
 
+#include "MotionPose.h"
+#include "SectionPlace.h"
 #include "VxlImport.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +75,26 @@ struct SectionDialogAnswer {
     int32_t SizeZ = 0;
 };
 
+// Sections > "Placement...": the current section's scale and bounds, shown
+// first as Place. Changed is called with the values shown each time the
+// user changes one (the editor shows them in the preview at once, without
+// an undo step); the dialog's "Sit on the Ground" button puts
+// sittingOnGround of the values shown into the fields.
+struct PlacementDialogRequest {
+    std::string SectionName;
+    SectionPlace Place;
+    std::function<void(const SectionPlace&)> Changed;
+};
+
+// Motion > "Section Transform...": the current section's transform in the
+// current frame (Frame, 0-based) as a translation and a turn, shown first as
+// Pose.
+struct TransformDialogRequest {
+    std::string SectionName;
+    int32_t Frame = 0;
+    MotionPose Pose;
+};
+
 // The import chooser's answer for "All sections".
 inline constexpr int kAllSections = -1;
 
@@ -125,6 +148,18 @@ public:
     // The section dialog (SectionDialogRequest); nothing when the user
     // cancels or the implementation has no dialog to ask with.
     virtual std::optional<SectionDialogAnswer> askSection(const SectionDialogRequest& request);
+    // The placement dialog (PlacementDialogRequest): the values OK accepted;
+    // nothing when the user cancels or the implementation has no dialog.
+    virtual std::optional<SectionPlace> askPlacement(const PlacementDialogRequest& request) {
+        (void)request;
+        return std::nullopt;
+    }
+    // The transform dialog (TransformDialogRequest): the pose OK accepted;
+    // nothing when the user cancels or the implementation has no dialog.
+    virtual std::optional<MotionPose> askTransform(const TransformDialogRequest& request) {
+        (void)request;
+        return std::nullopt;
+    }
     // Edit > "Go to Cube...": a cube number 1..count (as the list labels
     // count), offered at current; nothing when the user cancels or the
     // implementation has no box to ask with.

@@ -31,6 +31,12 @@ void UndoHistory::recordSections(SectionsStep change) {
     push(std::move(step));
 }
 
+void UndoHistory::recordMotion(MotionStep change) {
+    Step step;
+    step.Motion = std::make_shared<const MotionStep>(std::move(change));
+    push(std::move(step));
+}
+
 void UndoHistory::push(Step step) {
     m_undo.push_back(std::move(step));
     if (m_undo.size() > kUndoDepth)
@@ -39,7 +45,7 @@ void UndoHistory::push(Step step) {
 }
 
 UndoTarget UndoHistory::targetOf(const Step& step) {
-    return UndoTarget{step.Section, step.Sections.get()};
+    return UndoTarget{step.Section, step.Sections.get(), step.Motion.get()};
 }
 
 std::optional<UndoTarget> UndoHistory::nextUndo() const {
@@ -54,20 +60,34 @@ std::optional<UndoTarget> UndoHistory::nextRedo() const {
     return targetOf(m_redo.back());
 }
 
+template <typename From, typename To> UndoHistory::Step& UndoHistory::moveLast(From& from, To& to) {
+    to.push_back(std::move(from.back()));
+    from.pop_back();
+    return to.back();
+}
+
 const SectionsStep& UndoHistory::undoSections() {
     if (m_undo.empty() || !m_undo.back().Sections)
         throw std::logic_error("The next undo step does not change the section list");
-    m_redo.push_back(std::move(m_undo.back()));
-    m_undo.pop_back();
-    return *m_redo.back().Sections;
+    return *moveLast(m_undo, m_redo).Sections;
 }
 
 const SectionsStep& UndoHistory::redoSections() {
     if (m_redo.empty() || !m_redo.back().Sections)
         throw std::logic_error("The next redo step does not change the section list");
-    m_undo.push_back(std::move(m_redo.back()));
-    m_redo.pop_back();
-    return *m_undo.back().Sections;
+    return *moveLast(m_redo, m_undo).Sections;
+}
+
+const MotionStep& UndoHistory::undoMotion() {
+    if (m_undo.empty() || !m_undo.back().Motion)
+        throw std::logic_error("The next undo step does not change a placement or the frames");
+    return *moveLast(m_undo, m_redo).Motion;
+}
+
+const MotionStep& UndoHistory::redoMotion() {
+    if (m_redo.empty() || !m_redo.back().Motion)
+        throw std::logic_error("The next redo step does not change a placement or the frames");
+    return *moveLast(m_redo, m_undo).Motion;
 }
 
 CubeList UndoHistory::applied(const CubeList& list, std::size_t at, const std::vector<Cube>& out,
@@ -87,8 +107,8 @@ std::optional<CubeList> UndoHistory::undo(const CubeList& current) {
     if (m_undo.empty())
         return std::nullopt;
     Step& step = m_undo.back();
-    if (step.Sections)
-        throw std::logic_error("The next undo step changes the section list");
+    if (step.Sections || step.Motion)
+        throw std::logic_error("The next undo step does not change a cube list");
     CubeList restored = applied(current, step.At, step.Inserted, step.Removed);
     m_redo.push_back(std::move(step));
     m_undo.pop_back();
@@ -99,8 +119,8 @@ std::optional<CubeList> UndoHistory::redo(const CubeList& current) {
     if (m_redo.empty())
         return std::nullopt;
     Step& step = m_redo.back();
-    if (step.Sections)
-        throw std::logic_error("The next redo step changes the section list");
+    if (step.Sections || step.Motion)
+        throw std::logic_error("The next redo step does not change a cube list");
     CubeList restored = applied(current, step.At, step.Removed, step.Inserted);
     m_undo.push_back(std::move(step));
     m_redo.pop_back();
@@ -122,6 +142,12 @@ std::size_t UndoHistory::byteCount() const {
                 for (const ProjectSection& section : *list)
                     bytes += sizeof(ProjectSection) + section.Cubes.Cubes.size() * sizeof(Cube) +
                              section.Motion.size() * sizeof(HvaMatrix);
+        if (step.Motion) {
+            bytes += sizeof(MotionStep) + step.Motion->Name.capacity();
+            for (const auto* frames : {&step.Motion->Removed, &step.Motion->Inserted})
+                for (const MotionFrame& frame : *frames)
+                    bytes += sizeof(MotionFrame) + frame.capacity() * sizeof(HvaMatrix);
+        }
     };
     std::for_each(m_undo.begin(), m_undo.end(), add);
     std::for_each(m_redo.begin(), m_redo.end(), add);

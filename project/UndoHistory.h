@@ -5,9 +5,10 @@
 // cubes it put in their place, where the list before and after it part
 // (every command changes one run of neighbouring cubes: adds, replaces,
 // removes, duplicates or swaps), so 500 steps on a list of 20,000 cubes take
-// a few kilobytes, not a copy of the list each; or, for a change of the
-// section list, the sections it took out and put in. Nothing here knows what
-// the command did.
+// a few kilobytes, not a copy of the list each; for a change of the section
+// list, the sections it took out and put in; for a change of a section's
+// placement or of the motion frames, the tailer or the frames it changed
+// (MotionStep.h). Nothing here knows what the command did.
 //
 // Invariants: redo steps exist only right after undo steps; recording a new
 // change drops them. At most kUndoDepth steps are kept, the oldest going
@@ -15,6 +16,7 @@
 // redone step left.
 
 #include "Cube.h"
+#include "MotionStep.h"
 #include "ProjectSection.h"
 
 #include <cstddef>
@@ -38,10 +40,12 @@ struct SectionsStep {
 };
 
 // What the next undo or redo changes: the cube list of section Section, or,
-// when Sections is set, the section list as that step says.
+// when Sections is set, the section list as that step says, or, when Motion
+// is set, a placement or the motion frames.
 struct UndoTarget {
     int32_t Section = 0;
     const SectionsStep* Sections = nullptr;
+    const MotionStep* Motion = nullptr;
 };
 
 class UndoHistory {
@@ -53,6 +57,8 @@ public:
     bool record(const CubeList& before, const CubeList& after, int32_t section);
     // Records a change of the section list.
     void recordSections(SectionsStep step);
+    // Records a change of a placement or of the motion frames.
+    void recordMotion(MotionStep step);
 
     bool canUndo() const { return !m_undo.empty(); }
     bool canRedo() const { return !m_redo.empty(); }
@@ -70,6 +76,9 @@ public:
     // Throws std::logic_error when the next step is not such a change.
     const SectionsStep& undoSections();
     const SectionsStep& redoSections();
+    // The same for a change of a placement or of the motion frames.
+    const MotionStep& undoMotion();
+    const MotionStep& redoMotion();
 
     void clear();
 
@@ -84,7 +93,10 @@ private:
         std::vector<Cube> Inserted;
         int32_t Section = 0;
         std::shared_ptr<const SectionsStep> Sections; // set: a change of the section list
+        std::shared_ptr<const MotionStep> Motion;     // set: a placement or the frames
     };
+    // Moves the last step of from to the end of to and returns it.
+    template <typename From, typename To> static Step& moveLast(From& from, To& to);
     void push(Step step);
     static UndoTarget targetOf(const Step& step);
     static CubeList applied(const CubeList& list, std::size_t at, const std::vector<Cube>& out,

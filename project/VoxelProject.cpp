@@ -126,6 +126,7 @@ void VoxelProject::open(std::unique_ptr<VxlModel> document, ProjectFileContents 
     m_sections.assign(1, SectionContent{});
     m_current = 0;
     m_frames = 0;
+    m_frame = 0;
     list() = std::move(contents.Project);
     if (!contents.Imported.empty())
         m_sections.front().Imported =
@@ -343,6 +344,7 @@ void VoxelProject::setCubes(CubeList cubes) {
     m_sections.assign(1, SectionContent{});
     m_current = 0;
     m_frames = 0;
+    m_frame = 0;
     m_storeSections = false;
     list() = std::move(cubes);
     build();
@@ -372,6 +374,10 @@ bool VoxelProject::undo() {
         undoSections(false);
         return true;
     }
+    if (next->Motion != nullptr) {
+        undoMotion(false);
+        return true;
+    }
     // Every list in the history was built on its section's grid before, so
     // it builds; the section it changes becomes current.
     requireSection(next->Section);
@@ -388,6 +394,10 @@ bool VoxelProject::redo() {
         return false;
     if (next->Sections != nullptr) {
         undoSections(true);
+        return true;
+    }
+    if (next->Motion != nullptr) {
+        undoMotion(true);
         return true;
     }
     requireSection(next->Section);

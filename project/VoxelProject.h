@@ -25,6 +25,7 @@
 #include "ProjectErrors.h"
 #include "ProjectFile.h"
 #include "ProjectSection.h"
+#include "SectionPlace.h"
 #include "UndoHistory.h"
 
 #include <NormalTables.h>
@@ -148,6 +149,48 @@ public:
     // for the new size.
     void resizeSection(int32_t index, int32_t sizeX, int32_t sizeY, int32_t sizeZ);
 
+    // ---- Placement and motion frames ------------------------------------------
+    // Each change is one undo step named after its command (MotionStep.h)
+    // and is stored by the project file from then on; redo makes the section
+    // it was about current, undo the section that was current before it. Refusals throw SectionChangeRefused
+    // with a sentence naming why, changing nothing; indexes that are not a
+    // section or a frame throw std::out_of_range.
+    //
+    // Section index's scale and bounds (SectionPlace.h); refused as
+    // placeProblem says. Changes nothing (no step) when place is the one held.
+    void setPlacement(int32_t index, const SectionPlace& place);
+    // "Sit on the Ground" (sittingOnGround) for section index.
+    void sitOnGround(int32_t index);
+    // Gives section index the place without an undo step, for a dialog to
+    // show its values while it is open; whoever calls it puts the held place
+    // back before anything else changes (setPlacement then records the
+    // change). Refused as setPlacement is.
+    void showPlacement(int32_t index, const SectionPlace& place);
+    // The frames the editor shows and edits: frameCount(), or 1 without
+    // motion frames (the one frame of identity transforms the exports write;
+    // the first change of it makes it a motion frame).
+    int32_t shownFrames() const { return m_frames == 0 ? 1 : static_cast<int32_t>(m_frames); }
+    // The frame the transforms are edited in and Show All Sections shows:
+    // 0..shownFrames() - 1 (not an undo step; not stored).
+    int32_t currentFrame() const { return m_frame; }
+    void selectFrame(int32_t frame);
+    // Section index's transform in frame (the identity without motion frames).
+    HvaMatrix transformOf(int32_t index, int32_t frame) const;
+    // Add Frame: a frame of identity transforms right after the current one,
+    // made current.
+    void addFrame();
+    // A copy of frame inserted right after it and made current.
+    void duplicateFrame(int32_t frame);
+    // Removes frame (refused for the only one); the frame taking its place,
+    // or the one before it at the end, becomes current.
+    void deleteFrame(int32_t frame);
+    // Frame swapped with its neighbour one place earlier (delta -1) or later
+    // (+1); the current frame stays the same frame.
+    void moveFrame(int32_t frame, int delta);
+    // Section index's transform in frame; refused when a value is not
+    // finite. Changes nothing (no step) when matrix is the one held.
+    void setTransform(int32_t index, int32_t frame, const HvaMatrix& matrix);
+
     // ---- The cube list of the current section ------------------------------
     const CubeList& cubes() const { return list(); }
     int32_t cubeCount() const { return static_cast<int32_t>(list().Cubes.size()); }
@@ -260,6 +303,18 @@ private:
     void changeSections(std::size_t at, std::size_t count, std::vector<ProjectSection> sections,
                         int32_t current);
     void undoSections(bool redo);
+    // Every frame shown (one of identities without motion frames).
+    std::vector<MotionFrame> shownFrameList() const;
+    // Replaces count frames from at on by frames as one undo step named
+    // name; current becomes the current frame. sectionBefore: the section
+    // current before the command (undo makes it current again).
+    void changeFrames(const char* name, std::size_t at, std::size_t count,
+                      std::vector<MotionFrame> frames, int32_t current, int32_t sectionBefore);
+    void placeFrames(std::size_t at, std::size_t count, const std::vector<MotionFrame>& frames,
+                     uint32_t total, int32_t current);
+    void undoMotion(bool redo);
+    void changePlacement(const char* name, int32_t index, const SectionPlace& place);
+    void requireFrame(int32_t frame) const;
     // The extension the project file carries: none, import data or sections.
     std::vector<uint8_t> extensionBytes() const;
     // Runs write while section from and every later one hold the normal
@@ -279,6 +334,7 @@ private:
     int32_t m_current = 0;
     uint64_t m_revision = 0;
     uint32_t m_frames = 0;
+    int32_t m_frame = 0; // the current frame, 0..shownFrames() - 1
     SliceViews m_views = SliceViews::Skip;
     // The project file stores the sections (SectionsExtension.h): set once
     // the project holds sections a plain project file cannot describe.

@@ -107,6 +107,7 @@ bool VoxelProject::isImported() const {
 void VoxelProject::openSections(std::vector<ProjectSection> sections, uint32_t frames,
                                 int32_t current) {
     m_frames = frames;
+    m_frame = 0;
     m_storeSections = true;
     // The document's sections (the template's) give way to the project's.
     m_sections.clear();

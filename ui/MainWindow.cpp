@@ -49,6 +49,8 @@ MainWindow::MainWindow(EditorDialogs* dialogs, QWidget* parent) : QMainWindow(pa
 
     PreviewTimer.setObjectName(QStringLiteral("PreviewTimer"));
     PreviewTimer.setInterval(100);
+    MotionTimer.setObjectName(QStringLiteral("MotionTimer"));
+    MotionTimer.setInterval(kMotionTick);
 
     setAcceptDrops(true);
     MainPanel = new QFrame(this);
@@ -109,6 +111,7 @@ void MainWindow::buildNavigation() {
 MainWindow::~MainWindow() {
     PreviewTimer.stop();
     PlayTimer.stop();
+    MotionTimer.stop();
 }
 
 // The events that are not commands of the table: the step field, the
@@ -139,6 +142,10 @@ void MainWindow::connectEvents() {
             [this, &core](int index) { command([&core, index] { core.selectCube(index); }); });
     connect(SectionList, &QComboBox::activated, this,
             [this, &core](int index) { command([&core, index] { core.selectSection(index); }); });
+    connect(FrameList, &QComboBox::activated, this,
+            [this, &core](int index) { command([&core, index] { core.selectFrame(index); }); });
+    connect(&MotionTimer, &QTimer::timeout, this,
+            [this, &core] { command([&core] { core.playTick(); }); });
 
     for (int view = 0; view < kSliceViews; ++view) {
         PaintBox* box = sliceView(view);

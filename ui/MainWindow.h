@@ -111,6 +111,7 @@ private:
     QComboBox* CubeListBox = nullptr;
     QToolButton* DeleteCubeButton = nullptr;
     QComboBox* SectionList = nullptr; // beside DeleteCubeButton: the project's sections
+    QComboBox* FrameList = nullptr;   // below it: the motion frames
     QFrame* ActiveColourPanel = nullptr;
     QLabel* ActiveColourLabel = nullptr;
     QToolButton* MagnifyNormalButton = nullptr;
@@ -127,6 +128,7 @@ private:
     QTimer PreviewTimer{this};
     // Plays the game view's motion frames; runs only while they play.
     QTimer PlayTimer{this};
+    QTimer MotionTimer{this}; // Motion > Play: one frame a tick
 
     // The command table's controls (MainWindowCommands.cpp): one QAction or
     // QToolButton per entry of commandTable(), one QMenu per entry of
@@ -163,6 +165,7 @@ private:
     void mirrorPreviewController(const ControlState& c);
     void mirrorCubeList(const ControlState& c);
     void mirrorSectionList(const ControlState& c);
+    void mirrorList(QComboBox* list, const ChoiceListState& state);
     void mirrorColours(const ControlState& c);
     void repaintAsked();
     void paintSliceView(int view, QImage& target);

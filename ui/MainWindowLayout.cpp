@@ -173,6 +173,14 @@ void MainWindow::buildTools() {
     SectionList->setEditable(false);
     SectionList->setToolTip(QStringLiteral("Section"));
     SectionList->hide();
+    // Beside the mode buttons, shown while the project has several motion
+    // frames; choosing one makes it current.
+    FrameList = new QComboBox(ToolsPanel);
+    FrameList->setObjectName(QStringLiteral("FrameList"));
+    FrameList->setGeometry(62, 8, 91, CubeListBox->height());
+    FrameList->setEditable(false);
+    FrameList->setToolTip(QStringLiteral("Frame"));
+    FrameList->hide();
 }
 
 // PalettePanel: the active colour's swatch and number.

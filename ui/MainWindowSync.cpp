@@ -112,6 +112,13 @@ void MainWindow::syncWithCore() {
 
 void MainWindow::mirrorPreviewController(const ControlState& c) {
     mirrorWidget(RotationStepBox, c.RotationStepBox);
+    if (c.MotionTimerEnabled != MotionTimer.isActive()) {
+        if (c.MotionTimerEnabled) {
+            MotionTimer.start();
+        } else {
+            MotionTimer.stop();
+        }
+    }
     if (c.PreviewTimerEnabled != PreviewTimer.isActive()) {
         if (c.PreviewTimerEnabled) {
             PreviewTimer.start();
@@ -153,23 +160,28 @@ void MainWindow::mirrorCubeList(const ControlState& c) {
 }
 
 void MainWindow::mirrorSectionList(const ControlState& c) {
+    mirrorList(SectionList, c.SectionList);
+    mirrorList(FrameList, c.FrameList);
+}
+
+void MainWindow::mirrorList(QComboBox* list, const ChoiceListState& state) {
     QStringList items;
-    for (const std::string& item : c.SectionList.Items) {
+    for (const std::string& item : state.Items) {
         items << QString::fromLatin1(item.c_str());
     }
     QStringList shown;
-    for (int i = 0; i < SectionList->count(); ++i) {
-        shown << SectionList->itemText(i);
+    for (int i = 0; i < list->count(); ++i) {
+        shown << list->itemText(i);
     }
     if (items != shown) {
-        SectionList->clear();
-        SectionList->addItems(items);
+        list->clear();
+        list->addItems(items);
     }
-    if (SectionList->currentIndex() != c.SectionList.ItemIndex) {
-        SectionList->setCurrentIndex(c.SectionList.ItemIndex);
+    if (list->currentIndex() != state.ItemIndex) {
+        list->setCurrentIndex(state.ItemIndex);
     }
-    SectionList->setEnabled(c.SectionList.Enabled);
-    SectionList->setVisible(c.SectionList.Visible);
+    list->setEnabled(state.Enabled);
+    list->setVisible(state.Visible);
 }
 
 void MainWindow::mirrorColours(const ControlState& c) {

@@ -1,6 +1,8 @@
 #include "QtEditorDialogs.h"
 
 #include "NewModelDialog.h"
+#include "PlacementDialog.h"
+#include "TransformDialog.h"
 #include "SectionChooser.h"
 #include "UserSettings.h"
 
@@ -179,6 +181,20 @@ QtEditorDialogs::askSection(const SectionDialogRequest& request) {
     answer.SizeY = dialog.form().SizeY;
     answer.SizeZ = dialog.form().SizeZ;
     return answer;
+}
+
+std::optional<SectionPlace> QtEditorDialogs::askPlacement(const PlacementDialogRequest& request) {
+    PlacementDialog dialog(m_window, request);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.place();
+}
+
+std::optional<MotionPose> QtEditorDialogs::askTransform(const TransformDialogRequest& request) {
+    TransformDialog dialog(m_window, request);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.pose();
 }
 
 std::optional<int> QtEditorDialogs::askCubeNumber(int count, int current) {

@@ -28,6 +28,8 @@ public:
     std::optional<int> askCubeNumber(int count, int current) override;
     // The New Voxel dialog NewModelDialog set up for the section command.
     std::optional<SectionDialogAnswer> askSection(const SectionDialogRequest& request) override;
+    std::optional<SectionPlace> askPlacement(const PlacementDialogRequest& request) override;
+    std::optional<MotionPose> askTransform(const TransformDialogRequest& request) override;
 
     // ProjectOpenDialog (Open), ProjectSaveDialog (Save As), ExportSaveDialog (exports),
     // MotionDialog (the motion file export).

@@ -46,6 +46,16 @@ const Ids kSections{"sections.new",      "sections.duplicate", "sections.delete"
                     "sections.moveDown", "sections.previous",  "sections.next"};
 const Ids kOneSection{"sections.delete", "sections.moveUp", "sections.moveDown", "sections.previous",
                       "sections.next"};
+// Sections > Placement and the Motion menu: disabled while nothing is
+// editable; these also while the project has one frame.
+const Ids kMotion{"sections.placement",     "sections.sitOnGround",     "motion.addFrame",    "motion.duplicateFrame",
+                  "motion.deleteFrame",   "motion.moveFrameEarlier", "motion.moveFrameLater", "motion.previousFrame",
+                  "motion.nextFrame",     "motion.play",            "motion.sectionTransform", "motion.moveXUp",
+                  "motion.moveXDown",    "motion.moveYUp",        "motion.moveYDown",  "motion.moveZUp",
+                  "motion.moveZDown",    "motion.turnXUp",         "motion.turnXDown",   "motion.turnYUp",
+                  "motion.turnYDown",     "motion.turnZUp",         "motion.turnZDown"};
+const Ids kOneFrame{"motion.deleteFrame", "motion.moveFrameEarlier", "motion.moveFrameLater", "motion.previousFrame",
+                    "motion.nextFrame", "motion.play"};
 // Shown for an imported project only.
 const Ids kImportOnly{"file.export.importedNormals"};
 // Checked in every state below but the last.
@@ -90,6 +100,16 @@ void openThreeSections(EditorFixture& f, int32_t current) {
     ASSERT_TRUE(f.core.openProjectBytes(f.path("three.svxl"), project.projectBytes()));
 }
 
+// A new project with three frames, frame current current, playing or not.
+void threeFrames(EditorFixture& f, int32_t current, bool play) {
+    f.newVoxel();
+    f.core.addFrame();
+    f.core.addFrame();
+    f.core.selectFrame(current);
+    if (play)
+        f.core.togglePlay();
+}
+
 std::vector<uint8_t> gamePalette() {
     std::vector<uint8_t> bytes(kGamePaletteFileSize, 7);
     return bytes;
@@ -98,19 +118,19 @@ std::vector<uint8_t> gamePalette() {
 const StateCase kStates[] = {
     {"start-up",
      [](EditorFixture&) {},
-     kEditing + kCubeCommands + kSections,
+     kEditing + kCubeCommands + kSections + kMotion,
      Ids{"sliceView.editCube", "tools.deleteCube"} + kImportOnly + kNoGamePalette,
      Ids{"tools.cubeMode", "tools.draw"} + kDefaultLook,
-     {"menu.export"}},
+     {"menu.export", "menu.motion.nudge"}},
     {"new, Cube Mode",
      [](EditorFixture& f) { f.newVoxel(); },
-     kCubeCommands + kOneSection,
+     kCubeCommands + kOneSection + kOneFrame,
      Ids{"sliceView.editCube", "tools.deleteCube"} + kImportOnly + kNoGamePalette,
      Ids{"tools.cubeMode", "tools.draw"} + kDefaultLook,
      {}},
     {"a box drawn",
      drawBox,
-     kCubeCommands - Ids{"sliceView.createCube", "edit.createCube"} + kOneSection,
+     kCubeCommands - Ids{"sliceView.createCube", "edit.createCube"} + kOneSection + kOneFrame,
      Ids{"sliceView.editCube", "tools.deleteCube"} + kImportOnly + kNoGamePalette,
      Ids{"tools.cubeMode", "tools.draw"} + kDefaultLook,
      {}},
@@ -120,7 +140,7 @@ const StateCase kStates[] = {
          f.core.setDrawing(false);
          f.core.createCubeFromBox();
      },
-     kCubeCommands - Ids{"edit.undo", "edit.goToCube"} + kOneSection,
+     kCubeCommands - Ids{"edit.undo", "edit.goToCube"} + kOneSection + kOneFrame,
      Ids{"sliceView.editCube", "tools.deleteCube"} + kImportOnly + kNoGamePalette,
      Ids{"tools.cubeMode", "tools.erase"} + kDefaultLook,
      {}},
@@ -130,13 +150,13 @@ const StateCase kStates[] = {
          f.core.createCubeFromBox();
          f.core.undo();
      },
-     kCubeCommands - Ids{"edit.redo"} + kOneSection,
+     kCubeCommands - Ids{"edit.redo"} + kOneSection + kOneFrame,
      Ids{"sliceView.editCube", "tools.deleteCube"} + kImportOnly + kNoGamePalette,
      Ids{"tools.cubeMode", "tools.draw"} + kDefaultLook,
      {}},
     {"Edit Mode, first of three",
      openThreeInEditMode,
-     kEditModeDisabled + Ids{"edit.moveCubeUp"} + kOneSection,
+     kEditModeDisabled + Ids{"edit.moveCubeUp"} + kOneSection + kOneFrame,
      Ids{"sliceView.createCube"} + kImportOnly + kNoGamePalette,
      Ids{"tools.editMode", "tools.draw"} + kDefaultLook,
      {}},
@@ -145,7 +165,7 @@ const StateCase kStates[] = {
          openThreeInEditMode(f);
          f.core.selectCube(1);
      },
-     kEditModeDisabled + kOneSection,
+     kEditModeDisabled + kOneSection + kOneFrame,
      Ids{"sliceView.createCube"} + kImportOnly + kNoGamePalette,
      Ids{"tools.editMode", "tools.draw"} + kDefaultLook,
      {}},
@@ -154,7 +174,7 @@ const StateCase kStates[] = {
          openThreeInEditMode(f);
          f.core.selectCube(2);
      },
-     kEditModeDisabled + Ids{"edit.moveCubeDown"} + kOneSection,
+     kEditModeDisabled + Ids{"edit.moveCubeDown"} + kOneSection + kOneFrame,
      Ids{"sliceView.createCube"} + kImportOnly + kNoGamePalette,
      Ids{"tools.editMode", "tools.erase"} + kDefaultLook,
      {}},
@@ -165,7 +185,7 @@ const StateCase kStates[] = {
                     importfixtures::vxlBytes({importfixtures::sectionOf("ONE", 4, 4, 4, cells)}));
          ASSERT_TRUE(f.core.importVxlFile(f.path("one.vxl")));
      },
-     kCubeCommands - Ids{"edit.goToCube"} + kOneSection,
+     kCubeCommands - Ids{"edit.goToCube"} + kOneSection + kOneFrame,
      Ids{"sliceView.editCube", "tools.deleteCube"} + kNoGamePalette,
      Ids{"tools.cubeMode", "tools.draw", "file.export.importedNormals"} + kDefaultLook,
      {}},
@@ -184,7 +204,7 @@ const StateCase kStates[] = {
          f.core.preview().rotateLeft();
          f.core.preview().setRemapColour(RemapColour::Teal);
      },
-     kCubeCommands + kOneSection,
+     kCubeCommands + kOneSection + kOneFrame,
      Ids{"sliceView.editCube", "tools.deleteCube"} + kImportOnly,
      {"tools.cubeMode", "tools.draw", "file.export.computeNormals", "preview.lightingTiberianSun", "preview.centreOnModel",
       "preview.showAllSections", "preview.rotateDown", "preview.rotateLeft", "palette.game", "preview.remapTeal"},
@@ -201,19 +221,37 @@ const StateCase kStates[] = {
      true},
     {"three sections, the middle current",
      [](EditorFixture& f) { openThreeSections(f, 1); },
-     kCubeCommands - Ids{"edit.goToCube"},
+     kCubeCommands - Ids{"edit.goToCube"} + kOneFrame,
      Ids{"sliceView.editCube", "tools.deleteCube"} + kImportOnly + kNoGamePalette,
      Ids{"tools.cubeMode", "tools.draw"} + kDefaultLook,
      {}},
     {"three sections, the first current",
      [](EditorFixture& f) { openThreeSections(f, 0); },
-     kCubeCommands - Ids{"edit.goToCube"} + Ids{"sections.moveUp", "sections.previous"},
+     kCubeCommands - Ids{"edit.goToCube"} + Ids{"sections.moveUp", "sections.previous"} + kOneFrame,
      Ids{"sliceView.editCube", "tools.deleteCube"} + kImportOnly + kNoGamePalette,
      Ids{"tools.cubeMode", "tools.draw"} + kDefaultLook,
      {}},
     {"three sections, the last current",
      [](EditorFixture& f) { openThreeSections(f, 2); },
-     kCubeCommands - Ids{"edit.goToCube"} + Ids{"sections.moveDown", "sections.next"},
+     kCubeCommands - Ids{"edit.goToCube"} + Ids{"sections.moveDown", "sections.next"} + kOneFrame,
+     Ids{"sliceView.editCube", "tools.deleteCube"} + kImportOnly + kNoGamePalette,
+     Ids{"tools.cubeMode", "tools.draw"} + kDefaultLook,
+     {}},
+    {"three frames, the middle current, playing",
+     [](EditorFixture& f) { threeFrames(f, 1, true); },
+     kCubeCommands - Ids{"edit.undo"} + kOneSection,
+     Ids{"sliceView.editCube", "tools.deleteCube"} + kImportOnly + kNoGamePalette,
+     Ids{"tools.cubeMode", "tools.draw", "motion.play"} + kDefaultLook,
+     {}},
+    {"three frames, the first current",
+     [](EditorFixture& f) { threeFrames(f, 0, false); },
+     kCubeCommands - Ids{"edit.undo"} + kOneSection + Ids{"motion.moveFrameEarlier", "motion.previousFrame"},
+     Ids{"sliceView.editCube", "tools.deleteCube"} + kImportOnly + kNoGamePalette,
+     Ids{"tools.cubeMode", "tools.draw"} + kDefaultLook,
+     {}},
+    {"three frames, the last current",
+     [](EditorFixture& f) { threeFrames(f, 2, false); },
+     kCubeCommands - Ids{"edit.undo"} + kOneSection + Ids{"motion.moveFrameLater", "motion.nextFrame"},
      Ids{"sliceView.editCube", "tools.deleteCube"} + kImportOnly + kNoGamePalette,
      Ids{"tools.cubeMode", "tools.draw"} + kDefaultLook,
      {}},

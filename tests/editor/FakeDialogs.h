@@ -85,6 +85,44 @@ public:
         cubeNumberAnswers.pop_front();
         return answer;
     }
+    // The placement dialog: the values typed one after another (each passed
+    // to Changed) and what OK accepts (cancelled when nothing); what the
+    // preview showed after each typed value; the requests shown.
+    struct PlacementScript {
+        std::vector<SectionPlace> Typed;
+        std::optional<SectionPlace> Accepted;
+    };
+    std::deque<PlacementScript> placementScripts;
+    std::vector<PreviewImage> placementPreviews;
+    std::vector<PlacementDialogRequest> placementRequests;
+    // The transform dialog's answers (cancelled when none is left) and the
+    // requests shown.
+    std::deque<std::optional<MotionPose>> transformAnswers;
+    std::vector<TransformDialogRequest> transformRequests;
+    // The editor whose preview the placement dialog's changes show in.
+    const EditorCore* previewOf = nullptr;
+
+    std::optional<SectionPlace> askPlacement(const PlacementDialogRequest& request) override {
+        placementRequests.push_back(request);
+        if (placementScripts.empty())
+            return std::nullopt;
+        const PlacementScript script = placementScripts.front();
+        placementScripts.pop_front();
+        for (const SectionPlace& place : script.Typed) {
+            request.Changed(place);
+            if (previewOf != nullptr)
+                placementPreviews.push_back(previewOf->preview().image());
+        }
+        return script.Accepted;
+    }
+    std::optional<MotionPose> askTransform(const TransformDialogRequest& request) override {
+        transformRequests.push_back(request);
+        if (transformAnswers.empty())
+            return std::nullopt;
+        const std::optional<MotionPose> answer = transformAnswers.front();
+        transformAnswers.pop_front();
+        return answer;
+    }
     std::optional<SectionDialogAnswer> askSection(const SectionDialogRequest& request) override {
         sectionDialogsShown.push_back(request);
         if (sectionDialogAnswers.empty())

@@ -1,0 +1,157 @@
+// Sections > "Placement..." and the Motion menu: the project's placement and
+// frame commands with their dialogs, shown in the preview after each of them.
+
+#include "EditorCore.h"
+
+#include <cmath>
+
+namespace {
+
+// A field the dialog gave back as it showed it keeps the value held
+// (the dialog shows rounded values).
+double keptOrTyped(double shown, double typed, double held) {
+    return typed == shown ? held : typed;
+}
+
+} // namespace
+
+void EditorCore::changeMotion(const std::function<void()>& change) {
+    runCommand([&] {
+        if (!m_editable || !m_project.loaded())
+            return;
+        m_playing = false;
+        if (storeChange(change))
+            refreshPreview();
+    });
+}
+
+void EditorCore::editPlacement() {
+    if (!m_editable || !m_project.loaded())
+        return;
+    const int32_t section = m_project.currentSection();
+    const SectionPlace held = placeOf(m_project.gridOf(section).Tailer);
+    PlacementDialogRequest request;
+    request.SectionName = m_project.sectionName(section);
+    request.Place = held;
+    request.Changed = [this, section](const SectionPlace& place) {
+        runCommand([&] {
+            // Values the project refuses are not shown; OK reports them.
+            if (!placeProblem(place))
+                m_project.showPlacement(section, place);
+            refreshPreview();
+        });
+    };
+    const std::optional<SectionPlace> answer = m_dialogs.askPlacement(request);
+    runCommand([&] {
+        m_project.showPlacement(section, held);
+        refreshPreview();
+    });
+    if (answer)
+        changeMotion([&] { m_project.setPlacement(section, *answer); });
+}
+
+void EditorCore::sitOnGround() {
+    changeMotion([&] { m_project.sitOnGround(m_project.currentSection()); });
+}
+
+void EditorCore::addFrame() {
+    changeMotion([&] { m_project.addFrame(); });
+}
+
+void EditorCore::duplicateFrame() {
+    changeMotion([&] { m_project.duplicateFrame(m_project.currentFrame()); });
+}
+
+void EditorCore::deleteFrame() {
+    changeMotion([&] { m_project.deleteFrame(m_project.currentFrame()); });
+}
+
+void EditorCore::moveFrame(int delta) {
+    const int32_t to = m_project.currentFrame() + (delta < 0 ? -1 : 1);
+    if (delta == 0 || to < 0 || to >= m_project.shownFrames())
+        return;
+    changeMotion([&] { m_project.moveFrame(m_project.currentFrame(), delta); });
+}
+
+void EditorCore::selectFrame(int32_t index) {
+    runCommand([&] {
+        if (!m_editable || !m_project.loaded() || index < 0 || index >= m_project.shownFrames() ||
+            index == m_project.currentFrame())
+            return;
+        m_project.selectFrame(index);
+        refreshPreview();
+    });
+}
+
+void EditorCore::stepFrame(int delta) {
+    selectFrame(m_project.currentFrame() + delta);
+}
+
+void EditorCore::changeTransform(const std::function<HvaMatrix(const HvaMatrix&)>& change) {
+    changeMotion([&] {
+        const int32_t section = m_project.currentSection();
+        const int32_t frame = m_project.currentFrame();
+        m_project.setTransform(section, frame, change(m_project.transformOf(section, frame)));
+    });
+}
+
+void EditorCore::editTransform() {
+    if (!m_editable || !m_project.loaded())
+        return;
+    const int32_t section = m_project.currentSection();
+    const int32_t frame = m_project.currentFrame();
+    const HvaMatrix held = m_project.transformOf(section, frame);
+    TransformDialogRequest request;
+    request.SectionName = m_project.sectionName(section);
+    request.Frame = frame;
+    request.Pose = poseOf(held);
+    const std::optional<MotionPose> answer = m_dialogs.askTransform(request);
+    if (!answer)
+        return;
+    changeTransform([&](const HvaMatrix& matrix) {
+        HvaMatrix result = matrix;
+        if (answer->Turn != request.Pose.Turn)
+            result = matrixOf(MotionPose{request.Pose.Translation, answer->Turn});
+        for (std::size_t axis = 0; axis < 3; ++axis)
+            result[axis * 4 + 3] = static_cast<float>(keptOrTyped(
+                request.Pose.Translation[axis], answer->Translation[axis], matrix[axis * 4 + 3]));
+        return result;
+    });
+}
+
+void EditorCore::nudgeTranslation(int axis, double delta) {
+    if (axis < 0 || axis > 2)
+        return;
+    changeTransform([&](const HvaMatrix& matrix) {
+        HvaMatrix moved = matrix;
+        float& value = moved[std::size_t(axis) * 4 + 3];
+        value = static_cast<float>(double(value) + delta);
+        return moved;
+    });
+}
+
+void EditorCore::nudgeTurn(int axis, double delta) {
+    if (axis < 0 || axis > 2)
+        return;
+    changeTransform([&](const HvaMatrix& matrix) {
+        MotionPose pose = poseOf(matrix);
+        pose.Turn[std::size_t(axis)] += delta;
+        HvaMatrix turned = matrixOf(pose);
+        for (std::size_t row = 0; row < 3; ++row)
+            turned[row * 4 + 3] = matrix[row * 4 + 3]; // the translation exactly as held
+        return turned;
+    });
+}
+
+void EditorCore::togglePlay() {
+    runCommand([&] { m_playing = m_editable && m_project.loaded() && !m_playing; });
+}
+
+void EditorCore::playTick() {
+    runCommand([&] {
+        if (!m_playing || !m_editable || !m_project.loaded())
+            return;
+        m_project.selectFrame((m_project.currentFrame() + 1) % m_project.shownFrames());
+        refreshPreview();
+    });
+}

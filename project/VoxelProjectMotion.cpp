@@ -1,0 +1,207 @@
+// The sections' places and the motion frames: the placement and frame
+// commands and their undo.
+
+#include "VoxelProject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+// The names the undo steps carry: the commands' menu items.
+constexpr char kPlacementStep[] = "Placement";
+constexpr char kSitOnGroundStep[] = "Sit on the Ground";
+constexpr char kAddFrameStep[] = "Add Frame";
+constexpr char kDuplicateFrameStep[] = "Duplicate Frame";
+constexpr char kDeleteFrameStep[] = "Delete Frame";
+constexpr char kMoveFrameStep[] = "Move Frame";
+constexpr char kTransformStep[] = "Section Transform";
+
+} // namespace
+
+// ---- Placement ------------------------------------------------------------------------
+
+void VoxelProject::setPlacement(int32_t index, const SectionPlace& place) {
+    changePlacement(kPlacementStep, index, place);
+}
+
+void VoxelProject::sitOnGround(int32_t index) {
+    changePlacement(kSitOnGroundStep, index, sittingOnGround(placeOf(gridOf(index).Tailer)));
+}
+
+void VoxelProject::showPlacement(int32_t index, const SectionPlace& place) {
+    requireSection(index);
+    requireSections();
+    if (const auto problem = placeProblem(place))
+        throw SectionChangeRefused(*problem);
+    SectionTailer& tailer = m_document->Sections[std::size_t(index)]->Tailer;
+    tailer = withPlace(tailer, place);
+}
+
+void VoxelProject::changePlacement(const char* name, int32_t index, const SectionPlace& place) {
+    requireSection(index);
+    requireSections();
+    if (const auto problem = placeProblem(place))
+        throw SectionChangeRefused(*problem);
+    SectionTailer& tailer = m_document->Sections[std::size_t(index)]->Tailer;
+    if (placeOf(tailer) == place)
+        return;
+    MotionStep step;
+    step.Name = name;
+    step.Section = index;
+    step.SectionBefore = m_current;
+    step.Placement = true;
+    step.TailerBefore = tailer;
+    tailer = withPlace(tailer, place);
+    step.TailerAfter = tailer;
+    m_current = index;
+    ++m_revision;
+    m_history.recordMotion(std::move(step));
+    m_storeSections = true;
+}
+
+// ---- Frames ---------------------------------------------------------------------------
+
+void VoxelProject::requireFrame(int32_t frame) const {
+    if (frame < 0 || frame >= shownFrames())
+        throw std::out_of_range("No frame at index " + std::to_string(frame));
+}
+
+void VoxelProject::selectFrame(int32_t frame) {
+    requireFrame(frame);
+    m_frame = frame;
+}
+
+HvaMatrix VoxelProject::transformOf(int32_t index, int32_t frame) const {
+    requireSection(index);
+    requireFrame(frame);
+    if (m_frames == 0)
+        return kIdentityMatrix;
+    return m_sections[std::size_t(index)].Motion[std::size_t(frame)];
+}
+
+std::vector<MotionFrame> VoxelProject::shownFrameList() const {
+    std::vector<MotionFrame> frames(std::size_t(shownFrames()),
+                                    MotionFrame(m_sections.size(), kIdentityMatrix));
+    if (m_frames > 0)
+        for (std::size_t f = 0; f < frames.size(); ++f)
+            for (std::size_t n = 0; n < m_sections.size(); ++n)
+                frames[f][n] = m_sections[n].Motion[f];
+    return frames;
+}
+
+void VoxelProject::changeFrames(const char* name, std::size_t at, std::size_t count,
+                                std::vector<MotionFrame> frames, int32_t current,
+                                int32_t sectionBefore) {
+    requireSections();
+    const std::vector<MotionFrame> before = shownFrameList();
+    MotionStep step;
+    step.Name = name;
+    step.Section = m_current;
+    step.SectionBefore = sectionBefore;
+    step.FramesBefore = m_frames;
+    step.FramesAfter = static_cast<uint32_t>(before.size() - count + frames.size());
+    step.FrameBefore = m_frame;
+    step.FrameAfter = current;
+    if (m_frames == 0) {
+        // The frame of identities becomes the first motion frame: the step
+        // puts every frame in where there was none.
+        step.Inserted = before;
+        step.Inserted.erase(step.Inserted.begin() + long(at),
+                            step.Inserted.begin() + long(at + count));
+        step.Inserted.insert(step.Inserted.begin() + long(at), frames.begin(), frames.end());
+    } else {
+        step.At = at;
+        step.Removed.assign(before.begin() + long(at), before.begin() + long(at + count));
+        step.Inserted = std::move(frames);
+    }
+    placeFrames(step.At, step.Removed.size(), step.Inserted, step.FramesAfter, current);
+    m_history.recordMotion(std::move(step));
+    m_storeSections = true;
+}
+
+void VoxelProject::placeFrames(std::size_t at, std::size_t count,
+                               const std::vector<MotionFrame>& frames, uint32_t total,
+                               int32_t current) {
+    for (std::size_t n = 0; n < m_sections.size(); ++n) {
+        std::vector<HvaMatrix>& motion = m_sections[n].Motion;
+        motion.erase(motion.begin() + long(at), motion.begin() + long(at + count));
+        for (std::size_t f = 0; f < frames.size(); ++f)
+            motion.insert(motion.begin() + long(at + f), frames[f].at(n));
+    }
+    m_frames = total;
+    m_frame = std::clamp(current, 0, shownFrames() - 1);
+}
+
+void VoxelProject::addFrame() {
+    changeFrames(kAddFrameStep, std::size_t(m_frame) + 1, 0,
+                 {MotionFrame(m_sections.size(), kIdentityMatrix)}, m_frame + 1, m_current);
+}
+
+void VoxelProject::duplicateFrame(int32_t frame) {
+    requireFrame(frame);
+    changeFrames(kDuplicateFrameStep, std::size_t(frame) + 1, 0,
+                 {shownFrameList()[std::size_t(frame)]}, frame + 1, m_current);
+}
+
+void VoxelProject::deleteFrame(int32_t frame) {
+    requireFrame(frame);
+    if (shownFrames() == 1)
+        throw SectionChangeRefused("The motion file keeps at least one frame.");
+    int32_t current = m_frame > frame ? m_frame - 1 : m_frame;
+    current = std::min(current, shownFrames() - 2);
+    changeFrames(kDeleteFrameStep, std::size_t(frame), 1, {}, current, m_current);
+}
+
+void VoxelProject::moveFrame(int32_t frame, int delta) {
+    const int32_t other = frame + (delta < 0 ? -1 : 1);
+    if (delta == 0 || frame < 0 || other < 0 || frame >= shownFrames() || other >= shownFrames())
+        throw std::out_of_range("No frame at index " + std::to_string(frame) +
+                                " to move to index " + std::to_string(other));
+    const int32_t low = std::min(frame, other);
+    int32_t current = m_frame;
+    if (current == frame)
+        current = other;
+    else if (current == other)
+        current = frame;
+    const std::vector<MotionFrame> frames = shownFrameList();
+    changeFrames(kMoveFrameStep, std::size_t(low), 2,
+                 {frames[std::size_t(low) + 1], frames[std::size_t(low)]}, current, m_current);
+}
+
+void VoxelProject::setTransform(int32_t index, int32_t frame, const HvaMatrix& matrix) {
+    requireSection(index);
+    requireFrame(frame);
+    if (!std::all_of(matrix.begin(), matrix.end(), [](float value) { return std::isfinite(value); }))
+        throw SectionChangeRefused("A section's transform holds finite numbers only.");
+    if (transformOf(index, frame) == matrix)
+        return;
+    MotionFrame changed = shownFrameList()[std::size_t(frame)];
+    changed[std::size_t(index)] = matrix;
+    const int32_t before = m_current;
+    m_current = index;
+    ++m_revision;
+    changeFrames(kTransformStep, std::size_t(frame), 1, {std::move(changed)}, frame, before);
+}
+
+// ---- Undo -----------------------------------------------------------------------------
+
+void VoxelProject::undoMotion(bool redo) {
+    const MotionStep& step = redo ? m_history.redoMotion() : m_history.undoMotion();
+    requireSection(step.Section);
+    requireSection(step.SectionBefore);
+    m_current = redo ? step.Section : step.SectionBefore;
+    ++m_revision; // the current list may be another section's
+    if (step.Placement) {
+        // Only the place: the export stamps the normals type in between.
+        SectionTailer& tailer = m_document->Sections[std::size_t(step.Section)]->Tailer;
+        tailer = withPlace(tailer, placeOf(redo ? step.TailerAfter : step.TailerBefore));
+        return;
+    }
+    if (redo)
+        placeFrames(step.At, step.Removed.size(), step.Inserted, step.FramesAfter, step.FrameAfter);
+    else
+        placeFrames(step.At, step.Inserted.size(), step.Removed, step.FramesBefore,
+                    step.FrameBefore);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+// Motion > "Section Transform...": the current section's translation (in the
+// motion file's units) and turn about each axis (degrees) in the current
+// frame (TransformDialogRequest).
+
+#include "EditorDialogs.h"
+#include "NumberFields.h"
+
+#include <QDialog>
+
+class TransformDialog : public QDialog {
+public:
+    TransformDialog(QWidget* parent, const TransformDialogRequest& request);
+    // The pose the fields show (those left alone as given).
+    MotionPose pose() const;
+
+private:
+    NumberFields m_fields;
+};
