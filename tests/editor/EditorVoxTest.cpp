@@ -127,7 +127,7 @@ TEST(EditorVox, theExportWritesEverySectionWithThePaletteInUse) {
     ASSERT_TRUE(f.core.importVxlFile(f.vox));
     const std::string out = f.path("out.vox");
     f.dialogs.exportAnswers.push_back(out);
-    runTableCommand(f.core, "ExportMagicaVoxel");
+    runTableCommand(f.core, "file.export.magicaVoxel");
     EXPECT_EQ(f.dialogs.fileRequests.back().Filter, "MagicaVoxel|*.vox");
     EXPECT_EQ(f.dialogs.fileRequests.back().DefaultSuffix, "vox");
     std::string problem;

@@ -84,8 +84,8 @@ TEST_F(MainWindowMenus, fileAndEditItemsCarryTheirShortcuts) {
     EXPECT_EQ(findPart<QAction>(*window, "file.export.motion")->text(), "Motion file (*.hva)");
     EXPECT_TRUE(findPart<QMenu>(*window, "menu.export")
                     ->actions()
-                    .contains(findPart<QAction>(*window, "ExportMagicaVoxel")));
-    EXPECT_EQ(findPart<QAction>(*window, "ExportMagicaVoxel")->text(), "MagicaVoxel (*.vox)");
+                    .contains(findPart<QAction>(*window, "file.export.magicaVoxel")));
+    EXPECT_EQ(findPart<QAction>(*window, "file.export.magicaVoxel")->text(), "MagicaVoxel (*.vox)");
 }
 
 TEST_F(MainWindowMenus, undoAndRedoFollowTheCubeList) {
