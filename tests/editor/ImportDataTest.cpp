@@ -4,7 +4,7 @@
 
 #include "ImportFixtures.h"
 
-#include "../model/ImportModels.h"
+#include "ImportModels.h"
 
 #include "ProjectStorage.h"
 #include "VoxelProject.h"

@@ -4,8 +4,8 @@
 
 #include "ImportFixtures.h"
 
-#include "../model/GreedyPartition.h"
-#include "../model/ImportModels.h"
+#include "GreedyPartition.h"
+#include "ImportModels.h"
 
 #include "ProjectErrors.h"
 #include "VoxelProject.h"
