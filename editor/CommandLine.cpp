@@ -40,7 +40,7 @@ CommandLineRequest readCommandLine(const QStringList& arguments) {
     parser.addPositionalArgument(
         QStringLiteral("FILE.svxl"),
         QStringLiteral("The project to open once the window is shown; a VXL "
-                       "file (*.vxl) is imported."),
+                       "file (*.vxl) or a MagicaVoxel file (*.vox) is imported."),
         QStringLiteral("[FILE.svxl]"));
 
     CommandLineRequest request;

@@ -81,6 +81,9 @@ inline constexpr int32_t kNoCube = -1;
 inline constexpr char kUnnamedProject[] = "unnamed.svxl";
 inline constexpr char kProjectFilter[] = "Kvadrel File|*.svxl";
 inline constexpr char kVoxelFilter[] = "Voxel File|*.vxl";
+// What File > "Import VXL..." lists: VXL and MagicaVoxel files.
+inline constexpr char kImportFilter[] = "Voxel File|*.vxl *.vox";
+inline constexpr char kMagicaVoxelFilter[] = "MagicaVoxel|*.vox";
 inline constexpr char kMotionFilter[] = "Motion File|*.hva";
 inline constexpr char kGamePaletteFilter[] = "Game Palette|*.pal";
 
@@ -135,6 +138,13 @@ public:
     // Asks for a file and writes the motion file.
     void exportMotionFile();
     bool exportMotionTo(const std::string& path);
+    // File > Export > "MagicaVoxel (*.vox)" (EditorVoxFiles.cpp): asks for a
+    // file and writes every section as a model with its name and place, the
+    // palette in use as the file's colours. Cells of colour 0, which a .vox
+    // file cannot hold, are written with the nearest colour and a warning.
+    void exportVox();
+    // The export without the dialog; false when it failed (reported).
+    bool exportVoxTo(const std::string& path);
 
     // ---- Opening a project from outside the Open dialog --------------------------
     // Each one opens as File > Open does (openProjectFile: same checks, messages
@@ -454,6 +464,9 @@ private:
     // dropped, if any.
     void openContents(const std::string& fileName, ProjectFileContents contents);
     bool importVxlAt(const std::string& path);
+    // A MagicaVoxel file (importVxlAt hands over "*.vox"): every model a
+    // section, its colours matched to the palette in use, the match reported.
+    bool importVoxAt(const std::string& path);
     // Sections: runs a change of the project's sections (editable only; a
     // refusal is shown as a warning), then shows the current section.
     void changeSections(const std::function<void()>& change);

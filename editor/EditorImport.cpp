@@ -1,4 +1,5 @@
-// File > "Import VXL...": a VXL file opened as a project whose cubes build
+// File > "Import VXL...": a VXL file (a MagicaVoxel file goes to
+// EditorVoxFiles.cpp) opened as a project whose cubes build
 // exactly its used cells, every section by default with the motion file
 // beside it, named after the file with ".svxl" and written only when the
 // user saves it.
@@ -6,6 +7,7 @@
 #include "EditorCore.h"
 
 #include "ProjectStorage.h"
+#include "VoxImport.h"
 #include "VxlImport.h"
 
 #include <Errors.h>
@@ -50,7 +52,7 @@ std::optional<HvaContents> motionBeside(const std::string& path, std::size_t sec
 void EditorCore::importVxl() {
     if (!askToSwitchProject())
         return;
-    const FileDialogRequest request = fileRequest(kVoxelFilter, "", "Import VXL", false);
+    const FileDialogRequest request = fileRequest(kImportFilter, "", "Import VXL", false);
     const std::optional<std::string> path = m_dialogs.chooseOpenFile(request);
     if (path)
         importVxlAt(*path);
@@ -63,6 +65,8 @@ bool EditorCore::importVxlFile(const std::string& path) {
 }
 
 bool EditorCore::importVxlAt(const std::string& path) {
+    if (isVoxPath(path))
+        return importVoxAt(path);
     bool imported = false;
     runCommand([&] {
         // The file is read, the sections chosen and their cubes worked out

@@ -1,6 +1,6 @@
 // Starting on a file: the project named on the command line is opened once the
-// window is shown, as File > Open opens it; a VXL file (named "*.vxl") is
-// imported as File > "Import VXL..." imports it.
+// window is shown, as File > Open opens it; a VXL file ("*.vxl") or a
+// MagicaVoxel file ("*.vox") is imported as File > "Import VXL..." imports it.
 
 #include "EditorCore.h"
 
@@ -17,7 +17,8 @@ bool EditorCore::openStartupProject() {
     const std::string path = std::move(*m_startupProject);
     m_startupProject.reset();
     const QString suffix = QFileInfo(QString::fromStdString(path)).suffix();
-    if (suffix.compare(QLatin1String("vxl"), Qt::CaseInsensitive) == 0)
+    if (suffix.compare(QLatin1String("vxl"), Qt::CaseInsensitive) == 0 ||
+        suffix.compare(QLatin1String("vox"), Qt::CaseInsensitive) == 0)
         return importVxlFile(path);
     return openProjectFile(path);
 }

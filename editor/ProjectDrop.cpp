@@ -28,5 +28,7 @@ std::optional<std::string> droppedProjectFile(const QMimeData& data) {
 }
 
 std::optional<std::string> droppedModelFile(const QMimeData& data) {
-    return droppedFileWithSuffix(data, "vxl");
+    if (std::optional<std::string> vxl = droppedFileWithSuffix(data, "vxl"))
+        return vxl;
+    return droppedFileWithSuffix(data, "vox");
 }

@@ -2,7 +2,7 @@
 
 // Which drops on the main window open a project: exactly one local file
 // whose name ends in ".svxl" (in any letter case) and that is not a folder;
-// and which import a VXL file: the same with ".vxl".
+// and which import a model: the same with ".vxl" or MagicaVoxel's ".vox".
 // Several files, other extensions, remote addresses and data that is not a
 // file (text, pictures) are refused; a refused drop changes nothing.
 
@@ -14,5 +14,5 @@ class QMimeData;
 // The path of the project the drop opens (UTF-8), or nothing when the drop is
 // refused. Asked while the drag enters the window and again on the drop.
 std::optional<std::string> droppedProjectFile(const QMimeData& data);
-// The path of the VXL file the drop imports, by the same rules.
+// The path of the VXL or .vox file the drop imports, by the same rules.
 std::optional<std::string> droppedModelFile(const QMimeData& data);

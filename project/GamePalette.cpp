@@ -3,6 +3,7 @@
 #include "ProjectStorage.h"
 
 #include <Errors.h>
+#include <TemplatePalette.h>
 
 #include <QFileInfo>
 #include <QString>
@@ -50,4 +51,11 @@ GamePalette loadGamePaletteFile(const std::string& path) {
 
 void applyGamePalette(const GamePalette& colours, ColourTable& palette) {
     std::copy(colours.begin(), colours.end(), palette.begin());
+}
+
+GamePalette templatePalette() {
+    GamePalette colours{};
+    for (std::size_t n = 0; n < colours.size(); ++n)
+        colours[n] = Rgb{kTemplatePalette[n][0], kTemplatePalette[n][1], kTemplatePalette[n][2]};
+    return colours;
 }

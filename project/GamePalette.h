@@ -38,3 +38,7 @@ GamePalette loadGamePaletteFile(const std::string& path);
 // Entries 0..255 of palette become the game palette's colours; the
 // background entry and the rest stay.
 void applyGamePalette(const GamePalette& colours, ColourTable& palette);
+
+// The default palette's entries 0..255: the built-in template's palette,
+// which "morkaii.vpal" is made from.
+GamePalette templatePalette();

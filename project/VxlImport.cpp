@@ -99,8 +99,9 @@ std::string groupedNumber(std::size_t n) {
     return grouped;
 }
 
-// The cube list that paints the boxes in their order.
-CubeList cubeList(const std::vector<CoverBox>& boxes) {
+} // namespace
+
+CubeList cubeListOf(const std::vector<CoverBox>& boxes) {
     CubeList list;
     list.Cubes.reserve(boxes.size());
     for (const CoverBox& box : boxes) {
@@ -113,6 +114,8 @@ CubeList cubeList(const std::vector<CoverBox>& boxes) {
     }
     return list;
 }
+
+namespace {
 
 // A section whose size is 0 on some axis has no cells: it imports as an empty
 // project one cell deep on that axis, the least grid a project holds, and its
@@ -204,7 +207,7 @@ ProjectFileContents importSection(const VxlModel& document, int index, std::size
                             "was imported.");
     imported.Cells = ImportedCells::fromSection(section);
     ProjectFileContents contents;
-    contents.Project = cubeList(cover.Boxes);
+    contents.Project = cubeListOf(cover.Boxes);
     contents.XSize = section.Tailer.XSize;
     contents.YSize = section.Tailer.YSize;
     contents.ZSize = section.Tailer.ZSize;

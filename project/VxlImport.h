@@ -58,6 +58,9 @@ ProjectFileContents importSection(const VxlModel& document, int index,
 ProjectFileContents importModel(const VxlModel& document, const HvaContents* motion = nullptr,
                                 std::size_t maxCubes = kMaxCoverBoxes);
 
+// The cube list that paints the boxes in their order.
+CubeList cubeListOf(const std::vector<CoverBox>& boxes);
+
 // The motion file beside the VXL file at path: the same folder and base
 // name with ".hva" (or ".HVA"); empty when there is none.
 std::string motionFileBeside(const std::string& vxlPath);

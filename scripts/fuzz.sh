@@ -6,7 +6,7 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
-targets=${FUZZ_TARGETS:-"fuzz_vxl fuzz_project fuzz_palette fuzz_import fuzz_extension fuzz_hva"}
+targets=${FUZZ_TARGETS:-"fuzz_vxl fuzz_project fuzz_palette fuzz_import fuzz_extension fuzz_hva fuzz_vox"}
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 
 "$root/scripts/deps.sh"

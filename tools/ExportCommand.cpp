@@ -4,6 +4,8 @@
 #include "GameOptions.h"
 
 #include "ProjectExport.h"
+#include "VoxCommands.h"
+#include "VoxImport.h"
 
 #include <optional>
 #include <string>
@@ -21,6 +23,10 @@ namespace {
 // imported colour and computes the rest. Without --normals an imported
 // project is exported with imported, any other with zero.
 int runExport(const CliArguments& arguments) {
+    if (isVoxPath(arguments.file(1)))
+        return runVoxExport(arguments);
+    if (arguments.has("--palette"))
+        return arguments.refuse("--palette is for .vox files");
     GameOptions game;
     if (const auto problem = readGameOptions(arguments, game))
         return arguments.refuse(*problem);
@@ -49,12 +55,15 @@ int runExport(const CliArguments& arguments) {
 
 const CliCommand kExportCommand{
     .name = "export",
-    .files = "IN.svxl OUT.vxl",
+    .files = "IN.svxl OUT.vxl|OUT.vox",
     .fileCount = 2,
     .summary = "export a project as the editor does, with --hva also its motion file",
     .description = "Opens the project IN.svxl and writes the VXL file the editor's export "
                    "writes for the game, byte for byte, with every section in order, and with "
-                   "--hva also the motion file the games load beside the model. A file is "
+                   "--hva also the motion file the games load beside the model. An OUT.vox "
+                   "(chosen by the extension) is a MagicaVoxel file instead: every section a "
+                   "model with its name and its place in the scene, its cells as the VXL export "
+                   "builds them, and the project's palette as the file's colours. A file is "
                    "replaced only when every byte was written.",
     .options =
         {
@@ -69,6 +78,8 @@ const CliCommand kExportCommand{
              "imported keeps the normal of every cell of an imported project that still has its "
              "imported colour and computes the others (for the other game it computes all). "
              "The default is imported for an imported project, zero for any other"},
+            {"--palette", "FILE.pal",
+             "the colours of a .vox file: this game palette's (the default palette)"},
             radiusOption("the radius of the normals' computation, 2 to 8 (the game's default, "
                          "3); needs --normals computed or imported"),
         },

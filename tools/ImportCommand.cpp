@@ -2,10 +2,12 @@
 #include "CliArguments.h"
 #include "CliNumbers.h"
 #include "Commands.h"
+#include "VoxCommands.h"
 
 #include "ProjectErrors.h"
 #include "ProjectExport.h"
 #include "SafeSave.h"
+#include "VoxImport.h"
 #include "VxlImport.h"
 
 #include <Errors.h>
@@ -69,8 +71,13 @@ std::optional<HvaContents> motionBeside(const std::string& input) {
 // used cells with their colours, carrying each section's name, tailer and
 // normals as import data, and every frame of the motion file beside it.
 // Prints "NAME: C used cells in K cubes" for each section. Nothing is
-// written when the file does not load or a section cannot be imported.
+// written when the file does not load or a section cannot be imported. A
+// .vox file (by its extension) goes to runVoxImport.
 int runImport(const CliArguments& arguments) {
+    if (isVoxPath(arguments.file(0)))
+        return runVoxImport(arguments);
+    if (arguments.has("--palette") || arguments.has("--keep-palette"))
+        return arguments.refuse("--palette and --keep-palette are for .vox files");
     std::optional<int> section;
     if (const auto text = arguments.value("--section")) {
         const auto number = parseWhole(*text, 0, 65535);
@@ -112,9 +119,9 @@ int runImport(const CliArguments& arguments) {
 
 const CliCommand kImportCommand{
     .name = "import",
-    .files = "IN.vxl OUT.svxl",
+    .files = "IN.vxl|IN.vox OUT.svxl",
     .fileCount = 2,
-    .summary = "import a VXL file's sections as a project of cubes",
+    .summary = "import a VXL file's sections or a MagicaVoxel file's models as a project",
     .description =
         "Turns every section of IN.vxl into a section of the project OUT.svxl: a list of cubes "
         "that builds exactly the section's used cells with their colours, on a grid of the "
@@ -124,11 +131,25 @@ const CliCommand kImportCommand{
         "comes along with every frame; one that cannot be read is reported and left out. "
         "Prints each section's name, its used cells and the number of cubes, and the motion "
         "file's frames. A file of more than 64 sections, or a section that would need more "
-        "than 1,000,000 cubes, is refused, and nothing is written.",
+        "than 1,000,000 cubes, is refused, and nothing is written. "
+        "A MagicaVoxel file (IN.vox) gives every model a section in file order, named by its "
+        "node's name or \"Model N\", sized to the model, its voxels as cubes and its place in "
+        "the scene as the section's placement; each colour becomes the nearest colour of the "
+        "project's palette (exactly where the palette holds it, never index 0, never a house "
+        "colour 16-31 unless exact), and the import prints how many matched exactly and the "
+        "largest difference. A .vox file that is not MagicaVoxel's, has a model over 255 on an "
+        "axis, more than 64 models, chunks that run past their parent, counts that cannot fit "
+        "or voxels in a chunk other than XYZI is refused, and nothing is written.",
     .options =
         {
             {"--section", "N",
-             "import only section N, counted from 0, without the motion file (all sections)"},
+             "import only section N, counted from 0, without the motion file (all sections); "
+             "VXL only"},
+            {"--palette", "FILE.pal",
+             "match a .vox file's colours to this game palette (the default palette)"},
+            {"--keep-palette", "",
+             "keep a .vox file's colour indices unchanged: its palette becomes the project's "
+             "(load it in the editor to see the colours)"},
         },
     .run = runImport,
 };

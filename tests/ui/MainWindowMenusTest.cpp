@@ -82,6 +82,10 @@ TEST_F(MainWindowMenus, fileAndEditItemsCarryTheirShortcuts) {
                     ->actions()
                     .contains(findPart<QAction>(*window, "file.export.motion")));
     EXPECT_EQ(findPart<QAction>(*window, "file.export.motion")->text(), "Motion file (*.hva)");
+    EXPECT_TRUE(findPart<QMenu>(*window, "menu.export")
+                    ->actions()
+                    .contains(findPart<QAction>(*window, "file.export.magicaVoxel")));
+    EXPECT_EQ(findPart<QAction>(*window, "file.export.magicaVoxel")->text(), "MagicaVoxel (*.vox)");
 }
 
 TEST_F(MainWindowMenus, undoAndRedoFollowTheCubeList) {

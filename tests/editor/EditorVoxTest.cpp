@@ -1,0 +1,154 @@
+// MagicaVoxel files in the editor: File > "Import VXL...", the command line
+// and a drop take a .vox file, matched to the palette in use and reported;
+// a refused file changes nothing; File > Export > "MagicaVoxel (*.vox)".
+
+#include "FakeDialogs.h"
+#include "RunCommand.h"
+#include "VoxBytes.h"
+
+#include <VoxFile.h>
+
+#include <QMimeData>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace voxbytes;
+
+namespace {
+
+// A game palette whose entry n is (n / 4, 63 - n / 4, n % 64) in six bits.
+std::vector<uint8_t> gamePaletteBytes() {
+    std::vector<uint8_t> bytes;
+    for (int n = 0; n < 256; ++n)
+        bytes.insert(bytes.end(), {uint8_t(n / 4), uint8_t(63 - n / 4), uint8_t(n % 64)});
+    return bytes;
+}
+
+uint8_t widened(int value) {
+    return uint8_t(value << 2 | value >> 4);
+}
+
+// Two models; colour index i of the file is entry 40 + i of the game
+// palette, so every colour matches exactly.
+Bytes twoModels() {
+    Bytes children = model(4, 3, 2, {{0, 0, 0, 1}, {3, 2, 1, 2}});
+    append(children, model(2, 2, 2, {{1, 1, 1, 3}}));
+    append(children, transform(0, {}, 1, -1, {}));
+    append(children, group(1, {2, 4}));
+    append(children, transform(2, {{"_name", "chassis"}}, 3, 0, {}));
+    append(children, shape(3, 0));
+    append(children, transform(4, {{"_name", "gun"}}, 5, 0, {{"_t", "0 0 4"}}));
+    append(children, shape(5, 1));
+    append(children, palette([](int i) {
+        const int n = 40 + i;
+        return std::array<int, 3>{widened(n / 4), widened(63 - n / 4), widened(n % 64)};
+    }));
+    return file(200, children);
+}
+
+struct VoxFixture : EditorFixture {
+    std::string vox = path("walker.vox");
+    VoxFixture() {
+        writeBytes(vox, twoModels());
+        writeBytes(path("unit.pal"), gamePaletteBytes());
+        EXPECT_TRUE(core.loadGamePaletteFile(path("unit.pal")));
+    }
+    void expectWalker() {
+        EXPECT_EQ(core.fileName(), "walker.svxl");
+        ASSERT_EQ(core.project().sectionCount(), 2);
+        EXPECT_EQ(core.project().sectionName(1), "gun");
+        const VoxelSection& chassis = core.project().gridOf(0);
+        EXPECT_EQ(chassis.cell(0, 0, 0) >> 8 & 0x1FF, 0x100u | 41);
+        EXPECT_EQ(chassis.cell(3, 2, 1) >> 8 & 0x1FF, 0x100u | 42);
+        EXPECT_EQ(core.project().gridOf(1).cell(1, 1, 1) >> 8 & 0x1FF, 0x100u | 43);
+        EXPECT_FALSE(core.hasUnsavedChanges());
+        ASSERT_FALSE(dialogs.messages.empty());
+        EXPECT_EQ(dialogs.messages.back().Icon, MessageIcon::Information);
+        EXPECT_NE(dialogs.messages.back().Text.find("3 of 3 colours matched exactly"),
+                  std::string::npos)
+            << dialogs.messages.back().Text;
+    }
+};
+
+TEST(EditorVox, theImportDialogTheCommandLineAndADropTakeAVoxFile) {
+    {
+        VoxFixture f;
+        f.dialogs.openAnswers.push_back(f.vox);
+        f.core.importVxl();
+        EXPECT_EQ(f.dialogs.fileRequests.back().Filter, "Voxel File|*.vxl *.vox");
+        f.expectWalker();
+    }
+    {
+        VoxFixture f;
+        f.core.setStartupProject(f.vox);
+        ASSERT_TRUE(f.core.openStartupProject());
+        f.expectWalker();
+    }
+    VoxFixture f;
+    QMimeData drop;
+    drop.setUrls({QUrl::fromLocalFile(QString::fromStdString(f.vox))});
+    ASSERT_TRUE(f.core.acceptsDrop(drop));
+    ASSERT_TRUE(f.core.dropProject(drop));
+    f.expectWalker();
+}
+
+TEST(EditorVox, aRefusedFileNamesItselfAndItsReasonAndChangesNothing) {
+    Bytes compressed = chunk("SIZE", numbers({2, 2, 2}));
+    append(compressed, chunk("TDCZ", numbers({0})));
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* reason;
+    } cases[] = {
+        {"slab6.vox", Bytes(40, 0x10), "does not start with \"VOX \""},
+        {"teardown.vox", file(200, compressed), "\"TDCZ\" chunk"},
+        {"huge.vox", file(150, model(300, 2, 2, {})), "1 to 255 on each axis"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VoxFixture f;
+        ASSERT_TRUE(f.openCubes({Cube{0, 0, 0, 2, 2, 2, 40, 1, {}}}));
+        writeBytes(f.path(c.name), c.bytes);
+        EXPECT_FALSE(f.core.importVxlFile(f.path(c.name)));
+        ASSERT_EQ(f.dialogs.messages.size(), 1u);
+        EXPECT_NE(f.dialogs.messages[0].Text.find(f.path(c.name)), std::string::npos);
+        EXPECT_NE(f.dialogs.messages[0].Text.find(c.reason), std::string::npos)
+            << f.dialogs.messages[0].Text;
+        EXPECT_EQ(f.core.fileName(), f.path("cubes.svxl"));
+        EXPECT_EQ(f.core.project().sectionCount(), 1);
+        EXPECT_EQ(f.core.cubes().Cubes.size(), 1u);
+        EXPECT_FALSE(f.core.hasUnsavedChanges());
+    }
+}
+
+TEST(EditorVox, theExportWritesEverySectionWithThePaletteInUse) {
+    VoxFixture f;
+    ASSERT_TRUE(f.core.importVxlFile(f.vox));
+    const std::string out = f.path("out.vox");
+    f.dialogs.exportAnswers.push_back(out);
+    runTableCommand(f.core, "file.export.magicaVoxel");
+    EXPECT_EQ(f.dialogs.fileRequests.back().Filter, "MagicaVoxel|*.vox");
+    EXPECT_EQ(f.dialogs.fileRequests.back().DefaultSuffix, "vox");
+    std::string problem;
+    const std::optional<VoxContents> written = readVox(readBytes(out), problem);
+    ASSERT_TRUE(written) << problem;
+    const std::optional<VoxContents> source = readVox(twoModels(), problem);
+    ASSERT_EQ(written->Models.size(), 2u);
+    EXPECT_EQ(written->Models[1].Name, "gun");
+    EXPECT_EQ(written->Models[1].Place.Translation, (std::array<int32_t, 3>{0, 0, 4}));
+    // Index i holds entry i of the game palette; the models' indices are
+    // those entries', 41..43.
+    for (std::size_t n = 1; n < 255; ++n)
+        EXPECT_EQ((*written->Palette)[n - 1].B, widened(int(n % 64))) << n;
+    EXPECT_EQ(written->Models[1].Voxels, (std::vector<VoxVoxel>{{1, 1, 1, 43}}));
+    EXPECT_EQ((*written->Palette)[42], (*source->Palette)[2]);
+
+    // A folder that is not there: reported, nothing written.
+    const std::size_t before = f.dialogs.messages.size();
+    EXPECT_FALSE(f.core.exportVoxTo(f.path("gone/out.vox")));
+    EXPECT_EQ(f.dialogs.messages.size(), before + 1);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(f.path("gone/out.vox"))));
+}
+
+} // namespace
