@@ -186,7 +186,7 @@ const CommandEntry kCommands[] = {
      .Run = RUN(e.duplicateSelectedCube())},
     // Mirror Copy across the middle of the grid along X, Y (Ctrl+M: the left
     // and right of a vehicle) or Z; the copy becomes the selection.
-    {.Id = "MirrorCopyAcrossX",
+    {.Id = "edit.mirrorCopyAcrossX",
      .Text = "Mirror Copy across X",
      .Menu = "menu.edit",
      .Enabled = cubeSelected,
@@ -197,7 +197,7 @@ const CommandEntry kCommands[] = {
      .Menu = "menu.edit",
      .Enabled = cubeSelected,
      .Run = RUN(e.mirrorCopySelectedCube(1))},
-    {.Id = "MirrorCopyAcrossZ",
+    {.Id = "edit.mirrorCopyAcrossZ",
      .Text = "Mirror Copy across Z",
      .Menu = "menu.edit",
      .Enabled = cubeSelected,

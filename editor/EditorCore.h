@@ -198,7 +198,8 @@ public:
     // The pointer left the view: no cell is under it any more.
     void pointerLeft(int view);
     // Whether a left press at pixel (x, y) of a view would grab a handle of
-    // the box and start dragging it (a Ctrl+press there drags, not picks).
+    // the box and start dragging it (a Ctrl+press there that moves away
+    // drags the handle instead of picking a cube).
     bool pressGrabsHandle(int view, int32_t x, int32_t y) const;
     void clearStatus();
 

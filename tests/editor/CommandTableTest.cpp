@@ -38,7 +38,7 @@ const Ids kEditing{"file.save",        "file.saveAs",       "preview.rotateMode"
 const Ids kCubeCommands =
     Ids{"sliceView.createCube", "edit.createCube",   "edit.editCube", "edit.deleteCube", "edit.duplicateCube", "edit.mirrorCopy",
         "edit.moveCubeUp", "edit.moveCubeDown", "edit.undo",     "edit.redo",       "view.pickCube",      "edit.goToCube"} +
-    Ids{"MirrorCopyAcrossX", "MirrorCopyAcrossZ"};
+    Ids{"edit.mirrorCopyAcrossX", "edit.mirrorCopyAcrossZ"};
 // The Sections menu: disabled while nothing is editable; these also while
 // the project has one section.
 const Ids kSections{"sections.new",      "sections.duplicate", "sections.delete",

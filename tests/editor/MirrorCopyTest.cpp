@@ -47,9 +47,9 @@ TEST_F(MirrorCopy, eachAxisHasItsCommandMirroringOnlyAlongIt) {
         const char* id;
         Cube image;
     } const cases[] = {
-        {"MirrorCopyAcrossX", Cube{2, 1, 2, 4, 3, 3, 0, 0, {7}}},
+        {"edit.mirrorCopyAcrossX", Cube{2, 1, 2, 4, 3, 3, 0, 0, {7}}},
         {"edit.mirrorCopy", Cube{1, 5, 2, 3, 7, 3, 0, 0, {7}}},
-        {"MirrorCopyAcrossZ", Cube{1, 1, 0, 3, 3, 1, 0, 0, {7}}},
+        {"edit.mirrorCopyAcrossZ", Cube{1, 1, 0, 3, 3, 1, 0, 0, {7}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -69,7 +69,7 @@ TEST_F(MirrorCopy, eachAxisHasItsCommandMirroringOnlyAlongIt) {
     const Cube middle{2, 0, 0, 3, 1, 1, 40, 1, {}};
     ASSERT_TRUE(openCubes({middle}, 6, 9, 4));
     core.enterEditMode();
-    runTableCommand(core, "MirrorCopyAcrossX");
+    runTableCommand(core, "edit.mirrorCopyAcrossX");
     EXPECT_EQ(listOf(core), (std::vector<Cube>{middle}));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     runTableCommand(core, "edit.mirrorCopy");
