@@ -92,8 +92,8 @@ TEST_F(Escape, escapeUndoAndRedoKeepEraseAsTheUserSetIt) {
         newVoxel(); // keeps the last case's Erase
         runTableCommand(core, "tools.draw");
         dragCells(core, 2, 1, 1, 3, 3);
-        runTableCommand(core, "edit.createCube");  // a Draw cube
-        runTableCommand(core, "tools.erase"); // Erase
+        runTableCommand(core, "edit.createCube"); // a Draw cube
+        runTableCommand(core, "tools.erase");     // Erase
         if (std::string(c.command) == "edit.redo")
             runTableCommand(core, "edit.undo");
         dragCells(core, 2, 1, 1, 2, 2);
