@@ -172,7 +172,7 @@ BoxHandle BoxTool::handleAt(const VoxelSection& section, int view, ViewCell cell
     const Point p = voxelAt(section, view, cell, true, false);
     int32_t u = 0, v = 0;
     inPlane(view, p.X, p.Y, p.Z, u, v);
-    return handleAt(u, v, rangesFromBox(view));
+    return ::handleAt(u, v, rangesFromBox(view));
 }
 
 BoxToolEffect BoxTool::pressOnHandle(const VoxelSection& section, int view, ViewCell cell,
