@@ -165,14 +165,21 @@ BoxToolEffect BoxTool::releaseDrawing(const VoxelSection& section, int view, Vie
     return {true, true, false, {}};
 }
 
+BoxHandle BoxTool::handleAt(const VoxelSection& section, int view, ViewCell cell) const {
+    if (!m_defined || !hasView(section, view) ||
+        !inside(section, voxelAt(section, view, cell, false, true)))
+        return BoxHandle::None;
+    const Point p = voxelAt(section, view, cell, true, false);
+    int32_t u = 0, v = 0;
+    inPlane(view, p.X, p.Y, p.Z, u, v);
+    return ::handleAt(u, v, rangesFromBox(view));
+}
+
 BoxToolEffect BoxTool::pressOnHandle(const VoxelSection& section, int view, ViewCell cell,
                                      MouseButton button) {
     if (!hasView(section, view) || !inside(section, voxelAt(section, view, cell, false, true)))
         return {};
-    const Point p = voxelAt(section, view, cell, true, false);
-    int32_t u = 0, v = 0;
-    inPlane(view, p.X, p.Y, p.Z, u, v);
-    m_handle = handleAt(u, v, rangesFromBox(view));
+    m_handle = handleAt(section, view, cell);
     if (button == MouseButton::Left && m_handle != BoxHandle::None) {
         m_dragging = true;
         return dragHandle(section, view, cell);

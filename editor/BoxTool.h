@@ -66,6 +66,10 @@ public:
     // Lets go of whatever is being dragged; the box stays as it is.
     void endDrag() { m_dragging = false; }
 
+    // The handle of the defined box a left press on cell of view would grab
+    // (None without a box, off the grid or off every handle).
+    BoxHandle handleAt(const VoxelSection& section, int view, ViewCell cell) const;
+
     bool defined() const { return m_defined; }
     bool dragging() const { return m_dragging; }
     // A left press started a box since the tool was last reset or disarmed.

@@ -214,15 +214,24 @@ const CommandEntry kCommands[] = {
      .SeparatorBefore = true,
      .Enabled = cubeSelected,
      .Run = RUN(e.duplicateSelectedCube())},
+    // Mirror Copy across the middle of the grid along X, Y (Ctrl+M: the left
+    // and right of a vehicle) or Z; the copy becomes the selection.
+    {.Id = "edit.mirrorCopyAcrossX",
+     .Text = "Mirror Copy across X",
+     .Menu = "menu.edit",
+     .Enabled = cubeSelected,
+     .Run = RUN(e.mirrorCopySelectedCube(0))},
     {.Id = "edit.mirrorCopy",
-     .Text = "Mirror Copy",
+     .Text = "Mirror Copy across Y",
      .Keys = "Ctrl+M",
      .Menu = "menu.edit",
      .Enabled = cubeSelected,
-     .Run = RUN(e.changeSelectedCube([](VoxelProject& project, int32_t cube) {
-         project.mirrorCopyCube(cube);
-         return cube + 1;
-     }))},
+     .Run = RUN(e.mirrorCopySelectedCube(1))},
+    {.Id = "edit.mirrorCopyAcrossZ",
+     .Text = "Mirror Copy across Z",
+     .Menu = "menu.edit",
+     .Enabled = cubeSelected,
+     .Run = RUN(e.mirrorCopySelectedCube(2))},
     {.Id = "edit.moveCubeUp",
      .Text = "Move Cube Up",
      .Keys = "Ctrl+Up",
@@ -628,8 +637,8 @@ const CommandEntry kCommands[] = {
      .Place = CommandPlace::Key,
      .Enabled = gameView,
      .Run = RUN(e.preview().turnGameFacing(-1))},
-    // Drops the box: back to Cube Mode.
-    {.Id = "edit.escape", .Keys = "Esc", .Place = CommandPlace::Key, .Run = RUN(e.enterCubeMode())},
+    // Ends a drag as its release would; otherwise drops the box: back to Cube Mode.
+    {.Id = "edit.escape", .Keys = "Esc", .Place = CommandPlace::Key, .Run = RUN(e.escape())},
 };
 
 #undef RULE

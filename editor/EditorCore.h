@@ -190,6 +190,9 @@ public:
     void deleteSelectedCube();
     // Cube Mode, with no box; also what pressing the Cube Mode button does.
     void enterCubeMode();
+    // Escape: a drag in progress ends as its release would, leaving its box;
+    // otherwise Cube Mode with no box, draw or erase as the user set it.
+    void escape();
     // Edit Mode with the first cube selected; Cube Mode when there is none.
     void enterEditMode();
     // The user picked entry listIndex (0-based) of the cube list.
@@ -197,10 +200,11 @@ public:
     // The swatch of cube list entry index of the current section: the cube's
     // colour, crossed out when it erases.
     CubeSwatchState cubeSwatch(int32_t index) const;
-    // "Draw" (true) or "Erase" (false).
+    // "Draw" (true) or "Erase" (false), the user's choice that Cube Mode
+    // keeps (a selected cube shows its own while it is selected).
     void setDrawing(bool draw);
     // Put back the cube list as it was before (after) the last change,
-    // rebuild, back to Cube Mode with no box.
+    // rebuild, back to Cube Mode with no box, draw or erase as the user set it.
     void undo();
     void redo();
 
@@ -210,6 +214,10 @@ public:
     void pointerReleased(int view, MouseButton button, int32_t x, int32_t y);
     // The pointer left the view: no cell is under it any more.
     void pointerLeft(int view);
+    // Whether a left press at pixel (x, y) of a view would grab a handle of
+    // the box and start dragging it (a Ctrl+press there that moves away
+    // drags the handle instead of picking a cube).
+    bool pressGrabsHandle(int view, int32_t x, int32_t y) const;
     void clearStatus();
 
     // ---- Finding a cube (EditorCubePick.cpp) -----------------------------------
@@ -226,6 +234,9 @@ public:
     // ---- More on the cube list (Edit Mode, a cube selected) ---------------------
     // A copy of the selected cube right after it, which becomes the selection.
     void duplicateSelectedCube();
+    // Mirror Copy: the selected cube's mirror image across the middle of the
+    // grid along axis (0 X, 1 Y, 2 Z) right after it, as the selection.
+    void mirrorCopySelectedCube(int axis);
     // The selected cube one place earlier (delta -1) or later (+1) in the
     // list; it stays selected. Each is one undo step.
     void moveSelectedCube(int delta);
@@ -247,7 +258,8 @@ public:
     // section in Cube Mode. Nothing happens while not editable.
     // New Section: a name and size, the current section's size offered.
     void newSection();
-    // A copy of the current section after it, under a new name.
+    // A copy of the current section after it, under a new name ("NAME copy"
+    // proposed).
     void duplicateSection();
     // Deletes the current section (not the last one).
     void deleteSection();
@@ -257,7 +269,8 @@ public:
     // A new size for the current section; its cubes stay where they are.
     void resizeSection();
     // Makes section index (0-based) current; not an undo step. Anything
-    // else keeps the current section.
+    // else keeps the current section. Edit Mode stays, on the new section's
+    // first cube, where it has cubes.
     void selectSection(int32_t index);
     // The section delta places from the current one, when there is one.
     void stepSection(int delta);
@@ -429,7 +442,7 @@ private:
     void paletteColoursChanged();
 
     // Cubes and modes.
-    // Cube Mode with no box and no selection; draw or erase stays as it is.
+    // Cube Mode with no box and no selection; draw or erase as the user set it.
     void toCubeMode();
     // The same without refreshing the views, for a command that refreshes
     // them afterwards.
@@ -449,6 +462,8 @@ private:
     void applyBoxEffect(const BoxToolEffect& effect, int32_t x, int32_t y);
     // The status panels for the box's size and the pointer's pixel.
     void updateStatus(const VoxelBox& box, int32_t x, int32_t y);
+    // The first status panel for the selected cube's size (empty for none).
+    void showSelectionStatus();
 
     // Project files.
     void loadVoxelFile(const std::string& path);
@@ -503,7 +518,8 @@ private:
 
     // The editor's own state.
     EditorMode m_mode = EditorMode::Cube;
-    bool m_drawing = true;
+    bool m_drawing = true;       // what Draw and Erase show
+    bool m_chosenDrawing = true; // as the user last set it
     int32_t m_activeColour = 0;
     int32_t m_selectedCube = kNoCube;
     BoxTool m_box;
@@ -532,6 +548,9 @@ private:
         int32_t Y = 0;
     };
     std::optional<PointerPlace> m_pointerPlace;
+    // Where the last press, move or release over a slice view was (Escape
+    // ends a drag there).
+    std::optional<PointerPlace> m_gesturePlace;
 
     // Play of the motion frames.
     bool m_playing = false;

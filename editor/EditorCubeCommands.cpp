@@ -5,9 +5,13 @@
 
 namespace {
 
-std::string boxSizeText(int32_t width, int32_t height, int32_t depth) {
-    return "Width:" + std::to_string(width) + " Height:" + std::to_string(height) +
-           " Depth:" + std::to_string(depth);
+// The first status panel: the box's size, empty for a box of one cell.
+std::string boxStatusText(const VoxelBox& box) {
+    if (box.MinX == box.MaxX && box.MinY == box.MaxY && box.MinZ == box.MaxZ)
+        return std::string();
+    return "Width:" + std::to_string(box.MaxY - box.MinY + 1) +
+           " Height:" + std::to_string(box.MaxZ - box.MinZ + 1) +
+           " Depth:" + std::to_string(box.MaxX - box.MinX + 1);
 }
 
 } // namespace
@@ -24,6 +28,7 @@ void EditorCore::leaveForCubeMode() {
     m_box.dropBox();
     m_box.disarm();
     m_selectedCube = kNoCube;
+    m_drawing = m_chosenDrawing; // a selected cube showed its own
 }
 
 void EditorCore::enterCubeMode() {
@@ -32,6 +37,20 @@ void EditorCore::enterCubeMode() {
             return;
         toCubeMode();
         setDrawing(true);
+    });
+}
+
+void EditorCore::escape() {
+    runCommand([&] {
+        if (!m_editable)
+            return;
+        if (m_box.dragging() && m_gesturePlace) {
+            const PointerPlace at = *m_gesturePlace;
+            applyBoxEffect(m_box.release(*m_currentSection, at.View, cellAt(at.View, at.X, at.Y)),
+                           at.X, at.Y);
+            return;
+        }
+        toCubeMode();
     });
 }
 
@@ -62,14 +81,15 @@ void EditorCore::showSelectedCube(int32_t index) {
     m_selectedCube = index;
     const Cube& cube = m_project.cube(index);
     m_box.setBox(cube.X1, cube.Y1, cube.Z1, cube.X2, cube.Y2, cube.Z2);
-    setDrawing(cube.Draw != 0);
+    m_drawing = cube.Draw != 0;
     setActiveColour(cube.Colour);
+    showSelectionStatus();
     refreshViews();
     notify(EditorChange::Controls);
 }
 
 void EditorCore::setDrawing(bool draw) {
-    m_drawing = draw;
+    m_drawing = m_chosenDrawing = draw;
     notify(EditorChange::Controls);
 }
 
@@ -161,6 +181,13 @@ void EditorCore::duplicateSelectedCube() {
     });
 }
 
+void EditorCore::mirrorCopySelectedCube(int axis) {
+    changeSelectedCube([axis](VoxelProject& project, int32_t cube) {
+        project.mirrorCopyCube(cube, axis);
+        return cube + 1;
+    });
+}
+
 void EditorCore::moveSelectedCube(int delta) {
     const int32_t to = m_selectedCube + (delta < 0 ? -1 : 1);
     if (delta == 0 || !m_project.hasCube(to))
@@ -177,7 +204,7 @@ void EditorCore::restoreCubes() {
     pointAtCurrentSection(); // the step may have changed or replaced it
     m_box.endDrag();
     leaveForCubeMode();
-    setDrawing(true);
+    showSelectionStatus();
     m_box.resetPointers();
     refreshAll();
 }
@@ -212,7 +239,7 @@ void EditorCore::applyBoxEffect(const BoxToolEffect& effect, int32_t x, int32_t 
 void EditorCore::pointerPressed(int view, MouseButton button, int32_t x, int32_t y) {
     if (view < 0 || view >= kSliceViews)
         return;
-    m_pointerPlace = PointerPlace{view, x, y};
+    m_pointerPlace = m_gesturePlace = PointerPlace{view, x, y};
     runCommand([&] {
         if (m_editable)
             applyBoxEffect(m_box.press(*m_currentSection, view, cellAt(view, x, y), button), x, y);
@@ -222,7 +249,7 @@ void EditorCore::pointerPressed(int view, MouseButton button, int32_t x, int32_t
 void EditorCore::pointerMoved(int view, int32_t x, int32_t y) {
     if (view < 0 || view >= kSliceViews)
         return;
-    m_pointerPlace = PointerPlace{view, x, y};
+    m_pointerPlace = m_gesturePlace = PointerPlace{view, x, y};
     runCommand([&] {
         if (m_editable)
             applyBoxEffect(m_box.move(*m_currentSection, view, cellAt(view, x, y)), x, y);
@@ -232,7 +259,7 @@ void EditorCore::pointerMoved(int view, int32_t x, int32_t y) {
 void EditorCore::pointerReleased(int view, MouseButton, int32_t x, int32_t y) {
     if (view < 0 || view >= kSliceViews)
         return;
-    m_pointerPlace = PointerPlace{view, x, y};
+    m_pointerPlace = m_gesturePlace = PointerPlace{view, x, y};
     runCommand([&] {
         if (m_editable)
             applyBoxEffect(m_box.release(*m_currentSection, view, cellAt(view, x, y)), x, y);
@@ -245,12 +272,18 @@ void EditorCore::pointerLeft(int view) {
     notify(EditorChange::Controls);
 }
 
+bool EditorCore::pressGrabsHandle(int view, int32_t x, int32_t y) const {
+    return m_editable && view >= 0 && view < kSliceViews &&
+           m_box.handleAt(*m_currentSection, view, cellAt(view, x, y)) != BoxHandle::None;
+}
+
 void EditorCore::updateStatus(const VoxelBox& box, int32_t x, int32_t y) {
-    const bool point = box.MinX == box.MaxX && box.MinY == box.MaxY && box.MinZ == box.MaxZ;
-    m_status[0] = point ? std::string()
-                        : boxSizeText(box.MaxY - box.MinY + 1, box.MaxZ - box.MinZ + 1,
-                                      box.MaxX - box.MinX + 1);
+    m_status[0] = boxStatusText(box);
     m_status[1] = "X:" + std::to_string(x) + " Y:" + std::to_string(y);
+}
+
+void EditorCore::showSelectionStatus() {
+    m_status[0] = cubeSelected() ? boxStatusText(m_box.box()) : std::string();
 }
 
 void EditorCore::clearStatus() {

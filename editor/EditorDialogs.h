@@ -137,6 +137,13 @@ public:
         (void)path;
         return false;
     }
+    // Help > "User's Guide" where the desktop could not open it: the HTML
+    // document with its pictures in a window of the editor's own; false when
+    // that cannot be shown either. The default shows nothing.
+    virtual bool showDocumentWindow(const std::string& path) {
+        (void)path;
+        return false;
+    }
     // Help > "About Kvadrel": the version and the licence; the default shows
     // the request as a message box.
     virtual void showAbout(const MessageBoxRequest& request) { showMessageBox(request); }

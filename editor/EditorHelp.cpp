@@ -36,7 +36,7 @@ void EditorCore::showUserGuide() {
                 helpMessage("The user's guide was not found at " + places.front() + "."));
             return;
         }
-        if (!m_dialogs.openDocument(*guide))
+        if (!m_dialogs.openDocument(*guide) && !m_dialogs.showDocumentWindow(*guide))
             m_dialogs.showMessageBox(
                 helpMessage("The user's guide " + *guide + " could not be opened."));
     });

@@ -101,7 +101,9 @@ void EditorCore::duplicateSection() {
         return;
     SectionDialogRequest request = sectionRequest("Duplicate Section", m_project);
     request.AskName = true;
-    request.Name = unusedSectionName(request.Name);
+    // "NAME copy", the name cut so that the word fits.
+    const std::string copy = " copy";
+    request.Name = unusedSectionName(request.Name.substr(0, kMaxSectionName - copy.size()) + copy);
     const std::optional<SectionDialogAnswer> answer = m_dialogs.askSection(request);
     if (answer)
         changeSections(
@@ -149,11 +151,17 @@ void EditorCore::selectSection(int32_t index) {
         if (!m_editable || !m_project.loaded() || index < 0 || index >= m_project.sectionCount() ||
             index == m_project.currentSection())
             return;
+        const bool editing = m_mode == EditorMode::Edit;
         m_project.selectSection(index);
         // Another grid: its views start at their outermost slices.
         for (int view = 0; view < kSliceViews; ++view)
             m_navigation.resetSlice(view);
         showCurrentSection();
+        // Edit Mode stays where there is a cube to edit: the first is selected.
+        if (editing && m_project.cubeCount() > 0) {
+            m_mode = EditorMode::Edit;
+            showSelectedCube(0);
+        }
     });
 }
 

@@ -313,14 +313,19 @@ void VoxelProject::duplicateCube(int32_t index) {
     change(before);
 }
 
-void VoxelProject::mirrorCopyCube(int32_t index) {
+void VoxelProject::mirrorCopyCube(int32_t index, int axis) {
     requireCube(index);
+    if (axis < 0 || axis > 2)
+        throw std::out_of_range("No axis " + std::to_string(axis) + " to mirror across");
     const Cube& cube = list().Cubes[static_cast<std::size_t>(index)];
     Cube image = cube;
-    const int32_t lastY = sizeY() - 1;
-    image.Y1 = std::min(lastY - cube.Y1, lastY - cube.Y2);
-    image.Y2 = std::max(lastY - cube.Y1, lastY - cube.Y2);
-    if (image.Y1 == std::min(cube.Y1, cube.Y2) && image.Y2 == std::max(cube.Y1, cube.Y2))
+    const int32_t last = (axis == 0 ? sizeX() : axis == 1 ? sizeY() : sizeZ()) - 1;
+    int32_t* const corners[2][3] = {{&image.X1, &image.Y1, &image.Z1},
+                                    {&image.X2, &image.Y2, &image.Z2}};
+    const int32_t from1 = *corners[0][axis], from2 = *corners[1][axis];
+    *corners[0][axis] = std::min(last - from1, last - from2);
+    *corners[1][axis] = std::max(last - from1, last - from2);
+    if (*corners[0][axis] == std::min(from1, from2) && *corners[1][axis] == std::max(from1, from2))
         throw CubeChangeRefused("Cube " + std::to_string(index + 1) +
                                 " is its own mirror image across the middle of the grid: "
                                 "Mirror Copy would add the same cube again.");

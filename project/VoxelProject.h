@@ -215,11 +215,11 @@ public:
     // A copy of cube index inserted right after it, as one undo step.
     void duplicateCube(int32_t index);
     // Mirror Copy: cube index's mirror image across the middle of the grid
-    // along Y (the left and right of a vehicle: y becomes sizeY() - 1 - y,
-    // the corners then ordered), same colour and draw or erase, inserted
-    // right after it as one undo step. Throws CubeChangeRefused when the
-    // image equals the cube (nothing changes).
-    void mirrorCopyCube(int32_t index);
+    // along axis (0 X, 1 Y, 2 Z; Y, the left and right of a vehicle, unless
+    // told: y becomes sizeY() - 1 - y, the corners then ordered), same colour
+    // and draw or erase, inserted right after it as one undo step. Throws
+    // CubeChangeRefused when the image equals the cube (nothing changes).
+    void mirrorCopyCube(int32_t index, int axis = 1);
     // Cube index swapped with its neighbour one place earlier (delta -1) or
     // later (+1), as one undo step; the order decides overlaps. Throws
     // std::out_of_range when either place is not in the list.

@@ -166,10 +166,12 @@ void MainWindow::buildTools() {
                    ":/icons/delete-cube.svg");
     DeleteCubeButton->setAutoRaise(false);
     // Shown while the project has several sections; choosing one makes it
-    // current.
+    // current. A row of its own below the Delete Cube button, across the
+    // panel, so that a name of 15 characters shows whole.
     SectionList = new QComboBox(ToolsPanel);
     SectionList->setObjectName(QStringLiteral("SectionList"));
-    SectionList->setGeometry(34, DeleteCubeButton->y(), 119, CubeListBox->height());
+    SectionList->setGeometry(8, DeleteCubeButton->geometry().bottom() + 3, kToolPanelWidth - 10,
+                             CubeListBox->height());
     SectionList->setEditable(false);
     SectionList->setToolTip(QStringLiteral("Section"));
     SectionList->hide();

@@ -237,7 +237,8 @@ void MainWindow::paintSliceView(int view, QImage& target) {
             colours[i] = qRgb(entry.R, entry.G, entry.B);
         }
         paintView(target, *sliceView, section.Viewport[static_cast<std::size_t>(view)],
-                  m_core->outlines()[view], colours, face, font(), ViewFrame::ClearOfCells);
+                  m_core->outlines()[view], colours, face, font(), ViewFrame::ClearOfCells,
+                  m_core->cubeSelected() ? OutlineLook::ShowCells : OutlineLook::Filled);
         paintScrollThumbs(target, m_core->scrollThumbs(view));
         if (const std::optional<int32_t> slice = m_core->shownSlice(view)) {
             paintSliceLabel(target, view, *slice, font());

@@ -100,6 +100,7 @@ void NewModelDialog::configureForNew(int32_t sizeX, int32_t sizeY, int32_t sizeZ
 }
 
 void NewModelDialog::configureForSection(const SectionDialogRequest& request) {
+    m_forSection = true;
     setWindowTitle(QString::fromStdString(request.Title));
     // Rows from the top: the name, the size groups, the buttons.
     int top = 8;
@@ -167,12 +168,19 @@ void NewModelDialog::showEvent(QShowEvent* event) {
 }
 
 void NewModelDialog::keyPressEvent(QKeyEvent* event) {
-    // Neither button is default or cancel: Enter and Escape do nothing.
+    // New Voxel: neither button is default or cancel, Enter and Escape do
+    // nothing. A section dialog: Enter is OK, Escape Cancel.
     switch (event->key()) {
     case Qt::Key_Escape:
+        event->accept();
+        if (m_forSection)
+            btnCancelClick();
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         event->accept();
+        if (m_forSection)
+            btnOKClick();
         return;
     default:
         QDialog::keyPressEvent(event);

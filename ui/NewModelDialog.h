@@ -15,9 +15,10 @@ class QPushButton;
 
 // The New Voxel dialog: asks for the grid size of a new voxel. The rules live
 // in NewModelForm; this class shows them. The section dialog is the same
-// dialog with a name row above the sizes (configureForSection). Neither button is the default or
-// the cancel button, so Enter and Escape press neither, and the title bar has no buttons: the
-// dialog closes through OK or Cancel.
+// dialog with a name row above the sizes (configureForSection). In the New Voxel dialog neither
+// button is the default or the cancel button, so Enter and Escape press neither, and the title
+// bar has no buttons: the dialog closes through OK or Cancel. In the section dialog Enter
+// presses OK and Escape Cancel.
 class NewModelDialog : public QDialog {
     Q_OBJECT
 public:
@@ -66,4 +67,5 @@ private:
     void readTexts();
 
     NewModelForm m_form;
+    bool m_forSection = false; // configured for a section command
 };

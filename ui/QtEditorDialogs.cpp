@@ -1,6 +1,7 @@
 #include "QtEditorDialogs.h"
 
 #include "NewModelDialog.h"
+#include "GuideWindow.h"
 #include "PlacementDialog.h"
 #include "TransformDialog.h"
 #include "SectionChooser.h"
@@ -150,6 +151,17 @@ SaveChangesAnswer QtEditorDialogs::askSaveChanges(const std::string& fileName) {
 
 bool QtEditorDialogs::openDocument(const std::string& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+bool QtEditorDialogs::showDocumentWindow(const std::string& path) {
+    if (m_guide == nullptr)
+        m_guide = new GuideWindow(m_window);
+    if (!m_guide->showDocument(QString::fromStdString(path)))
+        return false;
+    m_guide->show();
+    m_guide->raise();
+    m_guide->activateWindow();
+    return true;
 }
 
 void QtEditorDialogs::showAbout(const MessageBoxRequest& request) {

@@ -2,8 +2,10 @@
 
 #include "EditorDialogs.h"
 
+#include <QPointer>
 #include <QString>
 
+class GuideWindow;
 class QFileDialog;
 class QWidget;
 
@@ -23,6 +25,8 @@ public:
     SaveChangesAnswer askSaveChanges(const std::string& fileName) override;
     // Through QDesktopServices: the desktop's viewer for the file's kind.
     bool openDocument(const std::string& path) override;
+    // The guide in GuideWindow, one window kept for every later request.
+    bool showDocumentWindow(const std::string& path) override;
     void showAbout(const MessageBoxRequest& request) override;
     std::optional<int> chooseSection(const std::vector<VxlSectionSummary>& sections) override;
     std::optional<int> askCubeNumber(int count, int current) override;
@@ -42,6 +46,7 @@ private:
     std::optional<std::string> runFileDialog(QFileDialog* dialog, const FileDialogRequest& request);
 
     QWidget* m_window;
+    QPointer<GuideWindow> m_guide;
 };
 
 // "Kvadrel File|*.svxl" in Qt's form: "Kvadrel File (*.svxl)".

@@ -2,6 +2,7 @@
 
 #include "EditorCore.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
@@ -61,6 +62,51 @@ bool SliceViewInput::wheel(int view, QEvent* event) {
     return true;
 }
 
+bool SliceViewInput::ctrlPress(int view, QPoint at) {
+    if (m_core.pressGrabsHandle(view, at.x(), at.y())) {
+        m_held = HeldPress{view, at};
+        return true;
+    }
+    if (onCtrlClick && onCtrlClick(view, at.x(), at.y())) {
+        m_clickTaken = view;
+        return true;
+    }
+    return false;
+}
+
+void SliceViewInput::pressHeld() {
+    const HeldPress held = m_held;
+    m_held = HeldPress{};
+    m_run([&] { m_core.pointerPressed(held.View, MouseButton::Left, held.At.x(), held.At.y()); });
+}
+
+bool SliceViewInput::moveAfterHeldPress(int view, QPoint at, bool leftHeld) {
+    if (m_held.View != view)
+        return false;
+    if (!leftHeld) { // the release went elsewhere
+        m_held = HeldPress{};
+        return false;
+    }
+    if ((at - m_held.At).manhattanLength() < QApplication::startDragDistance())
+        return true;
+    // A drag: the box tool takes the press, and this move reaches the paint box.
+    pressHeld();
+    return false;
+}
+
+bool SliceViewInput::releaseAfterHeldPress(int view) {
+    if (m_held.View != view)
+        return false;
+    const HeldPress held = m_held;
+    if (onCtrlClick && onCtrlClick(view, held.At.x(), held.At.y())) {
+        m_held = HeldPress{};
+        return true;
+    }
+    // No command takes the click: the box tool gets the press, then this release.
+    pressHeld();
+    return false;
+}
+
 bool SliceViewInput::eventFilter(QObject* watched, QEvent* event) {
     const int view = viewIndexOf(watched);
     if (view < 0)
@@ -91,17 +137,15 @@ bool SliceViewInput::eventFilter(QObject* watched, QEvent* event) {
             m_panning = view;
             m_panFrom = press->position().toPoint();
         }
-        const QPoint at = press->position().toPoint();
         if (press->button() == Qt::LeftButton && (press->modifiers() & Qt::ControlModifier) &&
-            onCtrlClick && onCtrlClick(view, at.x(), at.y())) {
-            m_clickTaken = view;
+            ctrlPress(view, press->position().toPoint()))
             return true;
-        }
         break;
     }
     case QEvent::MouseMove: {
         auto* move = static_cast<QMouseEvent*>(event);
-        if (m_clickTaken == view)
+        if (m_clickTaken == view || moveAfterHeldPress(view, move->position().toPoint(),
+                                                       (move->buttons() & Qt::LeftButton) != 0))
             return true;
         m_hovered = view;
         if (m_panning == view && (move->buttons() & Qt::MiddleButton)) {
@@ -115,11 +159,13 @@ bool SliceViewInput::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)
             m_panning = -1;
-        if (m_clickTaken == view && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            break;
+        if (m_clickTaken == view) {
             m_clickTaken = -1;
             return true;
         }
-        break;
+        return releaseAfterHeldPress(view);
     default:
         break;
     }

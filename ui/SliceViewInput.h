@@ -17,7 +17,10 @@ class QWidget;
 // with the middle button (scroll), their sizes, and which view the pointer
 // is over, for the keys that act on the view under the pointer. Presses and
 // moves still reach the paint boxes as before, except a Ctrl+click that
-// onCtrlClick takes.
+// onCtrlClick takes. A Ctrl+press on a handle of the box is held back: the
+// pointer moving away (QApplication::startDragDistance) makes it a press of
+// the box tool there, which drags the handle; a release before that makes it
+// a Ctrl+click.
 class SliceViewInput : public QObject {
     Q_OBJECT
 public:
@@ -43,7 +46,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A Ctrl+press held back on a handle: where it was.
+    struct HeldPress {
+        int View = -1;
+        QPoint At;
+    };
+
     int viewIndexOf(QObject* watched) const;
+    // The three events of a Ctrl+left gesture; true when the event is taken.
+    bool ctrlPress(int view, QPoint at);
+    bool moveAfterHeldPress(int view, QPoint at, bool leftHeld);
+    bool releaseAfterHeldPress(int view);
+    // Hands the held press to the box tool.
+    void pressHeld();
     bool wheel(int view, QEvent* event);
     // Whole notches in the wheel's delta so far; the rest is kept.
     int notches(int delta);
@@ -54,6 +69,7 @@ private:
     int m_hovered = -1;
     int m_panning = -1;
     int m_clickTaken = -1; // the view of a taken Ctrl+click's gesture
+    HeldPress m_held;      // View -1: none
     QPoint m_panFrom;
     int m_wheelRest = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRect>
 
 #include <algorithm>
 #include <vector>
@@ -77,6 +78,13 @@ void paintMargins(QImage& target, const ImagePlace& place, QRgb face) {
     }
 }
 
+// The image column and row of an outline cell.
+QPoint outlineCellPlace(const SliceView& view, const OutlineCell& cell) {
+    const int viewNumber = view.directionNumber();
+    const bool mirrorU = viewNumber == 1 || viewNumber == 3 || viewNumber == 5;
+    return QPoint(mirrorU ? view.Width - 1 - cell.U : cell.U, view.Height - 1 - cell.V);
+}
+
 // The image cells on the box outline (column-major, as the canvas), marked
 // once per paint instead of testing every cell against every outline entry;
 // empty when there is no outline.
@@ -88,17 +96,49 @@ std::vector<uint8_t> outlineMask(const SliceView& view, const ViewOutline& outli
         return onOutline;
     }
     onOutline.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    const int viewNumber = view.directionNumber();
-    const bool mirrorU = viewNumber == 1 || viewNumber == 3 || viewNumber == 5;
     for (const OutlineCell& cell : outline.Cells) {
-        const int column = mirrorU ? width - 1 - cell.U : cell.U;
-        const int row = height - 1 - cell.V;
-        if (column >= 0 && column < width && row >= 0 && row < height) {
-            onOutline[static_cast<std::size_t>(column) * static_cast<std::size_t>(height) +
-                      static_cast<std::size_t>(row)] = 1;
+        const QPoint place = outlineCellPlace(view, cell);
+        if (place.x() >= 0 && place.x() < width && place.y() >= 0 && place.y() < height) {
+            onOutline[static_cast<std::size_t>(place.x()) * static_cast<std::size_t>(height) +
+                      static_cast<std::size_t>(place.y())] = 1;
         }
     }
     return onOutline;
+}
+
+// One pixel of the ShowCells frame, light or dark by its place along the line.
+void dashPixel(QImage& image, int x, int y) {
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) {
+        return;
+    }
+    const bool light = ((x + y) / kOutlineDash) % 2 == 0;
+    reinterpret_cast<QRgb*>(image.scanLine(y))[x] = light ? kOutlineDashLight : kOutlineDashDark;
+}
+
+// ShowCells: the frame one pixel outside the box's cells, the part inside
+// the target; the cells themselves are left as they are.
+void frameOutlineOutside(QImage& target, const SliceView& view, const ImagePlace& place,
+                         const ViewOutline& outline) {
+    QRect cells;
+    for (const OutlineCell& cell : outline.Cells) {
+        cells |= QRect(outlineCellPlace(view, cell), QSize(1, 1));
+    }
+    if (cells.isEmpty()) {
+        return;
+    }
+    const int x0 = place.OffsetX + cells.left() * place.Zoom - 1;
+    const int y0 = place.OffsetY + cells.top() * place.Zoom - 1;
+    const int x1 = place.OffsetX + (cells.right() + 1) * place.Zoom;
+    const int y1 = place.OffsetY + (cells.bottom() + 1) * place.Zoom;
+    // Only the pixels inside the target are visited, whatever the box's size.
+    for (int x = std::max(x0, 0); x <= std::min(x1, target.width() - 1); ++x) {
+        dashPixel(target, x, y0);
+        dashPixel(target, x, y1);
+    }
+    for (int y = std::max(y0, 0); y <= std::min(y1, target.height() - 1); ++y) {
+        dashPixel(target, x0, y);
+        dashPixel(target, x1, y);
+    }
 }
 
 // The pixels of image row j: edge for the band's first and last pixel rows,
@@ -193,16 +233,21 @@ void paintBlankView(QImage& target, QColor buttonFace) {
 
 void paintView(QImage& target, const SliceView& view, const SliceViewport& viewport,
                const ViewOutline& outline, const ViewColours& colours, QColor buttonFace,
-               const QFont& font, ViewFrame frame) {
+               const QFont& font, ViewFrame frame, OutlineLook look) {
     const ImagePlace place{view.Width, view.Height, viewport.OffsetX, viewport.OffsetY,
                            viewport.Zoom};
+    const bool filled = look == OutlineLook::Filled;
     paintMargins(target, place, buttonFace.rgb());
-    paintCells(target, view, place, outlineMask(view, outline), colours);
+    paintCells(target, view, place, filled ? outlineMask(view, outline) : std::vector<uint8_t>(),
+               colours);
     if (frame == ViewFrame::ClearOfCells && place.Zoom == 1) {
         frameClipped(target, place.OffsetX - 1, place.OffsetY - 1, place.right() + 1,
                      place.bottom() + 1, kViewFrameColour);
     } else {
         frameClipped(target, 0, 0, place.right(), place.bottom(), kViewFrameColour);
+    }
+    if (!filled) {
+        frameOutlineOutside(target, view, place, outline);
     }
     paintDirectionLabel(target, view, font);
 }

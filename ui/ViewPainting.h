@@ -38,11 +38,22 @@ QString directionName(int viewNumber);
 // that it hides no cell.
 enum class ViewFrame { OnImageEdge, ClearOfCells };
 
+// How the box outline is drawn. Filled: each outline cell in entry 255
+// inside a red border, as above. ShowCells (a selected cube in Edit Mode):
+// every cell keeps its own colour, and the box is framed by a line one pixel
+// outside its cells, white and black in turns of kOutlineDash pixels so that
+// it shows on every colour and is not taken for a cell of the house colours.
+enum class OutlineLook { Filled, ShowCells };
+inline constexpr int kOutlineDash = 2;
+inline constexpr QRgb kOutlineDashLight = qRgb(255, 255, 255);
+inline constexpr QRgb kOutlineDashDark = qRgb(0, 0, 0);
+
 // The caller decides whether to paint at all (the editor must be editable and
 // the document loaded) and has already moved the section's cursor.
 void paintView(QImage& target, const SliceView& view, const SliceViewport& viewport,
                const ViewOutline& outline, const ViewColours& colours, QColor buttonFace,
-               const QFont& font, ViewFrame frame = ViewFrame::OnImageEdge);
+               const QFont& font, ViewFrame frame = ViewFrame::OnImageEdge,
+               OutlineLook look = OutlineLook::Filled);
 
 // The whole box in the button-face colour (the editor is not editable).
 void paintBlankView(QImage& target, QColor buttonFace);

@@ -36,9 +36,10 @@ const Ids kEditing{"file.save",        "file.saveAs",       "preview.rotateMode"
                    "tools.cubeMode", "tools.editMode",  "tools.draw",  "tools.erase",
                    "views.preview.fit",         "GameViewButton"};
 // Disabled without a box, a selected cube or a step.
-const Ids kCubeCommands{"sliceView.createCube",    "edit.createCube", "edit.editCube",   "edit.deleteCube",
-                        "edit.duplicateCube", "edit.mirrorCopy", "edit.moveCubeUp", "edit.moveCubeDown",
-                        "edit.undo",          "edit.redo",       "view.pickCube",   "edit.goToCube"};
+const Ids kCubeCommands =
+    Ids{"sliceView.createCube", "edit.createCube",   "edit.editCube", "edit.deleteCube", "edit.duplicateCube", "edit.mirrorCopy",
+        "edit.moveCubeUp", "edit.moveCubeDown", "edit.undo",     "edit.redo",       "view.pickCube",      "edit.goToCube"} +
+    Ids{"edit.mirrorCopyAcrossX", "edit.mirrorCopyAcrossZ"};
 // The Sections menu: disabled while nothing is editable; these also while
 // the project has one section.
 const Ids kSections{"sections.new",      "sections.duplicate", "sections.delete",

@@ -173,12 +173,59 @@ TEST(EditorSections, theDialogsOfferTheCurrentSectionsNameAndSize) {
               (std::array<int32_t, 3>{6, 4, 12}));
     const SectionDialogRequest& copy = f.dialogs.sectionDialogsShown[1];
     EXPECT_TRUE(copy.AskName && !copy.AskSize);
-    EXPECT_EQ(copy.Name, "left leg 2");
+    EXPECT_EQ(copy.Name, "left leg copy");
     EXPECT_EQ(f.dialogs.sectionDialogsShown[2].Name, "left leg");
     const SectionDialogRequest& resize = f.dialogs.sectionDialogsShown[3];
     EXPECT_TRUE(!resize.AskName && resize.AskSize && resize.ShowCurrentSize);
     EXPECT_EQ(resize.SizeZ, 12);
     EXPECT_EQ(resize.Title, "Resize Section");
+}
+
+TEST(EditorSections, duplicateProposesTheNameWithCopyCutToFitAndUnused) {
+    const struct {
+        const char* current;
+        const char* other; // another section's name
+        const char* proposed;
+    } cases[] = {
+        {"UL", "body", "UL copy"},
+        {"walker_turret_1", "body", "walker_tur copy"}, // 15 bytes, the most a name holds
+        {"left leg", "left leg copy", "left leg copy 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        EditorFixture f;
+        VoxelProject project =
+            VoxelProject::fromProjectBytes(writeProjectFile(CubeList{{kBody1}}, 10, 10, 10), "w.svxl");
+        project.renameSection(0, c.current);
+        project.newSection(c.other, 4, 4, 4);
+        project.selectSection(0);
+        ASSERT_TRUE(f.core.openProjectBytes(f.path("w.svxl"), project.projectBytes()));
+        runTableCommand(f.core, "sections.duplicate");
+        ASSERT_EQ(f.dialogs.sectionDialogsShown.size(), 1u);
+        EXPECT_EQ(f.dialogs.sectionDialogsShown[0].Name, c.proposed);
+        EXPECT_EQ(f.dialogs.sectionDialogsShown[0].Title, "Duplicate Section");
+    }
+}
+
+TEST(EditorSections, switchingKeepsEditModeWhereTheOtherSectionHasCubes) {
+    ThreeSections f; // the leg current
+    f.core.enterEditMode();
+    ASSERT_EQ(f.core.selectedCube(), 0);
+    f.core.selectSection(0); // the body: its first cube selected
+    EXPECT_EQ(f.core.mode(), EditorMode::Edit);
+    EXPECT_EQ(f.core.selectedCube(), 0);
+    const VoxelBox& box = f.core.box().box();
+    EXPECT_EQ((std::array{box.MinX, box.MinY, box.MinZ, box.MaxX, box.MaxY, box.MaxZ}),
+              (std::array{kBody1.X1, kBody1.Y1, kBody1.Z1, kBody1.X2, kBody1.Y2, kBody1.Z2}));
+    EXPECT_EQ(f.core.controls().StatusPanels[0], "Width:4 Height:4 Depth:4");
+    EXPECT_EQ(f.core.activeColour(), kBody1.Colour);
+    EXPECT_FALSE(f.core.project().canUndo());
+    f.core.selectSection(2); // the turret has none: Cube Mode
+    EXPECT_EQ(f.core.mode(), EditorMode::Cube);
+    EXPECT_FALSE(f.core.box().defined());
+    f.core.selectSection(1); // from Cube Mode it stays Cube Mode
+    EXPECT_EQ(f.core.mode(), EditorMode::Cube);
+    expectShowsCurrentSection(f.core, false);
 }
 
 TEST(EditorSections, refusalsAreWarningsThatChangeNothing) {

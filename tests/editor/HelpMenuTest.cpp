@@ -19,9 +19,16 @@ public:
     std::vector<std::string> opened;
     bool opens = true;
     std::vector<MessageBoxRequest> abouts;
+    // The editor's own window for the guide.
+    std::vector<std::string> shownInWindow;
+    bool windowShows = false;
     bool openDocument(const std::string& path) override {
         opened.push_back(path);
         return opens;
+    }
+    bool showDocumentWindow(const std::string& path) override {
+        shownInWindow.push_back(path);
+        return windowShows;
     }
     void showAbout(const MessageBoxRequest& request) override { abouts.push_back(request); }
 };
@@ -53,8 +60,18 @@ TEST(HelpMenu, theGuideOpensFromTheInstalledDocsOrTheSourceTree) {
     ASSERT_EQ(dialogs.opened.size(), 2u);
     EXPECT_EQ(QString::fromStdString(dialogs.opened[1]), QDir::cleanPath(installed));
 
-    // Nothing could open it: said so, naming it.
+    EXPECT_TRUE(dialogs.shownInWindow.empty()) << "the desktop opened it";
+
+    // The desktop cannot open it: the editor's own window shows it.
     dialogs.opens = false;
+    dialogs.windowShows = true;
+    runTableCommand(core, "help.usersGuide");
+    ASSERT_EQ(dialogs.shownInWindow.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(dialogs.shownInWindow[0]), QDir::cleanPath(installed));
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // Nothing could open it: said so, naming it.
+    dialogs.windowShows = false;
     runTableCommand(core, "help.usersGuide");
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].Text, "The user's guide " +
@@ -67,7 +84,7 @@ TEST(HelpMenu, theGuideOpensFromTheInstalledDocsOrTheSourceTree) {
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[1].Text, "The user's guide was not found at " +
                                             QDir::cleanPath(installed).toStdString() + ".");
-    EXPECT_EQ(dialogs.opened.size(), 3u);
+    EXPECT_EQ(dialogs.opened.size(), 4u);
 }
 
 TEST(HelpMenu, aboutShowsTheVersionAndTheLicence) {

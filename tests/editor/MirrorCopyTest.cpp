@@ -1,5 +1,6 @@
-// Edit > "Mirror Copy": the selected cube's mirror image across the middle
-// of the grid along Y, added right after it as one undo step.
+// Edit > "Mirror Copy across X/Y/Z": the selected cube's mirror image across
+// the middle of the grid along an axis (Ctrl+M: Y), added right after it as
+// one undo step.
 
 #include "CommandTable.h"
 #include "FakeDialogs.h"
@@ -37,6 +38,42 @@ TEST_F(MirrorCopy, addsTheImageAcrossTheMiddleRightAfterTheCubeOnEvenAndOddWidth
         EXPECT_EQ(core.box().box().MaxY, c.y2);
         EXPECT_TRUE(dialogs.messages.empty());
     }
+}
+
+TEST_F(MirrorCopy, eachAxisHasItsCommandMirroringOnlyAlongIt) {
+    // A grid of a different size along each axis: 6 x 9 x 4.
+    const Cube erase{1, 1, 2, 3, 3, 3, 0, 0, {7}};
+    struct Case {
+        const char* id;
+        Cube image;
+    } const cases[] = {
+        {"edit.mirrorCopyAcrossX", Cube{2, 1, 2, 4, 3, 3, 0, 0, {7}}},
+        {"edit.mirrorCopy", Cube{1, 5, 2, 3, 7, 3, 0, 0, {7}}},
+        {"edit.mirrorCopyAcrossZ", Cube{1, 1, 0, 3, 3, 1, 0, 0, {7}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_TRUE(openCubes({erase}, 6, 9, 4));
+        core.enterEditMode();
+        runTableCommand(core, c.id);
+        EXPECT_EQ(listOf(core), (std::vector<Cube>{erase, c.image}));
+        EXPECT_EQ(core.selectedCube(), 1);
+        // One step of its own: undo takes the copy back, redo puts it again.
+        core.undo();
+        EXPECT_EQ(listOf(core), (std::vector<Cube>{erase}));
+        EXPECT_FALSE(core.project().canUndo());
+        core.redo();
+        EXPECT_EQ(listOf(core), (std::vector<Cube>{erase, c.image}));
+    }
+    // A cube across the middle along X only: refused there, copied along Y.
+    const Cube middle{2, 0, 0, 3, 1, 1, 40, 1, {}};
+    ASSERT_TRUE(openCubes({middle}, 6, 9, 4));
+    core.enterEditMode();
+    runTableCommand(core, "edit.mirrorCopyAcrossX");
+    EXPECT_EQ(listOf(core), (std::vector<Cube>{middle}));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    runTableCommand(core, "edit.mirrorCopy");
+    EXPECT_EQ(listOf(core).size(), 2u);
 }
 
 TEST_F(MirrorCopy, isOneStepThatUndoAndRedoTakeBackAndPutAgain) {

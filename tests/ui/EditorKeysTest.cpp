@@ -254,6 +254,70 @@ TEST_F(EditorKeys, enterEscapeAndDeleteWorkTheBoxAndTheCubes) {
     EXPECT_EQ(core().cubes().Cubes.size(), 1u);
 }
 
+TEST_F(EditorKeys, escapeDuringADragEndsItAndTheBoxBecomesACube) {
+    if (!active)
+        GTEST_SKIP() << "the platform does not activate windows";
+    newVoxel();
+    const QPoint from = cellPixel(1, 1, 1);
+    const QPoint to = cellPixel(1, 4, 3);
+    sendMouse(view(1), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(view(1), QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(core().box().dragging());
+    EXPECT_TRUE(core().box().defined());
+    const VoxelBox drawn = core().box().box();
+    // The button held on and let go elsewhere changes nothing more.
+    sendMouse(view(1), QEvent::MouseMove, cellPixel(1, 8, 8), Qt::NoButton, Qt::LeftButton);
+    sendMouse(view(1), QEvent::MouseButtonRelease, cellPixel(1, 8, 8), Qt::LeftButton,
+              Qt::NoButton);
+    EXPECT_EQ(core().box().box(), drawn);
+    ASSERT_TRUE(findPart<QAction>(*window, "edit.createCube")->isEnabled());
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    ASSERT_EQ(core().cubes().Cubes.size(), 1u);
+    const Cube& cube = core().cubes().Cubes[0];
+    EXPECT_EQ((VoxelBox{cube.X1, cube.Y1, cube.Z1, cube.X2, cube.Y2, cube.Z2}), drawn);
+}
+
+TEST_F(EditorKeys, ctrlDragOnAHandleDragsItAndACtrlClickPicks) {
+    if (!active)
+        GTEST_SKIP() << "the platform does not activate windows";
+    newVoxel();
+    drag(2, {2, 2}, {4, 4}); // SliceAlongZ: a box of 3 x 3 cells, the whole depth
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    drag(2, {8, 8}, {8, 8});
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    ASSERT_EQ(core().cubes().Cubes.size(), 2u);
+    findPart<QToolButton>(*window, "tools.editMode")->click();
+    ASSERT_EQ(core().selectedCube(), 0);
+    const VoxelBox before = core().box().box();
+
+    // Ctrl+drag of the box's corner cell (column 2, row 2) two cells out.
+    const auto ctrlMouse = [this](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                                  Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), QPointF(view(2)->mapToGlobal(at)), button, held,
+                          Qt::ControlModifier);
+        QApplication::sendEvent(view(2), &event);
+    };
+    ctrlMouse(QEvent::MouseButtonPress, cellPixel(2, 2, 2), Qt::LeftButton, Qt::LeftButton);
+    ctrlMouse(QEvent::MouseMove, cellPixel(2, 0, 0), Qt::NoButton, Qt::LeftButton);
+    ctrlMouse(QEvent::MouseButtonRelease, cellPixel(2, 0, 0), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(core().selectedCube(), 0);
+    const VoxelBox after = core().box().box();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after.MaxX - after.MinX, before.MaxX - before.MinX + 2);
+    EXPECT_EQ(after.MaxY - after.MinY, before.MaxY - before.MinY + 2);
+
+    // A Ctrl+click that does not move, on a handle (the box's middle) or off
+    // every handle, picks the cube under it: the box is the cube's again.
+    ctrlMouse(QEvent::MouseButtonPress, cellPixel(2, 3, 3), Qt::LeftButton, Qt::LeftButton);
+    ctrlMouse(QEvent::MouseButtonRelease, cellPixel(2, 3, 3), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(core().selectedCube(), 0);
+    EXPECT_EQ(core().box().box(), before);
+    ctrlMouse(QEvent::MouseButtonPress, cellPixel(2, 8, 8), Qt::LeftButton, Qt::LeftButton);
+    ctrlMouse(QEvent::MouseButtonRelease, cellPixel(2, 8, 8), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(core().selectedCube(), 1);
+}
+
 TEST_F(EditorKeys, escapeThatClosesTheCubeListsDropDownDoesNothingElse) {
     if (!active)
         GTEST_SKIP() << "the platform does not activate windows";

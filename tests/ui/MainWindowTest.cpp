@@ -1,10 +1,11 @@
 #include "MainWindow.h"
 #include "WindowParts.h"
 
-#include "NewModelDialog.h"
 #include "ModalAnswer.h"
+#include "NewModelDialog.h"
 #include "PaintBox.h"
 #include "ScriptedDialogs.h"
+#include "ViewPainting.h"
 
 #include <Errors.h>
 
@@ -154,7 +155,8 @@ TEST_F(MainWindowTest, startsNotEditableWithToolsDisabled) {
 }
 
 TEST_F(MainWindowTest, newEnablesToolsAndTurnsCaptionLabelsNavyAndYellow) {
-    const QColor shadow = findPart<QLabel>(*window, "ToolsLabel")->palette().color(QPalette::Window);
+    const QColor shadow =
+        findPart<QLabel>(*window, "ToolsLabel")->palette().color(QPalette::Window);
     newVoxel();
     EXPECT_EQ(window->windowTitle(), "Kvadrel - unnamed.svxl");
     for (QAction* action :
@@ -255,9 +257,15 @@ TEST_F(MainWindowTest, editModeSelectsAndDeleteRemovesCubesThroughTheButtons) {
     QTest::keyClick(findPart<QComboBox>(*window, "CubeListBox"), Qt::Key_Down);
     EXPECT_EQ(core().selectedCube(), 1);
     EXPECT_EQ(findPart<QLabel>(*window, "ActiveColourLabel")->text(), "32 (0x020)");
-    // The selected cube's outline: red border at its top-left image cell.
-    EXPECT_EQ(grabbed(findPart<PaintBox>(*window, "SliceAlongZ")).pixel(5 * kZoom, 5 * kZoom),
-              qRgb(255, 0, 0));
+    // The selected cube's cells keep their colour (its top-left image cell),
+    // framed by a white and black line just outside them.
+    const QImage top = grabbed(findPart<PaintBox>(*window, "SliceAlongZ"));
+    EXPECT_EQ(top.pixel(5 * kZoom, 5 * kZoom), paletteRgb(32));
+    for (const QPoint outside :
+         {QPoint(5 * kZoom - 1, 5 * kZoom + 1), QPoint(5 * kZoom + 1, 5 * kZoom - 1)}) {
+        const QRgb frame = top.pixel(outside);
+        EXPECT_TRUE(frame == kOutlineDashLight || frame == kOutlineDashDark) << frame;
+    }
 
     QTest::mouseClick(findPart<QToolButton>(*window, "tools.deleteCube"), Qt::LeftButton);
     ASSERT_EQ(findPart<QComboBox>(*window, "CubeListBox")->count(), 1);

@@ -145,3 +145,51 @@ TEST(NewModelDialog, cancelAndClosingLeaveChangedFalse) {
     closed.dialog.close();
     EXPECT_FALSE(closed.dialog.form().Changed);
 }
+
+TEST(NewModelDialog, inTheSectionDialogEnterIsOkAndEscapeIsCancel) {
+    SectionDialogRequest request;
+    request.Title = "New Section";
+    request.Name = "Section 2";
+    request.AskName = request.AskSize = true;
+    request.SizeX = request.SizeY = request.SizeZ = 10;
+    const struct {
+        const char* name;
+        Qt::Key key;
+        bool inName; // typed in the name row, else in a size field
+        QDialog::DialogCode result;
+    } cases[] = {
+        {"Return in the name", Qt::Key_Return, true, QDialog::Accepted},
+        {"Enter in a size", Qt::Key_Enter, false, QDialog::Accepted},
+        {"Escape in the name", Qt::Key_Escape, true, QDialog::Rejected},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewModelDialog d;
+        d.configureForSection(request);
+        std::vector<QString> errors;
+        d.showError = [&errors](const QString& message) { errors.push_back(message); };
+        d.open();
+        d.txtName->setText("turret");
+        d.txtNewY->setText("12");
+        QTest::keyClick(c.inName ? d.txtName : d.txtNewY, c.key);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.result(), c.result);
+        EXPECT_EQ(d.form().Changed, c.result == QDialog::Accepted);
+        if (c.result == QDialog::Accepted) {
+            EXPECT_EQ(d.sectionName(), "turret");
+            EXPECT_EQ(d.form().SizeY, 12);
+        }
+        EXPECT_TRUE(errors.empty());
+    }
+    // Enter with a size out of range: OK's error box, the dialog stays.
+    NewModelDialog d;
+    d.configureForSection(request);
+    std::vector<QString> errors;
+    d.showError = [&errors](const QString& message) { errors.push_back(message); };
+    d.open();
+    d.txtNewX->setText("0");
+    QTest::keyClick(d.txtNewX, Qt::Key_Return);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(errors.size(), 1u);
+    d.done(QDialog::Rejected);
+}

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,28 @@ TEST_F(SectionsWindow, theMenuAndTheListMirrorTheCore) {
     EXPECT_EQ(itemsOf(list), (QStringList{"DUMMY01", "turret"}));
     EXPECT_EQ(list->currentIndex(), 1);
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(SectionsWindow, theListShowsANameOfFifteenCharactersWhole) {
+    newVoxel(12, 12, 12);
+    dialogs.sectionAnswers.push_back({"HTNK_TURRET_BRL", 8, 8, 6});
+    findPart<QAction>(*window, "sections.new")->trigger();
+    QComboBox* list = findPart<QComboBox>(*window, "SectionList");
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->currentText(), "HTNK_TURRET_BRL");
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.currentText = list->currentText();
+    const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                      QStyle::SC_ComboBoxEditField, list);
+    EXPECT_GE(field.width(), list->fontMetrics().horizontalAdvance(list->currentText()));
+    // Within its panel, clear of the cube list and the Delete Cube button.
+    const QWidget* panel = list->parentWidget();
+    EXPECT_LE(list->geometry().right(), panel->width() - 1);
+    EXPECT_LE(list->geometry().bottom(), panel->height() - 1);
+    for (const char* other : {"CubeListBox", "tools.deleteCube"})
+        EXPECT_FALSE(list->geometry().intersects(findPart<QWidget>(*window, other)->geometry()))
+            << other;
 }
 
 } // namespace

@@ -127,3 +127,55 @@ TEST(ViewPainting, aFrameClearOfCellsHidesNoCellAtZoomOne) {
     EXPECT_EQ(image.pixel(3, 5), kViewFrameColour); // just below it
     EXPECT_EQ(QColor(image.pixel(7, 2)), kFace);
 }
+
+TEST(ViewPainting, showCellsKeepsEveryCellsColourAndFramesTheBoxOutsideIt) {
+    // The outline of a one-cell box on cell (1, 1): column 4, row 3 of a
+    // 6 x 5 image (view number 5 mirrors U), clear of the view's frame.
+    for (const int zoom : {1, 2, 3, 4, 8}) {
+        SCOPED_TRACE(zoom);
+        HandMadeView v(6, 5);
+        v.view.pixel(4, 3).Value = 9;
+        v.addOutlineCell(1, 1);
+        v.viewport = {5, 5, zoom};
+        // Empty cells in a grey that neither colour of the frame is.
+        ViewColours colours = testColours();
+        colours[256] = qRgb(30, 30, 30);
+        QImage image(200, 60, QImage::Format_RGB32);
+        paintView(image, v.view, v.viewport, v.outline, colours, kFace, QApplication::font(),
+                  ViewFrame::ClearOfCells, OutlineLook::ShowCells);
+        // Every pixel of the cell keeps its colour.
+        const QRect cell(5 + 4 * zoom, 5 + 3 * zoom, zoom, zoom);
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                ASSERT_EQ(image.pixel(x, y), colours[9]) << x << ',' << y;
+        // The frame runs one pixel outside it, white and black in turns.
+        const QRect frame = cell.adjusted(-1, -1, 1, 1);
+        int light = 0, dark = 0;
+        for (int x = frame.left(); x <= frame.right(); ++x) {
+            for (const int y : {frame.top(), frame.bottom()}) {
+                const QRgb pixel = image.pixel(x, y);
+                light += pixel == kOutlineDashLight;
+                dark += pixel == kOutlineDashDark;
+                EXPECT_TRUE(pixel == kOutlineDashLight || pixel == kOutlineDashDark)
+                    << x << ',' << y;
+            }
+        }
+        EXPECT_GT(light, 0);
+        EXPECT_GT(dark, 0);
+        for (int y = frame.top(); y <= frame.bottom(); ++y)
+            for (const int x : {frame.left(), frame.right()})
+                EXPECT_TRUE(image.pixel(x, y) == kOutlineDashLight ||
+                            image.pixel(x, y) == kOutlineDashDark)
+                    << x << ',' << y;
+        // Entry 255 fills nothing, and cells off the frame are untouched.
+        EXPECT_EQ(image.pixel(5 + zoom / 2, 5 + zoom / 2), colours[7]);
+        EXPECT_EQ(image.pixel(5 + zoom + zoom / 2, 5 + zoom / 2), colours[256]);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ASSERT_NE(image.pixel(x, y), colours[255]) << x << ',' << y;
+    }
+    // Filled, the default, draws the outline cell as it always did.
+    HandMadeView filled(4, 3);
+    filled.addOutlineCell(0, 0);
+    EXPECT_EQ(filled.paint(200, 60).pixel(13, 9), testColours()[255]);
+}
