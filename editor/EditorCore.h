@@ -131,9 +131,12 @@ public:
     // Both return whether the project file was written.
     bool save();
     bool saveAs();
-    // Asks for a file and exports the model for the game.
+    // Asks for a file and exports the model for the game, with its motion
+    // file beside it (the same name with ".hva").
     void exportFor(Game game);
-    // The export without the dialog; false when it failed (reported).
+    // The export without the dialog: the VXL file and the motion file beside
+    // it as one step, neither changed unless both are written; false when it
+    // failed (reported).
     bool exportTo(const std::string& path, Game game);
     // Asks for a file and writes the motion file.
     void exportMotionFile();
@@ -157,8 +160,8 @@ public:
     bool openStartupProject();
     // Whether a drag carrying data may be dropped (ProjectDrop).
     bool acceptsDrop(const QMimeData& data) const;
-    // Opens the dropped project; a refused drop does nothing. False when
-    // nothing was opened.
+    // Opens the dropped project; a refused drop does nothing, a dropped
+    // folder is answered with a message. False when nothing was opened.
     bool dropProject(const QMimeData& data);
     // File > "Open Recent": opens the entry; an entry whose file is gone is
     // removed with a message instead.
@@ -482,6 +485,8 @@ private:
     // A MagicaVoxel file (importVxlAt hands over "*.vox"): every model a
     // section, its colours matched to the palette in use, the match reported.
     bool importVoxAt(const std::string& path);
+    // A message box with caption "Kvadrel", a warning icon and OK.
+    void showWarning(const std::string& text);
     // Sections: runs a change of the project's sections (editable only; a
     // refusal is shown as a warning), then shows the current section.
     void changeSections(const std::function<void()>& change);

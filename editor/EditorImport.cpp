@@ -12,6 +12,7 @@
 
 #include <Errors.h>
 #include <VxlModel.h>
+#include <VxlFileCheck.h>
 
 #include <QFileInfo>
 #include <QString>
@@ -70,8 +71,15 @@ bool EditorCore::importVxlAt(const std::string& path) {
     bool imported = false;
     runCommand([&] {
         // The file is read, the sections chosen and their cubes worked out
-        // before the current project changes.
-        const std::unique_ptr<VxlModel> file = readVxlForImport(path);
+        // before the current project changes. A file that is no model, or
+        // a section that cannot become cubes, is a warning naming it.
+        std::unique_ptr<VxlModel> file;
+        try {
+            file = readVxlForImport(path);
+        } catch (const VxlFileRefused& refused) {
+            showWarning(withFullStop(refused.what()));
+            return;
+        }
         int choice = kAllSections;
         if (file->Sections.size() > 1) {
             const std::optional<int> chosen = m_dialogs.chooseSection(summariseSections(*file));
@@ -81,24 +89,22 @@ bool EditorCore::importVxlAt(const std::string& path) {
         }
         std::string motionProblem;
         ProjectFileContents contents;
-        if (choice == kAllSections) {
-            const std::optional<HvaContents> motion =
-                motionBeside(path, file->Sections.size(), motionProblem);
-            contents = importModel(*file, motion ? &*motion : nullptr);
-        } else {
-            contents = importSection(*file, choice);
+        std::optional<HvaContents> motion;
+        if (choice == kAllSections)
+            motion = motionBeside(path, file->Sections.size(), motionProblem);
+        try {
+            contents = choice == kAllSections ? importModel(*file, motion ? &*motion : nullptr)
+                                              : importSection(*file, choice);
+        } catch (const ImportRefused& refused) {
+            showWarning(path + ": " + refused.what());
+            return;
         }
         openContents(importedProjectName(path), std::move(contents));
         m_unwrittenFolder = QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
         markSaved();
         imported = true;
-        if (!motionProblem.empty()) {
-            MessageBoxRequest request;
-            request.Text = motionProblem + " The model was imported without its motion file.";
-            request.Caption = "Kvadrel";
-            request.Icon = MessageIcon::Warning;
-            m_dialogs.showMessageBox(request);
-        }
+        if (!motionProblem.empty())
+            showWarning(motionProblem + " The model was imported without its motion file.");
     });
     return imported;
 }
@@ -115,4 +121,12 @@ void EditorCore::setImportedNormals(bool on) {
 
 bool EditorCore::importedNormals() const {
     return m_importedNormals && m_project.isImported();
+}
+
+void EditorCore::showWarning(const std::string& text) {
+    MessageBoxRequest request;
+    request.Text = text;
+    request.Caption = "Kvadrel";
+    request.Icon = MessageIcon::Warning;
+    m_dialogs.showMessageBox(request);
 }

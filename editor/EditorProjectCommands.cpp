@@ -2,6 +2,7 @@
 
 #include "EditorCore.h"
 
+#include "ProjectExport.h"
 #include "ProjectStorage.h"
 
 #include <Errors.h>
@@ -291,7 +292,7 @@ bool EditorCore::exportTo(const std::string& path, Game game) {
             throw IoError("There is no voxel to export");
         m_project.build();
         refreshAll();
-        m_project.writeVxl(path, game, exportNormals());
+        m_project.writeModel(path, motionFileFor(path), game, exportNormals());
         exported = true;
     });
     return exported;

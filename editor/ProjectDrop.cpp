@@ -7,18 +7,24 @@
 
 namespace {
 
-std::optional<std::string> droppedFileWithSuffix(const QMimeData& data, const char* suffix) {
+// The one local path the drop carries.
+std::optional<QString> droppedPath(const QMimeData& data) {
     if (!data.hasUrls())
         return std::nullopt;
     const QList<QUrl> urls = data.urls();
-    if (urls.size() != 1 || !urls.front().isLocalFile())
+    if (urls.size() != 1 || !urls.front().isLocalFile() || urls.front().toLocalFile().isEmpty())
         return std::nullopt;
-    const QString path = urls.front().toLocalFile();
-    const QFileInfo file(path);
-    if (path.isEmpty() || file.suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) != 0 ||
-        file.isDir())
+    return urls.front().toLocalFile();
+}
+
+std::optional<std::string> droppedFileWithSuffix(const QMimeData& data, const char* suffix) {
+    const std::optional<QString> path = droppedPath(data);
+    if (!path)
         return std::nullopt;
-    return path.toStdString();
+    const QFileInfo file(*path);
+    if (file.suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) != 0 || file.isDir())
+        return std::nullopt;
+    return path->toStdString();
 }
 
 } // namespace
@@ -31,4 +37,11 @@ std::optional<std::string> droppedModelFile(const QMimeData& data) {
     if (std::optional<std::string> vxl = droppedFileWithSuffix(data, "vxl"))
         return vxl;
     return droppedFileWithSuffix(data, "vox");
+}
+
+std::optional<std::string> droppedFolder(const QMimeData& data) {
+    const std::optional<QString> path = droppedPath(data);
+    if (!path || !QFileInfo(*path).isDir())
+        return std::nullopt;
+    return path->toStdString();
 }

@@ -4,7 +4,8 @@
 // whose name ends in ".svxl" (in any letter case) and that is not a folder;
 // and which import a model: the same with ".vxl" or MagicaVoxel's ".vox".
 // Several files, other extensions, remote addresses and data that is not a
-// file (text, pictures) are refused; a refused drop changes nothing.
+// file (text, pictures) are refused; a refused drop changes nothing. One
+// local folder is taken only to be answered with a message.
 
 #include <optional>
 #include <string>
@@ -16,3 +17,5 @@ class QMimeData;
 std::optional<std::string> droppedProjectFile(const QMimeData& data);
 // The path of the VXL or .vox file the drop imports, by the same rules.
 std::optional<std::string> droppedModelFile(const QMimeData& data);
+// The path of the one local folder dropped, or nothing.
+std::optional<std::string> droppedFolder(const QMimeData& data);

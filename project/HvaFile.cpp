@@ -13,10 +13,8 @@ void putU32(std::vector<uint8_t>& out, uint32_t value) {
         out.push_back(static_cast<uint8_t>(value >> shift));
 }
 
-void putName(std::vector<uint8_t>& out, const char* text, std::size_t length) {
-    const std::size_t kept = std::min(length, kHvaNameSize - 1);
-    out.insert(out.end(), text, text + kept);
-    out.insert(out.end(), kHvaNameSize - kept, 0);
+void putField(std::vector<uint8_t>& out, const HvaName& field) {
+    out.insert(out.end(), field.begin(), field.end());
 }
 
 } // namespace
@@ -32,17 +30,40 @@ std::string hvaNameForPath(const std::string& path) {
     return std::string(base.constData(), length);
 }
 
+HvaName hvaName(std::string_view text) {
+    HvaName field{};
+    const std::size_t kept = std::min(strnlen(text.data(), text.size()), kHvaNameSize - 1);
+    std::copy_n(text.data(), kept, field.begin());
+    return field;
+}
+
+namespace {
+
+std::vector<HvaName> namesUpToZero(std::span<const std::array<char, kHvaNameSize>> names) {
+    std::vector<HvaName> fields;
+    for (const auto& name : names)
+        fields.push_back(hvaName(std::string_view(name.data(), name.size())));
+    return fields;
+}
+
+} // namespace
+
 std::vector<uint8_t> writeHva(const std::string& name,
                               std::span<const std::array<char, kHvaNameSize>> sectionNames,
                               std::span<const std::vector<HvaMatrix>> motion) {
+    return writeHvaFields(hvaName(name), namesUpToZero(sectionNames), motion);
+}
+
+std::vector<uint8_t> writeHvaFields(const HvaName& name, std::span<const HvaName> sectionNames,
+                                    std::span<const std::vector<HvaMatrix>> motion) {
     const std::size_t frames = motion.empty() ? 0 : motion.front().size();
     std::vector<uint8_t> out;
     out.reserve(kHvaHeaderSize + sectionNames.size() * (kHvaNameSize + frames * kHvaMatrixSize));
-    putName(out, name.data(), name.size());
+    putField(out, name);
     putU32(out, static_cast<uint32_t>(frames));
     putU32(out, static_cast<uint32_t>(sectionNames.size()));
-    for (const auto& section : sectionNames)
-        putName(out, section.data(), strnlen(section.data(), section.size()));
+    for (const HvaName& section : sectionNames)
+        putField(out, section);
     for (std::size_t frame = 0; frame < frames; ++frame)
         for (std::size_t s = 0; s < sectionNames.size(); ++s)
             for (float value : motion[s].at(frame))
@@ -89,9 +110,13 @@ std::optional<HvaContents> readHva(std::span<const uint8_t> bytes, std::string& 
     }
     HvaContents contents;
     contents.Name = nameAt(bytes.data());
+    std::copy_n(bytes.data(), kHvaNameSize, contents.NameField.begin());
     const uint8_t* at = bytes.data() + kHvaHeaderSize;
-    for (uint64_t n = 0; n < sections; ++n, at += kHvaNameSize)
+    for (uint64_t n = 0; n < sections; ++n, at += kHvaNameSize) {
         contents.Sections.push_back(nameAt(at));
+        HvaName& field = contents.SectionFields.emplace_back();
+        std::copy_n(at, kHvaNameSize, field.begin());
+    }
     contents.Motion.assign(sections, std::vector<HvaMatrix>(frames));
     for (uint64_t frame = 0; frame < frames; ++frame)
         for (uint64_t n = 0; n < sections; ++n)
@@ -105,18 +130,6 @@ std::optional<HvaContents> readHva(std::span<const uint8_t> bytes, std::string& 
 std::vector<uint8_t>
 writeIdentityHva(const std::string& name,
                  std::span<const std::array<char, kHvaNameSize>> sectionNames) {
-    constexpr uint32_t kFrames = 1;
-    constexpr float kIdentity[kHvaMatrixValues] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
-    std::vector<uint8_t> out;
-    out.reserve(kHvaHeaderSize + sectionNames.size() * (kHvaNameSize + kHvaMatrixSize));
-    putName(out, name.data(), name.size());
-    putU32(out, kFrames);
-    putU32(out, static_cast<uint32_t>(sectionNames.size()));
-    for (const auto& section : sectionNames)
-        putName(out, section.data(), strnlen(section.data(), section.size()));
-    for (uint32_t frame = 0; frame < kFrames; ++frame)
-        for (std::size_t s = 0; s < sectionNames.size(); ++s)
-            for (float value : kIdentity)
-                putU32(out, std::bit_cast<uint32_t>(value));
-    return out;
+    const std::vector<std::vector<HvaMatrix>> motion(sectionNames.size(), {kIdentityMatrix});
+    return writeHva(name, sectionNames, motion);
 }

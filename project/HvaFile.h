@@ -27,12 +27,19 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 inline constexpr std::size_t kHvaNameSize = 16;     // 15 characters and a zero
 inline constexpr std::size_t kHvaHeaderSize = 24;   // name, frame and section counts
 inline constexpr std::size_t kHvaMatrixValues = 12; // three rows of four
 inline constexpr std::size_t kHvaMatrixSize = kHvaMatrixValues * 4;
+
+// A 16-byte name field of the file, as written.
+using HvaName = std::array<char, kHvaNameSize>;
+
+// text's first 15 bytes (at most, up to a zero byte), zero-padded.
+HvaName hvaName(std::string_view text);
 
 // The name an HVA file carries for the file at path: its base name without
 // folder and extension ("tank" for "/mods/tank.hva"), cut to at most 15
@@ -46,10 +53,16 @@ std::vector<uint8_t> writeIdentityHva(const std::string& name,
                                       std::span<const std::array<char, kHvaNameSize>> sectionNames);
 
 // The bytes of an HVA file whose section n has the transform motion[n][f] in
-// frame f (every section the same number of frames, at least one).
+// frame f (every section the same number of frames, at least one). The
+// names are written as writeIdentityHva writes them.
 std::vector<uint8_t> writeHva(const std::string& name,
                               std::span<const std::array<char, kHvaNameSize>> sectionNames,
                               std::span<const std::vector<HvaMatrix>> motion);
+
+// The same with every name field written whole, all 16 bytes as given (what
+// follows a name's zero byte included), as an imported file had them.
+std::vector<uint8_t> writeHvaFields(const HvaName& name, std::span<const HvaName> sectionNames,
+                                    std::span<const std::vector<HvaMatrix>> motion);
 
 // An HVA file as read.
 struct HvaContents {
@@ -57,6 +70,9 @@ struct HvaContents {
     std::vector<std::string> Sections; // the section names, in order
     // Motion[n][f]: section n's transform in frame f.
     std::vector<std::vector<HvaMatrix>> Motion;
+    // The name fields whole, as read.
+    HvaName NameField{};
+    std::vector<HvaName> SectionFields;
     uint32_t frames() const { return Motion.empty() ? 0 : uint32_t(Motion.front().size()); }
 };
 

@@ -40,6 +40,7 @@
 
 #include <VoxelRecords.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -60,6 +61,9 @@ struct ImportedSection {
     SectionHeader Header;
     SectionTailer Tailer;
     ImportedCells Cells; // sizes equal the tailer's
+    // The section's name field in the motion file, as read; kept in the
+    // project file's ImportedFile block, not in the records below.
+    std::optional<std::array<char, 16>> MotionField;
     // The name, up to the first zero byte.
     std::string name() const;
 };

@@ -4,6 +4,10 @@
 
 #include <Errors.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+
 #include <algorithm>
 #include <new>
 
@@ -35,7 +39,8 @@ VoxelProject openProjectFile(const std::string& path) {
 }
 
 std::optional<std::string> exportProjectFile(const std::string& projectPath,
-                                             const std::string& vxlPath, Game game,
+                                             const std::string& vxlPath,
+                                             std::optional<Game> game,
                                              const std::string& hvaPath,
                                              std::optional<ExportNormals> normals) {
     try {
@@ -49,11 +54,16 @@ std::optional<std::string> exportProjectFile(const std::string& projectPath,
         VoxelProject project = normals->Computed || normals->Imported
                                    ? VoxelProject::fromProjectBytes(bytes, projectPath)
                                    : VoxelProject::forExport(bytes, projectPath);
-        project.writeVxl(vxlPath, game, *normals);
-        if (!hvaPath.empty())
-            project.exportMotion(hvaPath);
+        project.writeModel(vxlPath, hvaPath,
+                           game.value_or(project.importedGame().value_or(Game::RedAlert2)),
+                           *normals);
     } catch (const std::exception& error) {
         return failureReport(error);
     }
     return std::nullopt;
+}
+
+std::string motionFileFor(const std::string& vxlPath) {
+    const QFileInfo vxl(QString::fromStdString(vxlPath));
+    return vxl.dir().filePath(vxl.completeBaseName() + QStringLiteral(".hva")).toStdString();
 }

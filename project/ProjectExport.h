@@ -12,15 +12,23 @@
 
 // Returns nothing on success, or the message the editor would have shown
 // (on one line). The target is replaced only when every byte was written.
-// A non-empty hvaPath also writes the motion file there, after the VXL file
-// (as File > Export > Motion file does). normals chooses the normal bytes
-// written (ExportNormals.h); without a choice, an imported project keeps its
-// imported normals (Imported) and any other writes all 0, as the editor
-// writes them while "Compute Normals" is off.
+// A non-empty hvaPath also writes the motion file there, with the VXL file
+// as one step (VoxelProject::writeModel): neither changes unless both are
+// written. Without a game, an imported project is written for the game whose
+// normals its file holds (VoxelProject::importedGame) and any other for Red
+// Alert 2. normals chooses the normal bytes written (ExportNormals.h);
+// without a choice, an imported project keeps its imported normals
+// (Imported) and any other writes all 0, as the editor writes them while
+// "Compute Normals" is off.
 std::optional<std::string> exportProjectFile(const std::string& projectPath,
-                                             const std::string& vxlPath, Game game,
+                                             const std::string& vxlPath,
+                                             std::optional<Game> game,
                                              const std::string& hvaPath = {},
                                              std::optional<ExportNormals> normals = {});
+
+// The motion file an export writes beside the VXL file at path: the same
+// folder and base name with ".hva" ("/mods/htnk.vxl" gives "/mods/htnk.hva").
+std::string motionFileFor(const std::string& vxlPath);
 
 // Opens the project file at path on the built-in template, without slice
 // views. Throws IoError "Could not open the project "<path>": <cause>" (the

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 Cube readCubeRecord(const uint8_t* bytes) {
@@ -73,6 +74,33 @@ ImportExtensionRead importDataFor(std::span<const uint8_t> rest, uint8_t xSize, 
     return imported;
 }
 
+// The ImportedFile block after the extension: contents.File and each
+// section's motion name field; a damaged block is dropped with a sentence.
+void readFileBlock(std::span<const uint8_t> rest, ProjectFileContents& contents) {
+    const uint64_t extension = importExtensionSize(rest);
+    if (extension == 0 || extension > rest.size() || !contents.isImported())
+        return;
+    ImportedFileRead read = readImportedFile(rest.subspan(extension));
+    if (!read.Dropped.empty()) {
+        contents.DroppedImport += (contents.DroppedImport.empty() ? "" : " ") + read.Dropped;
+        return;
+    }
+    contents.File = read.File;
+    const auto keep = [](std::shared_ptr<const ImportedSection>& imported,
+                         const std::optional<HvaName>& field) {
+        if (!imported || !field)
+            return;
+        auto copy = std::make_shared<ImportedSection>(*imported);
+        copy->MotionField = field;
+        imported = std::move(copy);
+    };
+    const std::vector<std::optional<HvaName>>& fields = read.SectionFields;
+    for (std::size_t n = 0; n < contents.Sections.size() && n < fields.size(); ++n)
+        keep(contents.Sections[n].Imported, fields[n]);
+    if (!contents.Imported.empty() && !fields.empty())
+        contents.Imported.front().MotionField = fields.front();
+}
+
 } // namespace
 
 bool readProjectFile(const uint8_t* data, std::size_t size, ProjectFileContents& contents,
@@ -131,6 +159,8 @@ bool readProjectFile(const uint8_t* data, std::size_t size, ProjectFileContents&
     contents.Sections = std::move(imported.Stored);
     contents.Frames = imported.Frames;
     contents.Current = imported.Current;
+    contents.File.reset();
+    readFileBlock(std::span<const uint8_t>(data, size).subspan(sizesOffset + 3), contents);
     return true;
 }
 
@@ -157,13 +187,32 @@ std::vector<uint8_t> writeProjectFile(const CubeList& project, uint8_t xSize, ui
 }
 
 std::vector<uint8_t> projectFileBytes(const ProjectFileContents& contents) {
-    if (contents.Sections.empty())
-        return writeProjectFile(contents.Project, contents.XSize, contents.YSize, contents.ZSize,
-                                contents.Imported);
-    std::vector<uint8_t> bytes =
-        writeProjectFile(contents.Project, contents.XSize, contents.YSize, contents.ZSize);
-    const std::vector<uint8_t> extension =
-        writeSectionsExtension(contents.Sections, contents.Frames, contents.Current);
-    bytes.insert(bytes.end(), extension.begin(), extension.end());
+    std::vector<const ImportedSection*> imported;
+    std::vector<uint8_t> bytes;
+    if (contents.Sections.empty()) {
+        bytes = writeProjectFile(contents.Project, contents.XSize, contents.YSize, contents.ZSize,
+                                 contents.Imported);
+        for (const ImportedSection& section : contents.Imported)
+            imported.push_back(&section);
+    } else {
+        bytes = writeProjectFile(contents.Project, contents.XSize, contents.YSize, contents.ZSize);
+        const std::vector<uint8_t> extension =
+            writeSectionsExtension(contents.Sections, contents.Frames, contents.Current);
+        bytes.insert(bytes.end(), extension.begin(), extension.end());
+        for (const ProjectSection& section : contents.Sections)
+            imported.push_back(section.Imported.get());
+    }
+    const std::vector<uint8_t> block = importedFileBlock(contents.File, imported);
+    bytes.insert(bytes.end(), block.begin(), block.end());
     return bytes;
+}
+
+std::vector<uint8_t> importedFileBlock(const std::optional<ImportedFile>& file,
+                                       std::span<const ImportedSection* const> sections) {
+    if (!file)
+        return {};
+    std::vector<std::optional<HvaName>> fields;
+    for (const ImportedSection* section : sections)
+        fields.push_back(section != nullptr ? section->MotionField : std::nullopt);
+    return writeImportedFile(*file, fields);
 }

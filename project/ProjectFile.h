@@ -18,9 +18,11 @@
 
 #include "Cube.h"
 #include "ImportExtension.h"
+#include "ImportedFile.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -47,6 +49,9 @@ struct ProjectFileContents {
     std::vector<ProjectSection> Sections;
     uint32_t Frames = 0;
     int32_t Current = 0;
+    // The imported file's header and motion name (ImportedFile.h); none for
+    // a project made in Kvadrel.
+    std::optional<ImportedFile> File;
     // Whether any section was imported.
     bool isImported() const;
 };
@@ -72,5 +77,10 @@ Cube readCubeRecord(const uint8_t* bytes);
 
 // The bytes of the project the contents describe: the file above with the
 // sections' extension when contents.Sections holds them, else with the
-// import data of contents.Imported.
+// import data of contents.Imported; then contents.File's block, if any.
 std::vector<uint8_t> projectFileBytes(const ProjectFileContents& contents);
+
+// The ImportedFile block for file and the sections' import data in order
+// (their motion name fields); nothing without file.
+std::vector<uint8_t> importedFileBlock(const std::optional<ImportedFile>& file,
+                                       std::span<const ImportedSection* const> sections);

@@ -1,6 +1,7 @@
 #include "ProjectStorage.h"
 
 #include "ImportExtension.h"
+#include "ImportedFile.h"
 #include "ProjectFile.h"
 
 #include <Errors.h>
@@ -59,6 +60,16 @@ std::vector<uint8_t> readProjectBytes(const std::string& path) {
         extension.insert(extension.end(), records.begin(), records.end());
     }
     head.insert(head.end(), extension.begin(), extension.end());
+    if (size == 0 || extension.size() < size)
+        return head;
+    // The imported file's block after the extension, as long as its head says.
+    std::vector<uint8_t> block = readUpTo(file, kImportHeadSize);
+    const uint64_t blockSize = importedFileSize(block);
+    if (blockSize > block.size()) {
+        const std::vector<uint8_t> body = readUpTo(file, blockSize - block.size());
+        block.insert(block.end(), body.begin(), body.end());
+    }
+    head.insert(head.end(), block.begin(), block.end());
     return head;
 }
 

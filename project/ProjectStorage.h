@@ -9,9 +9,9 @@
 // reason when the file cannot be opened or read.
 
 // The bytes a project file announces: its count and as many of the cube
-// records and sizes as the count needs, and import data after them as long
-// as its head says, never more than the file holds, so that a corrupt count
-// or length cannot size an allocation.
+// records and sizes as the count needs, and import data (and the imported
+// file's block after it) as long as their heads say, never more than the
+// file holds, so that a corrupt count or length cannot size an allocation.
 std::vector<uint8_t> readProjectBytes(const std::string& path);
 
 // At most the first maxBytes bytes of the file.

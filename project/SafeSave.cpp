@@ -3,6 +3,11 @@
 #include "Errors.h"
 #include "VxlModel.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+
 namespace {
 
 IoError saveError(const QString& path, const QString& reason) {
@@ -74,14 +79,53 @@ void safeSave(const QString& path, std::span<const uint8_t> bytes) {
     out.commit();
 }
 
-VxlResult saveVoxelFile(VxlModel& voxel, const QString& path, VxlCellSource* firstSectionCells) {
-    if (!voxel.isLoaded()) {
-        return VxlResult{kVxlNotLoaded, {}, false};
+namespace {
+
+// What the file at path holds now, to be put back; nothing when there is no
+// such file. Throws IoError when it exists but cannot be read.
+std::optional<QByteArray> heldBytes(const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly))
+        throw saveError(path, file.errorString());
+    return file.readAll();
+}
+
+void putBack(const QString& path, const std::optional<QByteArray>& held) {
+    try {
+        if (held)
+            safeSave(path, std::span<const uint8_t>(
+                               reinterpret_cast<const uint8_t*>(held->constData()),
+                               static_cast<std::size_t>(held->size())));
+        else
+            QFile::remove(path);
+    } catch (const IoError&) {
+        // The failure that started this is the one reported.
     }
-    SafeSaveOutput out(path);
+}
+
+} // namespace
+
+void commitTogether(std::span<SafeSaveOutput* const> outputs) {
+    std::vector<std::optional<QByteArray>> held;
+    for (const SafeSaveOutput* out : outputs)
+        held.push_back(heldBytes(out->path()));
+    for (std::size_t n = 0; n < outputs.size(); ++n) {
+        try {
+            outputs[n]->commit();
+        } catch (const IoError&) {
+            for (std::size_t done = 0; done < n; ++done)
+                putBack(outputs[done]->path(), held[done]);
+            throw;
+        }
+    }
+}
+
+VxlResult writeVoxelInto(VxlModel& voxel, SafeSaveOutput& out, VxlCellSource* firstSectionCells) {
     VxlResult result;
     try {
-        result = voxel.saveToFile(path.toStdString(), out, firstSectionCells);
+        result = voxel.saveToFile(out.path().toStdString(), out, firstSectionCells);
     } catch (const ShortWriteError& error) {
         const QString reason = out.writeError();
         out.cancel();
@@ -91,8 +135,17 @@ VxlResult saveVoxelFile(VxlModel& voxel, const QString& path, VxlCellSource* fir
         // The writer's own message, then why the medium took fewer bytes.
         result.ErrorText += ": " + out.writeError().toStdString();
         out.cancel();
-        return result;
     }
-    out.commit();
+    return result;
+}
+
+VxlResult saveVoxelFile(VxlModel& voxel, const QString& path, VxlCellSource* firstSectionCells) {
+    if (!voxel.isLoaded()) {
+        return VxlResult{kVxlNotLoaded, {}, false};
+    }
+    SafeSaveOutput out(path);
+    const VxlResult result = writeVoxelInto(voxel, out, firstSectionCells);
+    if (result)
+        out.commit();
     return result;
 }

@@ -12,7 +12,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <vector>
 
 class VxlModel;
 class VxlCellSource;
@@ -36,6 +38,7 @@ public:
     void cancel();
     // Why the last write came up short, in the system's words.
     QString writeError() const;
+    const QString& path() const { return m_path; }
 
 private:
     QSaveFile m_file;
@@ -45,6 +48,18 @@ private:
 
 // Writes bytes as the whole content of path. Throws IoError on failure.
 void safeSave(const QString& path, std::span<const uint8_t> bytes);
+
+// Puts every output in place of its target as one step: when a target
+// cannot be replaced, the ones already replaced get back what they held (or
+// are removed when they did not exist). Throws IoError naming the file that
+// failed; the targets then hold what they held before. Every output must
+// hold all its bytes.
+void commitTogether(std::span<SafeSaveOutput* const> outputs);
+
+// Writes the document into out as saveVoxelFile does, without committing it:
+// the same results and exceptions, out cancelled on any failure.
+VxlResult writeVoxelInto(VxlModel& voxel, SafeSaveOutput& out,
+                         VxlCellSource* firstSectionCells = nullptr);
 
 // Writes the document with VxlModel::SaveToFile, safely, and gives the writer's
 // result. When the writer stops on a short write (ErrorCode 2, DebugFailure

@@ -93,6 +93,7 @@ VoxelProject VoxelProject::forExport(std::span<const uint8_t> bytes, const std::
         return project;
     }
     project.m_document = std::move(document);
+    project.m_file = contents.File;
     project.list() = std::move(contents.Project);
     if (!contents.Imported.empty())
         project.m_sections.front().Imported =
@@ -108,6 +109,7 @@ void VoxelProject::open(std::unique_ptr<VxlModel> document, ProjectFileContents 
     m_history.clear();
     m_cellsOnDemand = false;
     m_storeSections = false;
+    m_file = contents.File;
     if (!contents.Sections.empty()) {
         m_document = std::move(document);
         contents.Sections.front().Cubes = std::move(contents.Project);
@@ -351,6 +353,7 @@ void VoxelProject::setCubes(CubeList cubes) {
     m_frames = 0;
     m_frame = 0;
     m_storeSections = false;
+    m_file.reset();
     list() = std::move(cubes);
     build();
 }
@@ -432,9 +435,21 @@ std::vector<uint8_t> VoxelProject::extensionBytes() const {
         std::vector<ProjectSection> sections;
         for (int32_t n = 0; n < sectionCount(); ++n)
             sections.push_back(sectionAt(n));
-        return writeSectionsExtension(sections, m_frames, m_current);
+        std::vector<uint8_t> bytes = writeSectionsExtension(sections, m_frames, m_current);
+        std::vector<const ImportedSection*> kept;
+        for (const SectionContent& section : m_sections)
+            kept.push_back(section.Imported.get());
+        const std::vector<uint8_t> block = importedFileBlock(m_file, kept);
+        bytes.insert(bytes.end(), block.begin(), block.end());
+        return bytes;
     }
-    return writeImportExtension(imported());
+    std::vector<uint8_t> bytes = writeImportExtension(imported());
+    if (!bytes.empty()) {
+        const ImportedSection* const first[] = {imported().data()};
+        const std::vector<uint8_t> block = importedFileBlock(m_file, first);
+        bytes.insert(bytes.end(), block.begin(), block.end());
+    }
+    return bytes;
 }
 
 void VoxelProject::saveProject(const std::string& path) const {
@@ -454,6 +469,8 @@ void VoxelProject::stampNormalsType(Game game) {
     auto& sections = m_document->Sections;
     for (std::size_t n = 0; n < m_sections.size() && n < sections.size(); ++n)
         sections[n]->Tailer.NormalsType = normalsTypeFor(game);
+    if (m_file)
+        applyImportedHeader(*m_file, m_document->Header);
 }
 
 void VoxelProject::withSectionNormals(std::size_t from, ExportNormals normals,
@@ -479,42 +496,4 @@ std::vector<uint8_t> VoxelProject::exportBytes(Game game, ExportNormals normals)
             throw VxlFailure(saved.ErrorText);
     });
     return out.bytes();
-}
-
-void VoxelProject::writeVxl(const std::string& path, Game game, ExportNormals normals) {
-    requireDocument();
-    VoxelSection& first = *m_document->Sections.front();
-    stampNormalsType(game);
-    if (m_cellsOnDemand && (normals.Computed || normals.Imported))
-        build(); // the estimate looks at the cells around each cell
-    std::optional<CubeColumns> columns;
-    if (m_cellsOnDemand)
-        columns.emplace(m_sections.front().Cubes, first.Tailer.ZSize);
-    withSectionNormals(0, normals, [&] {
-        const VxlResult saved =
-            saveVoxelFile(*m_document, QString::fromStdString(path), columns ? &*columns : nullptr);
-        if (!saved)
-            throw VxlFailure(saved.ErrorText);
-    });
-}
-
-std::vector<uint8_t> VoxelProject::motionBytes(const std::string& name) const {
-    requireDocument();
-    std::vector<std::array<char, kHvaNameSize>> names;
-    for (const auto& section : m_document->Sections) {
-        std::array<char, kHvaNameSize> text{};
-        std::copy(std::begin(section->Header.Name), std::end(section->Header.Name), text.begin());
-        names.push_back(text);
-    }
-    if (m_frames == 0)
-        return writeIdentityHva(name, names);
-    std::vector<std::vector<HvaMatrix>> motion(names.size(),
-                                               std::vector<HvaMatrix>(m_frames, kIdentityMatrix));
-    for (std::size_t n = 0; n < m_sections.size() && n < motion.size(); ++n)
-        motion[n] = m_sections[n].Motion;
-    return writeHva(name, names, motion);
-}
-
-void VoxelProject::exportMotion(const std::string& path) const {
-    safeSave(QString::fromStdString(path), motionBytes(hvaNameForPath(path)));
 }

@@ -22,6 +22,7 @@
 
 #include "Cube.h"
 #include "ExportNormals.h"
+#include "ImportedFile.h"
 #include "ProjectErrors.h"
 #include "ProjectFile.h"
 #include "ProjectSection.h"
@@ -34,6 +35,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -48,6 +50,8 @@ enum class TemplateSource : uint8_t { Memory, TemporaryFile };
 // Whether the slice views of the section are made when the grid is sized
 // (the editor shows them; the command-line tool does not need them).
 enum class SliceViews : uint8_t { Make, Skip };
+
+class VxlCellSource;
 
 class VoxelProject {
 public:
@@ -238,6 +242,12 @@ public:
     std::span<const ImportedSection> imported() const;
     // Whether any section was imported.
     bool isImported() const;
+    // The game whose normals type the first imported section's file holds
+    // (2 Tiberian Sun, 4 Red Alert 2): the exports' default for an imported
+    // project. Nothing for a project made in Kvadrel or another type.
+    std::optional<Game> importedGame() const;
+    // The imported file's header and motion name; nothing without an import.
+    const std::optional<ImportedFile>& importedFile() const { return m_file; }
 
     // ---- Undo ---------------------------------------------------------------
     bool canUndo() const { return m_history.canUndo(); }
@@ -268,8 +278,18 @@ public:
     // index (exportNormalBytes, with the section's import data), one per cell
     // of its grid, without building or changing anything.
     std::vector<uint8_t> exportNormalBytes(int32_t index, Game game, ExportNormals normals) const;
+    // The VXL file and, with a non-empty hvaPath, the motion file beside it
+    // (motionBytes), written as one step: every byte of both is written
+    // before either target is replaced, and neither changes when either
+    // cannot be written (commitTogether). Throws as writeVxl does.
+    void writeModel(const std::string& vxlPath, const std::string& hvaPath, Game game,
+                    ExportNormals normals = {});
     // The motion file: every frame the project holds, each section at its
     // transform; without frames one frame, every section at the identity.
+    // Its name field is name (cut to 15 bytes); an imported project writes
+    // the imported motion file's name field instead, and a section whose
+    // name is still the one it was imported with its imported name field,
+    // all 16 bytes as read.
     void exportMotion(const std::string& path) const;
     std::vector<uint8_t> motionBytes(const std::string& name) const;
 
@@ -289,7 +309,14 @@ private:
     }
     const CubeList& list() const { return m_sections[static_cast<std::size_t>(m_current)].Cubes; }
     void requireDocument() const;
+    // Every section's normals type the game's, and the imported file's
+    // header (palette, remap, magic) on the document's.
     void stampNormalsType(Game game);
+    // Stamps the game and runs save with the normals the export writes and,
+    // for a project opened for export, the first section's cells composed
+    // from its list (nullptr otherwise).
+    void writeDocument(Game game, ExportNormals normals,
+                       const std::function<void(VxlCellSource*)>& save);
     void requireSection(int32_t index) const;
     // Every section in the document (the project must be loaded).
     void requireSections() const;
@@ -340,5 +367,6 @@ private:
     // the project holds sections a plain project file cannot describe.
     bool m_storeSections = false;
     bool m_cellsOnDemand = false; // the first section has records but no cells yet
+    std::optional<ImportedFile> m_file; // what an import kept of its files
     UndoHistory m_history;
 };

@@ -6,6 +6,7 @@
 #include <EmptyVxlModel.h>
 #include <Errors.h>
 #include <VxlModel.h>
+#include <VxlFileCheck.h>
 #include <VxlFormat.h>
 #include <VxlSectionSpans.h>
 
@@ -144,18 +145,16 @@ ProjectFileContents importCellless(const VoxelSection& section) {
 
 std::unique_ptr<VxlModel> decodeVxlForImport(std::span<const uint8_t> bytes,
                                            const std::string& path) {
+    requireVxlFile(bytes, path);
     auto document = std::make_unique<VxlModel>();
     const VxlResult loaded = document->loadFromBytes(bytes.data(), bytes.size(), path);
     if (!loaded) {
         if (const std::optional<EmptyVxlModel> empty = readEmptyVxlModel(bytes))
             return emptyDocument(*empty);
-        if (loaded.DebugFailure && bytes.size() >= kVoxelHeaderSize)
-            if (std::unique_ptr<VxlModel> mixed = documentWithEmptySections(bytes))
-                return mixed;
-        if (!loaded.DebugFailure)
-            throw IoError("Could not read Voxel Header: \"" + path +
-                          "\" is shorter than 802 bytes");
-        throw VxlFailure(loaded.ErrorText);
+        if (std::unique_ptr<VxlModel> mixed = documentWithEmptySections(bytes))
+            return mixed;
+        throw VxlFileRefused(vxlFileRefusal(path, VxlFileFault::NotAModel) + " (" +
+                             loaded.ErrorText + ")");
     }
     if (document->Sections.empty())
         throw IoError("\"" + path + "\" holds no voxel section to import");
@@ -193,8 +192,11 @@ ProjectFileContents importSection(const VxlModel& document, int index, std::size
             (count == 1 ? " section (0)" : " sections (0.." + std::to_string(count - 1) + ")") +
             "; there is no section " + std::to_string(index) + ".");
     const VoxelSection& section = *document.Sections[static_cast<std::size_t>(index)];
-    if (section.gridX() < 1 || section.gridY() < 1 || section.gridZ() < 1)
-        return importCellless(section);
+    if (section.gridX() < 1 || section.gridY() < 1 || section.gridZ() < 1) {
+        ProjectFileContents contents = importCellless(section);
+        contents.File = importedFileOf(document.Header, nullptr);
+        return contents;
+    }
     ImportedSection imported;
     imported.Header = section.Header;
     imported.Tailer = section.Tailer;
@@ -212,6 +214,7 @@ ProjectFileContents importSection(const VxlModel& document, int index, std::size
     contents.YSize = section.Tailer.YSize;
     contents.ZSize = section.Tailer.ZSize;
     contents.Imported.push_back(std::move(imported));
+    contents.File = importedFileOf(document.Header, nullptr);
     return contents;
 }
 
@@ -231,6 +234,8 @@ ProjectFileContents importModel(const VxlModel& document, const HvaContents* mot
     ProjectFileContents contents;
     for (std::size_t n = 0; n < count; ++n) {
         ProjectFileContents one = importSection(document, static_cast<int>(n), maxCubes);
+        if (motion != nullptr)
+            one.Imported.front().MotionField = motion->SectionFields[n];
         ProjectSection section;
         section.Header = one.Imported.front().Header;
         section.Tailer = one.Imported.front().Tailer;
@@ -248,6 +253,7 @@ ProjectFileContents importModel(const VxlModel& document, const HvaContents* mot
         contents.Sections.push_back(std::move(section));
     }
     contents.Frames = motion != nullptr ? motion->frames() : 0;
+    contents.File = importedFileOf(document.Header, motion);
     return contents;
 }
 

@@ -25,9 +25,11 @@ class VxlModel;
 // sections with their records and empty grids; a file in which only some
 // sections are empty (the export of a project with a new, empty section;
 // the reader refuses it too) gives those sections empty grids and the others
-// as the reader decodes them. Throws VxlFailure with the
-// reader's text when the reader refuses the file, IoError for a file shorter
-// than its header or one that holds no section.
+// as the reader decodes them. Throws VxlFileRefused naming the file when its
+// header cannot describe a model ("... is not a Tiberian Sun or Red Alert 2
+// voxel model", or "... is cut short": VxlFileCheck.h) or when the reader
+// refuses it (the first of those with the reader's text in brackets), and
+// IoError for a file that holds no section.
 std::unique_ptr<VxlModel> decodeVxlForImport(std::span<const uint8_t> bytes, const std::string& path);
 // The same for the file at path; IoError with the system's reason when it
 // cannot be read.

@@ -3,6 +3,7 @@
 #include "EmptyVxlModel.h"
 #include "Errors.h"
 #include "VxlModel.h"
+#include "VxlFileCheck.h"
 
 #include <cstdio>
 #include <fstream>
@@ -66,14 +67,22 @@ std::optional<EmptyVxlModel> readAsEmptyModel(const std::string& file) {
     return readEmptyVxlModel(bytes);
 }
 
+// The file read, refused when its header cannot describe a model, and
+// decoded into voxel.
+VxlResult loadChecked(VxlModel& voxel, const std::string& file) {
+    const HugePageBytes bytes = readVxlFileBytes(file);
+    requireVxlFile(std::span<const uint8_t>(bytes.data(), bytes.size()), file);
+    return voxel.loadFromBytes(bytes.data(), bytes.size(), file);
+}
+
 std::optional<LoadFailure> loadFailure(VxlModel& voxel, const std::string& file) {
-    return loadFailure([&] { return voxel.loadFromFile(file); });
+    return loadFailure([&] { return loadChecked(voxel, file); });
 }
 
 } // namespace
 
 int loadVoxelFile(VxlModel& voxel, const std::string& file) {
-    return runVoxelFileLoad(file, [&] { return voxel.loadFromFile(file); });
+    return runVoxelFileLoad(file, [&] { return loadChecked(voxel, file); });
 }
 
 int runVoxelFileLoad(const std::string& file, const std::function<VxlResult()>& load) {

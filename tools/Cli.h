@@ -18,12 +18,13 @@ int reportFailure(const std::string& file, const std::string& message);
 int reportFailure(const std::string& message);
 
 // Loads the file into voxel. Returns kExitOk, or reports why it failed and
-// returns kExitFailure.
+// returns kExitFailure; a file whose header cannot describe a model is
+// refused before it is decoded (VxlFileCheck.h), with the check's message.
 int loadVoxelFile(VxlModel& voxel, const std::string& file);
-// Runs load (a read of the file and a VXL reader's check of its bytes) and
-// reports its failure as loadVoxelFile does: the reader's message, the short
-// header's, the system's for IoError, one for std::bad_alloc. Returns
-// kExitOk or kExitFailure.
+// Runs load (a read of the file, requireVxlFile and a VXL reader's check of
+// its bytes) and reports its failure as loadVoxelFile does: the reader's
+// message, the check's or the system's for IoError, one for std::bad_alloc.
+// Returns kExitOk or kExitFailure.
 int runVoxelFileLoad(const std::string& file, const std::function<VxlResult()>& load);
 // As loadVoxelFile, but an exported empty model (EmptyVxlModel.h), which the
 // reader refuses, is taken for what it is: voxel then holds its file header

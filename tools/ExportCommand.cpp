@@ -12,11 +12,14 @@
 
 namespace {
 
-// export [--game ts|ra2] [--hva OUT.hva] [--normals computed|zero|imported]
-// [--radius N] IN.svxl OUT.vxl: the bytes the editor writes when the project
-// is opened and exported for that game (Red Alert 2 by default), and with
-// --hva the motion file the games load beside the model. --normals zero
-// writes every normal 0, as the editor does with "Compute Normals" off;
+// export [--game ts|ra2] [--hva OUT.hva | --no-hva] [--normals
+// computed|zero|imported] [--radius N] IN.svxl OUT.vxl: the bytes the editor
+// writes when the project is opened and exported for that game (for an
+// imported project the game whose normals its file holds, else Red Alert 2),
+// and the motion file the games load beside the model: OUT.hva beside
+// OUT.vxl, or the file --hva names, or none with --no-hva. Both files are
+// written as one step: neither changes unless both are written. --normals
+// zero writes every normal 0, as the editor does with "Compute Normals" off;
 // computed writes the normals computed from the model's shape with the
 // game's table, at the game's default radius or --radius N; imported keeps
 // the normal of every cell of an imported project that still has its
@@ -30,7 +33,12 @@ int runExport(const CliArguments& arguments) {
     GameOptions game;
     if (const auto problem = readGameOptions(arguments, game))
         return arguments.refuse(*problem);
-    const std::string hvaPath = arguments.value("--hva").value_or(std::string());
+    if (arguments.has("--no-hva") && arguments.value("--hva"))
+        return arguments.refuse("--hva and --no-hva exclude each other");
+    const std::string hvaPath = arguments.has("--no-hva")
+                                    ? std::string()
+                                    : arguments.value("--hva").value_or(
+                                          motionFileFor(arguments.file(1)));
     std::optional<ExportNormals> normals;
     if (const auto choice = arguments.value("--normals")) {
         if (*choice != "computed" && *choice != "zero" && *choice != "imported")
@@ -44,9 +52,8 @@ int runExport(const CliArguments& arguments) {
         return arguments.refuse("--radius needs --normals computed or imported");
     if (normals)
         normals->Radius = game.radius.value_or(0);
-    if (const auto failure =
-            exportProjectFile(arguments.file(0), arguments.file(1),
-                              game.game.value_or(Game::RedAlert2), hvaPath, normals))
+    if (const auto failure = exportProjectFile(arguments.file(0), arguments.file(1), game.game,
+                                               hvaPath, normals))
         return reportFailure(*failure);
     return kExitOk;
 }
@@ -57,21 +64,25 @@ const CliCommand kExportCommand{
     .name = "export",
     .files = "IN.svxl OUT.vxl|OUT.vox",
     .fileCount = 2,
-    .summary = "export a project as the editor does, with --hva also its motion file",
+    .summary = "export a project as the editor does, with its motion file",
     .description = "Opens the project IN.svxl and writes the VXL file the editor's export "
-                   "writes for the game, byte for byte, with every section in order, and with "
-                   "--hva also the motion file the games load beside the model. An OUT.vox "
-                   "(chosen by the extension) is a MagicaVoxel file instead: every section a "
-                   "model with its name and its place in the scene, its cells as the VXL export "
-                   "builds them, and the project's palette as the file's colours. A file is "
-                   "replaced only when every byte was written.",
+                   "writes for the game, byte for byte, with every section in order, and the "
+                   "motion file the games load beside the model (OUT.hva beside OUT.vxl). Both "
+                   "files are written as one step: neither is replaced unless both were "
+                   "written whole. An OUT.vox (chosen by the extension) is a MagicaVoxel file "
+                   "instead: every section a model with its name and its place in the scene, its "
+                   "cells as the VXL export builds them, and the project's palette as the file's "
+                   "colours.",
     .options =
         {
-            gameOption(
-                "the game the file is for: Tiberian Sun (ts) or Red Alert 2 (ra2, the default)"),
+            gameOption("the game the file is for: Tiberian Sun (ts) or Red Alert 2 (ra2); for "
+                       "an imported project the game whose normals its file holds, for any "
+                       "other ra2"),
             {"--hva", "OUT.hva",
-             "also write the motion file (.hva) there: every frame the project holds, each "
-             "section at its transform (one frame at the identity without motion frames)"},
+             "write the motion file (.hva) there rather than beside OUT.vxl: every frame the "
+             "project holds, each section at its transform (one frame at the identity without "
+             "motion frames)"},
+            {"--no-hva", "", "write the VXL file alone, without the motion file"},
             {"--normals", "computed|zero|imported",
              "zero writes every normal 0, as the editor does with \"Compute Normals\" off; "
              "computed writes normals computed from the model's shape with the game's table; "

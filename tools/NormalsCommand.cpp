@@ -9,6 +9,7 @@
 #include "NormalTables.h"
 #include "SafeSave.h"
 #include "VxlModel.h"
+#include "VxlFileCheck.h"
 #include "VxlNormalsPatch.h"
 
 #include <optional>
@@ -24,6 +25,7 @@ namespace {
 int readDocument(HugePageBytes& bytes, VxlNormalsPatch& patch, const std::string& path) {
     return runVoxelFileLoad(path, [&] {
         bytes = readVxlFileBytes(path);
+        requireVxlFile(std::span<const uint8_t>(bytes.data(), bytes.size()), path);
         return patch.read(bytes);
     });
 }

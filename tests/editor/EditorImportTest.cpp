@@ -5,16 +5,19 @@
 
 #include "FakeDialogs.h"
 #include "ImportFixtures.h"
+#include "../model/DamagedVxlCases.h"
 
 #include "CommandTable.h"
 #include "ProjectFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -175,6 +178,51 @@ TEST(EditorImport, theCommandLineAndADropImportAVxlFile) {
     EXPECT_EQ(f.builtColours(), coloursOf(tankSections()[1]));
 }
 
+TEST(EditorImport, aFileThatIsNoModelIsAWarningNamingIt) {
+    ImportFixture f;
+    ASSERT_TRUE(f.openCubes({Cube{0, 0, 0, 2, 2, 2, 40, 1, {}}}));
+    const std::string file = f.path("unit.vxl");
+    std::vector<std::pair<std::vector<uint8_t>, std::string>> cases;
+    for (const damagedvxl::Case& c : damagedvxl::cases())
+        if (c.fault != VxlFileFault::None)
+            cases.emplace_back(c.bytes, vxlFileRefusal(file, c.fault) + ".");
+    // A sound header over a body the reader refuses (a span's closing count).
+    std::vector<uint8_t> badSpan = damagedvxl::templateBytes();
+    badSpan[1630 + 10] = 7; // the first run says 4 voxels, closes with 7
+    cases.emplace_back(badSpan, vxlFileRefusal(file, VxlFileFault::NotAModel) +
+                                    " (Could not read Voxel Section Tailer[1]).");
+    for (const auto& [bytes, text] : cases) {
+        writeBytes(file, bytes);
+        f.dialogs.messages.clear();
+        EXPECT_FALSE(f.core.importVxlFile(file));
+        ASSERT_EQ(f.dialogs.messages.size(), 1u) << text;
+        EXPECT_EQ(f.dialogs.messages[0].Text, text);
+        EXPECT_EQ(f.dialogs.messages[0].Icon, MessageIcon::Warning) << text;
+        EXPECT_EQ(f.dialogs.messages[0].Caption, "Kvadrel");
+        EXPECT_EQ(f.dialogs.messages[0].Buttons, MessageButtons::Ok) << text;
+        EXPECT_EQ(f.core.fileName(), f.path("cubes.svxl"));
+        EXPECT_FALSE(f.core.project().isImported());
+    }
+}
+
+TEST(EditorImport, aDroppedFolderIsAnsweredWithAMessage) {
+    ImportFixture f;
+    ASSERT_TRUE(f.openCubes({Cube{0, 0, 0, 2, 2, 2, 40, 1, {}}}));
+    for (const char* name : {"x.vxl", "models"}) {
+        const std::string folder = f.path(name);
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+        QMimeData drop;
+        drop.setUrls({QUrl::fromLocalFile(QString::fromStdString(folder))});
+        EXPECT_TRUE(f.core.acceptsDrop(drop)) << name;
+        f.dialogs.messages.clear();
+        EXPECT_FALSE(f.core.dropProject(drop)) << name;
+        ASSERT_EQ(f.dialogs.messages.size(), 1u) << name;
+        EXPECT_EQ(f.dialogs.messages[0].Text.rfind(folder + " is a folder.", 0), 0u);
+        EXPECT_EQ(f.dialogs.messages[0].Icon, MessageIcon::Warning);
+        EXPECT_EQ(f.core.fileName(), f.path("cubes.svxl"));
+    }
+}
+
 // The normal bytes of every used cell of the exported file's first section.
 std::vector<uint8_t> exportedNormals(const std::string& path) {
     VxlModel document;
@@ -213,7 +261,11 @@ TEST(EditorImport, damagedImportDataOpensTheCubesWithAMessageAndWritesNothing) {
     f.dialogs.saveAnswers.push_back(f.path("tank.svxl"));
     ASSERT_TRUE(f.core.saveAs());
     std::vector<uint8_t> bytes = readBytes(f.path("tank.svxl"));
-    bytes.resize(bytes.size() - 5);
+    // The import data cut short (the imported file's block after it goes too).
+    const std::string tag = "KVFI";
+    const auto block = std::search(bytes.begin(), bytes.end(), tag.begin(), tag.end());
+    ASSERT_NE(block, bytes.end());
+    bytes.resize(std::size_t(block - bytes.begin()) - 5);
     writeBytes(f.path("tank.svxl"), bytes);
     const std::size_t cubes = f.core.cubes().Cubes.size();
 

@@ -97,6 +97,37 @@ TEST_F(MotionExport, menuCommandWritesTheFileForTheDocument) {
     EXPECT_EQ(core.fileName(), "unnamed.svxl"); // like the other exports
 }
 
+TEST_F(MotionExport, everyVxlExportWritesTheMotionFileBesideTheModel) {
+    newVoxel(20, 30, 40);
+    dialogs.exportAnswers.push_back(path("htnk.vxl"));
+    core.exportFor(Game::TiberianSun);
+    dialogs.exportAnswers.push_back(path("mod.unit.vxl"));
+    core.exportFor(Game::RedAlert2);
+    ASSERT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(readBytes(path("htnk.hva")), referenceHva("htnk", {"DUMMY01"}));
+    EXPECT_EQ(readBytes(path("mod.unit.hva")), referenceHva("mod.unit", {"DUMMY01"}));
+    EXPECT_EQ(readBytes(path("htnk.vxl")).back(), 2); // the model itself, for its game
+    EXPECT_EQ(readBytes(path("mod.unit.vxl")).back(), 4);
+}
+
+TEST_F(MotionExport, whenEitherFileCannotBeWrittenNeitherChanges) {
+    newVoxel();
+    const std::vector<uint8_t> before = {'o', 'l', 'd'};
+    // The motion file's name is taken by a folder: the model stays as it was.
+    writeBytes(path("held.vxl"), before);
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("held.hva")));
+    EXPECT_FALSE(core.exportTo(path("held.vxl"), Game::RedAlert2));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].Text.find("held.hva"), std::string::npos);
+    EXPECT_EQ(readBytes(path("held.vxl")), before);
+    // The model's name is taken: the motion file stays as it was.
+    writeBytes(path("kept.hva"), before);
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("kept.vxl")));
+    EXPECT_FALSE(core.exportTo(path("kept.vxl"), Game::RedAlert2));
+    EXPECT_EQ(readBytes(path("kept.hva")), before);
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+}
+
 TEST_F(MotionExport, cancelAndNotEditableWriteNothing) {
     core.exportMotionFile(); // not editable: no dialog
     EXPECT_TRUE(dialogs.fileRequests.empty());

@@ -132,15 +132,18 @@ TEST_F(EmptyModelInfo, aMalformedFileStillFailsWithTheReadersMessage) {
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
+        const char* message; // after "kvadrel-cli: FILE"
     };
+    const char* reader = ": Could not read Voxel Section Tailer[1]";
     std::vector<Case> cases;
-    cases.push_back({"a byte after the tailer", good});
+    cases.push_back({"a byte after the tailer", good, reader});
     cases.back().bytes.push_back(0);
-    cases.push_back({"the tailer one byte short", good});
+    // The header promises more than the file holds.
+    cases.push_back({"the tailer one byte short", good, " is cut short"});
     cases.back().bytes.pop_back();
-    cases.push_back({"body size off by one", good});
+    cases.push_back({"body size off by one", good, " is cut short"});
     cases.back().bytes[28] += 1;
-    cases.push_back({"span data offset moved", good});
+    cases.push_back({"span data offset moved", good, reader});
     cases.back().bytes[good.size() - 92 + 8] += 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -151,8 +154,7 @@ TEST_F(EmptyModelInfo, aMalformedFileStillFailsWithTheReadersMessage) {
             const CliRun result = run({command, bad});
             EXPECT_EQ(result.status, 1);
             EXPECT_TRUE(result.out.empty()) << result.out;
-            EXPECT_EQ(result.err,
-                      "kvadrel-cli: " + bad + ": Could not read Voxel Section Tailer[1]\n");
+            EXPECT_EQ(result.err, "kvadrel-cli: " + bad + c.message + "\n");
         }
     }
 }

@@ -1,4 +1,5 @@
-// kvadrel-cli export --hva: the motion file written beside the VXL file.
+// kvadrel-cli export: the motion file written with the VXL file, beside it
+// or where --hva says, as one step; --no-hva writes the model alone.
 
 #include "CliRunner.h"
 
@@ -76,6 +77,31 @@ TEST_F(ExportMotionFile, writesTheIdentityFrameBesideAnUnchangedVxl) {
     EXPECT_EQ(readFile(file("tank.vxl")).back(), 2); // normals type of Tiberian Sun
 }
 
+TEST_F(ExportMotionFile, theMotionFileComesBesideTheModelUnlessRefused) {
+    ASSERT_EQ(run({file("tank.svxl"), file("alone.vxl"), "--no-hva"}), 0);
+    EXPECT_FALSE(fs::exists(file("alone.hva")));
+    ASSERT_EQ(run({file("tank.svxl"), file("unit.vxl")}), 0);
+    EXPECT_EQ(readFile(file("unit.hva")), identityHva("unit"));
+    EXPECT_EQ(readFile(file("unit.vxl")), readFile(file("alone.vxl")));
+    EXPECT_EQ(run({"--no-hva", "--hva", file("x.hva"), file("tank.svxl"), file("x.vxl")}), 2);
+    EXPECT_FALSE(fs::exists(file("x.vxl")));
+    EXPECT_FALSE(fs::exists(file("x.hva")));
+}
+
+TEST_F(ExportMotionFile, aMotionFileThatCannotBeWrittenLeavesTheModelAsItWas) {
+    const std::vector<uint8_t> before = {'o', 'l', 'd'};
+    writeFile(file("kept.vxl"), before);
+    fs::create_directories(file("kept.hva")); // a folder cannot become the file
+    EXPECT_EQ(run({file("tank.svxl"), file("kept.vxl")}), 1);
+    EXPECT_EQ(readFile(file("kept.vxl")), before);
+    EXPECT_TRUE(fs::is_directory(file("kept.hva")));
+    // And the other way round: the model cannot be written, the motion file stays.
+    writeFile(file("other.hva"), before);
+    fs::create_directories(file("other.vxl"));
+    EXPECT_EQ(run({file("tank.svxl"), file("other.vxl")}), 1);
+    EXPECT_EQ(readFile(file("other.hva")), before);
+}
+
 TEST_F(ExportMotionFile, failuresWriteNoMotionFile) {
     EXPECT_EQ(run({file("tank.svxl"), file("a.vxl"), "--hva"}), 2);
     EXPECT_EQ(run({"--hva", "", file("tank.svxl"), file("a.vxl")}), 2);
@@ -87,6 +113,7 @@ TEST_F(ExportMotionFile, failuresWriteNoMotionFile) {
     fs::create_directories(file("taken.hva"));
     EXPECT_EQ(run({"--hva", file("taken.hva"), file("tank.svxl"), file("c.vxl")}), 1);
     EXPECT_TRUE(fs::is_directory(file("taken.hva")));
+    EXPECT_FALSE(fs::exists(file("c.vxl")));
 }
 
 } // namespace

@@ -93,8 +93,7 @@ TEST_F(ImportCommand, refusalsReportOneLineAndWriteNothing) {
     writeFile(file("cut.vxl"), cut);
     const CliRun refused = run({"import", file("cut.vxl"), file("o.svxl")});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.err.find("Could not read Voxel Section Tailer[1]"), std::string::npos)
-        << refused.err;
+    EXPECT_EQ(refused.err, "kvadrel-cli: " + file("cut.vxl") + " is cut short\n");
     EXPECT_EQ(run({"import", file("nothing.vxl"), file("o.svxl")}).status, 1);
     EXPECT_FALSE(fs::exists(file("o.svxl")));
 

@@ -191,10 +191,10 @@ TEST_F(KvadrelCli, unreadableAndMalformedFilesExitWithOneLine) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"mismatch.vxl", mismatch, "Could not read Voxel Section Tailer[1]"},
-        {"cut.vxl", cutTailer, "Could not read Voxel Section Tailer[1]"},
-        {"short.vxl", shortHeader, "Could not read Voxel Header"},
-        {"empty.vxl", {}, "Could not read Voxel Header"},
+        {"mismatch.vxl", mismatch, ": Could not read Voxel Section Tailer[1]"},
+        {"cut.vxl", cutTailer, " is cut short"},
+        {"short.vxl", shortHeader, " is cut short"},
+        {"empty.vxl", {}, " is not a Tiberian Sun or Red Alert 2 voxel model"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,7 +204,7 @@ TEST_F(KvadrelCli, unreadableAndMalformedFilesExitWithOneLine) {
             const CliRun result = run({command, path.string()});
             EXPECT_EQ(result.status, 1);
             EXPECT_TRUE(result.out.empty());
-            EXPECT_EQ(result.err.rfind("kvadrel-cli: " + path.string() + ": " + c.message, 0), 0u)
+            EXPECT_EQ(result.err.rfind("kvadrel-cli: " + path.string() + c.message, 0), 0u)
                 << result.err;
             EXPECT_EQ(lineCount(result.err), 1u);
         }

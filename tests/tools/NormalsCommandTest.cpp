@@ -164,8 +164,8 @@ TEST_F(NormalsCommand, badOptionsAreUsageErrors) {
     EXPECT_EQ(runKvadrelCli({"normals", path("in.vxl").string()}, m_scratch.path()).status, 2);
 }
 
-// Inputs that cannot be read or that the reader refuses: the reader's
-// message with the file's name, nothing written.
+// Inputs that cannot be read or that are no model: a message naming the
+// file, nothing written.
 TEST_F(NormalsCommand, unreadableOrMalformedInputIsAFailure) {
     std::vector<std::vector<NormalByte>> normals;
     const std::vector<uint8_t> good = vxltest::buildCanonicalVxl(m_specs, normals);
@@ -173,19 +173,16 @@ TEST_F(NormalsCommand, unreadableOrMalformedInputIsAFailure) {
         std::vector<uint8_t> bytes;
         std::string message;
     } cases[] = {
-        {{1, 2, 3}, "shorter than 802 bytes"},
-        {std::vector<uint8_t>(good.begin(), good.end() - 100),
-         "Could not read Voxel Section Tailer[3]"},
-        {std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2),
-         "Could not read Voxel Section Tailer[1]"},
+        {{1, 2, 3}, " is not a Tiberian Sun or Red Alert 2 voxel model"},
+        {std::vector<uint8_t>(good.begin(), good.end() - 100), " is cut short"},
+        {std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2), " is cut short"},
     };
     for (const auto& c : cases) {
         writeBytes(path("in.vxl"), c.bytes);
         const CliRun run = runKvadrelCli(
             {"normals", path("in.vxl").string(), path("out.vxl").string()}, m_scratch.path());
         EXPECT_EQ(run.status, 1) << c.message;
-        EXPECT_NE(run.err.find(path("in.vxl").string() + ": "), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err, "kvadrel-cli: " + path("in.vxl").string() + c.message + "\n");
         EXPECT_FALSE(fs::exists(path("out.vxl")));
     }
     const CliRun missing = runKvadrelCli(

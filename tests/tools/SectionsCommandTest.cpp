@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -108,7 +110,11 @@ TEST_F(SectionsCommand, oneSectionAndADamagedMotionFileAreImportedWithoutMotion)
 TEST_F(SectionsCommand, infoNamesDroppedSectionData) {
     ASSERT_EQ(run({"import", file("mech.vxl"), file("mech.svxl")}).status, 0);
     std::vector<uint8_t> bytes = readFile(file("mech.svxl"));
-    bytes[bytes.size() - 3] ^= 0x01;
+    // A byte of the last section record, before the imported file's block.
+    const std::string tag = "KVFI";
+    const auto block = std::search(bytes.begin(), bytes.end(), tag.begin(), tag.end());
+    ASSERT_NE(block, bytes.end());
+    *(block - 3) ^= 0x01;
     writeFile(file("damaged.svxl"), bytes);
     const CliRun info = run({"info", file("damaged.svxl")});
     ASSERT_EQ(info.status, 0) << info.err;
