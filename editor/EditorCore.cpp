@@ -166,6 +166,7 @@ void EditorCore::loadPalette(const std::string& path) {
                       std::to_string(kPaletteEntries) + " colours");
     }
     repaintPalette();
+    ++m_paletteRevision;
 }
 
 bool EditorCore::loadPaletteFile(const std::string& path) {
@@ -285,7 +286,7 @@ ControlState EditorCore::controls() const {
     c.CubeListBox.Enabled = editable;
     c.CubeListBox.Visible = m_mode == EditorMode::Edit;
     c.CubeListBox.Count = m_project.cubeCount();
-    c.CubeListBox.Revision = m_project.revision() + m_repaints.Palette;
+    c.CubeListBox.Revision = m_project.revision() + m_paletteRevision;
     c.CubeListBox.ItemIndex = m_selectedCube;
     c.SectionList.Enabled = editable;
     c.SectionList.Visible =

@@ -575,4 +575,6 @@ private:
     PreviewController m_preview{m_previewHost};
     std::function<void(EditorChange)> m_listener;
     RepaintCounters m_repaints;
+    // Moves whenever the palette's colours change (the cube list's swatches).
+    uint64_t m_paletteRevision = 0;
 };

@@ -72,6 +72,7 @@ void EditorCore::useDefaultPalette() {
 }
 
 void EditorCore::paletteColoursChanged() {
+    ++m_paletteRevision;
     setActiveColour(m_activeColour);
     refreshAll();
     repaintPalette();

@@ -215,7 +215,7 @@ const StateCase kStates[] = {
          f.newVoxel();
          f.core.preview().toggleGameView();
      },
-     kCubeCommands + kOneSection + Ids{"PlayButton"},
+     kCubeCommands + kOneSection + kOneFrame + Ids{"PlayButton"},
      Ids{"sliceView.editCube", "tools.deleteCube"} + kImportOnly + kNoGamePalette,
      Ids{"tools.cubeMode", "tools.draw", "preview.gameView", "GameViewButton"} + kDefaultLook,
      {},

@@ -25,12 +25,16 @@ TEST_F(EditorBox, pixelsMapToCellsThroughTheViewportAndClamp) {
     // cell of U, row 0 the last cell of V.
     core.pointerPressed(1, MouseButton::Left, 41, 5); // one column right of the image
     EXPECT_FALSE(core.box().dragging());
-    // Less than a cell above the image still gives row 0: Z 9; column 9: X 0.
+    // Less than a cell above the image is outside it too, as the status bar's
+    // cell says: one mapping, rounded down.
     core.pointerPressed(1, MouseButton::Left, 39, -3);
+    EXPECT_FALSE(core.box().dragging());
+    // Row 0: Z 9; column 9: X 0.
+    core.pointerPressed(1, MouseButton::Left, 39, 0);
     EXPECT_TRUE(core.box().dragging());
     core.pointerReleased(1, MouseButton::Left, 44, 500); // clamped: X 0, Z 0
     expectBox(0, 0, 0, 9, 0, 9);
-    EXPECT_EQ(core.controls().StatusPanels[1], "X:39 Y:-3"); // the release leaves it
+    EXPECT_EQ(core.controls().StatusPanels[1], "X:39 Y:0"); // the release leaves it
 }
 
 TEST_F(EditorBox, clickOnOneCellOfView1SpansTheWholeDepth) {

@@ -186,9 +186,9 @@ TEST(ImportData, damagedImportDataIsDroppedWithAMessageAndTheCubesStillOpen) {
     const std::vector<uint8_t> good = project.projectBytes();
     const std::size_t at = 7 + 28 * std::size_t(project.cubeCount());
     const std::vector<Damage> damages = {
-        {"a changed cell", [](auto& b, std::size_t) { b[b.size() - 3] ^= 0x40; },
+        {"a changed cell", [](auto& b, std::size_t e) { b[e + 40] ^= 0x40; },
          "does not match its checksum"},
-        {"cut short", [](auto& b, std::size_t) { b.resize(b.size() - 100); }, "is cut short"},
+        {"cut short", [](auto& b, std::size_t e) { b.resize(e + 100); }, "is cut short"},
         {"inside its head", [](auto& b, std::size_t e) { b.resize(e + 9); },
          "ends inside its head"},
         {"a newer version", [](auto& b, std::size_t e) { b[e + 4] = 3; }, "version 3"},

@@ -105,7 +105,7 @@ TEST(PaletteFile, shortFileKeepsTheEntriesReadBeforeTheEnd) {
 }
 
 TEST(PaletteFile, generatedFileHoldsTheTemplatePaletteAndADarkBackground) {
-    const std::vector<uint8_t> bytes = readBytes(std::string(KVADREL_BIN_DIR) + "/morkaii.vpal");
+    const std::vector<uint8_t> bytes = readBytes(KVADREL_BIN_DIR "/morkaii.vpal");
     ASSERT_EQ(bytes.size(), 1903u);
     EXPECT_EQ(bytes[0], 18);
     EXPECT_EQ(std::memcmp(bytes.data() + 1, "MORKA PALETTE v1.0", 18), 0);

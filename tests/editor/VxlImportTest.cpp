@@ -9,6 +9,7 @@
 
 #include "ProjectErrors.h"
 #include "VoxelProject.h"
+#include "VxlFileCheck.h"
 #include "VxlImport.h"
 
 #include <Errors.h>
@@ -185,7 +186,7 @@ TEST(VxlImport, refusesWhatItCannotImportWithAMessage) {
     EXPECT_THROW(importSection(*document, -1), ImportRefused);
     std::vector<uint8_t> broken = bytes;
     broken.resize(900);
-    EXPECT_THROW(decodeVxlForImport(broken, "cut.vxl"), VxlFailure);
+    EXPECT_THROW(decodeVxlForImport(broken, "cut.vxl"), VxlFileRefused);
     EXPECT_THROW(decodeVxlForImport(std::vector<uint8_t>(100, 0), "short.vxl"), IoError);
 }
 

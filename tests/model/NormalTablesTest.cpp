@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,7 +13,7 @@ namespace {
 
 // The vectors of a data file: one "x y z" line per index, '#' lines are notes.
 std::vector<NormalVector> readDataFile(const std::string& name) {
-    std::ifstream file(std::string(KVADREL_NORMALS_DATA_DIR) + "/" + name);
+    std::ifstream file(std::filesystem::path(KVADREL_NORMALS_DATA_DIR) / name);
     EXPECT_TRUE(file) << name;
     std::vector<NormalVector> vectors;
     std::string line;

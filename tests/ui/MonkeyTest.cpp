@@ -210,7 +210,7 @@ public:
               findPart<QMenu>(m_window, "menu.export")->menuAction()})
             if (a->isEnabled() != editable)
                 why << a->text().toStdString() << " enabled " << a->isEnabled() << "; ";
-        const PreviewController& preview = core().preview();
+        const PreviewController& preview = core.preview();
         const bool turning = editable && preview.continuousMode() &&
                              (preview.rotatingX() || preview.rotatingY());
         if (findPart<QTimer>(m_window, "PreviewTimer")->isActive() != turning)
