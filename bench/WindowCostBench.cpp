@@ -20,8 +20,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -96,10 +97,10 @@ void pointerMoves(benchmark::State& state) {
 void idleSecond(benchmark::State& state) {
     windowWith(int(state.range(0)));
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 1000)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        // The event loop sleeps until an event comes or the second is over.
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
     }
 }
 
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::fflush(stdout);
     std::printf("\nCPU time against the one-cube window (medians):\n");
     for (const char* name : {"PointerMoves", "IdleSecond"}) {
         const double one = reporter.cpuTime(std::string(name) + "/1");
