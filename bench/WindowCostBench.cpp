@@ -56,17 +56,19 @@ struct OpenWindow {
     std::unique_ptr<MainWindow> window;
 };
 
+// The window of the running benchmark; closed before the application ends.
+OpenWindow benchWindow;
+
 // The window with the project of `count` cubes open in Edit Mode; one lives at a time.
 MainWindow& windowWith(int count) {
     static int shown = -1;
-    static OpenWindow open;
     if (shown != count) {
-        open.window.reset();
-        open.window = std::make_unique<MainWindow>(&open.dialogs);
-        open.window->resize(1280, 800);
-        open.window->show();
+        benchWindow.window.reset();
+        benchWindow.window = std::make_unique<MainWindow>(&benchWindow.dialogs);
+        benchWindow.window->resize(1280, 800);
+        benchWindow.window->show();
         QApplication::processEvents();
-        MainWindow& w = *open.window;
+        MainWindow& w = *benchWindow.window;
         const std::string path = projectOf(count);
         w.command([&w, &path] {
             w.core().openProjectFile(path);
@@ -75,7 +77,7 @@ MainWindow& windowWith(int count) {
         QApplication::processEvents();
         shown = count;
     }
-    return *open.window;
+    return *benchWindow.window;
 }
 
 void moveOver(QWidget& view, int x, int y) {
@@ -129,6 +131,7 @@ int main(int argc, char** argv) {
                 std::printf("  %-13s %7d cubes: %9.2f ms CPU  x%.2f\n", name, count, cpu, cpu / one);
         }
     }
+    benchWindow.window.reset();
     benchmark::Shutdown();
     return 0;
 }
