@@ -136,14 +136,14 @@ void startDrag(EditorCore& core, int size) {
     const int low = size / 8, high = size - 1 - size / 8;
     drawBox(core, low, low, high, high);
     const auto [x, y] = pixelOf(core, 2, high, high);
-    core.pointerPressed(2, MouseButton::Left, x, y);
+    core.pointer().pointerPressed(2, MouseButton::Left, x, y);
     if (core.box().grabbedHandle() != BoxHandle::MaxUMaxV)
         std::fprintf(stderr, "drag: handle %d grabbed\n", int(core.box().grabbedHandle()));
 }
 
 void endDrag(EditorCore& core) {
-    core.pointerReleased(2, MouseButton::Left, 1, 1);
-    core.enterCubeMode();
+    core.pointer().pointerReleased(2, MouseButton::Left, 1, 1);
+    core.edit().enterCubeMode();
 }
 
 void dragProduction(benchmark::State& state, SceneKey key) {
@@ -154,7 +154,7 @@ void dragProduction(benchmark::State& state, SceneKey key) {
     for (auto _ : state) {
         // The pointer moves between two cells near the image's middle.
         const int pixel = (key.size / 2 + (step++ % 2)) * 4 + 1;
-        core.pointerMoved(2, pixel, pixel);
+        core.pointer().pointerMoved(2, pixel, pixel);
         paintViewsProduction(core, images);
         benchmark::DoNotOptimize(images[2].constBits());
     }
@@ -209,13 +209,13 @@ void createCubeProduction(benchmark::State& state, SceneKey key) {
     for (auto _ : state) {
         defineBox(core, key.size);
         const std::size_t before = core.cubes().Cubes.size();
-        core.createCubeFromBox(); // store, buildGrid, RefreshAll (views and preview)
+        core.edit().createCubeFromBox(); // store, buildGrid, RefreshAll (views and preview)
         paintViewsProduction(core, images);
         benchmark::DoNotOptimize(images[2].constBits());
         state.PauseTiming();
         if (core.cubes().Cubes.size() != before + 1)
             state.SkipWithError("Create Cube stored nothing");
-        core.undo(); // the cube list as before, rebuilt
+        core.edit().undo(); // the cube list as before, rebuilt
         state.ResumeTiming();
     }
 }
@@ -241,7 +241,7 @@ void createCubeReference(benchmark::State& state, SceneKey key) {
         referencePaintViews(core, images);
         benchmark::DoNotOptimize(images[2].constBits());
     }
-    core.enterCubeMode();
+    core.edit().enterCubeMode();
     buildGrid(core.cubes(), sectionOf(core));
     core.refreshAll();
 }
@@ -290,7 +290,7 @@ void exportCommand(benchmark::State& state, SceneKey key) {
     EditorCore& core = *scene(key).core;
     const std::string path = benchFile(key.name + "-export.vxl");
     for (auto _ : state)
-        if (!core.exportTo(path, Game::RedAlert2))
+        if (!core.files().exportFor(Game::RedAlert2, path))
             state.SkipWithError("export failed");
     std::remove(path.c_str());
 }
@@ -314,7 +314,7 @@ void openProduction(benchmark::State& state, SceneKey key) {
     fillPalette(core);
     core.preview().setViewSize(kPreviewSize, kPreviewSize);
     for (auto _ : state)
-        if (!core.openProjectFile(path))
+        if (!core.files().openProject(path))
             state.SkipWithError("open failed");
 }
 
@@ -365,7 +365,7 @@ struct TwoSections {
         for (const Cube& full : cubesOf(Kind::Full, 255))
             project.addCube(full);
         project.selectSection(0);
-        core.openProjectBytes(benchFile("two.svxl"), project.projectBytes());
+        core.files().openProjectBytes(benchFile("two.svxl"), project.projectBytes());
         core.refreshAll();
     }
 };
@@ -382,7 +382,7 @@ void switchSectionProduction(benchmark::State& state) {
     std::array<QImage, 3> images = viewImages(core);
     for (auto _ : state) {
         const int32_t other = 1 - core.project().currentSection();
-        core.selectSection(other);
+        core.sections().selectSection(other);
         paintViewsProduction(core, images);
         benchmark::DoNotOptimize(images[2].constBits());
         if (core.project().currentSection() != other)
@@ -406,7 +406,7 @@ void switchSectionReference(benchmark::State& state) {
         renderer.buildPoints(grid);
         renderer.render(frame, kPreviewSize, kPreviewSize, &grid, 180, 90, 0, palette, true);
         state.PauseTiming();
-        core.selectSection(other); // the images below are the other section's
+        core.sections().selectSection(other); // the images below are the other section's
         state.ResumeTiming();
         referencePaintViews(core, images);
         benchmark::DoNotOptimize(images[2].constBits());

@@ -30,7 +30,7 @@ void reportEditorPeakMemory(int argc, char** argv) {
         const auto bytes = writeProjectFile(project, 255, 255, 255);
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        const bool opened = core->openProjectFile(path);
+        const bool opened = core->files().openProject(path);
         std::remove(path.c_str());
         core->refreshPreview();
         std::array<QImage, 3> images = viewImages(*core);

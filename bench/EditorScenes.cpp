@@ -77,7 +77,7 @@ void fillPalette(EditorCore& core) {
     const std::vector<uint8_t> bytes = writePaletteFile(palette);
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    core.loadPaletteFile(path);
+    core.colours().loadPaletteFile(path);
     std::remove(path.c_str());
 }
 
@@ -97,9 +97,9 @@ std::pair<int, int> pixelOf(const EditorCore& core, int view, int u, int v) {
 void drawBox(EditorCore& core, int u1, int v1, int u2, int v2) {
     const auto [x1, y1] = pixelOf(core, 2, u1, v1);
     const auto [x2, y2] = pixelOf(core, 2, u2, v2);
-    core.pointerPressed(2, MouseButton::Left, x1, y1);
-    core.pointerMoved(2, x2, y2);
-    core.pointerReleased(2, MouseButton::Left, x2, y2);
+    core.pointer().pointerPressed(2, MouseButton::Left, x1, y1);
+    core.pointer().pointerMoved(2, x2, y2);
+    core.pointer().pointerReleased(2, MouseButton::Left, x2, y2);
 }
 
 void makeScene(Scene& scene, const SceneKey& key) {
@@ -111,7 +111,7 @@ void makeScene(Scene& scene, const SceneKey& key) {
     CubeList list;
     list.Cubes = cubesOf(key.kind, key.size);
     const uint8_t side = uint8_t(key.size);
-    core.openProjectBytes(benchFile(key.name + ".svxl"), writeProjectFile(list, side, side, side));
+    core.files().openProjectBytes(benchFile(key.name + ".svxl"), writeProjectFile(list, side, side, side));
     core.refreshAll();
 }
 

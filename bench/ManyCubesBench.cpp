@@ -69,7 +69,7 @@ struct Editor {
     explicit Editor(int cubes) {
         fillPalette(core);
         core.preview().setViewSize(kPreviewSize, kPreviewSize);
-        if (!core.openProjectFile(projectOf(cubes).path))
+        if (!core.files().openProject(projectOf(cubes).path))
             std::fprintf(stderr, "the project did not open\n");
         images = viewImages(core);
         paint();
@@ -90,7 +90,7 @@ void open(benchmark::State& state, int cubes) {
     core.preview().setViewSize(kPreviewSize, kPreviewSize);
     std::array<QImage, 3> images;
     for (auto _ : state) {
-        if (!core.openProjectFile(path))
+        if (!core.files().openProject(path))
             state.SkipWithError("open failed");
         images = viewImages(core);
         paintViewsProduction(core, images);
@@ -101,10 +101,10 @@ void createCube(benchmark::State& state, int cubes) {
     Editor e(cubes);
     for (auto _ : state) {
         e.defineBox();
-        e.core.createCubeFromBox();
+        e.core.edit().createCubeFromBox();
         e.paint();
         state.PauseTiming();
-        e.core.undo();
+        e.core.edit().undo();
         state.ResumeTiming();
     }
 }
@@ -112,28 +112,28 @@ void createCube(benchmark::State& state, int cubes) {
 // Cube `at` selected in Edit Mode with another colour active, stored back.
 void editCube(benchmark::State& state, int cubes) {
     Editor e(cubes);
-    e.core.enterEditMode();
+    e.core.edit().enterEditMode();
     for (auto _ : state) {
         state.PauseTiming();
-        e.core.selectCube(cubes / 2);
-        e.core.setActiveColour(e.core.activeColour() == 200 ? 201 : 200);
+        e.core.edit().selectCube(cubes / 2);
+        e.core.colours().setActiveColour(e.core.activeColour() == 200 ? 201 : 200);
         state.ResumeTiming();
-        e.core.editSelectedCube();
+        e.core.edit().editSelectedCube();
         e.paint();
     }
 }
 
 void deleteCube(benchmark::State& state, int cubes) {
     Editor e(cubes);
-    e.core.enterEditMode();
+    e.core.edit().enterEditMode();
     for (auto _ : state) {
         state.PauseTiming();
-        e.core.selectCube(cubes / 2);
+        e.core.edit().selectCube(cubes / 2);
         state.ResumeTiming();
-        e.core.deleteSelectedCube();
+        e.core.edit().deleteSelectedCube();
         e.paint();
         state.PauseTiming();
-        e.core.undo();
+        e.core.edit().undo();
         state.ResumeTiming();
     }
 }
@@ -144,15 +144,15 @@ void undoRedo(benchmark::State& state, int cubes, bool redo) {
     for (auto _ : state) {
         state.PauseTiming();
         e.defineBox();
-        e.core.createCubeFromBox();
+        e.core.edit().createCubeFromBox();
         if (redo)
-            e.core.undo();
+            e.core.edit().undo();
         state.ResumeTiming();
-        redo ? e.core.redo() : e.core.undo();
+        redo ? e.core.edit().redo() : e.core.edit().undo();
         e.paint();
         state.PauseTiming();
         if (redo)
-            e.core.undo();
+            e.core.edit().undo();
         state.ResumeTiming();
     }
 }
@@ -160,7 +160,7 @@ void undoRedo(benchmark::State& state, int cubes, bool redo) {
 void save(benchmark::State& state, int cubes) {
     Editor e(cubes);
     for (auto _ : state)
-        if (!e.core.save())
+        if (!e.core.files().save())
             state.SkipWithError("save failed");
 }
 
@@ -168,11 +168,11 @@ void save(benchmark::State& state, int cubes) {
 // bytes and the process's peak memory.
 void reportHistoryAndPeakMemory() {
     Editor e(20000);
-    e.core.enterEditMode();
+    e.core.edit().enterEditMode();
     for (int n = 0; n < 500; ++n) {
-        e.core.selectCube(n * 37 % 20000);
-        e.core.setActiveColour(16 + n % 100);
-        e.core.editSelectedCube();
+        e.core.edit().selectCube(n * 37 % 20000);
+        e.core.colours().setActiveColour(16 + n % 100);
+        e.core.edit().editSelectedCube();
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

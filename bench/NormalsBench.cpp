@@ -256,12 +256,12 @@ void exportCommand(benchmark::State& state, const std::string& name) {
                     addCube(x, y, z0, x, y, z1);
             }
     }
-    if (!core.openProjectBytes(name + ".svxl", writeProjectFile(cubes, 255, 255, 255)))
+    if (!core.files().openProjectBytes(name + ".svxl", writeProjectFile(cubes, 255, 255, 255)))
         state.SkipWithError("open failed");
     const std::string path = benchFile(name + "-export.vxl");
     for (auto _ : state)
-        if (!core.exportTo(path, kBenchType == kNormalsTypeTiberianSun ? Game::TiberianSun
-                                                                       : Game::RedAlert2))
+        if (!core.files().exportFor(
+                kBenchType == kNormalsTypeTiberianSun ? Game::TiberianSun : Game::RedAlert2, path))
             state.SkipWithError("export failed");
     std::remove(path.c_str());
 }

@@ -71,8 +71,8 @@ MainWindow& windowWith(int count) {
         MainWindow& w = *benchWindow.window;
         const std::string path = projectOf(count);
         w.command([&w, &path] {
-            w.core().openProjectFile(path);
-            w.core().enterEditMode();
+            w.core().files().openProject(path);
+            w.core().edit().enterEditMode();
         });
         QApplication::processEvents();
         shown = count;

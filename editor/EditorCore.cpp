@@ -47,15 +47,16 @@ EditorCore::EditorCore(EditorDialogs& dialogs) : m_dialogs(dialogs) {
     setEditable(false);
     m_startupSection = std::make_unique<VoxelSection>();
     m_currentSection = m_startupSection.get();
-    setActiveColour(16);
+    colours().setActiveColour(16);
     notify(EditorChange::Controls);
 }
 
 EditorCore::~EditorCore() = default;
 
-void EditorCore::runCommand(const std::function<void()>& command) {
+bool EditorCore::runGuarded(const std::function<bool()>& command) {
+    bool done = false;
     try {
-        command();
+        done = command();
     } catch (const VxlFailure& failure) {
         m_dialogs.showDebugMessage(failure.what());
     } catch (const std::bad_alloc&) {
@@ -64,6 +65,7 @@ void EditorCore::runCommand(const std::function<void()>& command) {
         m_dialogs.showErrorReport(error.what());
     }
     notify(EditorChange::Controls);
+    return done;
 }
 
 void EditorCore::notify(EditorChange change) {
@@ -117,7 +119,7 @@ void EditorCore::windowShown() {
         m_panelColour = m_palette[kBackgroundEntry];
         notify(EditorChange::Preview); // its empty area shows the panels' colour
         m_defaultPalette = m_palette;
-        loadComputeNormalsSetting();
+        colours().loadComputeNormalsSetting();
     });
 }
 
@@ -126,7 +128,7 @@ void EditorCore::setEditable(bool editable) {
     repaintPalette();
     if (editable) {
         m_captionsLit = true;
-        setActiveColour(m_activeColour);
+        colours().setActiveColour(m_activeColour);
         repaintPalette();
     }
     notify(EditorChange::Preview);
@@ -140,7 +142,7 @@ void EditorCore::resetAfterLoad() {
     for (auto& view : section.Views)
         if (view)
             view->setDir(1);
-    setActiveColour(16);
+    colours().setActiveColour(16);
     m_box.dropBox();
     // A loaded project starts a history of its own.
     m_project.clearHistory();
@@ -169,35 +171,30 @@ void EditorCore::loadPalette(const std::string& path) {
     ++m_paletteRevision;
 }
 
-bool EditorCore::loadPaletteFile(const std::string& path) {
-    bool loaded = false;
-    runCommand([&] {
-        loadPalette(path);
-        loaded = true;
-    });
-    return loaded;
+bool ColourCommands::loadPaletteFile(const std::string& path) {
+    return m_core.runCommand([&] { m_core.loadPalette(path); });
 }
 
-void EditorCore::setActiveColour(int32_t index) {
-    m_activeColour = index;
+void ColourCommands::setActiveColour(int32_t index) {
+    m_core.m_activeColour = index;
     const PaletteColour colour = index >= 0 && index < static_cast<int32_t>(kPaletteEntries)
-                                     ? m_palette[static_cast<std::size_t>(index)]
+                                     ? m_core.m_palette[static_cast<std::size_t>(index)]
                                      : PaletteColour{};
-    m_swatch = m_editable ? colour : greyColour(colour);
-    m_swatchLabel = activeColourLabel(index);
-    repaintPalette();
+    m_core.m_swatch = m_core.m_editable ? colour : greyColour(colour);
+    m_core.m_swatchLabel = activeColourLabel(index);
+    m_core.repaintPalette();
 }
 
-void EditorCore::pickPaletteColour(int32_t x, int32_t y, int32_t panelWidth, int32_t panelHeight) {
-    if (!m_editable)
+void ColourCommands::pickPaletteColour(int32_t x, int32_t y, int32_t panelWidth, int32_t panelHeight) {
+    if (!m_core.m_editable)
         return;
     setActiveColour(palettePickIndex(x, y, panelWidth, panelHeight));
-    notify(EditorChange::Controls);
+    m_core.notify(EditorChange::Controls);
 }
 
-PaletteColour EditorCore::paletteCellColour(int index) const {
-    const PaletteColour colour = m_palette[static_cast<std::size_t>(std::clamp(index, 0, 255))];
-    return m_editable ? colour : greyColour(colour);
+PaletteColour ColourCommands::paletteCellColour(int index) const {
+    const PaletteColour colour = m_core.m_palette[static_cast<std::size_t>(std::clamp(index, 0, 255))];
+    return m_core.m_editable ? colour : greyColour(colour);
 }
 
 // ---- Repaints -----------------------------------------------------------------------
@@ -242,9 +239,9 @@ SliceViewPaint EditorCore::prepareViewPaint() {
 
 // ---- The named controls ------------------------------------------------------------------
 
-CubeSwatchState EditorCore::cubeSwatch(int32_t index) const {
-    const Cube& cube = m_project.cube(index);
-    return {m_palette[cube.Colour], cube.Draw == 0};
+CubeSwatchState CubeCommands::cubeSwatch(int32_t index) const {
+    const Cube& cube = m_core.m_project.cube(index);
+    return {m_core.m_palette[cube.Colour], cube.Draw == 0};
 }
 
 ControlState EditorCore::controls() const {
@@ -261,8 +258,8 @@ ControlState EditorCore::controls() const {
     for (const MenuEntry& entry : menuTable())
         c.Menus.push_back({rule(entry.Enabled, true), rule(entry.Visible, true), false, {}});
 
-    c.RecentProjects.Enabled = !m_recentFiles.empty();
-    for (const std::string& path : m_recentFiles.paths())
+    c.RecentProjects.Enabled = !m_files.recentFiles().empty();
+    for (const std::string& path : m_files.recentFiles().paths())
         c.RecentProjects.Items.push_back({recentFileCaption(path), path});
     c.RotationStepBox.Enabled = editable;
     // The timer turns the model in the continuous mode; it sleeps otherwise.
@@ -304,7 +301,7 @@ ControlState EditorCore::controls() const {
             c.FrameList.Items.push_back("Frame " + std::to_string(frame + 1));
         c.FrameList.ItemIndex = m_project.currentFrame();
     }
-    c.MotionTimerEnabled = editable && m_playing && m_project.shownFrames() > 1;
+    c.MotionTimerEnabled = editable && m_motion.playing() && m_project.shownFrames() > 1;
 
     if (m_captionsLit)
         for (CaptionLabelState* label : {&c.ToolsLabel, &c.RotationLabel, &c.PaletteLabel})
@@ -317,8 +314,9 @@ ControlState EditorCore::controls() const {
             *panel = PanelBackgroundState{false, *m_panelColour};
     c.Cursors = m_box.pointers();
     c.StatusPanels = m_status;
-    if (editable && m_pointerPlace)
+    if (editable && m_pointer.m_pointerPlace)
         c.StatusCell = cellUnderPointerText(cellUnderPointer(
-            *m_currentSection, m_pointerPlace->View, m_pointerPlace->X, m_pointerPlace->Y));
+            *m_currentSection, m_pointer.m_pointerPlace->View, m_pointer.m_pointerPlace->X,
+            m_pointer.m_pointerPlace->Y));
     return c;
 }

@@ -6,6 +6,14 @@
 // and the preview from the read-only state below, forwards events to the
 // commands and answers dialogs through EditorDialogs.
 //
+// The commands come in parts, one concern each, reached from the editor:
+// files() (New, Open, Import, Save, the exports), edit() (the cube list and
+// the modes, Undo and Redo), pointer() (the slice views' pointer and Pick
+// Cube), sections(), motion() (the motion frames), views() (zoom, scroll and
+// slices) and colours() (the palette and the game's look). The parts keep
+// no state of the editor's own but what only they use; the rest is here,
+// where controls() reads it.
+//
 // The editor's own state is a handful of fields: the mode (cube or edit),
 // draw or erase, the active colour, the selected cube, the box tool, whether
 // the editor is editable and the file name. controls() works out every named
@@ -22,70 +30,16 @@
 // - Commands never throw: a failure ends the running command and is shown
 //   through EditorDialogs.
 
-#include "BoxTool.h"
-#include "ControlState.h"
-#include "EditorDialogs.h"
-#include "GamePalette.h"
-#include "GameViewNormals.h"
-#include "MouseButton.h"
-#include "Palette.h"
-#include "PreviewController.h"
-#include "RecentFiles.h"
-#include "SliceViewPaint.h"
-#include "UnsavedChanges.h"
-#include "ViewNavigation.h"
-#include "VoxelProject.h"
+#include "ColourCommands.h"
+#include "CubeCommands.h"
+#include "EditorTypes.h"
+#include "MotionCommands.h"
+#include "ProjectFiles.h"
+#include "SectionCommands.h"
+#include "SlicePointer.h"
+#include "ViewCommands.h"
 
-#include <VoxelSection.h>
-
-#include <array>
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <span>
-#include <string>
-
-class QMimeData;
-
-// The About box's text: "Kvadrel <version>", what it is, the MIT licence and
-// its copyright holders.
-std::string aboutKvadrelText();
-
-// What the window must repaint after a command.
-enum class EditorChange : uint8_t {
-    Views,   // the three slice views (images already rebuilt)
-    Preview, // the 3-D preview
-    Palette, // the palette panel
-    Controls // some control's state changed
-};
-
-// How many times each repaint was asked for since creation.
-struct RepaintCounters {
-    uint64_t Views = 0;
-    uint64_t Preview = 0;
-    uint64_t Palette = 0;
-    uint64_t Controls = 0;
-};
-
-// Cube Mode draws boxes and makes cubes of them; Edit Mode selects a cube
-// of the list and changes or deletes it.
-enum class EditorMode : uint8_t { Cube, Edit };
-
-// Milliseconds each frame shows while Motion > Play runs.
-inline constexpr int kMotionTick = 100;
-
-// The selected cube when none is.
-inline constexpr int32_t kNoCube = -1;
-
-inline constexpr char kUnnamedProject[] = "unnamed.svxl";
-inline constexpr char kProjectFilter[] = "Kvadrel File|*.svxl";
-inline constexpr char kVoxelFilter[] = "Voxel File|*.vxl";
-// What File > "Import VXL..." lists: VXL and MagicaVoxel files.
-inline constexpr char kImportFilter[] = "Voxel File|*.vxl *.vox";
-inline constexpr char kMagicaVoxelFilter[] = "MagicaVoxel|*.vox";
-inline constexpr char kMotionFilter[] = "Motion File|*.hva";
-inline constexpr char kGamePaletteFilter[] = "Game Palette|*.pal";
+#include <type_traits>
 
 class EditorCore {
 public:
@@ -95,7 +49,6 @@ public:
     EditorCore(const EditorCore&) = delete;
     EditorCore& operator=(const EditorCore&) = delete;
 
-    // ---- Start-up -------------------------------------------------------------
     // The window is shown: loads the palette beside the program and paints the
     // view panels in its background colour. The program's directory is the
     // running executable's unless set.
@@ -103,280 +56,6 @@ public:
     void setProgramDirectory(const std::string& directory);
     std::string programDirectory() const;
 
-    // ---- Project files ----------------------------------------------------------
-    void newProject();
-    // Asks for a project file and opens it.
-    void openProject();
-    // Open without the dialog; false when nothing was opened (reported).
-    bool openProjectFile(const std::string& path);
-    // Open of a project file's bytes, as read from path; the same checks and
-    // messages once the file has been read.
-    bool openProjectBytes(const std::string& path, std::span<const uint8_t> bytes);
-    // Loads a VXL file as the edited document.
-    void openVoxelFile(const std::string& path);
-    // File > "Import VXL..." (EditorImport.cpp): asks for a VXL file and
-    // opens it as a project whose cubes build exactly its used cells: every
-    // section with the motion file beside it (same base name, ".hva", every
-    // frame), or, for a file of several sections, the one section the
-    // chooser names (EditorDialogs::chooseSection, all by default). A motion
-    // file that cannot be read or does not fit the model is left out with a
-    // warning. The project is named after the file with ".svxl" and has no
-    // file until the user saves it (Save asks for a name, offering that one,
-    // in the VXL's folder). A file the reader refuses, a section that would
-    // need more than 1,000,000 cubes or a cancelled choice changes nothing.
-    void importVxl();
-    // The import without the file dialog, after the unsaved-changes guard;
-    // false when nothing was imported.
-    bool importVxlFile(const std::string& path);
-    // Both return whether the project file was written.
-    bool save();
-    bool saveAs();
-    // Asks for a file and exports the model for the game, with its motion
-    // file beside it (the same name with ".hva").
-    void exportFor(Game game);
-    // The export without the dialog: the VXL file and the motion file beside
-    // it as one step, neither changed unless both are written; false when it
-    // failed (reported).
-    bool exportTo(const std::string& path, Game game);
-    // Asks for a file and writes the motion file.
-    void exportMotionFile();
-    bool exportMotionTo(const std::string& path);
-    // File > Export > "MagicaVoxel (*.vox)" (EditorVoxFiles.cpp): asks for a
-    // file and writes every section as a model with its name and place, the
-    // palette in use as the file's colours. Cells of colour 0, which a .vox
-    // file cannot hold, are written with the nearest colour and a warning.
-    void exportVox();
-    // The export without the dialog; false when it failed (reported).
-    bool exportVoxTo(const std::string& path);
-
-    // ---- Opening a project from outside the Open dialog --------------------------
-    // Each one opens as File > Open does (openProjectFile: same checks, messages
-    // and state). EditorStartupProject.cpp, EditorProjectDrop.cpp and
-    // EditorRecentProjects.cpp.
-    // The project named on the command line, opened by openStartupProject.
-    void setStartupProject(const std::string& path);
-    // Run once the window is shown (after windowShown): opens the startup
-    // project, if any, once; false when there was none or it did not open.
-    bool openStartupProject();
-    // Whether a drag carrying data may be dropped (ProjectDrop).
-    bool acceptsDrop(const QMimeData& data) const;
-    // Opens the dropped project; a refused drop does nothing, a dropped
-    // folder is answered with a message. False when nothing was opened.
-    bool dropProject(const QMimeData& data);
-    // File > "Open Recent": opens the entry; an entry whose file is gone is
-    // removed with a message instead.
-    bool openRecentProject(const std::string& path);
-    // "Clear List".
-    void clearRecentProjects();
-    // The list of recent projects; in memory until given a settings store.
-    RecentFiles& recentFiles() { return m_recentFiles; }
-    const RecentFiles& recentFiles() const { return m_recentFiles; }
-    // ---- Unsaved work -------------------------------------------------------------
-    // Whether the project changed (any section's cubes, their order, its
-    // name, size or tailer, the sections and their order) since it was last
-    // created, opened or saved.
-    bool hasUnsavedChanges() const;
-    // Called first by every command that replaces or closes the project: New,
-    // Open, every other way of opening a file, Exit. Without unsaved changes
-    // it allows the command without asking. Otherwise it asks "Save changes to
-    // <file name>?": Save saves (asking for a name when the project has none
-    // or its file is gone) and allows the command only when the file was
-    // written; Discard allows it; Cancel refuses it.
-    bool maySwitchProject();
-    // maySwitchProject for the commands that switch project: a refusal also
-    // refreshes the controls.
-    bool askToSwitchProject();
-
-    // ---- Cubes and modes ---------------------------------------------------------
-    void createCubeFromBox();
-    void editSelectedCube();
-    void deleteSelectedCube();
-    // Cube Mode, with no box; also what pressing the Cube Mode button does.
-    void enterCubeMode();
-    // Escape: a drag in progress ends as its release would, leaving its box;
-    // otherwise Cube Mode with no box, draw or erase as the user set it.
-    void escape();
-    // Edit Mode with the first cube selected; Cube Mode when there is none.
-    void enterEditMode();
-    // The user picked entry listIndex (0-based) of the cube list.
-    void selectCube(int listIndex);
-    // The swatch of cube list entry index of the current section: the cube's
-    // colour, crossed out when it erases.
-    CubeSwatchState cubeSwatch(int32_t index) const;
-    // "Draw" (true) or "Erase" (false), the user's choice that Cube Mode
-    // keeps (a selected cube shows its own while it is selected).
-    void setDrawing(bool draw);
-    // Put back the cube list as it was before (after) the last change,
-    // rebuild, back to Cube Mode with no box, draw or erase as the user set it.
-    void undo();
-    void redo();
-
-    // ---- The slice views' pointer (view index 0, 1, 2; pixels of the view) ----
-    void pointerPressed(int view, MouseButton button, int32_t x, int32_t y);
-    void pointerMoved(int view, int32_t x, int32_t y);
-    void pointerReleased(int view, MouseButton button, int32_t x, int32_t y);
-    // The pointer left the view: no cell is under it any more.
-    void pointerLeft(int view);
-    // Whether a left press at pixel (x, y) of a view would grab a handle of
-    // the box and start dragging it (a Ctrl+press there that moves away
-    // drags the handle instead of picking a cube).
-    bool pressGrabsHandle(int view, int32_t x, int32_t y) const;
-    void clearStatus();
-
-    // ---- Finding a cube (EditorCubePick.cpp) -----------------------------------
-    // "Pick Cube", a Ctrl+click at pixel (x, y) of a slice view in Edit Mode:
-    // selects the last cube of the list that paints or erases the clicked
-    // cell and shows its box. The clicked cell is the used cell the view
-    // shows there; where it shows none, the first cell along the view's ray
-    // that a cube holds. Nothing changes when no cube holds one.
-    void pickCube(int view, int32_t x, int32_t y);
-    // "Go to Cube...": asks for a cube number (1-based, as the list labels
-    // count) and selects that cube in Edit Mode.
-    void goToCube();
-
-    // ---- More on the cube list (Edit Mode, a cube selected) ---------------------
-    // A copy of the selected cube right after it, which becomes the selection.
-    void duplicateSelectedCube();
-    // Mirror Copy: the selected cube's mirror image across the middle of the
-    // grid along axis (0 X, 1 Y, 2 Z) right after it, as the selection.
-    void mirrorCopySelectedCube(int axis);
-    // The selected cube one place earlier (delta -1) or later (+1) in the
-    // list; it stays selected. Each is one undo step.
-    void moveSelectedCube(int delta);
-    // A change of the cube list made around the selected cube (Edit Mode, a
-    // cube selected, editable; otherwise nothing): change gets the project and
-    // the selected cube's index and returns the cube to select afterwards.
-    // A change the project refuses (CubeChangeRefused) is shown as a warning
-    // and changes nothing; otherwise the views and the preview are rebuilt.
-    using SelectedCubeChange = std::function<int32_t(VoxelProject& project, int32_t cube)>;
-    void changeSelectedCube(const SelectedCubeChange& change);
-    // Edit Mode with a cube of the list selected.
-    bool cubeSelected() const;
-
-    // ---- Sections (EditorSectionCommands.cpp) -------------------------------------
-    // The Sections menu over VoxelProject's section commands: each asks what
-    // it needs through EditorDialogs::askSection, is one undo step, shows a
-    // refusal (SectionChangeRefused) as a warning, and afterwards the views,
-    // the box, the cube list and the preview show the project's current
-    // section in Cube Mode. Nothing happens while not editable.
-    // New Section: a name and size, the current section's size offered.
-    void newSection();
-    // A copy of the current section after it, under a new name ("NAME copy"
-    // proposed).
-    void duplicateSection();
-    // Deletes the current section (not the last one).
-    void deleteSection();
-    void renameSection();
-    // The current section one place earlier (delta -1) or later (+1).
-    void moveSection(int delta);
-    // A new size for the current section; its cubes stay where they are.
-    void resizeSection();
-    // Makes section index (0-based) current; not an undo step. Anything
-    // else keeps the current section. Edit Mode stays, on the new section's
-    // first cube, where it has cubes.
-    void selectSection(int32_t index);
-    // The section delta places from the current one, when there is one.
-    void stepSection(int delta);
-
-    // ---- Placement and motion frames (EditorMotionCommands.cpp) ---------------------
-    // Sections > "Placement..." and the Motion menu over VoxelProject's
-    // placement and frame commands: each change is one undo step, a refusal
-    // (SectionChangeRefused) shows as a warning, and the preview shows the
-    // result (Show All Sections places every section in the current frame).
-    // Nothing happens while not editable.
-    // The current section's scale and bounds by the placement dialog, shown
-    // in the preview as its values change; one step when OK accepts values
-    // other than the held ones, none when cancelled.
-    void editPlacement();
-    // "Sit on the Ground" for the current section.
-    void sitOnGround();
-    // Add Frame, Duplicate Frame, Delete Frame, Move Frame (delta -1, +1) on
-    // the current frame.
-    void addFrame();
-    void duplicateFrame();
-    void deleteFrame();
-    void moveFrame(int delta);
-    // Makes frame index (0-based) current; the frame delta places from the
-    // current one, when there is one. Not undo steps.
-    void selectFrame(int32_t index);
-    void stepFrame(int delta);
-    // The current section's transform in the current frame by the transform
-    // dialog: the translation and turn it accepted (a field left as shown
-    // keeps the matrix's own value).
-    void editTransform();
-    // Nudges: the translation along axis (0, 1, 2) moved by delta units of
-    // the motion file, or the turn about axis changed by delta degrees.
-    void nudgeTranslation(int axis, double delta);
-    void nudgeTurn(int axis, double delta);
-    // Play: shows the frames one after another, the first after the last,
-    // one per tick of the window's motion timer (ControlState's
-    // MotionTimerEnabled) while playing; any change of the frames stops it.
-    bool playing() const { return m_playing; }
-    void togglePlay();
-    void playTick();
-
-    // ---- Zoom, scroll and slices of the slice views (view index 0, 1, 2) --------
-    // Each view's paint box size in pixels, for clamping and fitting; the
-    // view's image is clamped to it at once.
-    void setViewBoxSize(int view, int32_t width, int32_t height);
-    // Zoom steps (positive: larger) about the view's pixel (x, y).
-    void zoomView(int view, int steps, int32_t x, int32_t y);
-    // The image moved by (dx, dy) pixels.
-    void scrollView(int view, int32_t dx, int32_t dy);
-    // The whole grid into the view (fitViews: into every view).
-    void fitView(int view);
-    void fitViews();
-    // steps > 0 deeper into the model, < 0 back towards the outermost slice.
-    void stepSlice(int view, int steps);
-    // Back to the outermost slice.
-    void resetSlice(int view);
-    // The slice (cell index on the view's axis) a view shows while it is not
-    // at its outermost one; nothing there.
-    std::optional<int32_t> shownSlice(int view) const;
-    const SliceViewport& viewport(int view) const;
-    // The sign that part of the view's image lies outside its box; none while
-    // not editable or where the image fits.
-    ScrollThumbs scrollThumbs(int view) const;
-
-    // ---- Palette ------------------------------------------------------------------
-    // Returns false when the file was refused or could not be read (reported).
-    bool loadPaletteFile(const std::string& path);
-    void setActiveColour(int32_t index);
-    // A release of any button at (x, y) over a palette panel of that size.
-    void pickPaletteColour(int32_t x, int32_t y, int32_t panelWidth, int32_t panelHeight);
-    // The colour a palette panel cell is painted with (grey while not editable).
-    PaletteColour paletteCellColour(int index) const;
-
-    // ---- The game's look (EditorGameLook.cpp) ---------------------------------------
-    // File > Export > "Compute Normals": the exports write normals computed
-    // from the model's shape (on) or all 0 (off, the default). Remembered
-    // between runs (UserSettings.h); read when the window is shown.
-    void setComputeNormals(bool on);
-    void loadComputeNormalsSetting();
-    bool computeNormals() const { return m_computeNormals; }
-    ExportNormals exportNormals() const;
-    // File > Export > "Imported" (an imported project only, on from its
-    // import or opening): cells that still hold their imported colour keep
-    // their imported normals, every other cell gets computed normals.
-    void setImportedNormals(bool on);
-    bool importedNormals() const;
-    // The preview's "Lighting": Off, Tiberian Sun or Red Alert 2.
-    void setLighting(PreviewLighting lighting);
-    // "Palette" > "Load Game Palette...": asks for a *.pal file; its colours
-    // replace entries 0..255 of the views, the palette panel and the preview.
-    // A refused file is reported, naming it and the reason; the palette stays.
-    void loadGamePalette();
-    bool loadGamePaletteFile(const std::string& path);
-    // "Palette" > "Default Palette": entries 0..255 back to the palette file
-    // loaded at start-up.
-    void useDefaultPalette();
-    // The game palette in use; empty for the default palette.
-    const std::string& gamePaletteFile() const { return m_gamePaletteFile; }
-    // Its file's name without the folder ("unittem.pal"), the caption of its
-    // checked item in the "Palette" menu; empty for the default palette.
-    std::string gamePaletteName() const;
-
-    // ---- Help (EditorHelp.cpp) ---------------------------------------------------------
     // "User's Guide": the guide found where the program is installed (or, run
     // from the build folder, in the source tree; UserGuideLocation.h), opened
     // through EditorDialogs; a guide not found or not opened is reported.
@@ -384,7 +63,6 @@ public:
     // "About Kvadrel": the version and the licence (aboutKvadrelText()).
     void showAbout();
 
-    // ---- Repaints -------------------------------------------------------------------
     // Rebuild the slice views' images (while editable) and ask for a repaint.
     void refreshViews();
     void refreshAll();
@@ -398,7 +76,6 @@ public:
     void setChangeListener(std::function<void(EditorChange)> listener);
     const RepaintCounters& repaints() const { return m_repaints; }
 
-    // ---- Read-only state ------------------------------------------------------------
     ControlState controls() const;
     EditorMode mode() const { return m_mode; }
     bool drawing() const { return m_drawing; }
@@ -417,7 +94,30 @@ public:
     const PreviewController& preview() const { return m_preview; }
     EditorDialogs& dialogs() { return m_dialogs; }
 
+    // ---- The commands, by concern -------------------------------------------------
+    ProjectFiles& files() { return m_files; }
+    const ProjectFiles& files() const { return m_files; }
+    CubeCommands& edit() { return m_edit; }
+    const CubeCommands& edit() const { return m_edit; }
+    SlicePointer& pointer() { return m_pointer; }
+    const SlicePointer& pointer() const { return m_pointer; }
+    SectionCommands& sections() { return m_sections; }
+    const SectionCommands& sections() const { return m_sections; }
+    MotionCommands& motion() { return m_motion; }
+    const MotionCommands& motion() const { return m_motion; }
+    ViewCommands& views() { return m_views; }
+    const ViewCommands& views() const { return m_views; }
+    ColourCommands& colours() { return m_colours; }
+    const ColourCommands& colours() const { return m_colours; }
+
 private:
+    friend class ProjectFiles;
+    friend class CubeCommands;
+    friend class SlicePointer;
+    friend class SectionCommands;
+    friend class MotionCommands;
+    friend class ViewCommands;
+    friend class ColourCommands;
     // What the preview's controls read from the editor.
     class PreviewHost : public IPreviewHost {
     public:
@@ -435,8 +135,20 @@ private:
         EditorCore& m_core;
     };
 
-    // Runs a command; a failure stops it and is shown to the user.
-    void runCommand(const std::function<void()>& command);
+    // Runs a command; a failure stops it and is shown to the user. Returns
+    // what the command returned (true for one that returns nothing), false
+    // when it failed.
+    template <typename Command> bool runCommand(Command&& command) {
+        return runGuarded([&command]() -> bool {
+            if constexpr (std::is_void_v<std::invoke_result_t<Command&>>) {
+                command();
+                return true;
+            } else {
+                return static_cast<bool>(command());
+            }
+        });
+    }
+    bool runGuarded(const std::function<bool()>& command);
     void notify(EditorChange change);
     void repaintPalette();
     void setEditable(bool editable);
@@ -545,29 +257,12 @@ private:
     PaletteColour m_swatch;                     // the active colour as last set
     std::string m_swatchLabel = "-";
     std::array<std::string, 2> m_status;
-    // Where the pointer was last seen over a slice view (its pixel); the cell
-    // under it is worked out from the views as they are now.
-    struct PointerPlace {
-        int View = 0;
-        int32_t X = 0;
-        int32_t Y = 0;
-    };
-    std::optional<PointerPlace> m_pointerPlace;
-    // Where the last press, move or release over a slice view was (Escape
-    // ends a drag there).
-    std::optional<PointerPlace> m_gesturePlace;
 
     // Play of the motion frames.
-    bool m_playing = false;
 
     // The game's look.
-    bool m_computeNormals = false;
-    bool m_importedNormals = false;
     PaletteTable m_defaultPalette{}; // as loaded at start-up
-    std::string m_gamePaletteFile;
     // Opening from outside the Open dialog.
-    std::optional<std::string> m_startupProject;
-    RecentFiles m_recentFiles;
 
     GameViewNormals m_gameNormals;
     std::vector<PlacedSection> m_gamePlaced; // kept from repaint to repaint
@@ -577,4 +272,12 @@ private:
     RepaintCounters m_repaints;
     // Moves whenever the palette's colours change (the cube list's swatches).
     uint64_t m_paletteRevision = 0;
+
+    ProjectFiles m_files{*this};
+    CubeCommands m_edit{*this};
+    SlicePointer m_pointer{*this};
+    SectionCommands m_sections{*this};
+    MotionCommands m_motion{*this};
+    ViewCommands m_views{*this};
+    ColourCommands m_colours{*this};
 };

@@ -31,49 +31,49 @@ void EditorCore::leaveForCubeMode() {
     m_drawing = m_chosenDrawing; // a selected cube showed its own
 }
 
-void EditorCore::enterCubeMode() {
-    runCommand([&] {
-        if (!m_editable)
+void CubeCommands::enterCubeMode() {
+    m_core.runCommand([&] {
+        if (!m_core.m_editable)
             return;
-        toCubeMode();
+        m_core.toCubeMode();
         setDrawing(true);
     });
 }
 
-void EditorCore::escape() {
-    runCommand([&] {
-        if (!m_editable)
+void CubeCommands::escape() {
+    m_core.runCommand([&] {
+        if (!m_core.m_editable)
             return;
-        if (m_box.dragging() && m_gesturePlace) {
-            const PointerPlace at = *m_gesturePlace;
-            applyBoxEffect(m_box.release(*m_currentSection, at.View, cellAt(at.View, at.X, at.Y)),
+        if (m_core.m_box.dragging() && m_core.m_pointer.m_gesturePlace) {
+            const PointerPlace at = *m_core.m_pointer.m_gesturePlace;
+            m_core.applyBoxEffect(m_core.m_box.release(*m_core.m_currentSection, at.View, m_core.cellAt(at.View, at.X, at.Y)),
                            at.X, at.Y);
             return;
         }
-        toCubeMode();
+        m_core.toCubeMode();
     });
 }
 
-void EditorCore::enterEditMode() {
-    runCommand([&] {
-        if (!m_editable)
+void CubeCommands::enterEditMode() {
+    m_core.runCommand([&] {
+        if (!m_core.m_editable)
             return;
-        m_mode = EditorMode::Edit;
-        if (m_project.cubeCount() > 0) {
-            showSelectedCube(0);
+        m_core.m_mode = EditorMode::Edit;
+        if (m_core.m_project.cubeCount() > 0) {
+            m_core.showSelectedCube(0);
             return;
         }
         // Nothing to edit: back to Cube Mode, keeping draw or erase.
-        toCubeMode();
+        m_core.toCubeMode();
     });
 }
 
-void EditorCore::selectCube(int listIndex) {
-    runCommand([&] {
+void CubeCommands::selectCube(int listIndex) {
+    m_core.runCommand([&] {
         // Only an entry of the list selects a cube; anything else keeps the selection.
-        if (!m_editable || m_mode != EditorMode::Edit || !m_project.hasCube(listIndex))
+        if (!m_core.m_editable || m_core.m_mode != EditorMode::Edit || !m_core.m_project.hasCube(listIndex))
             return;
-        showSelectedCube(listIndex);
+        m_core.showSelectedCube(listIndex);
     });
 }
 
@@ -82,19 +82,19 @@ void EditorCore::showSelectedCube(int32_t index) {
     const Cube& cube = m_project.cube(index);
     m_box.setBox(cube.X1, cube.Y1, cube.Z1, cube.X2, cube.Y2, cube.Z2);
     m_drawing = cube.Draw != 0;
-    setActiveColour(cube.Colour);
+    colours().setActiveColour(cube.Colour);
     showSelectionStatus();
     refreshViews();
     notify(EditorChange::Controls);
 }
 
-void EditorCore::setDrawing(bool draw) {
-    m_drawing = m_chosenDrawing = draw;
-    notify(EditorChange::Controls);
+void CubeCommands::setDrawing(bool draw) {
+    m_core.m_drawing = m_core.m_chosenDrawing = draw;
+    m_core.notify(EditorChange::Controls);
 }
 
-bool EditorCore::cubeSelected() const {
-    return m_mode == EditorMode::Edit && m_project.hasCube(m_selectedCube);
+bool CubeCommands::cubeSelected() const {
+    return m_core.m_mode == EditorMode::Edit && m_core.m_project.hasCube(m_core.m_selectedCube);
 }
 
 // ---- Cubes ---------------------------------------------------------------------------
@@ -122,75 +122,75 @@ bool EditorCore::storeChange(const std::function<void()>& store) {
     }
 }
 
-void EditorCore::createCubeFromBox() {
-    runCommand([&] {
-        if (!m_editable || m_mode != EditorMode::Cube || !m_box.started())
+void CubeCommands::createCubeFromBox() {
+    m_core.runCommand([&] {
+        if (!m_core.m_editable || m_core.m_mode != EditorMode::Cube || !m_core.m_box.started())
             return;
-        if (!storeChange([&] { m_project.addCube(cubeFromBox(Cube{})); }))
+        if (!m_core.storeChange([&] { m_core.m_project.addCube(m_core.cubeFromBox(Cube{})); }))
             return;
-        m_box.dropBox();
-        m_box.disarm();
-        m_box.resetPointers();
-        refreshAll();
+        m_core.m_box.dropBox();
+        m_core.m_box.disarm();
+        m_core.m_box.resetPointers();
+        m_core.refreshAll();
     });
 }
 
-void EditorCore::editSelectedCube() {
-    runCommand([&] {
-        if (!m_editable || !cubeSelected())
+void CubeCommands::editSelectedCube() {
+    m_core.runCommand([&] {
+        if (!m_core.m_editable || !cubeSelected())
             return;
-        if (!storeChange([&] {
-                m_project.replaceCube(m_selectedCube, cubeFromBox(m_project.cube(m_selectedCube)));
+        if (!m_core.storeChange([&] {
+                m_core.m_project.replaceCube(m_core.m_selectedCube, m_core.cubeFromBox(m_core.m_project.cube(m_core.m_selectedCube)));
             }))
             return;
-        m_box.dropBox();
-        m_box.resetPointers();
-        showSelectedCube(m_selectedCube); // refreshes the views
-        refreshPreview();
+        m_core.m_box.dropBox();
+        m_core.m_box.resetPointers();
+        m_core.showSelectedCube(m_core.m_selectedCube); // refreshes the views
+        m_core.refreshPreview();
     });
 }
 
-void EditorCore::deleteSelectedCube() {
-    runCommand([&] {
-        if (!m_editable || !cubeSelected())
+void CubeCommands::deleteSelectedCube() {
+    m_core.runCommand([&] {
+        if (!m_core.m_editable || !cubeSelected())
             return;
-        m_project.removeCube(m_selectedCube);
-        refreshPreview();
+        m_core.m_project.removeCube(m_core.m_selectedCube);
+        m_core.refreshPreview();
     });
     // The list is shown again from its first cube (or Cube Mode), which
     // refreshes the views.
     enterEditMode();
 }
 
-void EditorCore::changeSelectedCube(const SelectedCubeChange& change) {
-    runCommand([&] {
-        if (!m_editable || !cubeSelected())
+void CubeCommands::changeSelectedCube(const SelectedCubeChange& change) {
+    m_core.runCommand([&] {
+        if (!m_core.m_editable || !cubeSelected())
             return;
-        int32_t select = m_selectedCube;
-        if (!storeChange([&] { select = change(m_project, m_selectedCube); }))
+        int32_t select = m_core.m_selectedCube;
+        if (!m_core.storeChange([&] { select = change(m_core.m_project, m_core.m_selectedCube); }))
             return;
-        showSelectedCube(select); // refreshes the views
-        refreshPreview();
+        m_core.showSelectedCube(select); // refreshes the views
+        m_core.refreshPreview();
     });
 }
 
-void EditorCore::duplicateSelectedCube() {
+void CubeCommands::duplicateSelectedCube() {
     changeSelectedCube([](VoxelProject& project, int32_t cube) {
         project.duplicateCube(cube);
         return cube + 1;
     });
 }
 
-void EditorCore::mirrorCopySelectedCube(int axis) {
+void CubeCommands::mirrorCopySelectedCube(int axis) {
     changeSelectedCube([axis](VoxelProject& project, int32_t cube) {
         project.mirrorCopyCube(cube, axis);
         return cube + 1;
     });
 }
 
-void EditorCore::moveSelectedCube(int delta) {
-    const int32_t to = m_selectedCube + (delta < 0 ? -1 : 1);
-    if (delta == 0 || !m_project.hasCube(to))
+void CubeCommands::moveSelectedCube(int delta) {
+    const int32_t to = m_core.m_selectedCube + (delta < 0 ? -1 : 1);
+    if (delta == 0 || !m_core.m_project.hasCube(to))
         return;
     changeSelectedCube([delta, to](VoxelProject& project, int32_t cube) {
         project.moveCube(cube, delta);
@@ -209,17 +209,17 @@ void EditorCore::restoreCubes() {
     refreshAll();
 }
 
-void EditorCore::undo() {
-    runCommand([&] {
-        if (m_editable && m_project.undo())
-            restoreCubes();
+void CubeCommands::undo() {
+    m_core.runCommand([&] {
+        if (m_core.m_editable && m_core.m_project.undo())
+            m_core.restoreCubes();
     });
 }
 
-void EditorCore::redo() {
-    runCommand([&] {
-        if (m_editable && m_project.redo())
-            restoreCubes();
+void CubeCommands::redo() {
+    m_core.runCommand([&] {
+        if (m_core.m_editable && m_core.m_project.redo())
+            m_core.restoreCubes();
     });
 }
 
@@ -236,45 +236,45 @@ void EditorCore::applyBoxEffect(const BoxToolEffect& effect, int32_t x, int32_t 
         updateStatus(effect.StatusBox, x, y);
 }
 
-void EditorCore::pointerPressed(int view, MouseButton button, int32_t x, int32_t y) {
+void SlicePointer::pointerPressed(int view, MouseButton button, int32_t x, int32_t y) {
     if (view < 0 || view >= kSliceViews)
         return;
     m_pointerPlace = m_gesturePlace = PointerPlace{view, x, y};
-    runCommand([&] {
-        if (m_editable)
-            applyBoxEffect(m_box.press(*m_currentSection, view, cellAt(view, x, y), button), x, y);
+    m_core.runCommand([&] {
+        if (m_core.m_editable)
+            m_core.applyBoxEffect(m_core.m_box.press(*m_core.m_currentSection, view, m_core.cellAt(view, x, y), button), x, y);
     });
 }
 
-void EditorCore::pointerMoved(int view, int32_t x, int32_t y) {
+void SlicePointer::pointerMoved(int view, int32_t x, int32_t y) {
     if (view < 0 || view >= kSliceViews)
         return;
     m_pointerPlace = m_gesturePlace = PointerPlace{view, x, y};
-    runCommand([&] {
-        if (m_editable)
-            applyBoxEffect(m_box.move(*m_currentSection, view, cellAt(view, x, y)), x, y);
+    m_core.runCommand([&] {
+        if (m_core.m_editable)
+            m_core.applyBoxEffect(m_core.m_box.move(*m_core.m_currentSection, view, m_core.cellAt(view, x, y)), x, y);
     });
 }
 
-void EditorCore::pointerReleased(int view, MouseButton, int32_t x, int32_t y) {
+void SlicePointer::pointerReleased(int view, MouseButton, int32_t x, int32_t y) {
     if (view < 0 || view >= kSliceViews)
         return;
     m_pointerPlace = m_gesturePlace = PointerPlace{view, x, y};
-    runCommand([&] {
-        if (m_editable)
-            applyBoxEffect(m_box.release(*m_currentSection, view, cellAt(view, x, y)), x, y);
+    m_core.runCommand([&] {
+        if (m_core.m_editable)
+            m_core.applyBoxEffect(m_core.m_box.release(*m_core.m_currentSection, view, m_core.cellAt(view, x, y)), x, y);
     });
 }
 
-void EditorCore::pointerLeft(int view) {
+void SlicePointer::pointerLeft(int view) {
     if (m_pointerPlace && m_pointerPlace->View == view)
         m_pointerPlace.reset();
-    notify(EditorChange::Controls);
+    m_core.notify(EditorChange::Controls);
 }
 
-bool EditorCore::pressGrabsHandle(int view, int32_t x, int32_t y) const {
-    return m_editable && view >= 0 && view < kSliceViews &&
-           m_box.handleAt(*m_currentSection, view, cellAt(view, x, y)) != BoxHandle::None;
+bool SlicePointer::pressGrabsHandle(int view, int32_t x, int32_t y) const {
+    return m_core.m_editable && view >= 0 && view < kSliceViews &&
+           m_core.m_box.handleAt(*m_core.m_currentSection, view, m_core.cellAt(view, x, y)) != BoxHandle::None;
 }
 
 void EditorCore::updateStatus(const VoxelBox& box, int32_t x, int32_t y) {
@@ -283,10 +283,10 @@ void EditorCore::updateStatus(const VoxelBox& box, int32_t x, int32_t y) {
 }
 
 void EditorCore::showSelectionStatus() {
-    m_status[0] = cubeSelected() ? boxStatusText(m_box.box()) : std::string();
+    m_status[0] = edit().cubeSelected() ? boxStatusText(m_box.box()) : std::string();
 }
 
-void EditorCore::clearStatus() {
-    m_status[0].clear();
-    m_status[1].clear();
+void SlicePointer::clearStatus() {
+    m_core.m_status[0].clear();
+    m_core.m_status[1].clear();
 }

@@ -32,27 +32,27 @@ std::optional<int32_t> EditorCore::cubeUnder(int view, int32_t x, int32_t y) con
     return std::nullopt;
 }
 
-void EditorCore::pickCube(int view, int32_t x, int32_t y) {
+void SlicePointer::pickCube(int view, int32_t x, int32_t y) {
     if (view < 0 || view >= kSliceViews)
         return;
-    runCommand([&] {
-        if (!m_editable || m_mode != EditorMode::Edit)
+    m_core.runCommand([&] {
+        if (!m_core.m_editable || m_core.m_mode != EditorMode::Edit)
             return;
-        const std::optional<int32_t> cube = cubeUnder(view, x, y);
+        const std::optional<int32_t> cube = m_core.cubeUnder(view, x, y);
         if (cube)
-            showSelectedCube(*cube);
+            m_core.showSelectedCube(*cube);
     });
 }
 
-void EditorCore::goToCube() {
-    runCommand([&] {
-        if (!m_editable || m_project.cubeCount() == 0)
+void CubeCommands::goToCube() {
+    m_core.runCommand([&] {
+        if (!m_core.m_editable || m_core.m_project.cubeCount() == 0)
             return;
-        const int current = cubeSelected() ? m_selectedCube + 1 : 1;
-        const std::optional<int> number = m_dialogs.askCubeNumber(m_project.cubeCount(), current);
-        if (!number || !m_project.hasCube(*number - 1))
+        const int current = cubeSelected() ? m_core.m_selectedCube + 1 : 1;
+        const std::optional<int> number = m_core.m_dialogs.askCubeNumber(m_core.m_project.cubeCount(), current);
+        if (!number || !m_core.m_project.hasCube(*number - 1))
             return;
-        m_mode = EditorMode::Edit;
-        showSelectedCube(*number - 1);
+        m_core.m_mode = EditorMode::Edit;
+        m_core.showSelectedCube(*number - 1);
     });
 }

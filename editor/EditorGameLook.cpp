@@ -12,68 +12,62 @@
 
 // ---- Compute Normals ---------------------------------------------------------------
 
-void EditorCore::setComputeNormals(bool on) {
-    runCommand([&] {
+void ColourCommands::setComputeNormals(bool on) {
+    m_core.runCommand([&] {
         m_computeNormals = on;
         storeComputeNormals(on);
-        if (m_preview.gameView().on())
-            m_preview.repaint(); // lit by the normals the export writes
+        if (m_core.m_preview.gameView().on())
+            m_core.m_preview.repaint(); // lit by the normals the export writes
     });
 }
 
-void EditorCore::loadComputeNormalsSetting() {
+void ColourCommands::loadComputeNormalsSetting() {
     m_computeNormals = storedComputeNormals();
 }
 
-ExportNormals EditorCore::exportNormals() const {
+ExportNormals ColourCommands::exportNormals() const {
     return ExportNormals{m_computeNormals, 0, importedNormals()};
 }
 
 // ---- Lighting -------------------------------------------------------------------------
 
-void EditorCore::setLighting(PreviewLighting lighting) {
-    runCommand([&] { m_preview.setLighting(lighting); });
+void ColourCommands::setLighting(PreviewLighting lighting) {
+    m_core.runCommand([&] { m_core.m_preview.setLighting(lighting); });
 }
 
 // ---- Palette ---------------------------------------------------------------------------
 
-void EditorCore::loadGamePalette() {
-    FileDialogRequest request;
-    request.Filter = kGamePaletteFilter;
-    request.Title = "Load Game Palette";
-    const std::optional<std::string> path = m_dialogs.chooseOpenFile(request);
-    if (path)
-        loadGamePaletteFile(*path);
-}
-
-bool EditorCore::loadGamePaletteFile(const std::string& path) {
-    bool loaded = false;
-    runCommand([&] {
+bool ColourCommands::loadGamePalette(std::optional<std::string> path) {
+    if (!path) {
+        FileDialogRequest request;
+        request.Filter = kGamePaletteFilter;
+        request.Title = "Load Game Palette";
+        path = m_core.m_dialogs.chooseOpenFile(request);
+    }
+    return path && m_core.runCommand([&] {
         // Read and checked in full before the palette changes.
-        const GamePalette colours = ::loadGamePaletteFile(path);
-        applyGamePalette(colours, m_palette);
-        m_gamePaletteFile = path;
-        paletteColoursChanged();
-        loaded = true;
+        const GamePalette colours = loadGamePaletteFile(*path);
+        applyGamePalette(colours, m_core.m_palette);
+        m_gamePaletteFile = *path;
+        m_core.paletteColoursChanged();
     });
-    return loaded;
 }
 
-std::string EditorCore::gamePaletteName() const {
+std::string ColourCommands::gamePaletteName() const {
     return QFileInfo(QString::fromStdString(m_gamePaletteFile)).fileName().toStdString();
 }
 
-void EditorCore::useDefaultPalette() {
-    runCommand([&] {
-        std::copy_n(m_defaultPalette.begin(), kVoxelColours, m_palette.begin());
+void ColourCommands::useDefaultPalette() {
+    m_core.runCommand([&] {
+        std::copy_n(m_core.m_defaultPalette.begin(), kVoxelColours, m_core.m_palette.begin());
         m_gamePaletteFile.clear();
-        paletteColoursChanged();
+        m_core.paletteColoursChanged();
     });
 }
 
 void EditorCore::paletteColoursChanged() {
     ++m_paletteRevision;
-    setActiveColour(m_activeColour);
+    colours().setActiveColour(m_activeColour);
     refreshAll();
     repaintPalette();
 }

@@ -24,7 +24,7 @@ bool EditorCore::PreviewHost::gameSections(uint32_t Frame, std::vector<GameSecti
                           : Game::RedAlert2;
     NormalsType = normalsTypeFor(game);
     placeProjectFrame(project, Frame, m_core.m_gamePlaced);
-    const ExportNormals normals = m_core.exportNormals();
+    const ExportNormals normals = m_core.m_colours.exportNormals();
     for (std::size_t index = 0; index < m_core.m_gamePlaced.size(); ++index) {
         GameSection section;
         section.Placed = m_core.m_gamePlaced[index];

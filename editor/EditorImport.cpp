@@ -50,26 +50,19 @@ std::optional<HvaContents> motionBeside(const std::string& path, std::size_t sec
 
 } // namespace
 
-void EditorCore::importVxl() {
-    if (!askToSwitchProject())
-        return;
-    const FileDialogRequest request = fileRequest(kImportFilter, "", "Import VXL", false);
-    const std::optional<std::string> path = m_dialogs.chooseOpenFile(request);
-    if (path)
-        importVxlAt(*path);
-}
-
-bool EditorCore::importVxlFile(const std::string& path) {
+bool ProjectFiles::importVxl(std::optional<std::string> path) {
     if (!askToSwitchProject())
         return false;
-    return importVxlAt(path);
+    if (!path)
+        path = m_core.m_dialogs.chooseOpenFile(
+            m_core.fileRequest(kImportFilter, "", "Import VXL", false));
+    return path && m_core.importVxlAt(*path);
 }
 
 bool EditorCore::importVxlAt(const std::string& path) {
     if (isVoxPath(path))
         return importVoxAt(path);
-    bool imported = false;
-    runCommand([&] {
+    return runCommand([&] {
         // The file is read, the sections chosen and their cubes worked out
         // before the current project changes. A file that is no model, or
         // a section that cannot become cubes, is a warning naming it.
@@ -78,13 +71,13 @@ bool EditorCore::importVxlAt(const std::string& path) {
             file = readVxlForImport(path);
         } catch (const VxlFileRefused& refused) {
             showWarning(withFullStop(refused.what()));
-            return;
+            return false;
         }
         int choice = kAllSections;
         if (file->Sections.size() > 1) {
             const std::optional<int> chosen = m_dialogs.chooseSection(summariseSections(*file));
             if (!chosen)
-                return;
+                return false;
             choice = *chosen;
         }
         std::string motionProblem;
@@ -97,30 +90,29 @@ bool EditorCore::importVxlAt(const std::string& path) {
                                               : importSection(*file, choice);
         } catch (const ImportRefused& refused) {
             showWarning(path + ": " + refused.what());
-            return;
+            return false;
         }
         openContents(importedProjectName(path), std::move(contents));
         m_unwrittenFolder = QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
         markSaved();
-        imported = true;
         if (!motionProblem.empty())
             showWarning(motionProblem + " The model was imported without its motion file.");
+        return true;
     });
-    return imported;
 }
 
 // ---- Exports of an imported project ---------------------------------------------------
 
-void EditorCore::setImportedNormals(bool on) {
-    runCommand([&] {
+void ColourCommands::setImportedNormals(bool on) {
+    m_core.runCommand([&] {
         m_importedNormals = on;
-        if (m_preview.gameView().on())
-            m_preview.repaint(); // lit by the normals the export writes
+        if (m_core.m_preview.gameView().on())
+            m_core.m_preview.repaint(); // lit by the normals the export writes
     });
 }
 
-bool EditorCore::importedNormals() const {
-    return m_importedNormals && m_project.isImported();
+bool ColourCommands::importedNormals() const {
+    return m_importedNormals && m_core.m_project.isImported();
 }
 
 void EditorCore::showWarning(const std::string& text) {

@@ -19,72 +19,72 @@ void EditorCore::changeMotion(const std::function<void()>& change) {
     runCommand([&] {
         if (!m_editable || !m_project.loaded())
             return;
-        m_playing = false;
+        m_motion.m_playing = false;
         if (storeChange(change))
             refreshPreview();
     });
 }
 
-void EditorCore::editPlacement() {
-    if (!m_editable || !m_project.loaded())
+void SectionCommands::editPlacement() {
+    if (!m_core.m_editable || !m_core.m_project.loaded())
         return;
-    const int32_t section = m_project.currentSection();
-    const SectionPlace held = placeOf(m_project.gridOf(section).Tailer);
+    const int32_t section = m_core.m_project.currentSection();
+    const SectionPlace held = placeOf(m_core.m_project.gridOf(section).Tailer);
     PlacementDialogRequest request;
-    request.SectionName = m_project.sectionName(section);
+    request.SectionName = m_core.m_project.sectionName(section);
     request.Place = held;
     request.Changed = [this, section](const SectionPlace& place) {
-        runCommand([&] {
+        m_core.runCommand([&] {
             // Values the project refuses are not shown; OK reports them.
             if (!placeProblem(place))
-                m_project.showPlacement(section, place);
-            refreshPreview();
+                m_core.m_project.showPlacement(section, place);
+            m_core.refreshPreview();
         });
     };
-    const std::optional<SectionPlace> answer = m_dialogs.askPlacement(request);
-    runCommand([&] {
-        m_project.showPlacement(section, held);
-        refreshPreview();
+    const std::optional<SectionPlace> answer = m_core.m_dialogs.askPlacement(request);
+    m_core.runCommand([&] {
+        m_core.m_project.showPlacement(section, held);
+        m_core.refreshPreview();
     });
     if (answer)
-        changeMotion([&] { m_project.setPlacement(section, *answer); });
+        m_core.changeMotion([&] { m_core.m_project.setPlacement(section, *answer); });
 }
 
-void EditorCore::sitOnGround() {
-    changeMotion([&] { m_project.sitOnGround(m_project.currentSection()); });
+void SectionCommands::sitOnGround() {
+    m_core.changeMotion([&] { m_core.m_project.sitOnGround(m_core.m_project.currentSection()); });
 }
 
-void EditorCore::addFrame() {
-    changeMotion([&] { m_project.addFrame(); });
+void MotionCommands::addFrame() {
+    m_core.changeMotion([&] { m_core.m_project.addFrame(); });
 }
 
-void EditorCore::duplicateFrame() {
-    changeMotion([&] { m_project.duplicateFrame(m_project.currentFrame()); });
+void MotionCommands::duplicateFrame() {
+    m_core.changeMotion([&] { m_core.m_project.duplicateFrame(m_core.m_project.currentFrame()); });
 }
 
-void EditorCore::deleteFrame() {
-    changeMotion([&] { m_project.deleteFrame(m_project.currentFrame()); });
+void MotionCommands::deleteFrame() {
+    m_core.changeMotion([&] { m_core.m_project.deleteFrame(m_core.m_project.currentFrame()); });
 }
 
-void EditorCore::moveFrame(int delta) {
-    const int32_t to = m_project.currentFrame() + (delta < 0 ? -1 : 1);
-    if (delta == 0 || to < 0 || to >= m_project.shownFrames())
+void MotionCommands::moveFrame(int delta) {
+    const int32_t to = m_core.m_project.currentFrame() + (delta < 0 ? -1 : 1);
+    if (delta == 0 || to < 0 || to >= m_core.m_project.shownFrames())
         return;
-    changeMotion([&] { m_project.moveFrame(m_project.currentFrame(), delta); });
+    m_core.changeMotion([&] { m_core.m_project.moveFrame(m_core.m_project.currentFrame(), delta); });
 }
 
-void EditorCore::selectFrame(int32_t index) {
-    runCommand([&] {
-        if (!m_editable || !m_project.loaded() || index < 0 || index >= m_project.shownFrames() ||
-            index == m_project.currentFrame())
+void MotionCommands::selectFrame(int32_t index) {
+    m_core.runCommand([&] {
+        if (!m_core.m_editable || !m_core.m_project.loaded() || index < 0 || index >= m_core.m_project.shownFrames() ||
+            index == m_core.m_project.currentFrame())
             return;
-        m_project.selectFrame(index);
-        refreshPreview();
+        m_core.m_project.selectFrame(index);
+        m_core.refreshPreview();
     });
 }
 
-void EditorCore::stepFrame(int delta) {
-    selectFrame(m_project.currentFrame() + delta);
+void MotionCommands::stepFrame(int delta) {
+    selectFrame(m_core.m_project.currentFrame() + delta);
 }
 
 void EditorCore::changeTransform(const std::function<HvaMatrix(const HvaMatrix&)>& change) {
@@ -95,20 +95,20 @@ void EditorCore::changeTransform(const std::function<HvaMatrix(const HvaMatrix&)
     });
 }
 
-void EditorCore::editTransform() {
-    if (!m_editable || !m_project.loaded())
+void MotionCommands::editTransform() {
+    if (!m_core.m_editable || !m_core.m_project.loaded())
         return;
-    const int32_t section = m_project.currentSection();
-    const int32_t frame = m_project.currentFrame();
-    const HvaMatrix held = m_project.transformOf(section, frame);
+    const int32_t section = m_core.m_project.currentSection();
+    const int32_t frame = m_core.m_project.currentFrame();
+    const HvaMatrix held = m_core.m_project.transformOf(section, frame);
     TransformDialogRequest request;
-    request.SectionName = m_project.sectionName(section);
+    request.SectionName = m_core.m_project.sectionName(section);
     request.Frame = frame;
     request.Pose = poseOf(held);
-    const std::optional<MotionPose> answer = m_dialogs.askTransform(request);
+    const std::optional<MotionPose> answer = m_core.m_dialogs.askTransform(request);
     if (!answer)
         return;
-    changeTransform([&](const HvaMatrix& matrix) {
+    m_core.changeTransform([&](const HvaMatrix& matrix) {
         HvaMatrix result = matrix;
         if (answer->Turn != request.Pose.Turn)
             result = matrixOf(MotionPose{request.Pose.Translation, answer->Turn});
@@ -119,10 +119,10 @@ void EditorCore::editTransform() {
     });
 }
 
-void EditorCore::nudgeTranslation(int axis, double delta) {
+void MotionCommands::nudgeTranslation(int axis, double delta) {
     if (axis < 0 || axis > 2)
         return;
-    changeTransform([&](const HvaMatrix& matrix) {
+    m_core.changeTransform([&](const HvaMatrix& matrix) {
         HvaMatrix moved = matrix;
         float& value = moved[std::size_t(axis) * 4 + 3];
         value = static_cast<float>(double(value) + delta);
@@ -130,10 +130,10 @@ void EditorCore::nudgeTranslation(int axis, double delta) {
     });
 }
 
-void EditorCore::nudgeTurn(int axis, double delta) {
+void MotionCommands::nudgeTurn(int axis, double delta) {
     if (axis < 0 || axis > 2)
         return;
-    changeTransform([&](const HvaMatrix& matrix) {
+    m_core.changeTransform([&](const HvaMatrix& matrix) {
         MotionPose pose = poseOf(matrix);
         pose.Turn[std::size_t(axis)] += delta;
         HvaMatrix turned = matrixOf(pose);
@@ -143,15 +143,15 @@ void EditorCore::nudgeTurn(int axis, double delta) {
     });
 }
 
-void EditorCore::togglePlay() {
-    runCommand([&] { m_playing = m_editable && m_project.loaded() && !m_playing; });
+void MotionCommands::togglePlay() {
+    m_core.runCommand([&] { m_playing = m_core.m_editable && m_core.m_project.loaded() && !m_playing; });
 }
 
-void EditorCore::playTick() {
-    runCommand([&] {
-        if (!m_playing || !m_editable || !m_project.loaded())
+void MotionCommands::playTick() {
+    m_core.runCommand([&] {
+        if (!m_playing || !m_core.m_editable || !m_core.m_project.loaded())
             return;
-        m_project.selectFrame((m_project.currentFrame() + 1) % m_project.shownFrames());
-        refreshPreview();
+        m_core.m_project.selectFrame((m_core.m_project.currentFrame() + 1) % m_core.m_project.shownFrames());
+        m_core.refreshPreview();
     });
 }

@@ -17,8 +17,8 @@ void EditorCore::pointAtFirstSection() {
 
 // ---- Loading a VXL file and New ------------------------------------------------------
 
-void EditorCore::openVoxelFile(const std::string& path) {
-    runCommand([&] { loadVoxelFile(path); });
+void ProjectFiles::openVoxelFile(const std::string& path) {
+    m_core.runCommand([&] { m_core.loadVoxelFile(path); });
 }
 
 void EditorCore::loadVoxelFile(const std::string& path) {
@@ -81,66 +81,49 @@ void EditorCore::createNewVoxel(const NewVoxelDialogResult& answer) {
     refreshAll();
 }
 
-void EditorCore::newProject() {
+void ProjectFiles::newProject() {
     if (!askToSwitchProject())
         return;
-    runCommand([&] {
+    m_core.runCommand([&] {
         // Cancel leaves everything as it was.
-        const std::optional<NewVoxelDialogResult> answer = askNewVoxelSizes();
+        const std::optional<NewVoxelDialogResult> answer = m_core.askNewVoxelSizes();
         if (!answer)
             return;
-        m_box.reset();
-        clearStatus();
+        m_core.m_box.reset();
+        m_core.pointer().clearStatus();
         // Back to Cube Mode: the cube list is about to be emptied.
-        toCubeMode();
-        createNewVoxel(*answer);
-        m_project.setCubes(CubeList{});
-        refreshAll();
-        markSaved();
+        m_core.toCubeMode();
+        m_core.createNewVoxel(*answer);
+        m_core.m_project.setCubes(CubeList{});
+        m_core.refreshAll();
+        m_core.markSaved();
     });
 }
 
 // ---- Open ------------------------------------------------------------------------------
 
-void EditorCore::openProject() {
-    if (!askToSwitchProject())
-        return;
-    const FileDialogRequest request = fileRequest(kProjectFilter, "", "", false);
-    const std::optional<std::string> path = m_dialogs.chooseOpenFile(request);
-    if (path)
-        openProjectAt(*path);
-}
-
-bool EditorCore::openProjectFile(const std::string& path) {
+bool ProjectFiles::openProject(std::optional<std::string> path) {
     if (!askToSwitchProject())
         return false;
-    return openProjectAt(path);
+    if (!path)
+        path = m_core.m_dialogs.chooseOpenFile(m_core.fileRequest(kProjectFilter, "", "", false));
+    return path && m_core.openProjectAt(*path);
 }
 
 bool EditorCore::openProjectAt(const std::string& path) {
-    bool opened = false;
-    runCommand([&] {
-        openProjectContents(path, readProjectToOpen(path));
-        opened = true;
-    });
-    return opened;
+    return runCommand([&] { openProjectContents(path, readProjectToOpen(path)); });
 }
 
-bool EditorCore::openProjectBytes(const std::string& path, std::span<const uint8_t> bytes) {
+bool ProjectFiles::openProjectBytes(const std::string& path, std::span<const uint8_t> bytes) {
     if (!askToSwitchProject())
         return false;
-    bool opened = false;
-    runCommand([&] {
-        openProjectContents(path, bytes);
-        opened = true;
-    });
-    return opened;
+    return m_core.runCommand([&] { m_core.openProjectContents(path, bytes); });
 }
 
 void EditorCore::openProjectContents(const std::string& path, std::span<const uint8_t> bytes) {
     // Everything is read and checked before the current project changes.
     openContents(path, VoxelProject::readProject(bytes, path));
-    m_recentFiles.add(path);
+    m_files.m_recentFiles.add(path);
     markSaved();
 }
 
@@ -156,9 +139,9 @@ void EditorCore::openContents(const std::string& fileName, ProjectFileContents c
     m_project.open(std::move(document), std::move(contents), SliceViews::Make);
     pointAtFirstSection();
     m_box.reset();
-    clearStatus();
+    pointer().clearStatus();
     showLoadedDocument();
-    m_importedNormals = m_project.isImported();
+    m_colours.m_importedNormals = m_project.isImported();
     if (!dropped.empty()) {
         // The cube list is open; nothing is written until the user saves.
         MessageBoxRequest request;
@@ -171,50 +154,41 @@ void EditorCore::openContents(const std::string& fileName, ProjectFileContents c
 
 // ---- Save ---------------------------------------------------------------------------------
 
-bool EditorCore::save() {
-    bool saveAs = false;
-    bool saved = false;
-    runCommand([&] {
-        if (!m_editable || m_project.section() == nullptr)
-            return;
-        if (m_fileName == kUnnamedProject || m_unwrittenFolder) {
-            saveAs = true;
-            return;
-        }
-        if (QFileInfo(QString::fromStdString(m_fileName)).isFile()) {
-            m_project.saveProject(m_fileName);
-            m_recentFiles.add(m_fileName);
-            markSaved();
-            saved = true;
-        }
+bool ProjectFiles::save() {
+    if (!m_core.m_editable || m_core.m_project.section() == nullptr)
+        return false;
+    if (m_core.m_fileName == kUnnamedProject || m_core.m_unwrittenFolder)
+        return saveAs();
+    return m_core.runCommand([&] {
+        if (!QFileInfo(QString::fromStdString(m_core.m_fileName)).isFile())
+            return false;
+        m_core.m_project.saveProject(m_core.m_fileName);
+        m_recentFiles.add(m_core.m_fileName);
+        m_core.markSaved();
+        return true;
     });
-    if (saveAs)
-        return this->saveAs();
-    return saved;
 }
 
-bool EditorCore::saveAs() {
-    bool saved = false;
-    runCommand([&] {
-        if (!m_editable || m_project.section() == nullptr)
-            return;
+bool ProjectFiles::saveAs() {
+    return m_core.runCommand([&] {
+        if (!m_core.m_editable || m_core.m_project.section() == nullptr)
+            return false;
         FileDialogRequest request =
-            fileRequest(kProjectFilter, "svxl", "", m_unwrittenFolder.has_value());
+            m_core.fileRequest(kProjectFilter, "svxl", "", m_core.m_unwrittenFolder.has_value());
         // The project's own name, "unnamed.svxl" before its first save.
         if (request.ProposedName.empty())
             request.ProposedName =
-                QFileInfo(QString::fromStdString(m_fileName)).fileName().toStdString();
-        const std::optional<std::string> path = m_dialogs.chooseSaveFile(request);
+                QFileInfo(QString::fromStdString(m_core.m_fileName)).fileName().toStdString();
+        const std::optional<std::string> path = m_core.m_dialogs.chooseSaveFile(request);
         if (!path)
-            return;
-        m_project.saveProject(*path);
-        m_fileName = *path;
-        m_unwrittenFolder.reset();
+            return false;
+        m_core.m_project.saveProject(*path);
+        m_core.m_fileName = *path;
+        m_core.m_unwrittenFolder.reset();
         m_recentFiles.add(*path);
-        markSaved();
-        saved = true;
+        m_core.markSaved();
+        return true;
     });
-    return saved;
 }
 
 FileDialogRequest EditorCore::fileRequest(const char* filter, const char* suffix, const char* title,
@@ -240,30 +214,30 @@ void EditorCore::markSaved() {
     m_saved.markSaved(m_project);
 }
 
-bool EditorCore::hasUnsavedChanges() const {
-    return m_editable && m_saved.unsaved(m_project);
+bool ProjectFiles::hasUnsavedChanges() const {
+    return m_core.m_editable && m_core.m_saved.unsaved(m_core.m_project);
 }
 
 bool EditorCore::saveBeforeSwitching() {
     const bool named = m_fileName != kUnnamedProject && !m_unwrittenFolder &&
                        QFileInfo(QString::fromStdString(m_fileName)).isFile();
-    return named ? save() : saveAs();
+    return named ? files().save() : files().saveAs();
 }
 
-bool EditorCore::askToSwitchProject() {
+bool ProjectFiles::askToSwitchProject() {
     if (maySwitchProject())
         return true;
-    notify(EditorChange::Controls);
+    m_core.notify(EditorChange::Controls);
     return false;
 }
 
-bool EditorCore::maySwitchProject() {
+bool ProjectFiles::maySwitchProject() {
     if (!hasUnsavedChanges())
         return true;
-    const std::string name = QFileInfo(QString::fromStdString(m_fileName)).fileName().toStdString();
-    switch (m_dialogs.askSaveChanges(name)) {
+    const std::string name = QFileInfo(QString::fromStdString(m_core.m_fileName)).fileName().toStdString();
+    switch (m_core.m_dialogs.askSaveChanges(name)) {
     case SaveChangesAnswer::Save:
-        return saveBeforeSwitching();
+        return m_core.saveBeforeSwitching();
     case SaveChangesAnswer::Discard:
         return true;
     case SaveChangesAnswer::Cancel:
@@ -274,44 +248,28 @@ bool EditorCore::maySwitchProject() {
 
 // ---- Exports -------------------------------------------------------------------------------
 
-void EditorCore::exportFor(Game game) {
-    if (!m_editable)
-        return;
-    const FileDialogRequest request = fileRequest(
-        kVoxelFilter, "vxl",
-        game == Game::TiberianSun ? "Export for Tiberian Sun" : "Export for Red Alert 2", true);
-    const std::optional<std::string> path = m_dialogs.chooseExportFile(request);
-    if (path)
-        exportTo(*path, game);
-}
-
-bool EditorCore::exportTo(const std::string& path, Game game) {
-    bool exported = false;
-    runCommand([&] {
-        if (!m_project.loaded())
+bool ProjectFiles::exportFor(Game game, std::optional<std::string> path) {
+    if (!m_core.m_editable)
+        return false;
+    if (!path)
+        path = m_core.m_dialogs.chooseExportFile(m_core.fileRequest(
+            kVoxelFilter, "vxl",
+            game == Game::TiberianSun ? "Export for Tiberian Sun" : "Export for Red Alert 2", true));
+    return path && m_core.runCommand([&] {
+        if (!m_core.m_project.loaded())
             throw IoError("There is no voxel to export");
-        m_project.build();
-        refreshAll();
-        m_project.writeModel(path, motionFileFor(path), game, exportNormals());
-        exported = true;
+        m_core.m_project.build();
+        m_core.refreshAll();
+        m_core.m_project.writeModel(*path, motionFileFor(*path), game,
+                                    m_core.colours().exportNormals());
     });
-    return exported;
 }
 
-void EditorCore::exportMotionFile() {
-    if (!m_editable)
-        return;
-    const FileDialogRequest request = fileRequest(kMotionFilter, "hva", "Export Motion File", true);
-    const std::optional<std::string> path = m_dialogs.chooseMotionFile(request);
-    if (path)
-        exportMotionTo(*path);
-}
-
-bool EditorCore::exportMotionTo(const std::string& path) {
-    bool exported = false;
-    runCommand([&] {
-        m_project.exportMotion(path);
-        exported = true;
-    });
-    return exported;
+bool ProjectFiles::exportMotionFile(std::optional<std::string> path) {
+    if (!m_core.m_editable)
+        return false;
+    if (!path)
+        path = m_core.m_dialogs.chooseMotionFile(
+            m_core.fileRequest(kMotionFilter, "hva", "Export Motion File", true));
+    return path && m_core.runCommand([&] { m_core.m_project.exportMotion(*path); });
 }

@@ -6,21 +6,21 @@
 
 #include "ProjectDrop.h"
 
-bool EditorCore::acceptsDrop(const QMimeData& data) const {
+bool ProjectFiles::acceptsDrop(const QMimeData& data) const {
     return droppedProjectFile(data).has_value() || droppedModelFile(data).has_value() ||
            droppedFolder(data).has_value();
 }
 
-bool EditorCore::dropProject(const QMimeData& data) {
+bool ProjectFiles::dropProject(const QMimeData& data) {
     if (const std::optional<std::string> folder = droppedFolder(data)) {
-        runCommand([&] {
-            showWarning(*folder +
+        m_core.runCommand([&] {
+            m_core.showWarning(*folder +
                         " is a folder. Drop one project (.svxl) or one VXL model (.vxl) file.");
         });
         return false;
     }
     if (const std::optional<std::string> model = droppedModelFile(data))
-        return importVxlFile(*model);
+        return importVxl(*model);
     const std::optional<std::string> path = droppedProjectFile(data);
-    return path && openProjectFile(*path);
+    return path && openProject(*path);
 }

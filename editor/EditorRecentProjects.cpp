@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QString>
 
-bool EditorCore::openRecentProject(const std::string& path) {
+bool ProjectFiles::openRecentProject(const std::string& path) {
     if (!QFileInfo(QString::fromStdString(path)).isFile()) {
         m_recentFiles.remove(path);
         MessageBoxRequest request;
@@ -13,14 +13,14 @@ bool EditorCore::openRecentProject(const std::string& path) {
                        "\" cannot be found. It has been removed from the recent projects.";
         request.Caption = "Open Recent";
         request.Icon = MessageIcon::Warning;
-        m_dialogs.showMessageBox(request);
-        notify(EditorChange::Controls);
+        m_core.m_dialogs.showMessageBox(request);
+        m_core.notify(EditorChange::Controls);
         return false;
     }
-    return openProjectFile(path);
+    return openProject(path);
 }
 
-void EditorCore::clearRecentProjects() {
+void ProjectFiles::clearRecentProjects() {
     m_recentFiles.clear();
-    notify(EditorChange::Controls);
+    m_core.notify(EditorChange::Controls);
 }

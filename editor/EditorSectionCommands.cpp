@@ -57,7 +57,7 @@ void EditorCore::pointAtCurrentSection() {
 
 void EditorCore::showCurrentSection() {
     pointAtCurrentSection();
-    m_pointerPlace.reset();
+    m_pointer.m_pointerPlace.reset();
     m_box.endDrag();
     leaveForCubeMode();
     m_box.resetPointers();
@@ -83,88 +83,88 @@ std::string EditorCore::unusedSectionName(const std::string& base) const {
     }
 }
 
-void EditorCore::newSection() {
-    if (!m_editable || !m_project.loaded())
+void SectionCommands::newSection() {
+    if (!m_core.m_editable || !m_core.m_project.loaded())
         return;
-    SectionDialogRequest request = sectionRequest("New Section", m_project);
+    SectionDialogRequest request = sectionRequest("New Section", m_core.m_project);
     request.AskName = request.AskSize = true;
-    request.Name = unusedSectionName("Section " + std::to_string(m_project.sectionCount() + 1));
-    const std::optional<SectionDialogAnswer> answer = m_dialogs.askSection(request);
+    request.Name = m_core.unusedSectionName("Section " + std::to_string(m_core.m_project.sectionCount() + 1));
+    const std::optional<SectionDialogAnswer> answer = m_core.m_dialogs.askSection(request);
     if (answer)
-        changeSections([&] {
-            m_project.newSection(answer->Name, answer->SizeX, answer->SizeY, answer->SizeZ);
+        m_core.changeSections([&] {
+            m_core.m_project.newSection(answer->Name, answer->SizeX, answer->SizeY, answer->SizeZ);
         });
 }
 
-void EditorCore::duplicateSection() {
-    if (!m_editable || !m_project.loaded())
+void SectionCommands::duplicateSection() {
+    if (!m_core.m_editable || !m_core.m_project.loaded())
         return;
-    SectionDialogRequest request = sectionRequest("Duplicate Section", m_project);
+    SectionDialogRequest request = sectionRequest("Duplicate Section", m_core.m_project);
     request.AskName = true;
     // "NAME copy", the name cut so that the word fits.
     const std::string copy = " copy";
-    request.Name = unusedSectionName(request.Name.substr(0, kMaxSectionName - copy.size()) + copy);
-    const std::optional<SectionDialogAnswer> answer = m_dialogs.askSection(request);
+    request.Name = m_core.unusedSectionName(request.Name.substr(0, kMaxSectionName - copy.size()) + copy);
+    const std::optional<SectionDialogAnswer> answer = m_core.m_dialogs.askSection(request);
     if (answer)
-        changeSections(
-            [&] { m_project.duplicateSection(m_project.currentSection(), answer->Name); });
+        m_core.changeSections(
+            [&] { m_core.m_project.duplicateSection(m_core.m_project.currentSection(), answer->Name); });
 }
 
-void EditorCore::deleteSection() {
-    changeSections([&] { m_project.deleteSection(m_project.currentSection()); });
+void SectionCommands::deleteSection() {
+    m_core.changeSections([&] { m_core.m_project.deleteSection(m_core.m_project.currentSection()); });
 }
 
-void EditorCore::renameSection() {
-    if (!m_editable || !m_project.loaded())
+void SectionCommands::renameSection() {
+    if (!m_core.m_editable || !m_core.m_project.loaded())
         return;
-    SectionDialogRequest request = sectionRequest("Rename Section", m_project);
+    SectionDialogRequest request = sectionRequest("Rename Section", m_core.m_project);
     request.AskName = true;
-    const std::optional<SectionDialogAnswer> answer = m_dialogs.askSection(request);
+    const std::optional<SectionDialogAnswer> answer = m_core.m_dialogs.askSection(request);
     if (answer && answer->Name != request.Name)
-        changeSections([&] { m_project.renameSection(m_project.currentSection(), answer->Name); });
+        m_core.changeSections([&] { m_core.m_project.renameSection(m_core.m_project.currentSection(), answer->Name); });
 }
 
-void EditorCore::moveSection(int delta) {
-    const int32_t to = m_project.currentSection() + (delta < 0 ? -1 : 1);
-    if (delta == 0 || to < 0 || to >= m_project.sectionCount())
+void SectionCommands::moveSection(int delta) {
+    const int32_t to = m_core.m_project.currentSection() + (delta < 0 ? -1 : 1);
+    if (delta == 0 || to < 0 || to >= m_core.m_project.sectionCount())
         return;
-    changeSections([&] { m_project.moveSection(m_project.currentSection(), delta); });
+    m_core.changeSections([&] { m_core.m_project.moveSection(m_core.m_project.currentSection(), delta); });
 }
 
-void EditorCore::resizeSection() {
-    if (!m_editable || !m_project.loaded())
+void SectionCommands::resizeSection() {
+    if (!m_core.m_editable || !m_core.m_project.loaded())
         return;
-    SectionDialogRequest request = sectionRequest("Resize Section", m_project);
+    SectionDialogRequest request = sectionRequest("Resize Section", m_core.m_project);
     request.AskSize = request.ShowCurrentSize = true;
-    const std::optional<SectionDialogAnswer> answer = m_dialogs.askSection(request);
+    const std::optional<SectionDialogAnswer> answer = m_core.m_dialogs.askSection(request);
     if (!answer || (answer->SizeX == request.SizeX && answer->SizeY == request.SizeY &&
                     answer->SizeZ == request.SizeZ))
         return;
-    changeSections([&] {
-        m_project.resizeSection(m_project.currentSection(), answer->SizeX, answer->SizeY,
+    m_core.changeSections([&] {
+        m_core.m_project.resizeSection(m_core.m_project.currentSection(), answer->SizeX, answer->SizeY,
                                 answer->SizeZ);
     });
 }
 
-void EditorCore::selectSection(int32_t index) {
-    runCommand([&] {
-        if (!m_editable || !m_project.loaded() || index < 0 || index >= m_project.sectionCount() ||
-            index == m_project.currentSection())
+void SectionCommands::selectSection(int32_t index) {
+    m_core.runCommand([&] {
+        if (!m_core.m_editable || !m_core.m_project.loaded() || index < 0 || index >= m_core.m_project.sectionCount() ||
+            index == m_core.m_project.currentSection())
             return;
-        const bool editing = m_mode == EditorMode::Edit;
-        m_project.selectSection(index);
+        const bool editing = m_core.m_mode == EditorMode::Edit;
+        m_core.m_project.selectSection(index);
         // Another grid: its views start at their outermost slices.
         for (int view = 0; view < kSliceViews; ++view)
-            m_navigation.resetSlice(view);
-        showCurrentSection();
+            m_core.m_navigation.resetSlice(view);
+        m_core.showCurrentSection();
         // Edit Mode stays where there is a cube to edit: the first is selected.
-        if (editing && m_project.cubeCount() > 0) {
-            m_mode = EditorMode::Edit;
-            showSelectedCube(0);
+        if (editing && m_core.m_project.cubeCount() > 0) {
+            m_core.m_mode = EditorMode::Edit;
+            m_core.showSelectedCube(0);
         }
     });
 }
 
-void EditorCore::stepSection(int delta) {
-    selectSection(m_project.currentSection() + delta);
+void SectionCommands::stepSection(int delta) {
+    selectSection(m_core.m_project.currentSection() + delta);
 }

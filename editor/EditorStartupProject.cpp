@@ -7,11 +7,11 @@
 #include <QFileInfo>
 #include <QString>
 
-void EditorCore::setStartupProject(const std::string& path) {
+void ProjectFiles::setStartupProject(const std::string& path) {
     m_startupProject = path;
 }
 
-bool EditorCore::openStartupProject() {
+bool ProjectFiles::openStartupProject() {
     if (!m_startupProject)
         return false;
     const std::string path = std::move(*m_startupProject);
@@ -19,6 +19,6 @@ bool EditorCore::openStartupProject() {
     const QString suffix = QFileInfo(QString::fromStdString(path)).suffix();
     if (suffix.compare(QLatin1String("vxl"), Qt::CaseInsensitive) == 0 ||
         suffix.compare(QLatin1String("vox"), Qt::CaseInsensitive) == 0)
-        return importVxlFile(path);
-    return openProjectFile(path);
+        return importVxl(path);
+    return openProject(path);
 }

@@ -11,73 +11,73 @@ bool isSliceView(int view) {
 
 } // namespace
 
-void EditorCore::setViewBoxSize(int view, int32_t width, int32_t height) {
+void ViewCommands::setViewBoxSize(int view, int32_t width, int32_t height) {
     if (!isSliceView(view))
         return;
-    m_navigation.setBoxSize(view, width, height);
+    m_core.m_navigation.setBoxSize(view, width, height);
     // The image keeps within reach of the new size: at the top left once it fits.
-    if (m_editable) {
-        SliceViewport& viewport = m_currentSection->Viewport[static_cast<std::size_t>(view)];
-        viewport = clampedViewport(viewport, m_navigation.extent(*m_currentSection, view));
+    if (m_core.m_editable) {
+        SliceViewport& viewport = m_core.m_currentSection->Viewport[static_cast<std::size_t>(view)];
+        viewport = clampedViewport(viewport, m_core.m_navigation.extent(*m_core.m_currentSection, view));
     }
 }
 
-const SliceViewport& EditorCore::viewport(int view) const {
-    return m_currentSection->Viewport[static_cast<std::size_t>(isSliceView(view) ? view : 0)];
+const SliceViewport& ViewCommands::viewport(int view) const {
+    return m_core.m_currentSection->Viewport[static_cast<std::size_t>(isSliceView(view) ? view : 0)];
 }
 
-ScrollThumbs EditorCore::scrollThumbs(int view) const {
-    if (!m_editable || !isSliceView(view))
+ScrollThumbs ViewCommands::scrollThumbs(int view) const {
+    if (!m_core.m_editable || !isSliceView(view))
         return {};
-    return ::scrollThumbs(viewport(view), m_navigation.extent(*m_currentSection, view));
+    return ::scrollThumbs(viewport(view), m_core.m_navigation.extent(*m_core.m_currentSection, view));
 }
 
-void EditorCore::zoomView(int view, int steps, int32_t x, int32_t y) {
-    if (!m_editable || !isSliceView(view))
+void ViewCommands::zoomView(int view, int steps, int32_t x, int32_t y) {
+    if (!m_core.m_editable || !isSliceView(view))
         return;
-    SliceViewport& viewport = m_currentSection->Viewport[static_cast<std::size_t>(view)];
+    SliceViewport& viewport = m_core.m_currentSection->Viewport[static_cast<std::size_t>(view)];
     viewport = zoomedAbout(viewport, steppedZoom(viewport.Zoom, steps), x, y,
-                           m_navigation.extent(*m_currentSection, view));
-    notify(EditorChange::Views);
+                           m_core.m_navigation.extent(*m_core.m_currentSection, view));
+    m_core.notify(EditorChange::Views);
 }
 
-void EditorCore::scrollView(int view, int32_t dx, int32_t dy) {
-    if (!m_editable || !isSliceView(view))
+void ViewCommands::scrollView(int view, int32_t dx, int32_t dy) {
+    if (!m_core.m_editable || !isSliceView(view))
         return;
-    SliceViewport& viewport = m_currentSection->Viewport[static_cast<std::size_t>(view)];
-    viewport = scrolledBy(viewport, dx, dy, m_navigation.extent(*m_currentSection, view));
-    notify(EditorChange::Views);
+    SliceViewport& viewport = m_core.m_currentSection->Viewport[static_cast<std::size_t>(view)];
+    viewport = scrolledBy(viewport, dx, dy, m_core.m_navigation.extent(*m_core.m_currentSection, view));
+    m_core.notify(EditorChange::Views);
 }
 
-void EditorCore::fitView(int view) {
-    if (!m_editable || !isSliceView(view))
+void ViewCommands::fitView(int view) {
+    if (!m_core.m_editable || !isSliceView(view))
         return;
-    m_currentSection->Viewport[static_cast<std::size_t>(view)] =
-        fittedViewport(m_navigation.extent(*m_currentSection, view));
-    notify(EditorChange::Views);
+    m_core.m_currentSection->Viewport[static_cast<std::size_t>(view)] =
+        fittedViewport(m_core.m_navigation.extent(*m_core.m_currentSection, view));
+    m_core.notify(EditorChange::Views);
 }
 
-void EditorCore::fitViews() {
+void ViewCommands::fitViews() {
     for (int view = 0; view < kSliceViews; ++view)
         fitView(view);
 }
 
-void EditorCore::stepSlice(int view, int steps) {
-    if (!m_editable || !isSliceView(view))
+void ViewCommands::stepSlice(int view, int steps) {
+    if (!m_core.m_editable || !isSliceView(view))
         return;
-    if (m_navigation.stepSlice(*m_currentSection, view, steps))
-        refreshViews();
+    if (m_core.m_navigation.stepSlice(*m_core.m_currentSection, view, steps))
+        m_core.refreshViews();
 }
 
-void EditorCore::resetSlice(int view) {
-    if (!m_editable || !isSliceView(view))
+void ViewCommands::resetSlice(int view) {
+    if (!m_core.m_editable || !isSliceView(view))
         return;
-    if (m_navigation.resetSlice(view))
-        refreshViews();
+    if (m_core.m_navigation.resetSlice(view))
+        m_core.refreshViews();
 }
 
-std::optional<int32_t> EditorCore::shownSlice(int view) const {
-    if (!m_editable || !isSliceView(view) || m_navigation.atOutermostSlice(*m_currentSection, view))
+std::optional<int32_t> ViewCommands::shownSlice(int view) const {
+    if (!m_core.m_editable || !isSliceView(view) || m_core.m_navigation.atOutermostSlice(*m_core.m_currentSection, view))
         return std::nullopt;
-    return m_navigation.slice(*m_currentSection, view);
+    return m_core.m_navigation.slice(*m_core.m_currentSection, view);
 }

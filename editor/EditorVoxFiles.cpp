@@ -25,8 +25,7 @@ GamePalette voxelColours(const PaletteTable& palette) {
 } // namespace
 
 bool EditorCore::importVoxAt(const std::string& path) {
-    bool imported = false;
-    runCommand([&] {
+    return runCommand([&] {
         // The file is read and every model's cubes worked out before the
         // current project changes.
         const VoxContents file = readVoxForImport(path);
@@ -34,7 +33,6 @@ bool EditorCore::importVoxAt(const std::string& path) {
         openContents(importedProjectName(path), std::move(result.Contents));
         m_unwrittenFolder = QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
         markSaved();
-        imported = true;
         MessageBoxRequest request;
         request.Text = "Imported " + std::to_string(file.Models.size()) +
                        (file.Models.size() == 1 ? " model" : " models") + ". " +
@@ -47,35 +45,27 @@ bool EditorCore::importVoxAt(const std::string& path) {
         request.Icon = MessageIcon::Information;
         m_dialogs.showMessageBox(request);
     });
-    return imported;
 }
 
-void EditorCore::exportVox() {
-    if (!m_editable)
-        return;
-    const FileDialogRequest request =
-        fileRequest(kMagicaVoxelFilter, "vox", "Export for MagicaVoxel", true);
-    const std::optional<std::string> path = m_dialogs.chooseExportFile(request);
-    if (path)
-        exportVoxTo(*path);
-}
-
-bool EditorCore::exportVoxTo(const std::string& path) {
-    bool exported = false;
-    runCommand([&] {
-        if (!m_project.loaded())
+bool ProjectFiles::exportVox(std::optional<std::string> path) {
+    if (!m_core.m_editable)
+        return false;
+    if (!path)
+        path = m_core.m_dialogs.chooseExportFile(
+            m_core.fileRequest(kMagicaVoxelFilter, "vox", "Export for MagicaVoxel", true));
+    return path && m_core.runCommand([&] {
+        if (!m_core.m_project.loaded())
             throw IoError("There is no voxel to export");
-        m_project.build();
-        refreshAll();
-        const VoxExportResult result = writeVoxFile(m_project, voxelColours(m_palette), path);
-        exported = true;
+        m_core.m_project.build();
+        m_core.refreshAll();
+        const VoxExportResult result =
+            writeVoxFile(m_core.m_project, voxelColours(m_core.m_palette), *path);
         if (result.RecolouredCells > 0) {
             MessageBoxRequest request;
             request.Text = recolouredWarning(result.RecolouredCells);
             request.Caption = "Kvadrel";
             request.Icon = MessageIcon::Warning;
-            m_dialogs.showMessageBox(request);
+            m_core.m_dialogs.showMessageBox(request);
         }
     });
-    return exported;
 }

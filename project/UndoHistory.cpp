@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-bool UndoHistory::record(const CubeList& before, const CubeList& after, int32_t section) {
+bool UndoHistory::record(const CubeList& before, const CubeList& after, int32_t section,
+                         std::string name) {
     const std::vector<Cube>& a = before.Cubes;
     const std::vector<Cube>& b = after.Cubes;
     // The cubes both lists share at their start and at their end stay out.
@@ -21,18 +22,21 @@ bool UndoHistory::record(const CubeList& before, const CubeList& after, int32_t 
     step.Removed.assign(a.begin() + std::ptrdiff_t(head), a.end() - std::ptrdiff_t(tail));
     step.Inserted.assign(b.begin() + std::ptrdiff_t(head), b.end() - std::ptrdiff_t(tail));
     step.Section = section;
+    step.Name = std::move(name);
     push(std::move(step));
     return true;
 }
 
 void UndoHistory::recordSections(SectionsStep change) {
     Step step;
+    step.Name = change.Name;
     step.Sections = std::make_shared<const SectionsStep>(std::move(change));
     push(std::move(step));
 }
 
 void UndoHistory::recordMotion(MotionStep change) {
     Step step;
+    step.Name = change.Name;
     step.Motion = std::make_shared<const MotionStep>(std::move(change));
     push(std::move(step));
 }
@@ -45,49 +49,45 @@ void UndoHistory::push(Step step) {
 }
 
 UndoTarget UndoHistory::targetOf(const Step& step) {
-    return UndoTarget{step.Section, step.Sections.get(), step.Motion.get()};
+    return UndoTarget{step.Section, step.Sections.get(), step.Motion.get(), step.Name};
 }
 
-std::optional<UndoTarget> UndoHistory::nextUndo() const {
-    if (m_undo.empty())
+const UndoHistory::Step* UndoHistory::nextStep(HistoryWalk way) const {
+    if (way == HistoryWalk::Back)
+        return m_undo.empty() ? nullptr : &m_undo.back();
+    return m_redo.empty() ? nullptr : &m_redo.back();
+}
+
+std::optional<UndoTarget> UndoHistory::next(HistoryWalk way) const {
+    const Step* step = nextStep(way);
+    if (step == nullptr)
         return std::nullopt;
-    return targetOf(m_undo.back());
+    return targetOf(*step);
 }
 
-std::optional<UndoTarget> UndoHistory::nextRedo() const {
-    if (m_redo.empty())
-        return std::nullopt;
-    return targetOf(m_redo.back());
+UndoHistory::Step& UndoHistory::moveNext(HistoryWalk way, bool (*fits)(const Step&),
+                                         const char* what) {
+    const Step* step = nextStep(way);
+    if (step == nullptr || !fits(*step))
+        throw std::logic_error(std::string("The next step does not change ") + what);
+    if (way == HistoryWalk::Back) {
+        m_redo.push_back(std::move(m_undo.back()));
+        m_undo.pop_back();
+        return m_redo.back();
+    }
+    m_undo.push_back(std::move(m_redo.back()));
+    m_redo.pop_back();
+    return m_undo.back();
 }
 
-template <typename From, typename To> UndoHistory::Step& UndoHistory::moveLast(From& from, To& to) {
-    to.push_back(std::move(from.back()));
-    from.pop_back();
-    return to.back();
+const SectionsStep& UndoHistory::walkSections(HistoryWalk way) {
+    const auto fits = [](const Step& step) { return step.Sections != nullptr; };
+    return *moveNext(way, fits, "the section list").Sections;
 }
 
-const SectionsStep& UndoHistory::undoSections() {
-    if (m_undo.empty() || !m_undo.back().Sections)
-        throw std::logic_error("The next undo step does not change the section list");
-    return *moveLast(m_undo, m_redo).Sections;
-}
-
-const SectionsStep& UndoHistory::redoSections() {
-    if (m_redo.empty() || !m_redo.back().Sections)
-        throw std::logic_error("The next redo step does not change the section list");
-    return *moveLast(m_redo, m_undo).Sections;
-}
-
-const MotionStep& UndoHistory::undoMotion() {
-    if (m_undo.empty() || !m_undo.back().Motion)
-        throw std::logic_error("The next undo step does not change a placement or the frames");
-    return *moveLast(m_undo, m_redo).Motion;
-}
-
-const MotionStep& UndoHistory::redoMotion() {
-    if (m_redo.empty() || !m_redo.back().Motion)
-        throw std::logic_error("The next redo step does not change a placement or the frames");
-    return *moveLast(m_redo, m_undo).Motion;
+const MotionStep& UndoHistory::walkMotion(HistoryWalk way) {
+    const auto fits = [](const Step& step) { return step.Motion != nullptr; };
+    return *moveNext(way, fits, "a placement or the frames").Motion;
 }
 
 CubeList UndoHistory::applied(const CubeList& list, std::size_t at, const std::vector<Cube>& out,
@@ -103,27 +103,18 @@ CubeList UndoHistory::applied(const CubeList& list, std::size_t at, const std::v
     return result;
 }
 
-std::optional<CubeList> UndoHistory::undo(const CubeList& current) {
-    if (m_undo.empty())
+std::optional<CubeList> UndoHistory::walk(HistoryWalk way, const CubeList& current) {
+    const Step* step = nextStep(way);
+    if (step == nullptr)
         return std::nullopt;
-    Step& step = m_undo.back();
-    if (step.Sections || step.Motion)
-        throw std::logic_error("The next undo step does not change a cube list");
-    CubeList restored = applied(current, step.At, step.Inserted, step.Removed);
-    m_redo.push_back(std::move(step));
-    m_undo.pop_back();
-    return restored;
-}
-
-std::optional<CubeList> UndoHistory::redo(const CubeList& current) {
-    if (m_redo.empty())
-        return std::nullopt;
-    Step& step = m_redo.back();
-    if (step.Sections || step.Motion)
-        throw std::logic_error("The next redo step does not change a cube list");
-    CubeList restored = applied(current, step.At, step.Removed, step.Inserted);
-    m_undo.push_back(std::move(step));
-    m_redo.pop_back();
+    const auto fits = [](const Step& next) { return !next.Sections && !next.Motion; };
+    if (!fits(*step))
+        throw std::logic_error("The next step does not change a cube list");
+    // Worked out before the step moves: a step that does not fit stays.
+    CubeList restored = way == HistoryWalk::Back
+                            ? applied(current, step->At, step->Inserted, step->Removed)
+                            : applied(current, step->At, step->Removed, step->Inserted);
+    moveNext(way, fits, "a cube list");
     return restored;
 }
 

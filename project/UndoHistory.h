@@ -12,8 +12,9 @@
 //
 // Invariants: redo steps exist only right after undo steps; recording a new
 // change drops them. At most kUndoDepth steps are kept, the oldest going
-// first. undo and redo are given the list the last recorded, undone or
-// redone step left.
+// first. A walk back (undo) or forward (redo) is given the list the last
+// recorded, undone or redone step left. Every step carries the name of the
+// command that made it ("Mirror Copy"), for the Undo and Redo captions.
 
 #include "Cube.h"
 #include "MotionStep.h"
@@ -24,14 +25,21 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 inline constexpr std::size_t kUndoDepth = 500;
+
+// Which way a walk through the history goes: back undoes, forward redoes.
+enum class HistoryWalk : uint8_t { Back, Forward };
 
 // A change of the section list: from place At on, the sections Removed were
 // replaced by Inserted (a rename or resize replaces one, a move two), and the
 // current section before and after it.
 struct SectionsStep {
+    // The command's name as its menu item says it ("New Section").
+    std::string Name;
     std::size_t At = 0;
     std::vector<ProjectSection> Removed;
     std::vector<ProjectSection> Inserted;
@@ -46,15 +54,17 @@ struct UndoTarget {
     int32_t Section = 0;
     const SectionsStep* Sections = nullptr;
     const MotionStep* Motion = nullptr;
+    // The name of the command that made the step.
+    std::string_view Name;
 };
 
 class UndoHistory {
 public:
-    // Records the change from before to after, if after differs from it.
+    // Records the change of the cube list of section (0-based) from before to
+    // after, made by the command name, if after differs from before.
     // Returns whether a step was recorded.
-    bool record(const CubeList& before, const CubeList& after) { return record(before, after, 0); }
-    // The same for the cube list of section (0-based).
-    bool record(const CubeList& before, const CubeList& after, int32_t section);
+    bool record(const CubeList& before, const CubeList& after, int32_t section = 0,
+                std::string name = {});
     // Records a change of the section list.
     void recordSections(SectionsStep step);
     // Records a change of a placement or of the motion frames.
@@ -63,22 +73,19 @@ public:
     bool canUndo() const { return !m_undo.empty(); }
     bool canRedo() const { return !m_redo.empty(); }
 
-    // The list as it was before (after) the step that current is the result
-    // of; the step moves to the other side. Nothing when there is no step.
-    // Throws std::logic_error when the step changes the section list.
-    std::optional<CubeList> undo(const CubeList& current);
-    std::optional<CubeList> redo(const CubeList& current);
-    // What the next undo (redo) changes; nothing when there is no step.
-    std::optional<UndoTarget> nextUndo() const;
-    std::optional<UndoTarget> nextRedo() const;
-    // Moves the next undo (redo) step, a change of the section list, to the
+    // Walking back: the list as it was before the step that current is the
+    // result of; forward: as it was after the next step undone. The step
+    // moves to the other side. Nothing when there is no step that way.
+    // Throws std::logic_error when the step changes something else.
+    std::optional<CubeList> walk(HistoryWalk way, const CubeList& current);
+    // What the next step that way changes; nothing when there is none.
+    std::optional<UndoTarget> next(HistoryWalk way) const;
+    // Moves the next step that way, a change of the section list, to the
     // other side and returns it (valid until the history changes next).
     // Throws std::logic_error when the next step is not such a change.
-    const SectionsStep& undoSections();
-    const SectionsStep& redoSections();
+    const SectionsStep& walkSections(HistoryWalk way);
     // The same for a change of a placement or of the motion frames.
-    const MotionStep& undoMotion();
-    const MotionStep& redoMotion();
+    const MotionStep& walkMotion(HistoryWalk way);
 
     void clear();
 
@@ -92,11 +99,14 @@ private:
         std::vector<Cube> Removed;
         std::vector<Cube> Inserted;
         int32_t Section = 0;
+        std::string Name;
         std::shared_ptr<const SectionsStep> Sections; // set: a change of the section list
         std::shared_ptr<const MotionStep> Motion;     // set: a placement or the frames
     };
-    // Moves the last step of from to the end of to and returns it.
-    template <typename From, typename To> static Step& moveLast(From& from, To& to);
+    // Moves the next step that way to the other side and returns it; throws
+    // std::logic_error with what when there is none or it fails the check.
+    Step& moveNext(HistoryWalk way, bool (*fits)(const Step&), const char* what);
+    const Step* nextStep(HistoryWalk way) const;
     void push(Step step);
     static UndoTarget targetOf(const Step& step);
     static CubeList applied(const CubeList& list, std::size_t at, const std::vector<Cube>& out,

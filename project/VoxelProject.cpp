@@ -268,8 +268,8 @@ void VoxelProject::rebuildChanged(const CubeList& before) {
         buildGridColumns(list(), *first, range.x0, range.x1, range.y0, range.y1);
 }
 
-void VoxelProject::change(const CubeList& before) {
-    m_history.record(before, list(), m_current);
+void VoxelProject::change(const CubeList& before, std::string name) {
+    m_history.record(before, list(), m_current, std::move(name));
     rebuildChanged(before);
 }
 
@@ -287,7 +287,7 @@ void VoxelProject::addCube(const Cube& cube) {
         throw outsideGrid(sizeX(), sizeY(), sizeZ());
     const CubeList before = list();
     list().Cubes.push_back(cube);
-    change(before);
+    change(before, "Create Cube");
 }
 
 void VoxelProject::replaceCube(int32_t index, const Cube& cube) {
@@ -296,14 +296,14 @@ void VoxelProject::replaceCube(int32_t index, const Cube& cube) {
         throw outsideGrid(sizeX(), sizeY(), sizeZ());
     const CubeList before = list();
     list().Cubes[static_cast<std::size_t>(index)] = cube;
-    change(before);
+    change(before, "Edit Cube");
 }
 
 void VoxelProject::removeCube(int32_t index) {
     requireCube(index);
     const CubeList before = list();
     list().Cubes.erase(list().Cubes.begin() + index);
-    change(before);
+    change(before, "Delete Cube");
 }
 
 void VoxelProject::duplicateCube(int32_t index) {
@@ -312,7 +312,7 @@ void VoxelProject::duplicateCube(int32_t index) {
     auto& cubes = list().Cubes;
     const Cube copy = cubes[static_cast<std::size_t>(index)];
     cubes.insert(cubes.begin() + index + 1, copy);
-    change(before);
+    change(before, "Duplicate Cube");
 }
 
 void VoxelProject::mirrorCopyCube(int32_t index, int axis) {
@@ -333,7 +333,7 @@ void VoxelProject::mirrorCopyCube(int32_t index, int axis) {
                                 "Mirror Copy would add the same cube again.");
     const CubeList before = list();
     list().Cubes.insert(list().Cubes.begin() + index + 1, image);
-    change(before);
+    change(before, "Mirror Copy");
 }
 
 void VoxelProject::moveCube(int32_t index, int delta) {
@@ -344,7 +344,7 @@ void VoxelProject::moveCube(int32_t index, int delta) {
     const CubeList before = list();
     std::swap(list().Cubes[static_cast<std::size_t>(index)],
               list().Cubes[static_cast<std::size_t>(other)]);
-    change(before);
+    change(before, delta < 0 ? "Move Cube Up" : "Move Cube Down");
 }
 
 void VoxelProject::setCubes(CubeList cubes) {
@@ -374,43 +374,28 @@ void VoxelProject::build() {
 
 // ---- Undo -----------------------------------------------------------------------------
 
-bool VoxelProject::undo() {
-    const std::optional<UndoTarget> next = m_history.nextUndo();
+std::string_view VoxelProject::nextStepName(HistoryWalk way) const {
+    const std::optional<UndoTarget> next = m_history.next(way);
+    return next ? next->Name : std::string_view();
+}
+
+bool VoxelProject::walk(HistoryWalk way) {
+    const std::optional<UndoTarget> next = m_history.next(way);
     if (!next)
         return false;
     if (next->Sections != nullptr) {
-        undoSections(false);
+        walkSections(way);
         return true;
     }
     if (next->Motion != nullptr) {
-        undoMotion(false);
+        walkMotion(way);
         return true;
     }
     // Every list in the history was built on its section's grid before, so
     // it builds; the section it changes becomes current.
     requireSection(next->Section);
     m_current = next->Section;
-    std::optional<CubeList> cubes = m_history.undo(list());
-    CubeList before = std::exchange(list(), std::move(*cubes));
-    rebuildChanged(before);
-    return true;
-}
-
-bool VoxelProject::redo() {
-    const std::optional<UndoTarget> next = m_history.nextRedo();
-    if (!next)
-        return false;
-    if (next->Sections != nullptr) {
-        undoSections(true);
-        return true;
-    }
-    if (next->Motion != nullptr) {
-        undoMotion(true);
-        return true;
-    }
-    requireSection(next->Section);
-    m_current = next->Section;
-    std::optional<CubeList> cubes = m_history.redo(list());
+    std::optional<CubeList> cubes = m_history.walk(way, list());
     CubeList before = std::exchange(list(), std::move(*cubes));
     rebuildChanged(before);
     return true;

@@ -254,8 +254,11 @@ public:
     bool canRedo() const { return m_history.canRedo(); }
     // Puts back the list as it was before (after) the last change and builds.
     // Returns false when there was no step.
-    bool undo();
-    bool redo();
+    bool undo() { return walk(HistoryWalk::Back); }
+    bool redo() { return walk(HistoryWalk::Forward); }
+    // What the next undo (redo) step is called ("Mirror Copy"); empty when
+    // there is none.
+    std::string_view nextStepName(HistoryWalk way) const;
     void clearHistory() { m_history.clear(); }
     const UndoHistory& history() const { return m_history; }
 
@@ -326,10 +329,12 @@ private:
     // the current one, building the sections put in.
     void placeSections(std::size_t at, std::size_t count,
                        const std::vector<ProjectSection>& sections, int32_t current);
-    // The same as one undo step.
-    void changeSections(std::size_t at, std::size_t count, std::vector<ProjectSection> sections,
-                        int32_t current);
-    void undoSections(bool redo);
+    // The same as one undo step named name.
+    void changeSections(const char* name, std::size_t at, std::size_t count,
+                        std::vector<ProjectSection> sections, int32_t current);
+    // One step of the history that way and what it changed put back.
+    bool walk(HistoryWalk way);
+    void walkSections(HistoryWalk way);
     // Every frame shown (one of identities without motion frames).
     std::vector<MotionFrame> shownFrameList() const;
     // Replaces count frames from at on by frames as one undo step named
@@ -339,7 +344,7 @@ private:
                       std::vector<MotionFrame> frames, int32_t current, int32_t sectionBefore);
     void placeFrames(std::size_t at, std::size_t count, const std::vector<MotionFrame>& frames,
                      uint32_t total, int32_t current);
-    void undoMotion(bool redo);
+    void walkMotion(HistoryWalk way);
     void changePlacement(const char* name, int32_t index, const SectionPlace& place);
     void requireFrame(int32_t frame) const;
     // The extension the project file carries: none, import data or sections.
@@ -350,7 +355,8 @@ private:
                             const std::function<void()>& write);
     // Throws std::out_of_range when there is no cube at index.
     void requireCube(int32_t index) const;
-    void change(const CubeList& before);
+    // Records the change from before as one undo step named name and rebuilds.
+    void change(const CubeList& before, std::string name);
     // Rebuilds the columns a change from before to the present list touched.
     void rebuildChanged(const CubeList& before);
 

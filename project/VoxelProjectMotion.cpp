@@ -187,8 +187,9 @@ void VoxelProject::setTransform(int32_t index, int32_t frame, const HvaMatrix& m
 
 // ---- Undo -----------------------------------------------------------------------------
 
-void VoxelProject::undoMotion(bool redo) {
-    const MotionStep& step = redo ? m_history.redoMotion() : m_history.undoMotion();
+void VoxelProject::walkMotion(HistoryWalk way) {
+    const MotionStep& step = m_history.walkMotion(way);
+    const bool redo = way == HistoryWalk::Forward;
     requireSection(step.Section);
     requireSection(step.SectionBefore);
     m_current = redo ? step.Section : step.SectionBefore;

@@ -141,9 +141,10 @@ void VoxelProject::placeSections(std::size_t at, std::size_t count,
     m_document->Header.NumTailers = static_cast<int32_t>(grids.size());
 }
 
-void VoxelProject::changeSections(std::size_t at, std::size_t count,
+void VoxelProject::changeSections(const char* name, std::size_t at, std::size_t count,
                                   std::vector<ProjectSection> sections, int32_t current) {
     SectionsStep step;
+    step.Name = name;
     step.At = at;
     for (std::size_t n = at; n < at + count; ++n)
         step.Removed.push_back(sectionAt(static_cast<int32_t>(n)));
@@ -155,9 +156,9 @@ void VoxelProject::changeSections(std::size_t at, std::size_t count,
     m_storeSections = true;
 }
 
-void VoxelProject::undoSections(bool redo) {
-    const SectionsStep& step = redo ? m_history.redoSections() : m_history.undoSections();
-    if (redo)
+void VoxelProject::walkSections(HistoryWalk way) {
+    const SectionsStep& step = m_history.walkSections(way);
+    if (way == HistoryWalk::Forward)
         placeSections(step.At, step.Removed.size(), step.Inserted, step.CurrentAfter);
     else
         placeSections(step.At, step.Inserted.size(), step.Removed, step.CurrentBefore);
@@ -197,7 +198,7 @@ void VoxelProject::newSection(const std::string& name, int32_t sizeX, int32_t si
     section.Tailer.NormalsType = gridOf(m_current).Tailer.NormalsType;
     section.Motion.assign(m_frames, kIdentityMatrix);
     const auto at = m_sections.size();
-    changeSections(at, 0, {std::move(section)}, static_cast<int32_t>(at));
+    changeSections("New Section", at, 0, {std::move(section)}, static_cast<int32_t>(at));
 }
 
 void VoxelProject::duplicateSection(int32_t index, const std::string& name) {
@@ -207,7 +208,7 @@ void VoxelProject::duplicateSection(int32_t index, const std::string& name) {
     requireNewName(name, -1);
     ProjectSection copy = sectionAt(index);
     setSectionName(copy.Header, name);
-    changeSections(std::size_t(index) + 1, 0, {std::move(copy)}, index + 1);
+    changeSections("Duplicate Section", std::size_t(index) + 1, 0, {std::move(copy)}, index + 1);
 }
 
 void VoxelProject::deleteSection(int32_t index) {
@@ -218,7 +219,7 @@ void VoxelProject::deleteSection(int32_t index) {
                                    "\" is the only section: a project keeps at least one.");
     int32_t current = m_current > index ? m_current - 1 : m_current;
     current = std::min(current, sectionCount() - 2);
-    changeSections(std::size_t(index), 1, {}, current);
+    changeSections("Delete Section", std::size_t(index), 1, {}, current);
 }
 
 void VoxelProject::renameSection(int32_t index, const std::string& name) {
@@ -227,7 +228,7 @@ void VoxelProject::renameSection(int32_t index, const std::string& name) {
     requireNewName(name, index);
     ProjectSection renamed = sectionAt(index);
     setSectionName(renamed.Header, name);
-    changeSections(std::size_t(index), 1, {std::move(renamed)}, m_current);
+    changeSections("Rename Section", std::size_t(index), 1, {std::move(renamed)}, m_current);
 }
 
 void VoxelProject::moveSection(int32_t index, int delta) {
@@ -242,7 +243,7 @@ void VoxelProject::moveSection(int32_t index, int delta) {
         current = other;
     else if (current == other)
         current = index;
-    changeSections(std::size_t(low), 2, {sectionAt(low + 1), sectionAt(low)}, current);
+    changeSections(delta < 0 ? "Move Section Up" : "Move Section Down", std::size_t(low), 2, {sectionAt(low + 1), sectionAt(low)}, current);
 }
 
 void VoxelProject::resizeSection(int32_t index, int32_t sizeX, int32_t sizeY, int32_t sizeZ) {
@@ -278,5 +279,5 @@ void VoxelProject::resizeSection(int32_t index, int32_t sizeX, int32_t sizeY, in
     tailer.XSize = static_cast<uint8_t>(sizeX);
     tailer.YSize = static_cast<uint8_t>(sizeY);
     tailer.ZSize = static_cast<uint8_t>(sizeZ);
-    changeSections(std::size_t(index), 1, {std::move(resized)}, m_current);
+    changeSections("Resize Section", std::size_t(index), 1, {std::move(resized)}, m_current);
 }

@@ -97,7 +97,7 @@ void MainWindow::buildNavigation() {
     m_viewInput->onPointerWorks = [this] { m_stepBoxFocus->release(); };
     m_viewInput->onCtrlClick = [this](int view, int x, int y) { return runViewClick(view, x, y); };
     m_cubeEntries = new CubeListModel(
-        [this](int32_t index) { return m_core->cubeSwatch(index); }, CubeListBox);
+        [this](int32_t index) { return m_core->edit().cubeSwatch(index); }, CubeListBox);
     CubeListBox->setModel(m_cubeEntries);
     CubeListBox->setIconSize(QSize(kCubeSwatchSize, kCubeSwatchSize));
     // Every entry is as high as the first: the list never measures them all.
@@ -139,25 +139,25 @@ void MainWindow::connectEvents() {
     };
 
     connect(CubeListBox, &QComboBox::activated, this,
-            [this, &core](int index) { command([&core, index] { core.selectCube(index); }); });
+            [this, &core](int index) { command([&core, index] { core.edit().selectCube(index); }); });
     connect(SectionList, &QComboBox::activated, this,
-            [this, &core](int index) { command([&core, index] { core.selectSection(index); }); });
+            [this, &core](int index) { command([&core, index] { core.sections().selectSection(index); }); });
     connect(FrameList, &QComboBox::activated, this,
-            [this, &core](int index) { command([&core, index] { core.selectFrame(index); }); });
+            [this, &core](int index) { command([&core, index] { core.motion().selectFrame(index); }); });
     connect(&MotionTimer, &QTimer::timeout, this,
-            [this, &core] { command([&core] { core.playTick(); }); });
+            [this, &core] { command([&core] { core.motion().playTick(); }); });
 
     for (int view = 0; view < kSliceViews; ++view) {
         PaintBox* box = sliceView(view);
         box->onPaint = [this, view](QImage& target) { paintSliceView(view, target); };
         box->onMouseDown = [this, &core, view](MouseButton button, int x, int y) {
-            command([&core, view, button, x, y] { core.pointerPressed(view, button, x, y); });
+            command([&core, view, button, x, y] { core.pointer().pointerPressed(view, button, x, y); });
         };
         box->onMouseMove = [this, &core, view](int x, int y) {
-            command([&core, view, x, y] { core.pointerMoved(view, x, y); });
+            command([&core, view, x, y] { core.pointer().pointerMoved(view, x, y); });
         };
         box->onMouseUp = [this, &core, view](MouseButton button, int x, int y) {
-            command([&core, view, button, x, y] { core.pointerReleased(view, button, x, y); });
+            command([&core, view, button, x, y] { core.pointer().pointerReleased(view, button, x, y); });
         };
     }
     PreviewBox->onPaint = [this](QImage& target) { paintPreview(target); };
@@ -183,7 +183,7 @@ void MainWindow::connectEvents() {
     cnvPalette->onMouseUp = [this, &core](MouseButton, int x, int y) {
         const int width = cnvPalette->width();
         const int height = cnvPalette->height();
-        command([&core, x, y, width, height] { core.pickPaletteColour(x, y, width, height); });
+        command([&core, x, y, width, height] { core.colours().pickPaletteColour(x, y, width, height); });
     };
 
     for (QSplitter* s : {ViewColumnsSplitter, LeftViewsSplitter, RightViewsSplitter}) {
@@ -213,12 +213,12 @@ void MainWindow::showEvent(QShowEvent* event) {
     command([this] { m_core->windowShown(); });
     // The project named on the command line opens once the window is up, so
     // that its messages come over the window rather than before it.
-    QTimer::singleShot(0, this, [this] { command([this] { m_core->openStartupProject(); }); });
+    QTimer::singleShot(0, this, [this] { command([this] { m_core->files().openStartupProject(); }); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     bool mayClose = true;
-    command([this, &mayClose] { mayClose = m_core->maySwitchProject(); });
+    command([this, &mayClose] { mayClose = m_core->files().maySwitchProject(); });
     if (mayClose) {
         QMainWindow::closeEvent(event);
     } else {

@@ -9,7 +9,7 @@
 #include <QMimeData>
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData() != nullptr && m_core->acceptsDrop(*event->mimeData())) {
+    if (event->mimeData() != nullptr && m_core->files().acceptsDrop(*event->mimeData())) {
         event->acceptProposedAction();
     } else {
         event->ignore();
@@ -17,7 +17,7 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
-    if (event->mimeData() != nullptr && m_core->acceptsDrop(*event->mimeData())) {
+    if (event->mimeData() != nullptr && m_core->files().acceptsDrop(*event->mimeData())) {
         event->acceptProposedAction();
     } else {
         event->ignore();
@@ -26,10 +26,10 @@ void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
 
 void MainWindow::dropEvent(QDropEvent* event) {
     const QMimeData* data = event->mimeData();
-    if (data == nullptr || !m_core->acceptsDrop(*data)) {
+    if (data == nullptr || !m_core->files().acceptsDrop(*data)) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
-    command([this, data] { m_core->dropProject(*data); });
+    command([this, data] { m_core->files().dropProject(*data); });
 }

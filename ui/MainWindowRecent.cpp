@@ -16,7 +16,7 @@ void MainWindow::buildRecentMenu() {
     file->insertMenu(after, RecentProjects);
     EditorCore& core = *m_core;
     RecentProjects->onOpen = [this, &core](const std::string& path) {
-        command([&core, path] { core.openRecentProject(path); });
+        command([&core, path] { core.files().openRecentProject(path); });
     };
-    RecentProjects->onClear = [this, &core] { command([&core] { core.clearRecentProjects(); }); };
+    RecentProjects->onClear = [this, &core] { command([&core] { core.files().clearRecentProjects(); }); };
 }

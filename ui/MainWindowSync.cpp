@@ -238,9 +238,9 @@ void MainWindow::paintSliceView(int view, QImage& target) {
         }
         paintView(target, *sliceView, section.Viewport[static_cast<std::size_t>(view)],
                   m_core->outlines()[view], colours, face, font(), ViewFrame::ClearOfCells,
-                  m_core->cubeSelected() ? OutlineLook::ShowCells : OutlineLook::Filled);
-        paintScrollThumbs(target, m_core->scrollThumbs(view));
-        if (const std::optional<int32_t> slice = m_core->shownSlice(view)) {
+                  m_core->edit().cubeSelected() ? OutlineLook::ShowCells : OutlineLook::Filled);
+        paintScrollThumbs(target, m_core->views().scrollThumbs(view));
+        if (const std::optional<int32_t> slice = m_core->views().shownSlice(view)) {
             paintSliceLabel(target, view, *slice, font());
         }
     } catch (const std::exception& error) {

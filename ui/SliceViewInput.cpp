@@ -13,7 +13,7 @@ SliceViewInput::SliceViewInput(EditorCore& core, const std::array<QWidget*, 3>& 
     for (int view = 0; view < kSliceViews; ++view) {
         m_views[static_cast<std::size_t>(view)]->installEventFilter(this);
         const QWidget* box = m_views[static_cast<std::size_t>(view)];
-        m_core.setViewBoxSize(view, box->width(), box->height());
+        m_core.views().setViewBoxSize(view, box->width(), box->height());
     }
 }
 
@@ -43,19 +43,19 @@ bool SliceViewInput::wheel(int view, QEvent* event) {
     if (modifiers & Qt::ControlModifier) {
         const int steps = notches(delta);
         if (steps != 0)
-            m_run([&] { m_core.zoomView(view, steps, at.x(), at.y()); });
+            m_run([&] { m_core.views().zoomView(view, steps, at.x(), at.y()); });
     } else if (modifiers & Qt::AltModifier) {
         const int steps = notches(delta);
         if (steps != 0)
-            m_run([&] { m_core.stepSlice(view, steps); });
+            m_run([&] { m_core.views().stepSlice(view, steps); });
     } else {
         const int pixels = delta * kScrollPerNotch / QWheelEvent::DefaultDeltasPerStep;
         const bool sideways = (modifiers & Qt::ShiftModifier) || angle.y() == 0;
         m_run([&] {
             if (sideways)
-                m_core.scrollView(view, pixels, 0);
+                m_core.views().scrollView(view, pixels, 0);
             else
-                m_core.scrollView(view, 0, pixels);
+                m_core.views().scrollView(view, 0, pixels);
         });
     }
     event->accept();
@@ -63,7 +63,7 @@ bool SliceViewInput::wheel(int view, QEvent* event) {
 }
 
 bool SliceViewInput::ctrlPress(int view, QPoint at) {
-    if (m_core.pressGrabsHandle(view, at.x(), at.y())) {
+    if (m_core.pointer().pressGrabsHandle(view, at.x(), at.y())) {
         m_held = HeldPress{view, at};
         return true;
     }
@@ -77,7 +77,7 @@ bool SliceViewInput::ctrlPress(int view, QPoint at) {
 void SliceViewInput::pressHeld() {
     const HeldPress held = m_held;
     m_held = HeldPress{};
-    m_run([&] { m_core.pointerPressed(held.View, MouseButton::Left, held.At.x(), held.At.y()); });
+    m_run([&] { m_core.pointer().pointerPressed(held.View, MouseButton::Left, held.At.x(), held.At.y()); });
 }
 
 bool SliceViewInput::moveAfterHeldPress(int view, QPoint at, bool leftHeld) {
@@ -114,7 +114,7 @@ bool SliceViewInput::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Resize: {
         const QWidget* box = m_views[static_cast<std::size_t>(view)];
-        m_core.setViewBoxSize(view, box->width(), box->height());
+        m_core.views().setViewBoxSize(view, box->width(), box->height());
         break;
     }
     case QEvent::Enter:
@@ -123,7 +123,7 @@ bool SliceViewInput::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Leave:
         if (m_hovered == view)
             m_hovered = -1;
-        m_run([&] { m_core.pointerLeft(view); });
+        m_run([&] { m_core.pointer().pointerLeft(view); });
         break;
     case QEvent::Wheel:
         m_hovered = view;
@@ -152,7 +152,7 @@ bool SliceViewInput::eventFilter(QObject* watched, QEvent* event) {
             const QPoint at = move->position().toPoint();
             const QPoint by = at - m_panFrom;
             m_panFrom = at;
-            m_run([&] { m_core.scrollView(view, by.x(), by.y()); });
+            m_run([&] { m_core.views().scrollView(view, by.x(), by.y()); });
         }
         break;
     }

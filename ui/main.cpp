@@ -54,9 +54,9 @@ int main(int argc, char* argv[]) {
     }
 
     MainWindow window;
-    window.core().recentFiles().keepIn(userSettings());
+    window.core().files().recentFiles().keepIn(userSettings());
     if (request.ProjectFile) {
-        window.core().setStartupProject(*request.ProjectFile);
+        window.core().files().setStartupProject(*request.ProjectFile);
     }
     // Without a window manager a maximised window keeps its design size, so it
     // is given the whole screen first.

@@ -40,11 +40,11 @@ TEST(BadProjectFiles, eachOpensAsWhatItHoldsOrIsRefusedWithTheEditorUntouched) {
     EditorFixture editor;
     editor.newVoxel(4, 4, 4);
     dragCells(editor.core, 2, 0, 0, 2, 2);
-    editor.core.createCubeFromBox();
+    editor.core.edit().createCubeFromBox();
     const std::string previous = editor.path("previous.svxl");
     editor.dialogs.saveAnswers.push_back(previous);
-    editor.core.saveAs();
-    editor.core.enterEditMode(); // Edit Mode with the cube selected
+    editor.core.files().saveAs();
+    editor.core.edit().enterEditMode(); // Edit Mode with the cube selected
     ASSERT_TRUE(editor.dialogs.messages.empty());
 
     for (const badproject::Case& c : badproject::cases()) {
@@ -75,7 +75,7 @@ TEST(BadProjectFiles, eachOpensAsWhatItHoldsOrIsRefusedWithTheEditorUntouched) {
         EXPECT_TRUE(editor.core.isEditable());
         // Back to the previous project for the next case.
         ASSERT_TRUE(editor.open(previous));
-        editor.core.enterEditMode();
+        editor.core.edit().enterEditMode();
     }
 }
 

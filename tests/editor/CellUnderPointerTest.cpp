@@ -17,18 +17,18 @@ protected:
             {Cube{5, 5, 0, 5, 5, 12, 170, 1, {}}, Cube{20, 10, 3, 20, 10, 3, 33, 1, {}}}, 40, 30,
             20));
         for (int view = 0; view < 3; ++view)
-            core.setViewBoxSize(view, 300, 200);
+            core.views().setViewBoxSize(view, 300, 200);
     }
     // The middle of image cell (column, row) of the view as its viewport now
     // stands, worked out by hand from the viewport.
     std::string textAt(int view, int32_t column, int32_t row) {
-        const SliceViewport& viewport = core.viewport(view);
-        core.pointerMoved(view, viewport.OffsetX + column * viewport.Zoom + viewport.Zoom / 2,
+        const SliceViewport& viewport = core.views().viewport(view);
+        core.pointer().pointerMoved(view, viewport.OffsetX + column * viewport.Zoom + viewport.Zoom / 2,
                           viewport.OffsetY + row * viewport.Zoom + viewport.Zoom / 2);
         return core.controls().StatusCell;
     }
     std::string textAtPixel(int view, int32_t x, int32_t y) {
-        core.pointerMoved(view, x, y);
+        core.pointer().pointerMoved(view, x, y);
         return core.controls().StatusCell;
     }
 };
@@ -66,13 +66,13 @@ TEST_F(CellUnderPointerTest, followsTheZoomAndTheScroll) {
         SCOPED_TRACE(c.name);
         EditorFixture f;
         ASSERT_TRUE(f.openCubes({Cube{5, 5, 0, 5, 5, 12, 170, 1, {}}}, 40, 30, 20));
-        f.core.setViewBoxSize(2, 300, 200);
-        f.core.zoomView(2, c.zoomSteps, 0, 0);
-        f.core.scrollView(2, c.scrollX, c.scrollY);
-        const SliceViewport& viewport = f.core.viewport(2);
+        f.core.views().setViewBoxSize(2, 300, 200);
+        f.core.views().zoomView(2, c.zoomSteps, 0, 0);
+        f.core.views().scrollView(2, c.scrollX, c.scrollY);
+        const SliceViewport& viewport = f.core.views().viewport(2);
         ASSERT_EQ(viewport.Zoom, steppedZoom(4, c.zoomSteps));
         const auto at = [&](int32_t column, int32_t row, int32_t dx = 0, int32_t dy = 0) {
-            f.core.pointerMoved(2, viewport.OffsetX + column * viewport.Zoom + dx,
+            f.core.pointer().pointerMoved(2, viewport.OffsetX + column * viewport.Zoom + dx,
                                 viewport.OffsetY + row * viewport.Zoom + dy);
             return f.core.controls().StatusCell;
         };
@@ -93,10 +93,10 @@ TEST_F(CellUnderPointerTest, followsTheZoomAndTheScroll) {
 TEST_F(CellUnderPointerTest, showsTheSliceTheViewStartsAt) {
     // View 0 looks along X from X = 39; 34 steps deeper it starts at X = 5,
     // one more at X = 4, behind the column.
-    core.stepSlice(0, 34);
+    core.views().stepSlice(0, 34);
     EXPECT_EQ(textAt(0, 29 - 5, 19 - 12), "Cell 5, 5, 12: colour 170");
     EXPECT_EQ(textAt(0, 29 - 6, 19 - 12), "Cell 5, 6, 12: empty");
-    core.stepSlice(0, 1);
+    core.views().stepSlice(0, 1);
     EXPECT_EQ(textAt(0, 29 - 5, 19 - 12), "Cell 4, 5, 12: empty");
 }
 
@@ -104,26 +104,26 @@ TEST_F(CellUnderPointerTest, followsTheModelUnderAStillPointer) {
     // The pointer rests on an empty cell; a cube made there shows at once.
     EXPECT_EQ(textAt(2, 39 - 30, 29 - 20), "Cell 30, 20, 19: empty");
     dragCells(core, 2, 30, 20, 30, 20);
-    core.setActiveColour(200);
-    core.createCubeFromBox();
+    core.colours().setActiveColour(200);
+    core.edit().createCubeFromBox();
     ASSERT_EQ(core.cubes().Cubes.size(), 3u);
-    core.pointerMoved(2, 500, 500); // outside, then back on the cell
+    core.pointer().pointerMoved(2, 500, 500); // outside, then back on the cell
     EXPECT_EQ(core.controls().StatusCell, "");
     EXPECT_EQ(textAt(2, 39 - 30, 29 - 20), "Cell 30, 20, 19: colour 200");
-    core.undo();
+    core.edit().undo();
     EXPECT_EQ(core.controls().StatusCell, "Cell 30, 20, 19: empty");
 }
 
 TEST_F(CellUnderPointerTest, emptyOnceThePointerLeavesOrBeforeAnything) {
     EXPECT_EQ(textAt(2, 39 - 5, 29 - 5), "Cell 5, 5, 12: colour 170");
-    core.pointerLeft(1); // another view: the pointer is still over view 2
+    core.pointer().pointerLeft(1); // another view: the pointer is still over view 2
     EXPECT_EQ(core.controls().StatusCell, "Cell 5, 5, 12: colour 170");
-    core.pointerLeft(2);
+    core.pointer().pointerLeft(2);
     EXPECT_EQ(core.controls().StatusCell, "");
 
     FakeDialogs dialogs;
     EditorCore fresh(dialogs);
-    fresh.pointerMoved(2, 5, 5);
+    fresh.pointer().pointerMoved(2, 5, 5);
     EXPECT_EQ(fresh.controls().StatusCell, "");
 }
 

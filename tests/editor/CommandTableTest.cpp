@@ -86,7 +86,7 @@ void drawBox(EditorFixture& f) {
 
 void openThreeInEditMode(EditorFixture& f) {
     ASSERT_TRUE(f.openCubes({kRed, kBlue, kHole}));
-    f.core.enterEditMode();
+    f.core.edit().enterEditMode();
 }
 
 // A project of three sections, each with a cube, section current current.
@@ -98,17 +98,17 @@ void openThreeSections(EditorFixture& f, int32_t current) {
     project.newSection("three", 8, 8, 8);
     project.addCube(kHole);
     project.selectSection(current);
-    ASSERT_TRUE(f.core.openProjectBytes(f.path("three.svxl"), project.projectBytes()));
+    ASSERT_TRUE(f.core.files().openProjectBytes(f.path("three.svxl"), project.projectBytes()));
 }
 
 // A new project with three frames, frame current current, playing or not.
 void threeFrames(EditorFixture& f, int32_t current, bool play) {
     f.newVoxel();
-    f.core.addFrame();
-    f.core.addFrame();
-    f.core.selectFrame(current);
+    f.core.motion().addFrame();
+    f.core.motion().addFrame();
+    f.core.motion().selectFrame(current);
     if (play)
-        f.core.togglePlay();
+        f.core.motion().togglePlay();
 }
 
 std::vector<uint8_t> gamePalette() {
@@ -138,8 +138,8 @@ const StateCase kStates[] = {
     {"an erase cube created",
      [](EditorFixture& f) {
          drawBox(f);
-         f.core.setDrawing(false);
-         f.core.createCubeFromBox();
+         f.core.edit().setDrawing(false);
+         f.core.edit().createCubeFromBox();
      },
      kCubeCommands - Ids{"edit.undo", "edit.goToCube"} + kOneSection + kOneFrame,
      Ids{"sliceView.editCube", "tools.deleteCube"} + kImportOnly + kNoGamePalette,
@@ -148,8 +148,8 @@ const StateCase kStates[] = {
     {"the cube undone",
      [](EditorFixture& f) {
          drawBox(f);
-         f.core.createCubeFromBox();
-         f.core.undo();
+         f.core.edit().createCubeFromBox();
+         f.core.edit().undo();
      },
      kCubeCommands - Ids{"edit.redo"} + kOneSection + kOneFrame,
      Ids{"sliceView.editCube", "tools.deleteCube"} + kImportOnly + kNoGamePalette,
@@ -164,7 +164,7 @@ const StateCase kStates[] = {
     {"Edit Mode, the middle one",
      [](EditorFixture& f) {
          openThreeInEditMode(f);
-         f.core.selectCube(1);
+         f.core.edit().selectCube(1);
      },
      kEditModeDisabled + kOneSection + kOneFrame,
      Ids{"sliceView.createCube"} + kImportOnly + kNoGamePalette,
@@ -173,7 +173,7 @@ const StateCase kStates[] = {
     {"Edit Mode, the last one erases",
      [](EditorFixture& f) {
          openThreeInEditMode(f);
-         f.core.selectCube(2);
+         f.core.edit().selectCube(2);
      },
      kEditModeDisabled + Ids{"edit.moveCubeDown"} + kOneSection + kOneFrame,
      Ids{"sliceView.createCube"} + kImportOnly + kNoGamePalette,
@@ -184,7 +184,7 @@ const StateCase kStates[] = {
          const std::vector<uint32_t> cells(4 * 4 * 4, 0x10000 | 40 << 8);
          writeBytes(f.path("one.vxl"),
                     importfixtures::vxlBytes({importfixtures::sectionOf("ONE", 4, 4, 4, cells)}));
-         ASSERT_TRUE(f.core.importVxlFile(f.path("one.vxl")));
+         ASSERT_TRUE(f.core.files().importVxl(f.path("one.vxl")));
      },
      kCubeCommands - Ids{"edit.goToCube"} + kOneSection + kOneFrame,
      Ids{"sliceView.editCube", "tools.deleteCube"} + kNoGamePalette,
@@ -193,11 +193,11 @@ const StateCase kStates[] = {
     {"the look changed, rotating down and left",
      [](EditorFixture& f) {
          f.newVoxel();
-         f.core.setComputeNormals(true);
-         f.core.setLighting(PreviewLighting::TiberianSun);
+         f.core.colours().setComputeNormals(true);
+         f.core.colours().setLighting(PreviewLighting::TiberianSun);
          const std::string file = f.path("game.pal");
          writeBytes(file, gamePalette());
-         ASSERT_TRUE(f.core.loadGamePaletteFile(file));
+         ASSERT_TRUE(f.core.colours().loadGamePalette(file));
          f.core.preview().toggleHoleFix();
          f.core.preview().toggleCentreOnModel();
          f.core.preview().toggleShowAllSections();
@@ -282,7 +282,7 @@ TEST(CommandTable, everyRuleOverTheEditorsStates) {
             // "Views" is hidden for the whole run.
             EXPECT_EQ(c.menu(entry.Id).Visible, std::string(entry.Id) != "menu.views") << entry.Id;
         }
-        f.core.setComputeNormals(false); // the stored setting as the other tests expect it
+        f.core.colours().setComputeNormals(false); // the stored setting as the other tests expect it
     }
 }
 
@@ -312,7 +312,7 @@ TEST(CommandTable, noTwoEnabledCommandsShareAKey) {
         const ControlState c = f.core.controls();
         for (const auto& [a, b] : shared)
             EXPECT_FALSE(c.command(a).Enabled && c.command(b).Enabled) << a << " and " << b;
-        f.core.setComputeNormals(false);
+        f.core.colours().setComputeNormals(false);
     }
 }
 

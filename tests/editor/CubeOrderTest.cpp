@@ -22,50 +22,50 @@ class CubeOrder : public ::testing::Test, public EditorFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(openCubes({kRed, kBlue, kHole}));
-        core.enterEditMode();
+        core.edit().enterEditMode();
     }
 };
 
 TEST_F(CubeOrder, movingACubeChangesWhichWinsTheOverlapAndUndoesInOneStep) {
     EXPECT_EQ(colourAt(core, 5, 5, 5), 50); // blue, later, wins
-    core.selectCube(1);                     // blue
-    core.moveSelectedCube(-1);
+    core.edit().selectCube(1);                     // blue
+    core.edit().moveSelectedCube(-1);
     EXPECT_EQ(listOf(core), (std::vector<Cube>{kBlue, kRed, kHole}));
     EXPECT_EQ(core.selectedCube(), 0); // the moved cube stays selected
     EXPECT_EQ(colourAt(core, 5, 5, 5), 40);
-    EXPECT_TRUE(core.hasUnsavedChanges());
+    EXPECT_TRUE(core.files().hasUnsavedChanges());
 
-    core.undo();
+    core.edit().undo();
     EXPECT_EQ(listOf(core), (std::vector<Cube>{kRed, kBlue, kHole}));
     EXPECT_EQ(colourAt(core, 5, 5, 5), 50);
     EXPECT_FALSE(core.project().canUndo());
-    EXPECT_FALSE(core.hasUnsavedChanges());
-    core.redo();
+    EXPECT_FALSE(core.files().hasUnsavedChanges());
+    core.edit().redo();
     EXPECT_EQ(listOf(core), (std::vector<Cube>{kBlue, kRed, kHole}));
     EXPECT_EQ(colourAt(core, 5, 5, 5), 40);
 
     // The erasing cube moved first no longer erases: blue fills the cell again.
-    core.enterEditMode();
-    core.selectCube(2);
-    core.moveSelectedCube(-1);
-    core.moveSelectedCube(-1);
+    core.edit().enterEditMode();
+    core.edit().selectCube(2);
+    core.edit().moveSelectedCube(-1);
+    core.edit().moveSelectedCube(-1);
     EXPECT_EQ(listOf(core), (std::vector<Cube>{kHole, kBlue, kRed}));
     EXPECT_EQ(core.selectedCube(), 0);
     EXPECT_TRUE(core.currentSection().getVoxel(4, 4, 4).Used);
 }
 
 TEST_F(CubeOrder, movesPastEitherEndAreRefusedWithoutAStep) {
-    core.selectCube(0);
-    core.moveSelectedCube(-1);
-    core.selectCube(2);
-    core.moveSelectedCube(1);
+    core.edit().selectCube(0);
+    core.edit().moveSelectedCube(-1);
+    core.edit().selectCube(2);
+    core.edit().moveSelectedCube(1);
     EXPECT_EQ(listOf(core), (std::vector<Cube>{kRed, kBlue, kHole}));
     EXPECT_FALSE(core.project().canUndo());
     EXPECT_TRUE(dialogs.messages.empty());
     const ControlState c = core.controls();
     EXPECT_TRUE(c.command("edit.moveCubeUp").Enabled);
     EXPECT_FALSE(c.command("edit.moveCubeDown").Enabled);
-    core.selectCube(0);
+    core.edit().selectCube(0);
     EXPECT_FALSE(core.controls().command("edit.moveCubeUp").Enabled);
     EXPECT_TRUE(core.controls().command("edit.moveCubeDown").Enabled);
 
@@ -77,15 +77,15 @@ TEST_F(CubeOrder, movesPastEitherEndAreRefusedWithoutAStep) {
 }
 
 TEST_F(CubeOrder, duplicateInsertsACopyAfterTheSelectedCube) {
-    core.selectCube(0);
-    core.duplicateSelectedCube();
+    core.edit().selectCube(0);
+    core.edit().duplicateSelectedCube();
     EXPECT_EQ(listOf(core), (std::vector<Cube>{kRed, kRed, kBlue, kHole}));
     EXPECT_EQ(core.selectedCube(), 1);
     EXPECT_EQ(core.controls().CubeListBox.Count, 4);
     EXPECT_EQ(colourAt(core, 5, 5, 5), 50); // blue still wins
-    core.undo();
+    core.edit().undo();
     EXPECT_EQ(listOf(core), (std::vector<Cube>{kRed, kBlue, kHole}));
-    core.redo();
+    core.edit().redo();
     EXPECT_EQ(listOf(core), (std::vector<Cube>{kRed, kRed, kBlue, kHole}));
 }
 
@@ -105,18 +105,18 @@ TEST_F(CubeOrder, menuItemsFollowTheModeAndTheToolButtons) {
         EXPECT_EQ(c.command("edit.duplicateCube").Enabled, e.duplicate);
     };
     check({false, true, true, true}); // Edit Mode, cube 1 selected
-    core.enterCubeMode();
+    core.edit().enterCubeMode();
     check({false, false, false, false});
     dragCells(core, 2, 0, 0, 2, 2);
     check({true, false, false, false});
-    core.createCubeFromBox();
+    core.edit().createCubeFromBox();
     check({false, false, false, false});
     // The swatches: one per cube, crossed out for the erasing one.
     ASSERT_EQ(core.controls().CubeListBox.Count, 4);
-    EXPECT_EQ(core.cubeSwatch(0).Colour, core.palette()[40]);
-    EXPECT_FALSE(core.cubeSwatch(0).Erase);
-    EXPECT_TRUE(core.cubeSwatch(2).Erase);
-    EXPECT_EQ(core.cubeSwatch(3).Colour, core.palette()[16]);
+    EXPECT_EQ(core.edit().cubeSwatch(0).Colour, core.palette()[40]);
+    EXPECT_FALSE(core.edit().cubeSwatch(0).Erase);
+    EXPECT_TRUE(core.edit().cubeSwatch(2).Erase);
+    EXPECT_EQ(core.edit().cubeSwatch(3).Colour, core.palette()[16]);
 }
 
 } // namespace
@@ -135,25 +135,25 @@ TEST_F(CubeOrder, theListsRevisionMovesWithTheCubesAndThePaletteOnly) {
         seen = now;
         return changed;
     };
-    core.pointerMoved(2, 10, 10);
-    core.enterCubeMode();
-    core.enterEditMode();
+    core.pointer().pointerMoved(2, 10, 10);
+    core.edit().enterCubeMode();
+    core.edit().enterEditMode();
     EXPECT_FALSE(moved());
-    core.selectCube(1);
+    core.edit().selectCube(1);
     EXPECT_FALSE(moved());
-    core.changeSelectedCube([](VoxelProject& project, int32_t cube) {
+    core.edit().changeSelectedCube([](VoxelProject& project, int32_t cube) {
         Cube recoloured = project.cube(cube);
         recoloured.Colour = 60;
         project.replaceCube(cube, recoloured);
         return cube;
     });
     EXPECT_TRUE(moved());
-    EXPECT_EQ(core.cubeSwatch(1).Colour, core.palette()[60]);
-    core.undo();
+    EXPECT_EQ(core.edit().cubeSwatch(1).Colour, core.palette()[60]);
+    core.edit().undo();
     EXPECT_TRUE(moved());
-    core.redo();
+    core.edit().redo();
     EXPECT_TRUE(moved());
-    core.useDefaultPalette();
+    core.colours().useDefaultPalette();
     EXPECT_TRUE(moved());
 }
 

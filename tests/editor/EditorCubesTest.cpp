@@ -40,7 +40,7 @@ protected:
     // Draws a box over X x1..x2, Y y1..y2 (full Z) in SliceAlongZ and creates a cube.
     void createCube(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         dragCells(core, 2, x1, y1, x2, y2);
-        core.createCubeFromBox();
+        core.edit().createCubeFromBox();
     }
 };
 
@@ -77,11 +77,11 @@ TEST(Building, everyBuiltVoxelHasNormalZero) {
 }
 
 TEST_F(EditorCubes, createCubeStoresTheBoxColourAndDrawState) {
-    core.pickPaletteColour(25, 2, 158, 153); // colour 32
-    core.setDrawing(false);                  // Erase
+    core.colours().pickPaletteColour(25, 2, 158, 153); // colour 32
+    core.edit().setDrawing(false);                  // Erase
     dragCells(core, 2, 6, 1, 2, 3);
     EXPECT_TRUE(core.controls().command("sliceView.createCube").Enabled);
-    core.createCubeFromBox();
+    core.edit().createCubeFromBox();
     ASSERT_EQ(core.cubes().Cubes.size(), 1u);
     EXPECT_EQ(core.cubes().Cubes[0], cube(2, 1, 0, 6, 3, 9, 32, 0));
     EXPECT_FALSE(core.box().defined());
@@ -90,14 +90,14 @@ TEST_F(EditorCubes, createCubeStoresTheBoxColourAndDrawState) {
     for (PointerShape shape : core.controls().Cursors)
         EXPECT_EQ(shape, PointerShape::Arrow);
 
-    core.setDrawing(true);
+    core.edit().setDrawing(true);
     createCube(0, 0, 0, 0);
     EXPECT_EQ(core.cubes().Cubes[1], cube(0, 0, 0, 0, 0, 9, 32, 1));
     EXPECT_EQ(usedCells(grid()), 10);
 }
 
 TEST_F(EditorCubes, editModeWithoutCubesFallsBackToCubeMode) {
-    core.enterEditMode();
+    core.edit().enterEditMode();
     const ControlState& c = core.controls();
     EXPECT_TRUE(c.command("tools.cubeMode").Checked);
     EXPECT_FALSE(c.command("tools.editMode").Checked);
@@ -121,7 +121,7 @@ protected:
 };
 
 TEST_F(EditorCubesABC, editModeListsCubesAndSelectsTheFirst) {
-    core.enterEditMode();
+    core.edit().enterEditMode();
     const ControlState& ctl = core.controls();
     EXPECT_TRUE(ctl.command("tools.editMode").Checked);
     EXPECT_EQ(cubeListEntries(ctl), (std::vector<std::string>{"Cube 1", "Cube 2", "Cube 3"}));
@@ -135,8 +135,8 @@ TEST_F(EditorCubesABC, editModeListsCubesAndSelectsTheFirst) {
 }
 
 TEST_F(EditorCubesABC, selectingACubeShowsItAsTheBox) {
-    core.enterEditMode();
-    core.selectCube(1);
+    core.edit().enterEditMode();
+    core.edit().selectCube(1);
     EXPECT_EQ(core.selectedCube(), 1);
     EXPECT_EQ(core.box().box().MinX, 2);
     EXPECT_EQ(core.box().box().MaxX, 5);
@@ -150,18 +150,18 @@ TEST_F(EditorCubesABC, selectingACubeShowsItAsTheBox) {
 }
 
 TEST_F(EditorCubesABC, editCubeWritesTheReshapedBoxBack) {
-    core.enterEditMode();
-    core.selectCube(2); // cube C, reserved bytes 7, 8
+    core.edit().enterEditMode();
+    core.edit().selectCube(2); // cube C, reserved bytes 7, 8
     // In SliceAlongY (X, Z) the minimum corner's handle dragged to X 3.
     const auto [x, y] = pixelOf(core, 1, 8, 8);
-    core.pointerPressed(1, MouseButton::Left, x, y);
+    core.pointer().pointerPressed(1, MouseButton::Left, x, y);
     ASSERT_EQ(core.box().grabbedHandle(), BoxHandle::MinUMinV);
     const auto [x2, y2] = pixelOf(core, 1, 3, 8);
-    core.pointerMoved(1, x2, y2);
-    core.pointerReleased(1, MouseButton::Left, x2, y2);
-    core.setDrawing(true);
-    core.pickPaletteColour(150, 152, 158, 153); // colour 255
-    core.editSelectedCube();
+    core.pointer().pointerMoved(1, x2, y2);
+    core.pointer().pointerReleased(1, MouseButton::Left, x2, y2);
+    core.edit().setDrawing(true);
+    core.colours().pickPaletteColour(150, 152, 158, 153); // colour 255
+    core.edit().editSelectedCube();
     EXPECT_EQ(core.cubes().Cubes[2], (Cube{3, 8, 8, 9, 9, 9, 255, 1, {7, 8}}));
     EXPECT_EQ(core.cubes().Cubes[0], a);
     EXPECT_EQ(core.selectedCube(), 2);
@@ -177,9 +177,9 @@ TEST_F(EditorCubesABC, deleteKeepsTheOrderOfTheOthers) {
     };
     for (const Case& cs : {Case{0, {b, c}}, Case{1, {a, c}}, Case{2, {a, b}}}) {
         ASSERT_TRUE(openCubes({a, b, c}));
-        core.enterEditMode();
-        core.selectCube(cs.entry);
-        core.deleteSelectedCube();
+        core.edit().enterEditMode();
+        core.edit().selectCube(cs.entry);
+        core.edit().deleteSelectedCube();
         EXPECT_EQ(core.cubes().Cubes.size(), 2u) << cs.entry;
         EXPECT_EQ(remaining(), cs.left) << cs.entry;
         EXPECT_EQ(cubeListEntries(core.controls()), (std::vector<std::string>{"Cube 1", "Cube 2"}));
@@ -189,8 +189,8 @@ TEST_F(EditorCubesABC, deleteKeepsTheOrderOfTheOthers) {
 
 TEST_F(EditorCubesABC, deletingTheOnlyCubeReturnsToCubeMode) {
     ASSERT_TRUE(openCubes({a}));
-    core.enterEditMode();
-    core.deleteSelectedCube();
+    core.edit().enterEditMode();
+    core.edit().deleteSelectedCube();
     EXPECT_EQ(core.cubes().Cubes.size(), 0u);
     const ControlState& ctl = core.controls();
     EXPECT_FALSE(ctl.CubeListBox.Visible || ctl.command("tools.deleteCube").Visible ||
@@ -200,14 +200,14 @@ TEST_F(EditorCubesABC, deletingTheOnlyCubeReturnsToCubeMode) {
     EXPECT_TRUE(ctl.command("tools.cubeMode").Checked);
     EXPECT_EQ(usedCells(grid()), 0);
     // A further Delete has nothing to delete.
-    core.deleteSelectedCube();
+    core.edit().deleteSelectedCube();
     EXPECT_EQ(core.cubes().Cubes.size(), 0u);
 }
 
 TEST_F(EditorCubesABC, cubeModeHidesTheListAndPutsDrawDown) {
-    core.enterEditMode();
-    core.selectCube(1); // erase cube: Erase down
-    core.enterCubeMode();
+    core.edit().enterEditMode();
+    core.edit().selectCube(1); // erase cube: Erase down
+    core.edit().enterCubeMode();
     const ControlState& ctl = core.controls();
     EXPECT_FALSE(core.box().defined());
     EXPECT_FALSE(ctl.CubeListBox.Visible);
@@ -220,15 +220,15 @@ TEST_F(EditorCubesABC, cubeModeHidesTheListAndPutsDrawDown) {
 }
 
 TEST_F(EditorCubesABC, newAndOpenReturnToCubeMode) {
-    core.enterEditMode();
-    core.selectCube(2);
+    core.edit().enterEditMode();
+    core.edit().selectCube(2);
     newVoxel();
     EXPECT_TRUE(core.controls().command("tools.cubeMode").Checked);
     EXPECT_FALSE(core.controls().CubeListBox.Visible);
     EXPECT_EQ(core.cubes().Cubes.size(), 0u);
     // Edit Cube and Delete Cube have no cube to act on.
-    core.editSelectedCube();
-    core.deleteSelectedCube();
+    core.edit().editSelectedCube();
+    core.edit().deleteSelectedCube();
     EXPECT_EQ(core.cubes().Cubes.size(), 0u);
     EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -242,20 +242,20 @@ TEST_F(EditorCubesABC, newAndOpenKeepDrawOrErase) {
     };
     for (int how = 0; how < 2; ++how) {
         // Erase chosen in Cube Mode.
-        core.enterCubeMode();
-        core.setDrawing(false);
+        core.edit().enterCubeMode();
+        core.edit().setDrawing(false);
         replaceProject(how);
         EXPECT_TRUE(core.controls().command("tools.erase").Checked) << how;
         EXPECT_FALSE(core.controls().command("tools.draw").Checked) << how;
         // Erase from the erase cube selected in Edit Mode.
         ASSERT_TRUE(openCubes({a, b, c}));
-        core.enterEditMode();
-        core.selectCube(1);
+        core.edit().enterEditMode();
+        core.edit().selectCube(1);
         replaceProject(how);
         EXPECT_TRUE(core.controls().command("tools.cubeMode").Checked) << how;
         EXPECT_TRUE(core.controls().command("tools.erase").Checked) << how;
         // Draw stays Draw.
-        core.setDrawing(true);
+        core.edit().setDrawing(true);
         replaceProject(how);
         EXPECT_TRUE(core.controls().command("tools.draw").Checked) << how;
     }
@@ -265,13 +265,13 @@ TEST_F(EditorCubes, boxPushedOutsideTheGridIsNotStored) {
     // A box 3 cells wide along X at the left edge, then moved past it.
     dragCells(core, 2, 0, 4, 2, 6);
     auto [x, y] = pixelOf(core, 2, 1, 5);
-    core.pointerPressed(2, MouseButton::Left, x, y); // the middle: the Move handle
+    core.pointer().pointerPressed(2, MouseButton::Left, x, y); // the middle: the Move handle
     EXPECT_EQ(core.box().grabbedHandle(), BoxHandle::Move);
     auto [x0, y0] = pixelOf(core, 2, 0, 5);
-    core.pointerMoved(2, x0, y0);
-    core.pointerReleased(2, MouseButton::Left, x0, y0);
+    core.pointer().pointerMoved(2, x0, y0);
+    core.pointer().pointerReleased(2, MouseButton::Left, x0, y0);
     EXPECT_EQ(core.box().box().MinX, -1);
-    core.createCubeFromBox();
+    core.edit().createCubeFromBox();
     EXPECT_EQ(core.cubes().Cubes.size(), 0u);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_NE(dialogs.messages[0].Text.find("outside"), std::string::npos);
@@ -279,16 +279,16 @@ TEST_F(EditorCubes, boxPushedOutsideTheGridIsNotStored) {
 
     // The same for Edit Cube.
     ASSERT_TRUE(openCubes({cube(0, 0, 0, 2, 2, 2, 9)}));
-    core.enterEditMode();
+    core.edit().enterEditMode();
     // The middle handle in SliceAlongZ moves the box one cell past X 0.
     const auto [xm, ym] = pixelOf(core, 2, 1, 1);
-    core.pointerPressed(2, MouseButton::Left, xm, ym);
+    core.pointer().pointerPressed(2, MouseButton::Left, xm, ym);
     ASSERT_EQ(core.box().grabbedHandle(), BoxHandle::Move);
     const auto [xl, yl] = pixelOf(core, 2, 0, 1);
-    core.pointerMoved(2, xl, yl);
-    core.pointerReleased(2, MouseButton::Left, xl, yl);
+    core.pointer().pointerMoved(2, xl, yl);
+    core.pointer().pointerReleased(2, MouseButton::Left, xl, yl);
     ASSERT_EQ(core.box().box().MinX, -1);
-    core.editSelectedCube();
+    core.edit().editSelectedCube();
     EXPECT_EQ(core.cubes().Cubes[0], cube(0, 0, 0, 2, 2, 2, 9));
     EXPECT_EQ(dialogs.messages.size(), 2u);
 }

@@ -52,7 +52,7 @@ protected:
             10, 11));
     }
     std::vector<uint8_t> exported(const std::string& name, Game game) {
-        EXPECT_TRUE(core.exportTo(path(name), game));
+        EXPECT_TRUE(core.files().exportFor(game, path(name)));
         return readBytes(path(name));
     }
     PrivateSettings settings;
@@ -74,12 +74,12 @@ std::vector<uint8_t> gamePalette() {
 } // namespace
 
 TEST_F(EditorGameLook, computeNormalsWritesTheGamesNormalsAndIsRemembered) {
-    EXPECT_FALSE(core.computeNormals());
+    EXPECT_FALSE(core.colours().computeNormals());
     EXPECT_FALSE(core.controls().command("file.export.computeNormals").Checked);
     const std::vector<uint8_t> flatTs = exported("flat-ts.vxl", Game::TiberianSun);
     const std::vector<uint8_t> flatRa2 = exported("flat-ra2.vxl", Game::RedAlert2);
 
-    core.setComputeNormals(true);
+    core.colours().setComputeNormals(true);
     EXPECT_TRUE(core.controls().command("file.export.computeNormals").Checked);
     for (const auto& [game, type, flat] :
          {std::tuple{Game::TiberianSun, kNormalsTypeTiberianSun, &flatTs},
@@ -111,18 +111,18 @@ TEST_F(EditorGameLook, computeNormalsWritesTheGamesNormalsAndIsRemembered) {
         FakeDialogs otherDialogs;
         EditorCore other(otherDialogs);
         other.setProgramDirectory(KVADREL_BIN_DIR);
-        EXPECT_FALSE(other.computeNormals());
+        EXPECT_FALSE(other.colours().computeNormals());
         other.windowShown();
-        EXPECT_TRUE(other.computeNormals());
+        EXPECT_TRUE(other.colours().computeNormals());
     }
-    core.setComputeNormals(false);
+    core.colours().setComputeNormals(false);
     EXPECT_EQ(exported("again-ts.vxl", Game::TiberianSun), flatTs);
     EXPECT_EQ(exported("again-ra2.vxl", Game::RedAlert2), flatRa2);
     FakeDialogs otherDialogs;
     EditorCore other(otherDialogs);
     other.setProgramDirectory(KVADREL_BIN_DIR);
     other.windowShown();
-    EXPECT_FALSE(other.computeNormals());
+    EXPECT_FALSE(other.colours().computeNormals());
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -133,14 +133,14 @@ TEST_F(EditorGameLook, lightingChangesThePreviewAndOffDrawsItAsBefore) {
     EXPECT_EQ(core.preview().lighting(), PreviewLighting::Off);
     for (PreviewLighting lighting : {PreviewLighting::TiberianSun, PreviewLighting::RedAlert2}) {
         const uint64_t previews = core.repaints().Preview;
-        core.setLighting(lighting);
+        core.colours().setLighting(lighting);
         EXPECT_GT(core.repaints().Preview, previews);
         EXPECT_EQ(core.preview().lighting(), lighting);
         const PreviewImage lit = core.preview().image();
         EXPECT_EQ(lit.Width, flat.Width);
         EXPECT_NE(lit, flat);
     }
-    core.setLighting(PreviewLighting::Off);
+    core.colours().setLighting(PreviewLighting::Off);
     EXPECT_EQ(core.preview().image(), flat);
 }
 
@@ -155,15 +155,15 @@ TEST_F(EditorGameLook, gamePaletteReplacesTheVoxelColoursUntilDefault) {
     const std::string file = path("unittem.pal");
     writeBytes(file, gamePalette());
     dialogs.openAnswers.push_back(file);
-    core.loadGamePalette();
+    core.colours().loadGamePalette();
     EXPECT_EQ(dialogs.fileRequests.back().Filter, "Game Palette|*.pal");
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(core.gamePaletteFile(), file);
+    EXPECT_EQ(core.colours().gamePaletteFile(), file);
     EXPECT_FALSE(core.controls().command("palette.default").Checked);
     EXPECT_EQ(core.palette()[1], (Rgb{4, 251, 130}));   // 1, 62, 32
     EXPECT_EQ(core.palette()[40], (Rgb{162, 93, 130})); // 40, 23, 32
     EXPECT_EQ(core.palette()[kBackgroundEntry], start[kBackgroundEntry]);
-    EXPECT_EQ(core.paletteCellColour(40), (Rgb{162, 93, 130}));
+    EXPECT_EQ(core.colours().paletteCellColour(40), (Rgb{162, 93, 130}));
     EXPECT_NE(core.preview().image(), before);
     // Exports carry the template palette, not the game's.
     EXPECT_EQ(exported("after.vxl", Game::RedAlert2), flat);
@@ -173,19 +173,19 @@ TEST_F(EditorGameLook, gamePaletteReplacesTheVoxelColoursUntilDefault) {
     high[5] = 64;
     const std::string bad = path("bad.pal");
     writeBytes(bad, high);
-    EXPECT_FALSE(core.loadGamePaletteFile(bad));
+    EXPECT_FALSE(core.colours().loadGamePalette(bad));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].Text, "Could not load the game palette \"" + bad +
                                             "\": byte 5 holds 64; every value must be 0..63.");
     EXPECT_EQ(core.palette()[1], (Rgb{4, 251, 130}));
     const std::string shortFile = path("short.pal");
     writeBytes(shortFile, std::vector<uint8_t>(700, 1));
-    EXPECT_FALSE(core.loadGamePaletteFile(shortFile));
+    EXPECT_FALSE(core.colours().loadGamePalette(shortFile));
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_NE(dialogs.messages[1].Text.find("short.pal\": it is 700 bytes long, not 768"),
               std::string::npos);
 
-    core.useDefaultPalette();
+    core.colours().useDefaultPalette();
     EXPECT_EQ(core.palette(), start);
     EXPECT_TRUE(core.controls().command("palette.default").Checked);
     EXPECT_EQ(core.preview().image(), before);
@@ -196,7 +196,7 @@ TEST_F(EditorGameLook, theLoadedGamePaletteIsNamedAndCheckedInThePaletteMenu) {
     const std::string file = path("unit & tem.pal");
     writeBytes(file, gamePalette());
     dialogs.openAnswers.push_back(file);
-    core.loadGamePalette();
+    core.colours().loadGamePalette();
     EXPECT_EQ(dialogs.fileRequests.back().Title, "Load Game Palette");
     ActionState item = core.controls().command("palette.game");
     EXPECT_TRUE(item.Visible);
@@ -212,7 +212,7 @@ TEST_F(EditorGameLook, theLoadedGamePaletteIsNamedAndCheckedInThePaletteMenu) {
     EXPECT_EQ(core.palette()[1], (Rgb{0, 251, 130}));
     EXPECT_TRUE(core.controls().command("palette.game").Checked);
 
-    core.useDefaultPalette();
+    core.colours().useDefaultPalette();
     item = core.controls().command("palette.game");
     EXPECT_FALSE(item.Visible);
     EXPECT_FALSE(item.Checked);

@@ -60,7 +60,7 @@ protected:
         VoxelProject project;
         project.open(VoxelProject::templateDocument(), importModel(document, &*frames),
                      SliceViews::Skip);
-        ASSERT_TRUE(core.openProjectBytes(path("unit.svxl"), project.projectBytes()));
+        ASSERT_TRUE(core.files().openProjectBytes(path("unit.svxl"), project.projectBytes()));
         ASSERT_EQ(core.project().frameCount(), 3u);
         // Colours of their own, so that every change of a cell shows.
         std::vector<uint8_t> colours(kGamePaletteFileSize);
@@ -71,7 +71,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(reinterpret_cast<const char*>(colours.data()), qint64(colours.size()));
         file.close();
-        ASSERT_TRUE(core.loadGamePaletteFile(palette));
+        ASSERT_TRUE(core.colours().loadGamePalette(palette));
         core.preview().setViewSize(240, 180);
     }
 
@@ -82,7 +82,7 @@ protected:
         std::vector<std::vector<uint8_t>> normals;
         std::vector<GameSection> sections;
         for (std::size_t i = 0; i < placed.size(); ++i)
-            normals.push_back(core.project().exportNormalBytes(int32_t(i), game, core.exportNormals()));
+            normals.push_back(core.project().exportNormalBytes(int32_t(i), game, core.colours().exportNormals()));
         for (std::size_t i = 0; i < placed.size(); ++i)
             sections.push_back({placed[i], normals[i].data()});
         const PreviewImage frame = referenceGameView(
@@ -126,29 +126,29 @@ TEST_F(EditorGameView, drawsTheUnitAsTheGameDoesAndLeavingShowsThePreviewAsItWas
     EXPECT_EQ(core.controls().FrameFieldMaximum, 2);
 
     // The game chosen under Lighting, and "Compute Normals".
-    core.setLighting(PreviewLighting::TiberianSun);
+    core.colours().setLighting(PreviewLighting::TiberianSun);
     EXPECT_EQ(core.preview().image(), expected(2, 13, Game::TiberianSun));
-    core.setImportedNormals(false);
+    core.colours().setImportedNormals(false);
     EXPECT_EQ(core.preview().image(), expected(2, 13, Game::TiberianSun));
 
     // An edit shows at once: an erasing cube over half of the second
     // section, which is drawn over the first where they meet.
-    core.selectSection(1);
+    core.sections().selectSection(1);
     const PreviewImage unedited = core.preview().image();
     const std::size_t cubes = core.cubes().Cubes.size();
-    core.setDrawing(false);
-    core.enterCubeMode();
+    core.edit().setDrawing(false);
+    core.edit().enterCubeMode();
     dragCells(core, 1, 0, 0, 4, 4);
-    core.createCubeFromBox();
+    core.edit().createCubeFromBox();
     ASSERT_EQ(core.cubes().Cubes.size(), cubes + 1);
     EXPECT_EQ(core.preview().image(), expected(2, 13, Game::TiberianSun));
     EXPECT_NE(core.preview().image(), unedited);
-    core.undo();
-    core.selectSection(0);
+    core.edit().undo();
+    core.sections().selectSection(0);
 
     runTableCommand(core, "preview.gameView");
     EXPECT_FALSE(core.controls().GameViewFieldsVisible);
-    core.setLighting(PreviewLighting::Off);
+    core.colours().setLighting(PreviewLighting::Off);
     EXPECT_EQ(core.preview().image(), before);
     EXPECT_FALSE(core.controls().command("preview.facingLeft").Enabled);
 }

@@ -75,7 +75,7 @@ TEST(EditorImport, theChosenSectionOpensExactlyUnderTheFilesNameWithoutBeingWrit
     ImportFixture f;
     f.dialogs.openAnswers.push_back(f.vxl);
     f.dialogs.sectionAnswers.push_back(1);
-    f.core.importVxl();
+    f.core.files().importVxl();
 
     ASSERT_EQ(f.dialogs.sectionsShown.size(), 1u);
     const std::vector<VxlSectionSummary>& listed = f.dialogs.sectionsShown.front();
@@ -91,7 +91,7 @@ TEST(EditorImport, theChosenSectionOpensExactlyUnderTheFilesNameWithoutBeingWrit
     EXPECT_EQ(f.core.fileName(), "htnk.svxl");
     EXPECT_EQ(f.core.controls().Caption, "Kvadrel - htnk.svxl");
     EXPECT_EQ(f.builtColours(), coloursOf(tankSections()[1]));
-    EXPECT_FALSE(f.core.hasUnsavedChanges());
+    EXPECT_FALSE(f.core.files().hasUnsavedChanges());
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(f.path("htnk.svxl"))));
     EXPECT_TRUE(f.core.controls().command("file.export.importedNormals").Visible);
     EXPECT_TRUE(f.core.controls().command("file.export.importedNormals").Checked);
@@ -99,7 +99,7 @@ TEST(EditorImport, theChosenSectionOpensExactlyUnderTheFilesNameWithoutBeingWrit
     // Save asks for a name in the VXL's folder, offering the title; a
     // project file of that name in the current folder is never touched.
     f.dialogs.saveAnswers.push_back(f.path("htnk.svxl"));
-    ASSERT_TRUE(f.core.save());
+    ASSERT_TRUE(f.core.files().save());
     const FileDialogRequest& asked = f.dialogs.fileRequests.back();
     EXPECT_EQ(asked.ProposedName, "htnk.svxl");
     EXPECT_EQ(asked.Folder, QFileInfo(QString::fromStdString(f.vxl)).absolutePath().toStdString());
@@ -122,26 +122,26 @@ TEST(EditorImport, whatIsNotImportedChangesNothing) {
          [](ImportFixture& f) {
              f.dialogs.openAnswers.push_back(f.vxl);
              f.dialogs.sectionAnswers.push_back(std::nullopt);
-             f.core.importVxl();
+             f.core.files().importVxl();
          },
          false},
-        {"the file dialog cancelled", [](ImportFixture& f) { f.core.importVxl(); }, false},
+        {"the file dialog cancelled", [](ImportFixture& f) { f.core.files().importVxl(); }, false},
         {"a file the reader refuses",
          [](ImportFixture& f) {
              std::vector<uint8_t> bytes = readBytes(f.vxl);
              bytes.resize(bytes.size() / 2);
              writeBytes(f.path("cut.vxl"), bytes);
-             EXPECT_FALSE(f.core.importVxlFile(f.path("cut.vxl")));
+             EXPECT_FALSE(f.core.files().importVxl(f.path("cut.vxl")));
          },
          true},
         {"a missing file",
-         [](ImportFixture& f) { EXPECT_FALSE(f.core.importVxlFile(f.path("gone.vxl"))); }, true},
+         [](ImportFixture& f) { EXPECT_FALSE(f.core.files().importVxl(f.path("gone.vxl"))); }, true},
         {"Cancel on unsaved changes",
          [](ImportFixture& f) {
-             f.core.enterEditMode();
-             f.core.deleteSelectedCube();
+             f.core.edit().enterEditMode();
+             f.core.edit().deleteSelectedCube();
              f.dialogs.saveChangesAnswers.push_back(SaveChangesAnswer::Cancel);
-             EXPECT_FALSE(f.core.importVxlFile(f.vxl));
+             EXPECT_FALSE(f.core.files().importVxl(f.vxl));
              EXPECT_EQ(f.dialogs.saveChangesAsked.size(), 1u);
          },
          false},
@@ -157,24 +157,24 @@ TEST(EditorImport, whatIsNotImportedChangesNothing) {
         EXPECT_FALSE(f.core.project().isImported());
         EXPECT_EQ(f.core.fileName(), f.path("cubes.svxl"));
         EXPECT_EQ(f.core.cubes().Cubes.size(), unsaved ? 1u : 2u);
-        EXPECT_EQ(f.core.hasUnsavedChanges(), unsaved);
+        EXPECT_EQ(f.core.files().hasUnsavedChanges(), unsaved);
     }
 }
 
 TEST(EditorImport, theCommandLineAndADropImportAVxlFile) {
     {
         ImportFixture f;
-        f.core.setStartupProject(f.vxl);
-        ASSERT_TRUE(f.core.openStartupProject());
+        f.core.files().setStartupProject(f.vxl);
+        ASSERT_TRUE(f.core.files().openStartupProject());
         EXPECT_EQ(f.core.fileName(), "htnk.svxl");
         EXPECT_EQ(f.builtColours(), coloursOf(tankSections()[0])); // the first by default
     }
     ImportFixture f;
     QMimeData drop;
     drop.setUrls({QUrl::fromLocalFile(QString::fromStdString(f.vxl))});
-    ASSERT_TRUE(f.core.acceptsDrop(drop));
+    ASSERT_TRUE(f.core.files().acceptsDrop(drop));
     f.dialogs.sectionAnswers.push_back(1);
-    ASSERT_TRUE(f.core.dropProject(drop));
+    ASSERT_TRUE(f.core.files().dropProject(drop));
     EXPECT_EQ(f.builtColours(), coloursOf(tankSections()[1]));
 }
 
@@ -194,7 +194,7 @@ TEST(EditorImport, aFileThatIsNoModelIsAWarningNamingIt) {
     for (const auto& [bytes, text] : cases) {
         writeBytes(file, bytes);
         f.dialogs.messages.clear();
-        EXPECT_FALSE(f.core.importVxlFile(file));
+        EXPECT_FALSE(f.core.files().importVxl(file));
         ASSERT_EQ(f.dialogs.messages.size(), 1u) << text;
         EXPECT_EQ(f.dialogs.messages[0].Text, text);
         EXPECT_EQ(f.dialogs.messages[0].Icon, MessageIcon::Warning) << text;
@@ -213,9 +213,9 @@ TEST(EditorImport, aDroppedFolderIsAnsweredWithAMessage) {
         ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
         QMimeData drop;
         drop.setUrls({QUrl::fromLocalFile(QString::fromStdString(folder))});
-        EXPECT_TRUE(f.core.acceptsDrop(drop)) << name;
+        EXPECT_TRUE(f.core.files().acceptsDrop(drop)) << name;
         f.dialogs.messages.clear();
-        EXPECT_FALSE(f.core.dropProject(drop)) << name;
+        EXPECT_FALSE(f.core.files().dropProject(drop)) << name;
         ASSERT_EQ(f.dialogs.messages.size(), 1u) << name;
         EXPECT_EQ(f.dialogs.messages[0].Text.rfind(folder + " is a folder.", 0), 0u);
         EXPECT_EQ(f.dialogs.messages[0].Icon, MessageIcon::Warning);
@@ -239,27 +239,27 @@ std::vector<uint8_t> exportedNormals(const std::string& path) {
 
 TEST(EditorImport, exportsKeepImportedNormalsUntilTheChoiceIsTurnedOff) {
     ImportFixture f;
-    ASSERT_TRUE(f.core.importVxlFile(f.vxl));
+    ASSERT_TRUE(f.core.files().importVxl(f.vxl));
     std::vector<uint8_t> imported;
     const std::vector<SectionCells> sections = tankSections();
     for (uint32_t c : sections[0].cells)
         if (c & kUsed)
             imported.push_back(uint8_t(c));
-    ASSERT_TRUE(f.core.exportTo(f.path("kept.vxl"), Game::RedAlert2));
+    ASSERT_TRUE(f.core.files().exportFor(Game::RedAlert2, f.path("kept.vxl")));
     EXPECT_EQ(exportedNormals(f.path("kept.vxl")), imported);
 
     // Off, with Compute Normals off: every normal 0, as for any project.
-    f.core.setImportedNormals(false);
-    EXPECT_FALSE(f.core.importedNormals());
-    ASSERT_TRUE(f.core.exportTo(f.path("zero.vxl"), Game::RedAlert2));
+    f.core.colours().setImportedNormals(false);
+    EXPECT_FALSE(f.core.colours().importedNormals());
+    ASSERT_TRUE(f.core.files().exportFor(Game::RedAlert2, f.path("zero.vxl")));
     EXPECT_EQ(exportedNormals(f.path("zero.vxl")), std::vector<uint8_t>(imported.size(), 0));
 }
 
 TEST(EditorImport, damagedImportDataOpensTheCubesWithAMessageAndWritesNothing) {
     ImportFixture f;
-    ASSERT_TRUE(f.core.importVxlFile(f.vxl));
+    ASSERT_TRUE(f.core.files().importVxl(f.vxl));
     f.dialogs.saveAnswers.push_back(f.path("tank.svxl"));
-    ASSERT_TRUE(f.core.saveAs());
+    ASSERT_TRUE(f.core.files().saveAs());
     std::vector<uint8_t> bytes = readBytes(f.path("tank.svxl"));
     // The import data cut short (the imported file's block after it goes too).
     const std::string tag = "KVFI";
@@ -269,7 +269,7 @@ TEST(EditorImport, damagedImportDataOpensTheCubesWithAMessageAndWritesNothing) {
     writeBytes(f.path("tank.svxl"), bytes);
     const std::size_t cubes = f.core.cubes().Cubes.size();
 
-    ASSERT_TRUE(f.core.openProjectFile(f.path("tank.svxl")));
+    ASSERT_TRUE(f.core.files().openProject(f.path("tank.svxl")));
     ASSERT_EQ(f.dialogs.messages.size(), 1u);
     EXPECT_NE(f.dialogs.messages[0].Text.find("dropped"), std::string::npos);
     EXPECT_EQ(f.core.cubes().Cubes.size(), cubes);

@@ -24,15 +24,15 @@ protected:
     // shown in the preview by Show All Sections.
     void twoSections() {
         newVoxel(12, 10, 8);
-        core.enterCubeMode();
+        core.edit().enterCubeMode();
         dragCells(core, 1, 0, 0, 5, 5);
-        core.createCubeFromBox();
+        core.edit().createCubeFromBox();
         dialogs.sectionDialogAnswers.push_back(SectionDialogAnswer{"turret", 6, 6, 4});
-        core.newSection();
-        core.enterCubeMode();
+        core.sections().newSection();
+        core.edit().enterCubeMode();
         dragCells(core, 1, 0, 0, 3, 2);
-        core.createCubeFromBox();
-        core.selectSection(0);
+        core.edit().createCubeFromBox();
+        core.sections().selectSection(0);
         core.preview().setViewSize(200, 160);
         core.preview().toggleShowAllSections();
         dialogs.previewOf = &core;
@@ -66,7 +66,7 @@ TEST_F(EditorMotion, thePlacementDialogShowsItsValuesAsTheyChangeAndAppliesOneSt
     EXPECT_EQ(dialogs.placementPreviews[1], dialogs.placementPreviews[0]); // a refused value
     EXPECT_EQ(placeOfCurrent(), held);
     EXPECT_EQ(core.preview().image(), before);
-    EXPECT_EQ(caption("edit.undo"), "Undo"); // the last cube's step is still the last
+    EXPECT_EQ(caption("edit.undo"), "Undo Create Cube"); // the last cube's step is still the last
     EXPECT_TRUE(dialogs.messages.empty());
 
     // Accepted: one step, the preview as the dialog last showed it.
@@ -78,7 +78,7 @@ TEST_F(EditorMotion, thePlacementDialogShowsItsValuesAsTheyChangeAndAppliesOneSt
     runTableCommand(core, "edit.undo");
     EXPECT_EQ(placeOfCurrent(), held);
     EXPECT_EQ(core.preview().image(), before);
-    EXPECT_EQ(caption("edit.undo"), "Undo");
+    EXPECT_EQ(caption("edit.undo"), "Undo Create Cube");
     EXPECT_EQ(caption("edit.redo"), "Redo Placement");
     runTableCommand(core, "edit.redo");
     EXPECT_EQ(placeOfCurrent(), sitting);
@@ -103,7 +103,8 @@ TEST_F(EditorMotion, theFrameCommandsEditTheCurrentSectionInTheCurrentFrame) {
     twoSections();
     const PreviewImage still = core.preview().image();
     EXPECT_FALSE(core.controls().FrameList.Visible);
-    EXPECT_EQ(caption("edit.undo"), "Undo");
+    const std::string cubeStep = caption("edit.undo");
+    EXPECT_EQ(cubeStep, "Undo Create Cube");
 
     runTableCommand(core, "motion.addFrame");
     EXPECT_EQ(core.project().shownFrames(), 2);
@@ -159,7 +160,7 @@ TEST_F(EditorMotion, theFrameCommandsEditTheCurrentSectionInTheCurrentFrame) {
 
     // Undo walks every change back to the one identity frame; redo forward.
     int steps = 0;
-    while (caption("edit.undo") != "Undo") {
+    while (caption("edit.undo") != cubeStep) {
         runTableCommand(core, "edit.undo");
         ++steps;
     }
@@ -189,16 +190,16 @@ TEST_F(EditorMotion, playShowsTheFramesInTurnUntilStoppedOrChanged) {
     twoSections();
     runTableCommand(core, "motion.addFrame");
     runTableCommand(core, "motion.addFrame");
-    core.selectFrame(0);
+    core.motion().selectFrame(0);
     EXPECT_FALSE(core.controls().MotionTimerEnabled);
-    core.playTick(); // not playing: nothing
+    core.motion().playTick(); // not playing: nothing
     EXPECT_EQ(core.project().currentFrame(), 0);
     runTableCommand(core, "motion.play");
     EXPECT_TRUE(core.controls().MotionTimerEnabled);
     EXPECT_TRUE(core.controls().command("motion.play").Checked);
     std::vector<int32_t> shown;
     for (int tick = 0; tick < 4; ++tick) {
-        core.playTick();
+        core.motion().playTick();
         shown.push_back(core.project().currentFrame());
     }
     EXPECT_EQ(shown, (std::vector<int32_t>{1, 2, 0, 1}));
@@ -206,7 +207,7 @@ TEST_F(EditorMotion, playShowsTheFramesInTurnUntilStoppedOrChanged) {
     EXPECT_FALSE(core.controls().MotionTimerEnabled);
     runTableCommand(core, "motion.play");
     runTableCommand(core, "motion.play");
-    EXPECT_FALSE(core.playing());
+    EXPECT_FALSE(core.motion().playing());
 }
 
 } // namespace

@@ -73,16 +73,16 @@ const char* name(Way way) {
 bool openBy(EditorFixture& f, Way way, const std::string& path) {
     switch (way) {
     case Way::CommandLine:
-        f.core.setStartupProject(path);
-        return f.core.openStartupProject();
+        f.core.files().setStartupProject(path);
+        return f.core.files().openStartupProject();
     case Way::Drop: {
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
-        return f.core.dropProject(data);
+        return f.core.files().dropProject(data);
     }
     case Way::Recent:
-        f.core.recentFiles().add(path);
-        return f.core.openRecentProject(path);
+        f.core.files().recentFiles().add(path);
+        return f.core.files().openRecentProject(path);
     }
     return false;
 }
@@ -137,7 +137,7 @@ TEST_F(OpenFromOutside, endsAsTheOpenDialogWouldOverAnEditedProject) {
             for (EditorFixture* f : {&mine, &twin}) {
                 f->newVoxel(8, 8, 8);
                 dragCells(f->core, 2, 1, 1, 3, 3);
-                f->core.createCubeFromBox();
+                f->core.edit().createCubeFromBox();
             }
             openBy(mine, way, file(project));
             twin.open(file(project));
@@ -148,12 +148,12 @@ TEST_F(OpenFromOutside, endsAsTheOpenDialogWouldOverAnEditedProject) {
 
 TEST_F(OpenFromOutside, theStartupProjectOpensOnce) {
     EditorFixture f;
-    EXPECT_FALSE(f.core.openStartupProject()); // none given
+    EXPECT_FALSE(f.core.files().openStartupProject()); // none given
     EXPECT_TRUE(f.dialogs.messages.empty());
-    f.core.setStartupProject(file("tank.svxl"));
-    EXPECT_TRUE(f.core.openStartupProject());
+    f.core.files().setStartupProject(file("tank.svxl"));
+    EXPECT_TRUE(f.core.files().openStartupProject());
     f.newVoxel();
-    EXPECT_FALSE(f.core.openStartupProject());
+    EXPECT_FALSE(f.core.files().openStartupProject());
     EXPECT_EQ(f.core.fileName(), "unnamed.svxl");
 }
 
@@ -168,11 +168,11 @@ TEST_F(OpenFromOutside, refusedDropsChangeNothing) {
     motion.setUrls({QUrl::fromLocalFile(QString::fromStdString(file("model.hva")))});
     text.setText(QString::fromStdString(file("tank.svxl")));
     for (const QMimeData* data : {&two, &motion, &text}) {
-        EXPECT_FALSE(f.core.acceptsDrop(*data));
-        EXPECT_FALSE(f.core.dropProject(*data));
+        EXPECT_FALSE(f.core.files().acceptsDrop(*data));
+        EXPECT_FALSE(f.core.files().dropProject(*data));
     }
     EXPECT_EQ(observe(f), before);
-    EXPECT_TRUE(f.core.recentFiles().empty());
+    EXPECT_TRUE(f.core.files().recentFiles().empty());
 }
 
 TEST_F(OpenFromOutside, openingAndSavingPutTheFileFirstInTheRecentList) {
@@ -181,15 +181,15 @@ TEST_F(OpenFromOutside, openingAndSavingPutTheFileFirstInTheRecentList) {
     ASSERT_TRUE(f.open(file("tank.svxl")));
     EXPECT_FALSE(f.open(file("cut.svxl"))); // a failed open is not listed
     f.dialogs.saveAnswers.push_back(file("copy.svxl"));
-    f.core.saveAs();
+    f.core.files().saveAs();
     ASSERT_TRUE(QFile::exists(QString::fromStdString(file("copy.svxl"))));
-    EXPECT_EQ(f.core.recentFiles().paths(),
+    EXPECT_EQ(f.core.files().recentFiles().paths(),
               (std::vector<std::string>{file("copy.svxl"), file("tank.svxl")}));
 
     ASSERT_TRUE(f.open(file("tank.svxl")));
-    f.core.save(); // Save of the open file moves it up again
+    f.core.files().save(); // Save of the open file moves it up again
     ASSERT_TRUE(f.open(file("copy.svxl")));
-    f.core.save();
+    f.core.files().save();
     const RecentMenuState menu = f.core.controls().RecentProjects;
     EXPECT_TRUE(menu.Enabled);
     ASSERT_EQ(menu.Items.size(), 2u);
@@ -197,7 +197,7 @@ TEST_F(OpenFromOutside, openingAndSavingPutTheFileFirstInTheRecentList) {
     EXPECT_EQ(menu.Items[0].Caption, "copy.svxl (" + folder.path().toStdString() + ")");
     EXPECT_EQ(menu.Items[1].Path, file("tank.svxl"));
 
-    f.core.clearRecentProjects();
+    f.core.files().clearRecentProjects();
     EXPECT_FALSE(f.core.controls().RecentProjects.Enabled);
     EXPECT_TRUE(f.core.controls().RecentProjects.Items.empty());
 }
@@ -205,19 +205,19 @@ TEST_F(OpenFromOutside, openingAndSavingPutTheFileFirstInTheRecentList) {
 TEST_F(OpenFromOutside, aRecentEntryWhoseFileIsGoneIsRemovedWithAMessage) {
     EditorFixture f;
     ASSERT_TRUE(f.open(file("tank.svxl")));
-    f.core.recentFiles().add(file("gone.svxl"));
-    f.core.recentFiles().add(file("sub.svxl"));
+    f.core.files().recentFiles().add(file("gone.svxl"));
+    f.core.files().recentFiles().add(file("sub.svxl"));
     QDir().mkpath(QString::fromStdString(file("sub.svxl"))); // a folder now
     const Observed before = observe(f);
 
     for (const char* gone : {"gone.svxl", "sub.svxl"}) {
         f.dialogs.messages.clear();
-        EXPECT_FALSE(f.core.openRecentProject(file(gone)));
+        EXPECT_FALSE(f.core.files().openRecentProject(file(gone)));
         ASSERT_EQ(f.dialogs.messages.size(), 1u);
         EXPECT_NE(f.dialogs.messages[0].Text.find(file(gone)), std::string::npos);
         EXPECT_EQ(f.dialogs.messages[0].Icon, MessageIcon::Warning);
     }
-    EXPECT_EQ(f.core.recentFiles().paths(), std::vector<std::string>{file("tank.svxl")});
+    EXPECT_EQ(f.core.files().recentFiles().paths(), std::vector<std::string>{file("tank.svxl")});
     Observed after = observe(f);
     after.messages.clear();
     Observed expected = before;
@@ -225,9 +225,9 @@ TEST_F(OpenFromOutside, aRecentEntryWhoseFileIsGoneIsRemovedWithAMessage) {
     EXPECT_EQ(after, expected);
 
     // A file that is there but cannot be read stays listed.
-    f.core.recentFiles().add(file("cut.svxl"));
-    EXPECT_FALSE(f.core.openRecentProject(file("cut.svxl")));
-    EXPECT_EQ(f.core.recentFiles().paths().front(), file("cut.svxl"));
+    f.core.files().recentFiles().add(file("cut.svxl"));
+    EXPECT_FALSE(f.core.files().openRecentProject(file("cut.svxl")));
+    EXPECT_EQ(f.core.files().recentFiles().paths().front(), file("cut.svxl"));
 }
 
 } // namespace

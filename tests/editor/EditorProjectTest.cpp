@@ -62,7 +62,7 @@ TEST_F(EditorProject, newThenSaveAsksForANameAndThenSavesInPlace) {
     newVoxel();
     const std::string file = path("first.svxl");
     dialogs.saveAnswers.push_back(file);
-    core.save();
+    core.files().save();
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].Filter, "Kvadrel File|*.svxl");
     EXPECT_EQ(dialogs.fileRequests[0].DefaultSuffix, "svxl");
@@ -71,8 +71,8 @@ TEST_F(EditorProject, newThenSaveAsksForANameAndThenSavesInPlace) {
     EXPECT_EQ(readBytes(file), (std::vector<uint8_t>{0, 0, 0, 0, 10, 10, 10}));
 
     dragCells(core, 2, 0, 0, 9, 9);
-    core.createCubeFromBox();
-    core.save(); // no dialog this time
+    core.edit().createCubeFromBox();
+    core.files().save(); // no dialog this time
     EXPECT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(readBytes(file),
               (std::vector<uint8_t>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0,  0,  9, 0,
@@ -83,9 +83,9 @@ TEST_F(EditorProject, saveOfADeletedFileDoesNothing) {
     newVoxel();
     const std::string file = path("gone.svxl");
     dialogs.saveAnswers.push_back(file);
-    core.saveAs();
+    core.files().saveAs();
     QFile::remove(QString::fromStdString(file));
-    core.save();
+    core.files().save();
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(file)));
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.fileRequests.size(), 1u);
@@ -93,18 +93,18 @@ TEST_F(EditorProject, saveOfADeletedFileDoesNothing) {
 
 TEST_F(EditorProject, saveAndSaveAsDoNothingBeforeNew) {
     dialogs.saveAnswers.push_back(path("x.svxl"));
-    core.save();
-    core.saveAs();
+    core.files().save();
+    core.files().saveAs();
     EXPECT_TRUE(dialogs.fileRequests.empty());
 }
 
 TEST_F(EditorProject, saveAsCancelledOrFailingKeepsTheName) {
     newVoxel();
-    core.saveAs(); // cancelled
+    core.files().saveAs(); // cancelled
     EXPECT_EQ(core.fileName(), "unnamed.svxl");
     const std::string file = path("missing-folder/p.svxl");
     dialogs.saveAnswers.push_back(file);
-    core.saveAs();
+    core.files().saveAs();
     EXPECT_EQ(core.fileName(), "unnamed.svxl");
     EXPECT_EQ(core.controls().Caption, "Kvadrel - unnamed.svxl");
     ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -135,13 +135,13 @@ TEST_F(EditorProject, openGivesTheSameCubesSizeAndGrid) {
 
     // Saved again, the file is the same bytes.
     dialogs.saveAnswers.push_back(path("again.svxl"));
-    core.saveAs();
+    core.files().saveAs();
     EXPECT_EQ(readBytes(path("again.svxl")), readBytes(file));
 }
 
 TEST_F(EditorProject, openCancelledChangesNothing) {
     newVoxel();
-    core.openProject();
+    core.files().openProject();
     EXPECT_EQ(core.fileName(), "unnamed.svxl");
     EXPECT_TRUE(core.isEditable());
 }
@@ -171,7 +171,7 @@ TEST_F(EditorProject, badProjectFilesLeaveTheCurrentProjectUntouched) {
     };
     newVoxel();
     dragCells(core, 2, 1, 1, 3, 3);
-    core.createCubeFromBox();
+    core.edit().createCubeFromBox();
     const std::vector<Cube> before = core.cubes().Cubes;
     const std::vector<uint32_t> grid = core.currentSection().Data;
     for (const Case& c : cases) {
@@ -202,7 +202,7 @@ TEST_F(EditorProject, exportAfterNewHasTheResetTailer) {
     newVoxel();
     const std::string ts = path("ts.vxl");
     dialogs.exportAnswers.push_back(ts);
-    core.exportFor(Game::TiberianSun);
+    core.files().exportFor(Game::TiberianSun);
     EXPECT_EQ(dialogs.fileRequests.back().Filter, "Voxel File|*.vxl");
     EXPECT_EQ(dialogs.fileRequests.back().DefaultSuffix, "vxl");
     const auto empty = [](int, int, int) { return -1; };
@@ -210,10 +210,10 @@ TEST_F(EditorProject, exportAfterNewHasTheResetTailer) {
               reference::encode(10, 10, 10, 2, reference::resetTailer(10, 10, 10), empty));
 
     dragCells(core, 2, 2, 3, 4, 3);
-    core.createCubeFromBox();
+    core.edit().createCubeFromBox();
     const std::string ra2 = path("ra2.vxl");
     dialogs.exportAnswers.push_back(ra2);
-    core.exportFor(Game::RedAlert2);
+    core.files().exportFor(Game::RedAlert2);
     EXPECT_EQ(readBytes(ra2), reference::encode(10, 10, 10, 4, reference::resetTailer(10, 10, 10),
                                                 [](int x, int y, int) {
                                                     return x >= 2 && x <= 4 && y == 3 ? 16 : -1;
@@ -228,7 +228,7 @@ TEST_F(EditorProject, exportAfterNewHasTheResetTailer) {
              {std::pair{Game::TiberianSun, 2}, std::pair{Game::RedAlert2, 4}}) {
             const std::string file = path("sized.vxl");
             dialogs.exportAnswers.push_back(file);
-            core.exportFor(game);
+            core.files().exportFor(game);
             EXPECT_EQ(readBytes(file), reference::encode(x, y, z, uint8_t(type),
                                                          reference::resetTailer(x, y, z), empty))
                 << x << " x " << y << " x " << z;
@@ -250,12 +250,12 @@ TEST_F(EditorProject, exportAfterOpenHasTheResetTailer) {
     };
     const std::string ts = path("two-ts.vxl");
     dialogs.exportAnswers.push_back(ts);
-    core.exportFor(Game::TiberianSun);
+    core.files().exportFor(Game::TiberianSun);
     EXPECT_EQ(readBytes(ts),
               reference::encode(3, 4, 6, 2, reference::resetTailer(3, 4, 6), colourAt));
     const std::string ra2 = path("two-ra2.vxl");
     dialogs.exportAnswers.push_back(ra2);
-    core.exportFor(Game::RedAlert2);
+    core.files().exportFor(Game::RedAlert2);
     EXPECT_EQ(readBytes(ra2),
               reference::encode(3, 4, 6, 4, reference::resetTailer(3, 4, 6), colourAt));
     EXPECT_EQ(core.fileName(), file);
@@ -263,14 +263,14 @@ TEST_F(EditorProject, exportAfterOpenHasTheResetTailer) {
 
 TEST_F(EditorProject, exportAsksForAFileOnlyWhileEditable) {
     dialogs.exportAnswers.push_back(path("early.vxl"));
-    core.exportFor(Game::RedAlert2);
-    core.exportFor(Game::TiberianSun);
+    core.files().exportFor(Game::RedAlert2);
+    core.files().exportFor(Game::TiberianSun);
     EXPECT_TRUE(dialogs.fileRequests.empty());
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("early.vxl"))));
     newVoxel();
-    core.exportFor(Game::RedAlert2); // takes the answer still waiting
+    core.files().exportFor(Game::RedAlert2); // takes the answer still waiting
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path("early.vxl"))));
-    core.exportFor(Game::RedAlert2); // cancelled: nothing happens
+    core.files().exportFor(Game::RedAlert2); // cancelled: nothing happens
     EXPECT_EQ(dialogs.fileRequests.size(), 2u);
 }
 
@@ -278,7 +278,7 @@ TEST_F(EditorProject, failedExportLeavesTheOldFileAndReportsWhy) {
     newVoxel();
     const std::string file = path("missing-folder/out.vxl");
     dialogs.exportAnswers.push_back(file);
-    core.exportFor(Game::RedAlert2);
+    core.files().exportFor(Game::RedAlert2);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].Caption, "Kvadrel");
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(file)));

@@ -90,7 +90,7 @@ struct ThreeSections : EditorFixture {
         project.addCube(kLeg);
         project.newSection("turret", 8, 8, 5);
         project.selectSection(1);
-        EXPECT_TRUE(core.openProjectBytes(path("walker.svxl"), project.projectBytes()));
+        EXPECT_TRUE(core.files().openProjectBytes(path("walker.svxl"), project.projectBytes()));
     }
 };
 
@@ -123,22 +123,22 @@ TEST(EditorSections, eachCommandIsOneStepAndTheEditorFollowsTheCurrentSection) {
         SCOPED_TRACE(c.id);
         ThreeSections f;
         ASSERT_EQ(shownBy(f.core), before);
-        f.core.enterEditMode(); // the commands leave Edit Mode
+        f.core.edit().enterEditMode(); // the commands leave Edit Mode
         ASSERT_TRUE(f.core.controls().command(c.id).Enabled);
         f.dialogs.sectionDialogAnswers.push_back(c.answer);
         runTableCommand(f.core, c.id);
         EXPECT_TRUE(f.dialogs.messages.empty());
         EXPECT_EQ(shownBy(f.core), c.after);
         expectShowsCurrentSection(f.core);
-        EXPECT_TRUE(f.core.hasUnsavedChanges());
+        EXPECT_TRUE(f.core.files().hasUnsavedChanges());
 
-        f.core.undo();
+        f.core.edit().undo();
         EXPECT_EQ(shownBy(f.core), before);
         expectShowsCurrentSection(f.core);
-        EXPECT_FALSE(f.core.hasUnsavedChanges());
+        EXPECT_FALSE(f.core.files().hasUnsavedChanges());
         EXPECT_FALSE(f.core.project().canUndo());
 
-        f.core.redo();
+        f.core.edit().redo();
         EXPECT_EQ(shownBy(f.core), c.after);
         expectShowsCurrentSection(f.core);
     }
@@ -152,10 +152,10 @@ TEST(EditorSections, aSectionAddedAfterNewHasItsViews) {
     ASSERT_EQ(f.core.project().sectionCount(), 2);
     expectShowsCurrentSection(f.core);
     dragCells(f.core, 2, 0, 0, 2, 3);
-    f.core.createCubeFromBox();
+    f.core.edit().createCubeFromBox();
     EXPECT_EQ(f.core.cubes().Cubes.size(), 1u);
     expectShowsCurrentSection(f.core);
-    f.core.selectSection(0);
+    f.core.sections().selectSection(0);
     expectShowsCurrentSection(f.core);
     EXPECT_EQ(f.core.currentSection().Tailer.XSize, 12);
 }
@@ -199,7 +199,7 @@ TEST(EditorSections, duplicateProposesTheNameWithCopyCutToFitAndUnused) {
         project.renameSection(0, c.current);
         project.newSection(c.other, 4, 4, 4);
         project.selectSection(0);
-        ASSERT_TRUE(f.core.openProjectBytes(f.path("w.svxl"), project.projectBytes()));
+        ASSERT_TRUE(f.core.files().openProjectBytes(f.path("w.svxl"), project.projectBytes()));
         runTableCommand(f.core, "sections.duplicate");
         ASSERT_EQ(f.dialogs.sectionDialogsShown.size(), 1u);
         EXPECT_EQ(f.dialogs.sectionDialogsShown[0].Name, c.proposed);
@@ -209,9 +209,9 @@ TEST(EditorSections, duplicateProposesTheNameWithCopyCutToFitAndUnused) {
 
 TEST(EditorSections, switchingKeepsEditModeWhereTheOtherSectionHasCubes) {
     ThreeSections f; // the leg current
-    f.core.enterEditMode();
+    f.core.edit().enterEditMode();
     ASSERT_EQ(f.core.selectedCube(), 0);
-    f.core.selectSection(0); // the body: its first cube selected
+    f.core.sections().selectSection(0); // the body: its first cube selected
     EXPECT_EQ(f.core.mode(), EditorMode::Edit);
     EXPECT_EQ(f.core.selectedCube(), 0);
     const VoxelBox& box = f.core.box().box();
@@ -220,10 +220,10 @@ TEST(EditorSections, switchingKeepsEditModeWhereTheOtherSectionHasCubes) {
     EXPECT_EQ(f.core.controls().StatusPanels[0], "Width:4 Height:4 Depth:4");
     EXPECT_EQ(f.core.activeColour(), kBody1.Colour);
     EXPECT_FALSE(f.core.project().canUndo());
-    f.core.selectSection(2); // the turret has none: Cube Mode
+    f.core.sections().selectSection(2); // the turret has none: Cube Mode
     EXPECT_EQ(f.core.mode(), EditorMode::Cube);
     EXPECT_FALSE(f.core.box().defined());
-    f.core.selectSection(1); // from Cube Mode it stays Cube Mode
+    f.core.sections().selectSection(1); // from Cube Mode it stays Cube Mode
     EXPECT_EQ(f.core.mode(), EditorMode::Cube);
     expectShowsCurrentSection(f.core, false);
 }
@@ -255,7 +255,7 @@ TEST(EditorSections, refusalsAreWarningsThatChangeNothing) {
             << f.dialogs.messages[0].Text;
         EXPECT_EQ(shownBy(f.core), before);
         EXPECT_FALSE(f.core.project().canUndo());
-        EXPECT_FALSE(f.core.hasUnsavedChanges());
+        EXPECT_FALSE(f.core.files().hasUnsavedChanges());
         expectShowsCurrentSection(f.core);
     }
 
@@ -263,7 +263,7 @@ TEST(EditorSections, refusalsAreWarningsThatChangeNothing) {
     EditorFixture one;
     one.newVoxel();
     EXPECT_FALSE(one.core.controls().command("sections.delete").Enabled);
-    one.core.deleteSection();
+    one.core.sections().deleteSection();
     ASSERT_EQ(one.dialogs.messages.size(), 1u);
     EXPECT_NE(one.dialogs.messages[0].Text.find("only section"), std::string::npos);
     EXPECT_EQ(one.core.project().sectionCount(), 1);
@@ -272,35 +272,35 @@ TEST(EditorSections, refusalsAreWarningsThatChangeNothing) {
 TEST(EditorSections, switchingShowsTheOtherSectionWithoutAnUndoStep) {
     ThreeSections f;
     // A slice stepped in the leg's views goes back to the outermost.
-    f.core.stepSlice(2, 3);
+    f.core.views().stepSlice(2, 3);
     runTableCommand(f.core, "sections.next");
     EXPECT_EQ(f.core.project().currentSection(), 2);
-    EXPECT_FALSE(f.core.shownSlice(2).has_value());
+    EXPECT_FALSE(f.core.views().shownSlice(2).has_value());
     expectShowsCurrentSection(f.core);
     EXPECT_FALSE(f.core.controls().command("sections.next").Enabled);
     runTableCommand(f.core, "sections.next"); // nothing after the last
     EXPECT_EQ(f.core.project().currentSection(), 2);
 
-    f.core.zoomView(1, 2, 0, 0); // the turret's side view zoomed in
-    const int32_t zoomed = f.core.viewport(1).Zoom;
+    f.core.views().zoomView(1, 2, 0, 0); // the turret's side view zoomed in
+    const int32_t zoomed = f.core.views().viewport(1).Zoom;
     ASSERT_GT(zoomed, kDefaultViewZoom);
-    f.core.selectSection(0);
+    f.core.sections().selectSection(0);
     EXPECT_EQ(shownBy(f.core).cubes, (std::vector<Cube>{kBody1, kBody2}));
     expectShowsCurrentSection(f.core);
-    f.core.selectSection(2); // shown before: its zoom stays
+    f.core.sections().selectSection(2); // shown before: its zoom stays
     expectShowsCurrentSection(f.core, false);
-    EXPECT_EQ(f.core.viewport(1).Zoom, zoomed);
-    f.core.selectSection(0);
+    EXPECT_EQ(f.core.views().viewport(1).Zoom, zoomed);
+    f.core.sections().selectSection(0);
     EXPECT_FALSE(f.core.controls().command("sections.previous").Enabled);
     EXPECT_FALSE(f.core.controls().command("sections.moveUp").Enabled);
     for (int32_t outside : {-1, 3, 64})
-        f.core.selectSection(outside);
+        f.core.sections().selectSection(outside);
     EXPECT_EQ(f.core.project().currentSection(), 0);
     runTableCommand(f.core, "sections.previous");
     EXPECT_EQ(f.core.project().currentSection(), 0);
 
     EXPECT_FALSE(f.core.project().canUndo());
-    EXPECT_FALSE(f.core.hasUnsavedChanges());
+    EXPECT_FALSE(f.core.files().hasUnsavedChanges());
     EXPECT_TRUE(f.dialogs.messages.empty());
     const ControlState c = f.core.controls();
     EXPECT_TRUE(c.SectionList.Visible);
@@ -310,17 +310,17 @@ TEST(EditorSections, switchingShowsTheOtherSectionWithoutAnUndoStep) {
 
 TEST(EditorSections, cubeCommandsAndTheirUndoWorkOnTheSectionTheyChanged) {
     ThreeSections f;
-    f.core.selectSection(2);
+    f.core.sections().selectSection(2);
     dragCells(f.core, 2, 1, 1, 3, 4);
-    f.core.createCubeFromBox();
+    f.core.edit().createCubeFromBox();
     ASSERT_EQ(f.core.cubes().Cubes.size(), 1u);
-    EXPECT_TRUE(f.core.hasUnsavedChanges());
-    f.core.selectSection(0);
-    f.core.undo(); // the turret's cube: the turret becomes current again
+    EXPECT_TRUE(f.core.files().hasUnsavedChanges());
+    f.core.sections().selectSection(0);
+    f.core.edit().undo(); // the turret's cube: the turret becomes current again
     EXPECT_EQ(f.core.project().currentSection(), 2);
     EXPECT_TRUE(f.core.cubes().Cubes.empty());
     expectShowsCurrentSection(f.core);
-    EXPECT_FALSE(f.core.hasUnsavedChanges());
+    EXPECT_FALSE(f.core.files().hasUnsavedChanges());
 }
 
 TEST(EditorSections, unsavedWorkCountsEverySection) {
@@ -329,52 +329,52 @@ TEST(EditorSections, unsavedWorkCountsEverySection) {
         std::function<void(ThreeSections&)> act;
         bool unsaved;
     } const cases[] = {
-        {"switching", [](ThreeSections& f) { f.core.selectSection(2); }, false},
+        {"switching", [](ThreeSections& f) { f.core.sections().selectSection(2); }, false},
         {"an export for Tiberian Sun",
-         [](ThreeSections& f) { ASSERT_TRUE(f.core.exportTo(f.path("w.vxl"), Game::TiberianSun)); },
+         [](ThreeSections& f) { ASSERT_TRUE(f.core.files().exportFor(Game::TiberianSun, f.path("w.vxl"))); },
          false},
         {"a cube in another section",
          [](ThreeSections& f) {
-             f.core.selectSection(0);
-             f.core.enterEditMode();
-             f.core.deleteSelectedCube();
+             f.core.sections().selectSection(0);
+             f.core.edit().enterEditMode();
+             f.core.edit().deleteSelectedCube();
          },
          true},
         {"a rename",
          [](ThreeSections& f) {
              f.dialogs.sectionDialogAnswers.push_back(named("torso"));
-             f.core.selectSection(0);
-             f.core.renameSection();
+             f.core.sections().selectSection(0);
+             f.core.sections().renameSection();
          },
          true},
         {"a rename and its way back by hand",
          [](ThreeSections& f) {
              f.dialogs.sectionDialogAnswers.push_back(named("torso"));
              f.dialogs.sectionDialogAnswers.push_back(named("left leg"));
-             f.core.renameSection();
-             f.core.renameSection();
+             f.core.sections().renameSection();
+             f.core.sections().renameSection();
          },
          false},
         {"a resize",
          [](ThreeSections& f) {
              f.dialogs.sectionDialogAnswers.push_back(SectionDialogAnswer{"", 9, 9, 12});
-             f.core.resizeSection();
+             f.core.sections().resizeSection();
          },
          true},
-        {"the order", [](ThreeSections& f) { f.core.moveSection(1); }, true},
+        {"the order", [](ThreeSections& f) { f.core.sections().moveSection(1); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ThreeSections f;
         c.act(f);
-        EXPECT_EQ(f.core.hasUnsavedChanges(), c.unsaved);
+        EXPECT_EQ(f.core.files().hasUnsavedChanges(), c.unsaved);
         if (c.unsaved) {
             // Saving makes it the saved state; the file opens as it stands.
             f.dialogs.saveAnswers.push_back(f.path("saved.svxl"));
-            ASSERT_TRUE(f.core.saveAs());
-            EXPECT_FALSE(f.core.hasUnsavedChanges());
+            ASSERT_TRUE(f.core.files().saveAs());
+            EXPECT_FALSE(f.core.files().hasUnsavedChanges());
             const Shown saved = shownBy(f.core);
-            ASSERT_TRUE(f.core.openProjectFile(f.path("saved.svxl")));
+            ASSERT_TRUE(f.core.files().openProject(f.path("saved.svxl")));
             EXPECT_EQ(shownBy(f.core), saved);
         }
     }
@@ -382,7 +382,7 @@ TEST(EditorSections, unsavedWorkCountsEverySection) {
 
 TEST(EditorSections, anExportWithAnEmptySectionImportsAgain) {
     ThreeSections f; // the turret has no cube
-    ASSERT_TRUE(f.core.exportTo(f.path("walker.vxl"), Game::RedAlert2));
+    ASSERT_TRUE(f.core.files().exportFor(Game::RedAlert2, f.path("walker.vxl")));
     std::vector<std::vector<uint32_t>> cells;
     for (int32_t n = 0; n < 3; ++n) {
         cells.push_back(f.core.project().gridOf(n).Data);
@@ -390,7 +390,7 @@ TEST(EditorSections, anExportWithAnEmptySectionImportsAgain) {
             cell &= 0x1FF00;
     }
     f.dialogs.sectionAnswers.push_back(kAllSections);
-    ASSERT_TRUE(f.core.importVxlFile(f.path("walker.vxl")));
+    ASSERT_TRUE(f.core.files().importVxl(f.path("walker.vxl")));
     EXPECT_TRUE(f.dialogs.messages.empty());
     ASSERT_EQ(shownBy(f.core).names, (std::vector<std::string>{"body", "left leg", "turret"}));
     for (int32_t n = 0; n < 3; ++n) {
@@ -449,17 +449,17 @@ TEST(EditorSections, anImportBringsEverySectionAndEveryFrameOfTheMotionFile) {
     WalkerFiles f;
     writeBytes(f.path("walker.hva"), walkerHva());
     f.dialogs.sectionAnswers.push_back(kAllSections);
-    ASSERT_TRUE(f.core.importVxlFile(f.vxl));
+    ASSERT_TRUE(f.core.files().importVxl(f.vxl));
     EXPECT_TRUE(f.dialogs.messages.empty());
     ASSERT_EQ(f.dialogs.sectionsShown.size(), 1u);
     EXPECT_EQ(shownBy(f.core).names, (std::vector<std::string>{"BODY", "LEG LEFT", "gun"}));
     EXPECT_EQ(f.core.project().frameCount(), 3u);
-    EXPECT_FALSE(f.core.hasUnsavedChanges());
+    EXPECT_FALSE(f.core.files().hasUnsavedChanges());
     EXPECT_EQ(f.core.fileName(), "walker.svxl");
     const std::vector<importfixtures::SectionCells> sections = walkerSections();
     for (int32_t n = 0; n < 3; ++n) {
         SCOPED_TRACE(n);
-        f.core.selectSection(n);
+        f.core.sections().selectSection(n);
         expectShowsCurrentSection(f.core);
         const VoxelSection& grid = f.core.currentSection();
         ASSERT_EQ(grid.Data.size(), sections[std::size_t(n)].cells.size());
@@ -468,9 +468,9 @@ TEST(EditorSections, anImportBringsEverySectionAndEveryFrameOfTheMotionFile) {
     }
     // The motion file comes back byte for byte; every section exports.
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(f.path("out"))));
-    ASSERT_TRUE(f.core.exportMotionTo(f.path("out/walker.hva")));
+    ASSERT_TRUE(f.core.files().exportMotionFile(f.path("out/walker.hva")));
     EXPECT_EQ(readBytes(f.path("out/walker.hva")), walkerHva());
-    ASSERT_TRUE(f.core.exportTo(f.path("out/walker.vxl"), Game::RedAlert2));
+    ASSERT_TRUE(f.core.files().exportFor(Game::RedAlert2, f.path("out/walker.vxl")));
     VxlModel exported;
     ASSERT_TRUE(exported.loadFromFile(f.path("out/walker.vxl")).ok());
     EXPECT_EQ(exported.Sections.size(), 3u);
@@ -482,7 +482,7 @@ TEST(EditorSections, theChooserTakesOneSectionOrAllAndAMotionFileThatDoesNotFitI
         WalkerFiles f;
         writeBytes(f.path("walker.hva"), walkerHva());
         f.dialogs.sectionAnswers.push_back(1);
-        ASSERT_TRUE(f.core.importVxlFile(f.vxl));
+        ASSERT_TRUE(f.core.files().importVxl(f.vxl));
         EXPECT_EQ(shownBy(f.core).names, (std::vector<std::string>{"LEG LEFT"}));
         EXPECT_EQ(f.core.project().frameCount(), 0u);
         EXPECT_FALSE(f.core.controls().SectionList.Visible);
@@ -509,7 +509,7 @@ TEST(EditorSections, theChooserTakesOneSectionOrAllAndAMotionFileThatDoesNotFitI
         WalkerFiles f;
         writeBytes(f.path("walker.hva"), c.hva);
         f.dialogs.sectionAnswers.push_back(kAllSections);
-        ASSERT_TRUE(f.core.importVxlFile(f.vxl));
+        ASSERT_TRUE(f.core.files().importVxl(f.vxl));
         EXPECT_EQ(f.core.project().sectionCount(), 3);
         EXPECT_EQ(f.core.project().frameCount(), 0u);
         ASSERT_EQ(f.dialogs.messages.size(), 1u);

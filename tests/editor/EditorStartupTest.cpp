@@ -145,7 +145,7 @@ TEST(EditorStartup, newMakesTheEditorEditableAndResetsTheView) {
 TEST(EditorStartup, everyLoadMakesColour16ActiveAgain) {
     EditorFixture f;
     f.newVoxel(1, 1, 1);
-    f.core.pickPaletteColour(25, 2, 158, 153);
+    f.core.colours().pickPaletteColour(25, 2, 158, 153);
     EXPECT_EQ(f.core.activeColour(), 32);
     f.newVoxel();
     EXPECT_EQ(f.core.activeColour(), 16);
@@ -163,12 +163,12 @@ TEST(EditorPalettePanel, picksOnlyWhileEditableAndShowsGreyBefore) {
     EditorFixture f;
     f.core.setProgramDirectory(KVADREL_BIN_DIR);
     f.core.windowShown();
-    f.core.pickPaletteColour(25, 2, 158, 153);
+    f.core.colours().pickPaletteColour(25, 2, 158, 153);
     EXPECT_EQ(f.core.activeColour(), 16);
-    EXPECT_EQ(f.core.paletteCellColour(16), greyColour(f.core.palette()[16]));
+    EXPECT_EQ(f.core.colours().paletteCellColour(16), greyColour(f.core.palette()[16]));
     f.newVoxel();
-    EXPECT_EQ(f.core.paletteCellColour(16), f.core.palette()[16]);
-    f.core.pickPaletteColour(-30, 9000, 158, 153); // outside: nearest entry
+    EXPECT_EQ(f.core.colours().paletteCellColour(16), f.core.palette()[16]);
+    f.core.colours().pickPaletteColour(-30, 9000, 158, 153); // outside: nearest entry
     EXPECT_EQ(f.core.activeColour(), 31);
     EXPECT_EQ(f.core.controls().ActiveColourLabel, "31 (0x01F)");
     EXPECT_EQ(f.core.controls().ActiveColourPanel, f.core.palette()[31]);
@@ -186,7 +186,7 @@ TEST(EditorModelFailures, debugBoxEndsOnlyTheCommand) {
     bytes[1630 + 10] = 9;
     const std::string file = f.path("bad.vxl");
     writeBytes(file, bytes);
-    f.core.openVoxelFile(file);
+    f.core.files().openVoxelFile(file);
     ASSERT_EQ(f.dialogs.messages.size(), 1u);
     EXPECT_EQ(f.dialogs.messages[0].Text.rfind("Debug:\n", 0), 0u);
     EXPECT_EQ(f.dialogs.messages[0].Caption, "Error");

@@ -52,7 +52,7 @@ struct VoxFixture : EditorFixture {
     VoxFixture() {
         writeBytes(vox, twoModels());
         writeBytes(path("unit.pal"), gamePaletteBytes());
-        EXPECT_TRUE(core.loadGamePaletteFile(path("unit.pal")));
+        EXPECT_TRUE(core.colours().loadGamePalette(path("unit.pal")));
     }
     void expectWalker() {
         EXPECT_EQ(core.fileName(), "walker.svxl");
@@ -62,7 +62,7 @@ struct VoxFixture : EditorFixture {
         EXPECT_EQ(chassis.cell(0, 0, 0) >> 8 & 0x1FF, 0x100u | 41);
         EXPECT_EQ(chassis.cell(3, 2, 1) >> 8 & 0x1FF, 0x100u | 42);
         EXPECT_EQ(core.project().gridOf(1).cell(1, 1, 1) >> 8 & 0x1FF, 0x100u | 43);
-        EXPECT_FALSE(core.hasUnsavedChanges());
+        EXPECT_FALSE(core.files().hasUnsavedChanges());
         ASSERT_FALSE(dialogs.messages.empty());
         EXPECT_EQ(dialogs.messages.back().Icon, MessageIcon::Information);
         EXPECT_NE(dialogs.messages.back().Text.find("3 of 3 colours matched exactly"),
@@ -75,21 +75,21 @@ TEST(EditorVox, theImportDialogTheCommandLineAndADropTakeAVoxFile) {
     {
         VoxFixture f;
         f.dialogs.openAnswers.push_back(f.vox);
-        f.core.importVxl();
+        f.core.files().importVxl();
         EXPECT_EQ(f.dialogs.fileRequests.back().Filter, "Voxel File|*.vxl *.vox");
         f.expectWalker();
     }
     {
         VoxFixture f;
-        f.core.setStartupProject(f.vox);
-        ASSERT_TRUE(f.core.openStartupProject());
+        f.core.files().setStartupProject(f.vox);
+        ASSERT_TRUE(f.core.files().openStartupProject());
         f.expectWalker();
     }
     VoxFixture f;
     QMimeData drop;
     drop.setUrls({QUrl::fromLocalFile(QString::fromStdString(f.vox))});
-    ASSERT_TRUE(f.core.acceptsDrop(drop));
-    ASSERT_TRUE(f.core.dropProject(drop));
+    ASSERT_TRUE(f.core.files().acceptsDrop(drop));
+    ASSERT_TRUE(f.core.files().dropProject(drop));
     f.expectWalker();
 }
 
@@ -110,7 +110,7 @@ TEST(EditorVox, aRefusedFileNamesItselfAndItsReasonAndChangesNothing) {
         VoxFixture f;
         ASSERT_TRUE(f.openCubes({Cube{0, 0, 0, 2, 2, 2, 40, 1, {}}}));
         writeBytes(f.path(c.name), c.bytes);
-        EXPECT_FALSE(f.core.importVxlFile(f.path(c.name)));
+        EXPECT_FALSE(f.core.files().importVxl(f.path(c.name)));
         ASSERT_EQ(f.dialogs.messages.size(), 1u);
         EXPECT_NE(f.dialogs.messages[0].Text.find(f.path(c.name)), std::string::npos);
         EXPECT_NE(f.dialogs.messages[0].Text.find(c.reason), std::string::npos)
@@ -118,13 +118,13 @@ TEST(EditorVox, aRefusedFileNamesItselfAndItsReasonAndChangesNothing) {
         EXPECT_EQ(f.core.fileName(), f.path("cubes.svxl"));
         EXPECT_EQ(f.core.project().sectionCount(), 1);
         EXPECT_EQ(f.core.cubes().Cubes.size(), 1u);
-        EXPECT_FALSE(f.core.hasUnsavedChanges());
+        EXPECT_FALSE(f.core.files().hasUnsavedChanges());
     }
 }
 
 TEST(EditorVox, theExportWritesEverySectionWithThePaletteInUse) {
     VoxFixture f;
-    ASSERT_TRUE(f.core.importVxlFile(f.vox));
+    ASSERT_TRUE(f.core.files().importVxl(f.vox));
     const std::string out = f.path("out.vox");
     f.dialogs.exportAnswers.push_back(out);
     runTableCommand(f.core, "file.export.magicaVoxel");
@@ -146,7 +146,7 @@ TEST(EditorVox, theExportWritesEverySectionWithThePaletteInUse) {
 
     // A folder that is not there: reported, nothing written.
     const std::size_t before = f.dialogs.messages.size();
-    EXPECT_FALSE(f.core.exportVoxTo(f.path("gone/out.vox")));
+    EXPECT_FALSE(f.core.files().exportVox(f.path("gone/out.vox")));
     EXPECT_EQ(f.dialogs.messages.size(), before + 1);
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(f.path("gone/out.vox"))));
 }

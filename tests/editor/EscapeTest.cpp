@@ -22,15 +22,15 @@ protected:
     }
     void press(int view, int32_t u, int32_t v) {
         const auto [x, y] = pixelOf(core, view, u, v);
-        core.pointerPressed(view, MouseButton::Left, x, y);
+        core.pointer().pointerPressed(view, MouseButton::Left, x, y);
     }
     void move(int view, int32_t u, int32_t v) {
         const auto [x, y] = pixelOf(core, view, u, v);
-        core.pointerMoved(view, x, y);
+        core.pointer().pointerMoved(view, x, y);
     }
     void release(int view, int32_t u, int32_t v) {
         const auto [x, y] = pixelOf(core, view, u, v);
-        core.pointerReleased(view, MouseButton::Left, x, y);
+        core.pointer().pointerReleased(view, MouseButton::Left, x, y);
     }
 };
 
@@ -63,7 +63,7 @@ TEST_F(Escape, whileDrawingEndsTheDragAndTheBoxBecomesACube) {
 
 TEST_F(Escape, whileDraggingAHandleEndsTheDragInOrderAndKeepsEditMode) {
     ASSERT_TRUE(openCubes({Cube{2, 2, 0, 5, 5, 9, 40, 1, {}}}));
-    core.enterEditMode();
+    core.edit().enterEditMode();
     press(2, 2, 3); // the edge at X 2 (handle 3), dragged past X 5
     move(2, 7, 3);
     runTableCommand(core, "edit.escape");

@@ -123,28 +123,28 @@ struct EditedProject : EditorFixture {
     EditedProject() {
         newVoxel(6, 5, 4);
         dragCells(core, 2, 1, 1, 3, 2);
-        core.createCubeFromBox();
+        core.edit().createCubeFromBox();
         projectPath = path("work.svxl");
         dialogs.saveAnswers.push_back(projectPath);
-        core.saveAs();
+        core.files().saveAs();
     }
 
     void run(Command command, const std::string& target) {
         switch (command) {
         case Command::Save:
-            core.save();
+            core.files().save();
             break;
         case Command::SaveAs:
             dialogs.saveAnswers.push_back(target);
-            core.saveAs();
+            core.files().saveAs();
             break;
         case Command::ExportTiberianSun:
             dialogs.exportAnswers.push_back(target);
-            core.exportFor(Game::TiberianSun);
+            core.files().exportFor(Game::TiberianSun);
             break;
         case Command::ExportRedAlert2:
             dialogs.exportAnswers.push_back(target);
-            core.exportFor(Game::RedAlert2);
+            core.files().exportFor(Game::RedAlert2);
             break;
         }
     }
@@ -161,7 +161,7 @@ void expectRefusedWrite(Command command, const std::string& folder, const std::s
     if (command == Command::Save) {
         // Save writes to the project's own name: make that the target.
         editor.dialogs.saveAnswers.push_back(target);
-        editor.core.saveAs();
+        editor.core.files().saveAs();
         ASSERT_TRUE(editor.dialogs.messages.empty());
     }
     const std::vector<uint8_t> old = contentOf(target);
@@ -189,11 +189,11 @@ void expectRefusedWrite(Command command, const std::string& folder, const std::s
     EXPECT_TRUE(editor.core.controls().menu("menu.export").Enabled);
     // Still editable: another cube goes in, and Save As elsewhere works.
     dragCells(editor.core, 2, 0, 0, 1, 1);
-    editor.core.createCubeFromBox();
+    editor.core.edit().createCubeFromBox();
     EXPECT_EQ(editor.core.cubes().Cubes.size(), cubes.size() + 1);
     const std::string elsewhere = editor.path("rescued.svxl");
     editor.dialogs.saveAnswers.push_back(elsewhere);
-    editor.core.saveAs();
+    editor.core.files().saveAs();
     EXPECT_EQ(readBytes(elsewhere).size(), 7u + 28u * (cubes.size() + 1));
     EXPECT_EQ(editor.dialogs.messages.size(), 1u);
 }
@@ -432,7 +432,7 @@ TEST(FailingWrites, projectAndMotionFileCutShortGiveTheSystemsReason) {
     EditedProject editor; // one cube: the project file is 7 + 28 bytes
     const std::string saved = editor.path("saved.svxl");
     editor.dialogs.saveAnswers.push_back(saved);
-    editor.core.saveAs();
+    editor.core.files().saveAs();
     ASSERT_EQ(readBytes(saved).size(), 35u);
     const std::string other = editor.path(targetNameFor(Command::SaveAs));
     const std::string motion = editor.path("old.hva");
@@ -446,7 +446,7 @@ TEST(FailingWrites, projectAndMotionFileCutShortGiveTheSystemsReason) {
         {
             SCOPED_TRACE("Save");
             editor.dialogs.saveAnswers.push_back(saved);
-            editor.core.saveAs(); // Save writes to the project's own name
+            editor.core.files().saveAs(); // Save writes to the project's own name
             expectCutShort(editor, Command::Save, saved, limit, refused(saved));
         }
         {
@@ -460,7 +460,7 @@ TEST(FailingWrites, projectAndMotionFileCutShortGiveTheSystemsReason) {
         const std::size_t firstBox = editor.dialogs.messages.size();
         const std::string report = inChildWithFileSizeLimit(limit, [&] {
             editor.dialogs.exportAnswers.push_back(motion);
-            editor.core.exportMotionFile();
+            editor.core.files().exportMotionFile();
             return boxesAndState(editor, firstBox);
         });
         EXPECT_EQ(report, "box " + refused(motion) + "\n" + boxesAndState(editor, firstBox));

@@ -165,18 +165,18 @@ struct EditorFixture {
     void newVoxel(int32_t x = 10, int32_t y = 10, int32_t z = 10) {
         const bool changed = x != 10 || y != 10 || z != 10;
         dialogs.newVoxelAnswers.push_back(NewVoxelDialogResult{changed, x, y, z});
-        core.newProject();
+        core.files().newProject();
     }
     // Opens a project of these cubes on a grid of that size, from its bytes.
     bool openCubes(const std::vector<Cube>& cubes, uint8_t x = 10, uint8_t y = 10,
                    uint8_t z = 10) {
         const CubeList list{cubes};
-        return core.openProjectBytes(path("cubes.svxl"), writeProjectFile(list, x, y, z));
+        return core.files().openProjectBytes(path("cubes.svxl"), writeProjectFile(list, x, y, z));
     }
     bool open(const std::string& file) {
         dialogs.openAnswers.push_back(file);
         const std::size_t before = dialogs.messages.size();
-        core.openProject();
+        core.files().openProject();
         return dialogs.messages.size() == before;
     }
 };
@@ -206,9 +206,9 @@ inline std::pair<int32_t, int32_t> pixelOf(const EditorCore& core, int view, int
 inline void dragCells(EditorCore& core, int view, int32_t u1, int32_t v1, int32_t u2, int32_t v2) {
     const auto [x1, y1] = pixelOf(core, view, u1, v1);
     const auto [x2, y2] = pixelOf(core, view, u2, v2);
-    core.pointerPressed(view, MouseButton::Left, x1, y1);
-    core.pointerMoved(view, x2, y2);
-    core.pointerReleased(view, MouseButton::Left, x2, y2);
+    core.pointer().pointerPressed(view, MouseButton::Left, x1, y1);
+    core.pointer().pointerMoved(view, x2, y2);
+    core.pointer().pointerReleased(view, MouseButton::Left, x2, y2);
 }
 
 // A left-button drag of the box's handle at cell (u1, v1) to cell (u2, v2).

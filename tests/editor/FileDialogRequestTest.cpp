@@ -12,15 +12,15 @@ class FileDialogRequests : public ::testing::Test, public EditorFixture {};
 TEST_F(FileDialogRequests, exportsProposeTheProjectsBaseNameInItsFolder) {
     const std::string project = path("tank.svxl");
     writeBytes(project, writeProjectFile(CubeList{}, 10, 10, 10));
-    ASSERT_TRUE(core.openProjectFile(project));
+    ASSERT_TRUE(core.files().openProject(project));
 
-    core.exportFor(Game::TiberianSun);
-    core.exportFor(Game::RedAlert2);
-    core.exportMotionFile();
+    core.files().exportFor(Game::TiberianSun);
+    core.files().exportFor(Game::RedAlert2);
+    core.files().exportMotionFile();
     dialogs.saveAnswers.push_back(std::nullopt);
-    core.saveAs();
+    core.files().saveAs();
     dialogs.openAnswers.push_back(std::nullopt);
-    core.openProject();
+    core.files().openProject();
 
     const std::string where = QDir(folder.path()).absolutePath().toStdString();
     struct Expect {
@@ -42,13 +42,13 @@ TEST_F(FileDialogRequests, exportsProposeTheProjectsBaseNameInItsFolder) {
 
 TEST_F(FileDialogRequests, anUnsavedProjectLeavesFolderAndNameToTheDialog) {
     newVoxel();
-    core.exportFor(Game::RedAlert2);
+    core.files().exportFor(Game::RedAlert2);
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].Folder, "");
     EXPECT_EQ(dialogs.fileRequests[0].ProposedName, "");
     EXPECT_EQ(dialogs.fileRequests[0].Title, "Export for Red Alert 2");
     // Save As proposes the name the title shows.
-    core.saveAs();
+    core.files().saveAs();
     ASSERT_EQ(dialogs.fileRequests.size(), 2u);
     EXPECT_EQ(dialogs.fileRequests[1].ProposedName, "unnamed.svxl");
     EXPECT_EQ(dialogs.fileRequests[1].Folder, "");

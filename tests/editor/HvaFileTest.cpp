@@ -88,7 +88,7 @@ class MotionExport : public ::testing::Test, public EditorFixture {};
 TEST_F(MotionExport, menuCommandWritesTheFileForTheDocument) {
     newVoxel(20, 30, 40);
     dialogs.exportAnswers.push_back(path("htnk.hva"));
-    core.exportMotionFile();
+    core.files().exportMotionFile();
     ASSERT_TRUE(dialogs.messages.empty());
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].Filter, "Motion File|*.hva");
@@ -100,9 +100,9 @@ TEST_F(MotionExport, menuCommandWritesTheFileForTheDocument) {
 TEST_F(MotionExport, everyVxlExportWritesTheMotionFileBesideTheModel) {
     newVoxel(20, 30, 40);
     dialogs.exportAnswers.push_back(path("htnk.vxl"));
-    core.exportFor(Game::TiberianSun);
+    core.files().exportFor(Game::TiberianSun);
     dialogs.exportAnswers.push_back(path("mod.unit.vxl"));
-    core.exportFor(Game::RedAlert2);
+    core.files().exportFor(Game::RedAlert2);
     ASSERT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(readBytes(path("htnk.hva")), referenceHva("htnk", {"DUMMY01"}));
     EXPECT_EQ(readBytes(path("mod.unit.hva")), referenceHva("mod.unit", {"DUMMY01"}));
@@ -116,23 +116,23 @@ TEST_F(MotionExport, whenEitherFileCannotBeWrittenNeitherChanges) {
     // The motion file's name is taken by a folder: the model stays as it was.
     writeBytes(path("held.vxl"), before);
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("held.hva")));
-    EXPECT_FALSE(core.exportTo(path("held.vxl"), Game::RedAlert2));
+    EXPECT_FALSE(core.files().exportFor(Game::RedAlert2, path("held.vxl")));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_NE(dialogs.messages[0].Text.find("held.hva"), std::string::npos);
     EXPECT_EQ(readBytes(path("held.vxl")), before);
     // The model's name is taken: the motion file stays as it was.
     writeBytes(path("kept.hva"), before);
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("kept.vxl")));
-    EXPECT_FALSE(core.exportTo(path("kept.vxl"), Game::RedAlert2));
+    EXPECT_FALSE(core.files().exportFor(Game::RedAlert2, path("kept.vxl")));
     EXPECT_EQ(readBytes(path("kept.hva")), before);
     EXPECT_EQ(dialogs.messages.size(), 2u);
 }
 
 TEST_F(MotionExport, cancelAndNotEditableWriteNothing) {
-    core.exportMotionFile(); // not editable: no dialog
+    core.files().exportMotionFile(); // not editable: no dialog
     EXPECT_TRUE(dialogs.fileRequests.empty());
     newVoxel();
-    core.exportMotionFile(); // cancelled
+    core.files().exportMotionFile(); // cancelled
     EXPECT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
@@ -141,11 +141,11 @@ TEST_F(MotionExport, failedWriteIsReported) {
     newVoxel();
     // A folder of that name cannot be replaced by the file.
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("taken.hva")));
-    EXPECT_FALSE(core.exportMotionTo(path("taken.hva")));
+    EXPECT_FALSE(core.files().exportMotionFile(path("taken.hva")));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_NE(dialogs.messages[0].Text.find("taken.hva"), std::string::npos);
     EXPECT_TRUE(QFileInfo(QString::fromStdString(path("taken.hva"))).isDir());
-    EXPECT_FALSE(core.exportMotionTo(path("no folder/x.hva")));
+    EXPECT_FALSE(core.files().exportMotionFile(path("no folder/x.hva")));
     EXPECT_EQ(dialogs.messages.size(), 2u);
 }
 

@@ -54,11 +54,11 @@ protected:
     void step() {
         const int kind = int(random() % 10);
         if (kind <= 4 && core.project().cubeCount() > 0) {
-            core.enterEditMode();
-            core.selectCube(int(random() % uint32_t(core.project().cubeCount())));
+            core.edit().enterEditMode();
+            core.edit().selectCube(int(random() % uint32_t(core.project().cubeCount())));
             const Cube cube = randomCube(random);
             const int change = int(random() % 4);
-            core.changeSelectedCube([&](VoxelProject& project, int32_t at) {
+            core.edit().changeSelectedCube([&](VoxelProject& project, int32_t at) {
                 if (change == 0)
                     project.addCube(cube);
                 else if (change == 1)
@@ -70,17 +70,17 @@ protected:
                 return std::min(at, project.cubeCount() - 1);
             });
         } else if (kind == 5 && core.project().cubeCount() > 1) {
-            core.enterEditMode();
-            core.selectCube(int(random() % uint32_t(core.project().cubeCount())));
-            core.deleteSelectedCube();
+            core.edit().enterEditMode();
+            core.edit().selectCube(int(random() % uint32_t(core.project().cubeCount())));
+            core.edit().deleteSelectedCube();
         } else if (kind == 6) {
-            core.undo();
+            core.edit().undo();
         } else if (kind == 7) {
-            core.redo();
+            core.edit().redo();
         } else if (kind == 8) {
-            core.stepSlice(int(random() % 3), int(random() % 7) - 3);
+            core.views().stepSlice(int(random() % 3), int(random() % 7) - 3);
         } else {
-            core.setLighting(random() % 3 == 0 ? PreviewLighting::TiberianSun
+            core.colours().setLighting(random() % 3 == 0 ? PreviewLighting::TiberianSun
                                                : PreviewLighting::Off);
             core.preview().setAngles(int32_t(random() % 360), int32_t(random() % 360), 0);
             core.preview().repaint();

@@ -26,7 +26,7 @@ TEST_F(MirrorCopy, addsTheImageAcrossTheMiddleRightAfterTheCubeOnEvenAndOddWidth
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.sizeY));
         ASSERT_TRUE(openCubes({erase, red}, 6, c.sizeY, 6));
-        core.enterEditMode(); // the first cube selected
+        core.edit().enterEditMode(); // the first cube selected
         runTableCommand(core, "edit.mirrorCopy");
         Cube image = erase;
         image.Y1 = c.y1;
@@ -54,21 +54,21 @@ TEST_F(MirrorCopy, eachAxisHasItsCommandMirroringOnlyAlongIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         ASSERT_TRUE(openCubes({erase}, 6, 9, 4));
-        core.enterEditMode();
+        core.edit().enterEditMode();
         runTableCommand(core, c.id);
         EXPECT_EQ(listOf(core), (std::vector<Cube>{erase, c.image}));
         EXPECT_EQ(core.selectedCube(), 1);
         // One step of its own: undo takes the copy back, redo puts it again.
-        core.undo();
+        core.edit().undo();
         EXPECT_EQ(listOf(core), (std::vector<Cube>{erase}));
         EXPECT_FALSE(core.project().canUndo());
-        core.redo();
+        core.edit().redo();
         EXPECT_EQ(listOf(core), (std::vector<Cube>{erase, c.image}));
     }
     // A cube across the middle along X only: refused there, copied along Y.
     const Cube middle{2, 0, 0, 3, 1, 1, 40, 1, {}};
     ASSERT_TRUE(openCubes({middle}, 6, 9, 4));
-    core.enterEditMode();
+    core.edit().enterEditMode();
     runTableCommand(core, "edit.mirrorCopyAcrossX");
     EXPECT_EQ(listOf(core), (std::vector<Cube>{middle}));
     ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -79,7 +79,7 @@ TEST_F(MirrorCopy, eachAxisHasItsCommandMirroringOnlyAlongIt) {
 TEST_F(MirrorCopy, isOneStepThatUndoAndRedoTakeBackAndPutAgain) {
     const Cube blue{2, 0, 2, 4, 2, 4, 50, 1, {}};
     ASSERT_TRUE(openCubes({blue}, 8, 8, 8));
-    core.enterEditMode();
+    core.edit().enterEditMode();
     ASSERT_FALSE(core.currentSection().getVoxel(3, 6, 3).Used);
     runTableCommand(core, "edit.mirrorCopy");
     ASSERT_EQ(core.cubes().Cubes.size(), 2u);
@@ -87,11 +87,11 @@ TEST_F(MirrorCopy, isOneStepThatUndoAndRedoTakeBackAndPutAgain) {
     EXPECT_TRUE(core.currentSection().getVoxel(3, 5, 3).Used);
     EXPECT_FALSE(core.currentSection().getVoxel(3, 4, 3).Used);
 
-    core.undo();
+    core.edit().undo();
     EXPECT_EQ(listOf(core), (std::vector<Cube>{blue}));
     EXPECT_FALSE(core.currentSection().getVoxel(3, 6, 3).Used);
     EXPECT_FALSE(core.project().canUndo());
-    core.redo();
+    core.edit().redo();
     ASSERT_EQ(core.cubes().Cubes.size(), 2u);
     EXPECT_EQ(core.cubes().Cubes[1].Y1, 5);
     EXPECT_EQ(core.cubes().Cubes[1].Y2, 7);
@@ -103,7 +103,7 @@ TEST_F(MirrorCopy, aCubeThatIsItsOwnImageIsRefusedWithAMessage) {
     for (const auto& [cube, sizeY] : {std::pair{Cube{0, 3, 0, 2, 6, 2, 40, 1, {}}, 10},
                                       std::pair{Cube{0, 2, 0, 2, 2, 2, 40, 1, {}}, 5}}) {
         ASSERT_TRUE(openCubes({cube}, 6, static_cast<uint8_t>(sizeY), 6));
-        core.enterEditMode();
+        core.edit().enterEditMode();
         dialogs.messages.clear();
         runTableCommand(core, "edit.mirrorCopy");
         EXPECT_EQ(listOf(core), (std::vector<Cube>{cube}));

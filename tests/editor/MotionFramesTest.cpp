@@ -90,7 +90,7 @@ TEST(MotionFrames, everyCommandIsOneStepThatUndoAndRedoWalkBothWays) {
         run();
         states.push_back(stateOf(project));
         EXPECT_NE(states.back(), states[states.size() - 2]) << name;
-        const std::optional<UndoTarget> next = project.history().nextUndo();
+        const std::optional<UndoTarget> next = project.history().next(HistoryWalk::Back);
         ASSERT_TRUE(next);
         EXPECT_EQ(next->Motion ? next->Motion->Name : std::string(), name);
     }

@@ -23,12 +23,12 @@ struct PickFixture : EditorFixture {
     PickFixture() {
         EXPECT_TRUE(openCubes(kCubes));
         for (int view = 0; view < 3; ++view)
-            core.setViewBoxSize(view, 300, 200);
+            core.views().setViewBoxSize(view, 300, 200);
     }
     // Ctrl+click on the middle of the top view's image cell showing column
     // (x, y): view 2 shows X = 9 - column and Y = 9 - row after Open.
     void pickFromTop(int32_t x, int32_t y) {
-        const SliceViewport& viewport = core.viewport(2);
+        const SliceViewport& viewport = core.views().viewport(2);
         CommandInput in{window};
         in.View = 2;
         in.X = viewport.OffsetX + (9 - x) * viewport.Zoom + viewport.Zoom / 2;
@@ -42,7 +42,7 @@ struct PickFixture : EditorFixture {
 
 TEST(PickCube, selectsTheLastCubeThatPaintsOrErasesTheClickedCell) {
     PickFixture f;
-    f.core.enterEditMode();
+    f.core.edit().enterEditMode();
     const struct {
         const char* name;
         int32_t x, y;
@@ -70,8 +70,8 @@ TEST(PickCube, selectsTheLastCubeThatPaintsOrErasesTheClickedCell) {
 
 TEST(PickCube, offTheImageAndInCubeModeNothingChanges) {
     PickFixture f;
-    f.core.enterEditMode();
-    f.core.selectCube(4);
+    f.core.edit().enterEditMode();
+    f.core.edit().selectCube(4);
     f.pickFromTop(-3, 4); // right of the image
     EXPECT_EQ(f.core.selectedCube(), 4);
 

@@ -24,7 +24,7 @@ struct StatusFixture : EditorFixture {
     StatusFixture() {
         EXPECT_TRUE(openCubes(kCubes, 80, 80, 80));
         for (int view = 0; view < 3; ++view)
-            core.setViewBoxSize(view, 300, 200);
+            core.views().setViewBoxSize(view, 300, 200);
     }
     std::string size() const { return core.controls().StatusPanels[0]; }
 };
@@ -39,14 +39,14 @@ TEST(SelectionStatus, followsTheCubeGoToCubePickCubeAndTheListSelect) {
     runTableCommand(f.core, "edit.goToCube");
     EXPECT_EQ(f.size(), "Width:12 Height:69 Depth:39");
 
-    f.core.selectCube(1); // the cube list
+    f.core.edit().selectCube(1); // the cube list
     EXPECT_EQ(f.size(), "Width:9 Height:7 Depth:2");
 
-    f.core.selectCube(2);
+    f.core.edit().selectCube(2);
     EXPECT_EQ(f.size(), "") << "a one-cell box has no size, as a drawn one";
 
     // Pick Cube: the top view's image cell showing X 4, Y 12 (the second cube alone).
-    const SliceViewport& viewport = f.core.viewport(2);
+    const SliceViewport& viewport = f.core.views().viewport(2);
     CommandInput in{f.window};
     in.View = 2;
     in.X = viewport.OffsetX + (79 - 4) * viewport.Zoom + viewport.Zoom / 2;
@@ -58,7 +58,7 @@ TEST(SelectionStatus, followsTheCubeGoToCubePickCubeAndTheListSelect) {
 
 TEST(SelectionStatus, undoAndRedoLeaveNoCubeSelectedAndNoOldSize) {
     StatusFixture f;
-    f.core.enterEditMode();
+    f.core.edit().enterEditMode();
     runTableCommand(f.core, "edit.duplicateCube");
     ASSERT_EQ(f.size(), "Width:12 Height:69 Depth:39");
     for (const char* id : {"edit.undo", "edit.redo"}) {

@@ -56,7 +56,7 @@ protected:
         VoxelProject project;
         project.open(VoxelProject::templateDocument(), importModel(document, &*frames),
                      SliceViews::Skip);
-        ASSERT_TRUE(core.openProjectBytes(path("walker.svxl"), project.projectBytes()));
+        ASSERT_TRUE(core.files().openProjectBytes(path("walker.svxl"), project.projectBytes()));
         ASSERT_EQ(core.project().sectionCount(), 3);
         ASSERT_EQ(core.project().frameCount(), 2u);
     }
@@ -89,9 +89,9 @@ TEST_F(ShowAllSections, placesEverySectionByTheFirstFrameAndFollowsTheCubes) {
 
     // A new cube in the current section shows at once.
     const std::size_t cubes = core.cubes().Cubes.size();
-    core.enterCubeMode();
+    core.edit().enterCubeMode();
     dragCells(core, 1, 0, 0, 3, 3); // looking along Y, which every section spans alike
-    core.createCubeFromBox();
+    core.edit().createCubeFromBox();
     ASSERT_EQ(core.cubes().Cubes.size(), cubes + 1);
     EXPECT_EQ(core.preview().image(), expected());
 

@@ -29,7 +29,7 @@ TEST(SliceViewPaint, keepsTheBoxWhenTheDocumentDidNotLoad) {
     editor.newVoxel();
     const std::string file = editor.path("broken.vxl");
     writeBytes(file, std::vector<uint8_t>(40, 0x41));
-    editor.core.openVoxelFile(file);
+    editor.core.files().openVoxelFile(file);
     ASSERT_FALSE(editor.core.project().document().isLoaded());
     ASSERT_TRUE(editor.core.isEditable());
     EXPECT_EQ(editor.core.prepareViewPaint(), SliceViewPaint::Keep);

@@ -88,11 +88,11 @@ TEST(TemplateTempFiles, aThousandNewAndOpenCommandsLeaveNoneAndEachIsPrivate) {
         const std::size_t messagesBefore = editor.dialogs.messages.size();
         switch (random() % 6) {
         case 0: // New, cancelled
-            editor.core.newProject();
+            editor.core.files().newProject();
             break;
         case 1: // New with another size
             editor.dialogs.newVoxelAnswers.push_back({true, 3, 4, 5});
-            editor.core.newProject();
+            editor.core.files().newProject();
             break;
         case 2:
             editor.open(good);
@@ -106,7 +106,7 @@ TEST(TemplateTempFiles, aThousandNewAndOpenCommandsLeaveNoneAndEachIsPrivate) {
         default: // no temporary folder at all: New and Open both fail
             tmpdir.set(folder + QStringLiteral("/absent"));
             if (random() % 2 == 0)
-                editor.core.newProject();
+                editor.core.files().newProject();
             else
                 editor.open(good);
             tmpdir.set(folder);

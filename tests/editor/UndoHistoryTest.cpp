@@ -36,20 +36,20 @@ TEST(UndoHistory, undoThenRedoSwapsThroughTheSteps) {
     UndoHistory history;
     history.record(listOf({}), listOf({1}));
     history.record(listOf({1}), listOf({1, 2}));
-    const auto back = history.undo(listOf({1, 2}));
+    const auto back = history.walk(HistoryWalk::Back, listOf({1, 2}));
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, listOf({1}));
-    const auto start = history.undo(*back);
+    const auto start = history.walk(HistoryWalk::Back, *back);
     ASSERT_TRUE(start);
     EXPECT_TRUE(start->Cubes.empty());
-    EXPECT_FALSE(history.undo(*start));
-    const auto again = history.redo(*start);
+    EXPECT_FALSE(history.walk(HistoryWalk::Back, *start));
+    const auto again = history.walk(HistoryWalk::Forward, *start);
     ASSERT_TRUE(again);
     EXPECT_EQ(*again, listOf({1}));
     // A new change drops what could still be redone.
     history.record(*again, listOf({1, 7}));
     EXPECT_FALSE(history.canRedo());
-    EXPECT_FALSE(history.redo(listOf({1, 7})));
+    EXPECT_FALSE(history.walk(HistoryWalk::Forward, listOf({1, 7})));
 }
 
 TEST(UndoHistory, keepsTheNewestStepsUpToItsDepth) {
@@ -58,7 +58,7 @@ TEST(UndoHistory, keepsTheNewestStepsUpToItsDepth) {
         history.record(listOf({i}), listOf({i + 1}));
     std::size_t steps = 0;
     CubeList current = listOf({static_cast<int32_t>(kUndoDepth) + 5});
-    while (auto previous = history.undo(current)) {
+    while (auto previous = history.walk(HistoryWalk::Back, current)) {
         current = *previous;
         ++steps;
     }
@@ -119,12 +119,12 @@ TEST(UndoHistory, keepsOnlyTheChangesOfManyStepsOnALargeList) {
     EXPECT_LE(history.byteCount(), std::size_t(32) << 20);
     EXPECT_LE(history.byteCount(), std::size_t(200) * kUndoDepth); // a few cubes a step
     for (std::size_t n = seen.size() - 1; n-- > 0;) {
-        list = *history.undo(list);
+        list = *history.walk(HistoryWalk::Back, list);
         ASSERT_EQ(fingerprint(list), seen[n]) << n;
     }
     EXPECT_EQ(list, first);
     EXPECT_FALSE(history.canUndo());
-    while (auto next = history.redo(list))
+    while (auto next = history.walk(HistoryWalk::Forward, list))
         list = *next;
     EXPECT_EQ(list, last);
 }

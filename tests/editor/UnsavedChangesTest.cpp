@@ -15,11 +15,11 @@ struct Work : EditorFixture {
     // A box over cells (u1, v1)..(u2, v2) of the top view, stored as a cube.
     void addCube(int32_t u1, int32_t v1, int32_t u2, int32_t v2) {
         dragCells(core, 2, u1, v1, u2, v2);
-        core.createCubeFromBox();
+        core.edit().createCubeFromBox();
     }
     void cancelNew() {
         dialogs.newVoxelAnswers.push_back(NewVoxelDialogResult{true, 30, 30, 30, false});
-        core.newProject();
+        core.files().newProject();
     }
 };
 
@@ -70,7 +70,7 @@ TEST_F(UnsavedWork, newCancelledLeavesEverythingAsItWas) {
              t.newVoxel(20, 3, 7);
              t.addCube(0, 0, 5, 2);
              t.addCube(1, 1, 2, 2);
-             t.core.undo();
+             t.core.edit().undo();
              dragCells(t.core, 2, 3, 0, 4, 1);
          }},
         {"a cube selected in Edit Mode of an opened project",
@@ -78,8 +78,8 @@ TEST_F(UnsavedWork, newCancelledLeavesEverythingAsItWas) {
              ASSERT_TRUE(t.openCubes(
                  {Cube{0, 0, 0, 4, 4, 4, 40, 1, {}}, Cube{1, 1, 1, 2, 2, 2, 50, 0, {}}}, 12, 9,
                  6));
-             t.core.enterEditMode();
-             t.core.selectCube(1);
+             t.core.edit().enterEditMode();
+             t.core.edit().selectCube(1);
          }},
     };
     for (const Case& c : cases) {
@@ -107,39 +107,39 @@ TEST_F(UnsavedWork, newAcceptedAfterACancelStillStartsOver) {
 }
 
 TEST_F(UnsavedWork, changesAreCountedAgainstTheLastSavedState) {
-    EXPECT_FALSE(core.hasUnsavedChanges()); // nothing to lose before New
+    EXPECT_FALSE(core.files().hasUnsavedChanges()); // nothing to lose before New
     newVoxel(20, 3, 7);                     // a new size is not unsaved work
-    EXPECT_FALSE(core.hasUnsavedChanges());
+    EXPECT_FALSE(core.files().hasUnsavedChanges());
     addCube(0, 0, 5, 2);
-    EXPECT_TRUE(core.hasUnsavedChanges());
-    core.undo(); // back to the state New made
-    EXPECT_FALSE(core.hasUnsavedChanges());
-    core.redo();
-    EXPECT_TRUE(core.hasUnsavedChanges());
+    EXPECT_TRUE(core.files().hasUnsavedChanges());
+    core.edit().undo(); // back to the state New made
+    EXPECT_FALSE(core.files().hasUnsavedChanges());
+    core.edit().redo();
+    EXPECT_TRUE(core.files().hasUnsavedChanges());
 
     dialogs.saveAnswers.push_back(path("a.svxl"));
-    ASSERT_TRUE(core.save());
-    EXPECT_FALSE(core.hasUnsavedChanges());
-    core.undo(); // undoing past the save is a change
-    EXPECT_TRUE(core.hasUnsavedChanges());
-    core.redo();
-    EXPECT_FALSE(core.hasUnsavedChanges());
+    ASSERT_TRUE(core.files().save());
+    EXPECT_FALSE(core.files().hasUnsavedChanges());
+    core.edit().undo(); // undoing past the save is a change
+    EXPECT_TRUE(core.files().hasUnsavedChanges());
+    core.edit().redo();
+    EXPECT_FALSE(core.files().hasUnsavedChanges());
 
     // Only the order changes: unsaved.
     addCube(6, 0, 9, 2);
-    ASSERT_TRUE(core.save());
-    core.enterEditMode();
-    core.selectCube(0);
-    core.deleteSelectedCube();
-    EXPECT_TRUE(core.hasUnsavedChanges());
+    ASSERT_TRUE(core.files().save());
+    core.edit().enterEditMode();
+    core.edit().selectCube(0);
+    core.edit().deleteSelectedCube();
+    EXPECT_TRUE(core.files().hasUnsavedChanges());
 }
 
 TEST_F(UnsavedWork, nothingIsAskedWithoutUnsavedChanges) {
     newVoxel();
-    EXPECT_TRUE(core.maySwitchProject());
+    EXPECT_TRUE(core.files().maySwitchProject());
     newVoxel();
     ASSERT_TRUE(openCubes({Cube{0, 0, 0, 1, 1, 1, 9, 1, {}}}));
-    EXPECT_TRUE(core.maySwitchProject());
+    EXPECT_TRUE(core.files().maySwitchProject());
     EXPECT_TRUE(dialogs.saveChangesAsked.empty());
 }
 
@@ -177,7 +177,7 @@ TEST_F(UnsavedWork, eachAnswerDecidesWhetherTheCommandGoesOn) {
             if (c.saveFirst) {
                 file = t.path("kept.svxl");
                 t.dialogs.saveAnswers.push_back(file);
-                ASSERT_TRUE(t.core.save());
+                ASSERT_TRUE(t.core.files().save());
             }
             t.addCube(0, 0, 3, 3);
             const std::vector<uint8_t> changed = t.core.project().projectBytes();
@@ -191,20 +191,20 @@ TEST_F(UnsavedWork, eachAnswerDecidesWhetherTheCommandGoesOn) {
             bool allowed = false;
             switch (command) {
             case Command::New:
-                t.core.newProject();
+                t.core.files().newProject();
                 allowed = t.core.cubes().Cubes.empty();
                 break;
             case Command::OpenDialog:
                 t.dialogs.openAnswers.push_back(other);
-                t.core.openProject();
+                t.core.files().openProject();
                 allowed = t.core.fileName() == other;
                 break;
             case Command::OpenFile:
-                allowed = t.core.openProjectFile(other);
+                allowed = t.core.files().openProject(other);
                 EXPECT_EQ(allowed, t.core.fileName() == other);
                 break;
             case Command::Exit:
-                allowed = t.core.maySwitchProject();
+                allowed = t.core.files().maySwitchProject();
                 break;
             }
             ASSERT_EQ(t.dialogs.saveChangesAsked.size(), 1u);

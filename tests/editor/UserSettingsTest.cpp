@@ -25,7 +25,7 @@ protected:
         QCoreApplication::setOrganizationName(
             QStringLiteral("kvadrel-settings-%1").arg(::getpid()));
         QCoreApplication::setApplicationName(QStringLiteral("Kvadrel"));
-        core.recentFiles().keepIn(userSettings());
+        core.files().recentFiles().keepIn(userSettings());
     }
     void TearDown() override {
         QDir(QFileInfo(QSettings().fileName()).absolutePath()).removeRecursively();
@@ -40,8 +40,8 @@ protected:
 TEST_F(UserSettingsFile, everySettingIsAKeyOfTheOneFile) {
     newVoxel();
     dialogs.saveAnswers.push_back(path("tank.svxl"));
-    ASSERT_TRUE(core.saveAs());
-    core.setComputeNormals(true);
+    ASSERT_TRUE(core.files().saveAs());
+    core.colours().setComputeNormals(true);
     storeLastFolder(path("tank.svxl"));
 
     const QSettings settings;
@@ -62,18 +62,18 @@ TEST_F(UserSettingsFile, everySettingIsAKeyOfTheOneFile) {
     // A new run reads them back.
     FakeDialogs otherDialogs;
     EditorCore next(otherDialogs);
-    next.recentFiles().keepIn(userSettings());
-    next.loadComputeNormalsSetting();
-    EXPECT_EQ(next.recentFiles().paths(), std::vector<std::string>{path("tank.svxl")});
-    EXPECT_TRUE(next.computeNormals());
+    next.files().recentFiles().keepIn(userSettings());
+    next.colours().loadComputeNormalsSetting();
+    EXPECT_EQ(next.files().recentFiles().paths(), std::vector<std::string>{path("tank.svxl")});
+    EXPECT_TRUE(next.colours().computeNormals());
 }
 
 TEST_F(UserSettingsFile, clearListRemovesTheKey) {
     newVoxel();
     dialogs.saveAnswers.push_back(path("tank.svxl"));
-    ASSERT_TRUE(core.saveAs());
+    ASSERT_TRUE(core.files().saveAs());
     ASSERT_TRUE(QSettings().contains("RecentFiles"));
-    core.clearRecentProjects();
+    core.files().clearRecentProjects();
     EXPECT_FALSE(QSettings().contains("RecentFiles"));
     // Not even an empty entry is left in the file.
     QFile written(QSettings().fileName());

@@ -103,7 +103,7 @@ TEST(VoxelProject, exportsTheBytesTheEditorWrites) {
     VoxelProject project = VoxelProject::fromProjectBytes(projectOf(cubes, 7, 5, 12), "p.svxl");
     for (Game game : {Game::TiberianSun, Game::RedAlert2}) {
         const std::string path = editor.path("editor.vxl");
-        ASSERT_TRUE(editor.core.exportTo(path, game));
+        ASSERT_TRUE(editor.core.files().exportFor(game, path));
         EXPECT_EQ(project.exportBytes(game), readBytes(path));
     }
 }

@@ -38,7 +38,7 @@ protected:
     // The middle of cell (X, Y) in SliceAlongZ (along Z), as its viewport stands:
     // after New it shows X from the right and Y from the bottom.
     QPoint cellInView3(int x, int y) {
-        const SliceViewport& v = core().viewport(2);
+        const SliceViewport& v = core().views().viewport(2);
         return QPoint(v.OffsetX + (39 - x) * v.Zoom + v.Zoom / 2,
                       v.OffsetY + (29 - y) * v.Zoom + v.Zoom / 2);
     }
@@ -51,8 +51,8 @@ TEST_F(CellPanel, namesTheCellUnderThePointerAtEveryZoomAndScroll) {
     EXPECT_EQ(panel(), "Cell 5, 5, 19: empty");
 
     // A cube of colour 170 at X 5, Y 5, Z 0..12, drawn in SliceAlongY (along Y).
-    core().setActiveColour(170);
-    const SliceViewport& side = core().viewport(1);
+    core().colours().setActiveColour(170);
+    const SliceViewport& side = core().views().viewport(1);
     const auto inView2 = [&](int x, int z) {
         return QPoint(side.OffsetX + (39 - x) * side.Zoom + 1,
                       side.OffsetY + (19 - z) * side.Zoom + 1);
@@ -73,8 +73,8 @@ TEST_F(CellPanel, namesTheCellUnderThePointerAtEveryZoomAndScroll) {
         wheel(2, cellInView3(5, 5), notches, Qt::ControlModifier);
         wheel(2, cellInView3(5, 5), -1, Qt::NoModifier);
         SCOPED_TRACE(testing::Message()
-                     << "zoom " << core().viewport(2).Zoom << " offset "
-                     << core().viewport(2).OffsetX << "," << core().viewport(2).OffsetY);
+                     << "zoom " << core().views().viewport(2).Zoom << " offset "
+                     << core().views().viewport(2).OffsetX << "," << core().views().viewport(2).OffsetY);
         move(2, cellInView3(5, 5));
         EXPECT_EQ(panel(), "Cell 5, 5, 12: colour 170");
         move(2, cellInView3(6, 5));

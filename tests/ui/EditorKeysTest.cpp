@@ -56,7 +56,7 @@ protected:
 
     // The pixel of the middle of image cell (column, row) as view index v is now shown.
     QPoint cellPixel(int v, int column, int row) {
-        const SliceViewport& viewport = core().viewport(v);
+        const SliceViewport& viewport = core().views().viewport(v);
         return {viewport.OffsetX + column * viewport.Zoom + viewport.Zoom / 2,
                 viewport.OffsetY + row * viewport.Zoom + viewport.Zoom / 2};
     }
@@ -142,7 +142,7 @@ TEST_F(EditorKeys, ctrlWheelZoomsAboutThePointerAndTheWheelScrolls) {
 
     const QPoint pointer = cellPixel(2, 7, 4); // over the cube
     sendWheel(view(2), pointer, 120, Qt::ControlModifier);
-    EXPECT_EQ(core().viewport(2).Zoom, 6);
+    EXPECT_EQ(core().views().viewport(2).Zoom, 6);
     // The cell under the pointer is still under it, now 6 pixels wide.
     EXPECT_EQ(shown(2, pointer), cube);
     EXPECT_EQ(shown(2, cellPixel(2, 5, 3)), cube);
@@ -151,32 +151,32 @@ TEST_F(EditorKeys, ctrlWheelZoomsAboutThePointerAndTheWheelScrolls) {
 
     for (int i = 0; i < 3; ++i)
         sendWheel(view(2), pointer, 120, Qt::ControlModifier);
-    EXPECT_EQ(core().viewport(2).Zoom, 16);
+    EXPECT_EQ(core().views().viewport(2).Zoom, 16);
     sendWheel(view(2), pointer, -120, Qt::NoModifier); // down: the image moves up
     EXPECT_EQ(shown(2, cellPixel(2, 7, 4)), cube);
-    const SliceViewport before = core().viewport(2);
+    const SliceViewport before = core().views().viewport(2);
     sendWheel(view(2), pointer, -120, Qt::ShiftModifier);
-    EXPECT_EQ(core().viewport(2).OffsetX, before.OffsetX - 40);
-    EXPECT_EQ(core().viewport(2).OffsetY, before.OffsetY);
+    EXPECT_EQ(core().views().viewport(2).OffsetX, before.OffsetX - 40);
+    EXPECT_EQ(core().views().viewport(2).OffsetY, before.OffsetY);
 
     // A middle-button drag moves the image with the pointer.
-    const SliceViewport start = core().viewport(2);
+    const SliceViewport start = core().views().viewport(2);
     sendMouse(view(2), QEvent::MouseButtonPress, {100, 100}, Qt::MiddleButton, Qt::MiddleButton);
     sendMouse(view(2), QEvent::MouseMove, {120, 90}, Qt::NoButton, Qt::MiddleButton);
     sendMouse(view(2), QEvent::MouseButtonRelease, {120, 90}, Qt::MiddleButton, Qt::NoButton);
-    EXPECT_EQ(core().viewport(2).OffsetX, start.OffsetX + 20);
-    EXPECT_EQ(core().viewport(2).OffsetY, start.OffsetY - 10);
+    EXPECT_EQ(core().views().viewport(2).OffsetX, start.OffsetX + 20);
+    EXPECT_EQ(core().views().viewport(2).OffsetY, start.OffsetY - 10);
     EXPECT_EQ(core().cubes().Cubes.size(), 1u);
 
     // F over the view fits the grid into it; New puts it back at zoom 4.
     hover(2, {5, 5});
     findPart<QAction>(*window, "views.preview.fit")->trigger();
     const int fit = std::min(view(2)->width() / 40, view(2)->height() / 30);
-    EXPECT_EQ(core().viewport(2).Zoom, std::clamp(fit, 1, 16));
-    EXPECT_EQ(core().viewport(2).OffsetX, 0);
-    EXPECT_EQ(core().viewport(1).Zoom, 4); // the other views stay
+    EXPECT_EQ(core().views().viewport(2).Zoom, std::clamp(fit, 1, 16));
+    EXPECT_EQ(core().views().viewport(2).OffsetX, 0);
+    EXPECT_EQ(core().views().viewport(1).Zoom, 4); // the other views stay
     newVoxel();
-    EXPECT_EQ(core().viewport(2).Zoom, 4);
+    EXPECT_EQ(core().views().viewport(2).Zoom, 4);
 }
 
 TEST_F(EditorKeys, pageKeysOverAViewStepThroughSlicesAndHomeGoesBack) {
@@ -203,25 +203,25 @@ TEST_F(EditorKeys, pageKeysOverAViewStepThroughSlicesAndHomeGoesBack) {
 
     hover(0, {3, 3});
     QTest::keyClick(window.get(), Qt::Key_PageUp);
-    EXPECT_EQ(core().shownSlice(0), 8);
+    EXPECT_EQ(core().views().shownSlice(0), 8);
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(window.get(), Qt::Key_PageUp);
-    EXPECT_EQ(core().shownSlice(0), 5);
+    EXPECT_EQ(core().views().shownSlice(0), 5);
     EXPECT_EQ(shown(0, cellPixel(0, 5, 0)), blue);
     EXPECT_EQ(shown(0, cellPixel(0, 3, 0)), red);
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(window.get(), Qt::Key_PageDown);
-    EXPECT_EQ(core().shownSlice(0), 8);
+    EXPECT_EQ(core().views().shownSlice(0), 8);
     const QImage stepped = view(0)->grab().toImage();
     // The label at the bottom-right corner says which slice is shown.
     EXPECT_EQ(stepped.pixel(view(0)->width() - 3, view(0)->height() - 3), kViewFrameColour);
     EXPECT_NE(untouched.pixel(view(0)->width() - 3, view(0)->height() - 3), kViewFrameColour);
     QTest::keyClick(window.get(), Qt::Key_PageDown);
-    EXPECT_FALSE(core().shownSlice(0).has_value());
+    EXPECT_FALSE(core().views().shownSlice(0).has_value());
     sendWheel(view(0), {3, 3}, 3 * 120, Qt::AltModifier);
-    EXPECT_EQ(core().shownSlice(0), 6);
+    EXPECT_EQ(core().views().shownSlice(0), 6);
     QTest::keyClick(window.get(), Qt::Key_Home);
-    EXPECT_FALSE(core().shownSlice(0).has_value());
+    EXPECT_FALSE(core().views().shownSlice(0).has_value());
     EXPECT_EQ(view(0)->grab().toImage(), untouched);
 }
 

@@ -316,7 +316,7 @@ TEST(GuideScreenshots, takeThePicturesOfTheUserGuide) {
     ASSERT_TRUE(palOut.open(QIODevice::WriteOnly));
     palOut.write(pal);
     palOut.close();
-    ASSERT_TRUE(core.loadGamePaletteFile(palFile.toStdString()));
+    ASSERT_TRUE(core.colours().loadGamePalette(palFile.toStdString()));
     window.menuBar()->setActiveAction(findPart<QMenu>(window, "menu.palette")->menuAction());
     shots.shoot("palette-menu.png");
     findPart<QMenu>(window, "menu.palette")->hide();

@@ -63,13 +63,13 @@ TEST(ImportAndPickWindow, ctrlClickPicksInEditModeAndDrawsInCubeMode) {
     window.show();
     QCoreApplication::processEvents();
     EditorCore& core = window.core();
-    ASSERT_TRUE(core.openProjectFile(path));
+    ASSERT_TRUE(core.files().openProject(path));
     QCoreApplication::processEvents();
 
     // SliceAlongZ looks down the Z axis and shows X = 9 - column, Y = 9 - row.
     PaintBox* top = findPart<PaintBox>(window, "SliceAlongZ");
     const auto pixelOf = [&](int x, int y) {
-        const SliceViewport& viewport = core.viewport(2);
+        const SliceViewport& viewport = core.views().viewport(2);
         return QPoint(viewport.OffsetX + (9 - x) * viewport.Zoom + viewport.Zoom / 2,
                       viewport.OffsetY + (9 - y) * viewport.Zoom + viewport.Zoom / 2);
     };
@@ -78,7 +78,7 @@ TEST(ImportAndPickWindow, ctrlClickPicksInEditModeAndDrawsInCubeMode) {
     EXPECT_EQ(core.mode(), EditorMode::Cube);
     EXPECT_TRUE(core.box().started()); // the box tool took the click
 
-    core.enterEditMode();
+    core.edit().enterEditMode();
     QTest::mouseClick(top, Qt::LeftButton, Qt::ControlModifier, pixelOf(4, 4));
     EXPECT_EQ(core.selectedCube(), 2);
     QTest::mouseClick(top, Qt::LeftButton, Qt::ControlModifier, pixelOf(2, 5));

@@ -63,10 +63,10 @@ TEST_F(MainWindowGameLook, paletteMenuFollowsEditAndExportHasComputeNormals) {
     EXPECT_TRUE(compute->isCheckable());
     EXPECT_FALSE(compute->isChecked());
     compute->trigger();
-    EXPECT_TRUE(window->core().computeNormals());
+    EXPECT_TRUE(window->core().colours().computeNormals());
     EXPECT_TRUE(compute->isChecked());
     compute->trigger();
-    EXPECT_FALSE(window->core().computeNormals());
+    EXPECT_FALSE(window->core().colours().computeNormals());
     EXPECT_FALSE(compute->isChecked());
 }
 

@@ -79,7 +79,7 @@ protected:
 };
 
 TEST_F(WindowOpenFromOutside, theStartupProjectIsOpenOnceTheWindowIsShown) {
-    window->core().setStartupProject(file("tank.svxl"));
+    window->core().files().setStartupProject(file("tank.svxl"));
     // Nothing happens before the window is shown.
     EXPECT_EQ(window->windowTitle(), "Kvadrel");
     EXPECT_FALSE(window->core().isEditable());
@@ -91,7 +91,7 @@ TEST_F(WindowOpenFromOutside, theStartupProjectIsOpenOnceTheWindowIsShown) {
 }
 
 TEST_F(WindowOpenFromOutside, aStartupProjectThatCannotBeOpenedLeavesTheStart) {
-    window->core().setStartupProject(file("nowhere.svxl"));
+    window->core().files().setStartupProject(file("nowhere.svxl"));
     show();
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.messages.back().Text.rfind(
@@ -168,7 +168,7 @@ TEST_F(WindowOpenFromOutside, openRecentListsOpensRemovesAndClears) {
     findPart<QAction>(*window, "file.openRecent.clear")->trigger();
     EXPECT_TRUE(recentCaptions().isEmpty());
     EXPECT_FALSE(recent->menuAction()->isEnabled());
-    EXPECT_TRUE(window->core().recentFiles().empty());
+    EXPECT_TRUE(window->core().files().recentFiles().empty());
 }
 
 TEST_F(WindowOpenFromOutside, anAmpersandInANameIsShownNotUnderlined) {

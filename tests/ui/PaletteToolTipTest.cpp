@@ -43,7 +43,7 @@ TEST(PaletteToolTip, theWindowsPaletteNamesItsCellOnlyWhileEditable) {
     const QPoint at(3 * panel->width() / 16, panel->height() / 64);
     // Grey shades before anything is loaded: no tooltip.
     EXPECT_EQ(tipAt(at), QString());
-    window.command([&] { window.core().newProject(); });
+    window.command([&] { window.core().files().newProject(); });
     EXPECT_EQ(tipAt(at), "32 (0x020)");
 }
 

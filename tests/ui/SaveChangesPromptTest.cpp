@@ -39,11 +39,11 @@ void makeUnsavedWork(MainWindow& window, const std::string& file) {
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
     out.close();
-    window.command([&] { window.core().openProjectFile(file); });
+    window.command([&] { window.core().files().openProject(file); });
     findPart<QToolButton>(window, "tools.editMode")->click();
     findPart<QToolButton>(window, "tools.deleteCube")->click();
     ASSERT_EQ(window.core().cubes().Cubes.size(), 1u);
-    ASSERT_TRUE(window.core().hasUnsavedChanges());
+    ASSERT_TRUE(window.core().files().hasUnsavedChanges());
 }
 
 TEST(SaveChangesPrompt, exitAsksWithSaveDiscardCancelAndCancelKeepsTheWindow) {
@@ -94,7 +94,7 @@ TEST(SaveChangesPrompt, closingAsksOnlyWithUnsavedWork) {
     MainWindow window(&dialogs);
     window.show();
     QCoreApplication::processEvents();
-    window.command([&] { window.core().openProjectBytes("plain.svxl", projectOf({})); });
+    window.command([&] { window.core().files().openProjectBytes("plain.svxl", projectOf({})); });
     EXPECT_TRUE(window.close());
     EXPECT_TRUE(dialogs.saveChangesAsked.empty());
 
@@ -123,7 +123,7 @@ TEST(SaveChangesPrompt, newCancelledThroughTheMenuChangesNothing) {
     EXPECT_EQ(window.windowTitle(), QString::fromStdString("Kvadrel - " + file));
     EXPECT_TRUE(findPart<QAction>(window, "edit.undo")->isEnabled());
     EXPECT_TRUE(findPart<QToolButton>(window, "tools.editMode")->isChecked());
-    EXPECT_TRUE(window.core().hasUnsavedChanges());
+    EXPECT_TRUE(window.core().files().hasUnsavedChanges());
 }
 
 } // namespace

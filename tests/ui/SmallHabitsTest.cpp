@@ -108,14 +108,14 @@ TEST_F(SmallHabitsWindow, aSliceViewWhoseGridDoesNotFitShowsWhereItIs) {
     EXPECT_NE(thumb, face);
     EXPECT_NE(thumb, kViewFrameColour);
     EXPECT_EQ(shown.pixel(wide->width() - 2, y), face) << "the image's rows end above";
-    EXPECT_FALSE(window->core().scrollThumbs(2).Vertical.has_value());
-    const ScrollThumb before = *window->core().scrollThumbs(2).Horizontal;
+    EXPECT_FALSE(window->core().views().scrollThumbs(2).Vertical.has_value());
+    const ScrollThumb before = *window->core().views().scrollThumbs(2).Horizontal;
     EXPECT_EQ(before.Start, 0);
 
     // Scrolled to the far right, the thumb follows.
-    window->command([&] { window->core().scrollView(2, -5000, 0); });
+    window->command([&] { window->core().views().scrollView(2, -5000, 0); });
     shown = bottomRow();
-    const ScrollThumb after = *window->core().scrollThumbs(2).Horizontal;
+    const ScrollThumb after = *window->core().views().scrollThumbs(2).Horizontal;
     EXPECT_EQ(after.Start + after.Length, wide->width());
     EXPECT_EQ(shown.pixel(wide->width() - 2, y), thumb);
     EXPECT_NE(shown.pixel(2, y), thumb);

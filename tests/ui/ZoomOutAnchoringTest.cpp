@@ -49,9 +49,9 @@ TEST_F(ZoomOutAnchoring, aGridSmallerThanItsViewStaysTopLeftAtEveryZoomAndPointe
         for (const QPoint corner :
              {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1)}) {
             zoom(view, corner, 8);
-            ASSERT_EQ(core().viewport(view).Zoom, 16);
+            ASSERT_EQ(core().views().viewport(view).Zoom, 16);
             for (int step = 0; step < 8; ++step) {
-                const SliceViewport v = core().viewport(view);
+                const SliceViewport v = core().views().viewport(view);
                 SCOPED_TRACE(testing::Message() << "view " << view << " pointer " << corner.x()
                                                 << "," << corner.y() << " zoom " << v.Zoom);
                 const int pixelsX = image.Width * v.Zoom, pixelsY = image.Height * v.Zoom;
@@ -76,7 +76,7 @@ TEST_F(ZoomOutAnchoring, aGridSmallerThanItsViewStaysTopLeftAtEveryZoomAndPointe
                     break;
                 zoom(view, corner, -1);
             }
-            EXPECT_EQ(core().viewport(view).Zoom, 1);
+            EXPECT_EQ(core().views().viewport(view).Zoom, 1);
             zoom(view, corner, 2); // back to 3, then 4 for the next corner
             zoom(view, corner, 1);
             EXPECT_EQ(box->grab().toImage(), afterNew);
@@ -88,12 +88,12 @@ TEST_F(ZoomOutAnchoring, aViewGrownAroundItsImageBringsItBackTopLeft) {
     const int view = 2;
     PaintBox* box = window->sliceView(view);
     zoom(view, QPoint(box->width() - 1, box->height() - 1), 3); // zoom 12: 480 x 360
-    ASSERT_LT(core().viewport(view).OffsetX, 0);
+    ASSERT_LT(core().views().viewport(view).OffsetX, 0);
     // A box large enough for the whole image.
-    core().setViewBoxSize(view, 1000, 1000);
-    EXPECT_EQ(core().viewport(view).OffsetX, 0);
-    EXPECT_EQ(core().viewport(view).OffsetY, 0);
-    EXPECT_EQ(core().viewport(view).Zoom, 12);
+    core().views().setViewBoxSize(view, 1000, 1000);
+    EXPECT_EQ(core().views().viewport(view).OffsetX, 0);
+    EXPECT_EQ(core().views().viewport(view).OffsetY, 0);
+    EXPECT_EQ(core().views().viewport(view).Zoom, 12);
 }
 
 } // namespace
