@@ -230,7 +230,7 @@ void createCubeReference(benchmark::State& state, SceneKey key) {
         project.Cubes.push_back(cube(core.box().box().MinX, core.box().box().MinY,
                                      core.box().box().MinZ, core.box().box().MaxX,
                                      core.box().box().MaxY, core.box().box().MaxZ,
-                                     core.activeColour(), true));
+                                     core.colours().activeColour(), true));
         referenceBuildGrid(sectionOf(core), project);
         referenceRefreshViews(sectionOf(core));
         auto renderer = std::make_unique<ReferencePointSplatRenderer>();

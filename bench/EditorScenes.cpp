@@ -150,7 +150,7 @@ void paintViewsProduction(EditorCore& core, std::array<QImage, 3>& images) {
             continue;
         const VoxelSection& section = core.currentSection();
         paintView(images[std::size_t(view)], *section.Views[std::size_t(view)],
-                  section.Viewport[std::size_t(view)], core.outlines()[view], colours, kFace,
+                  section.Viewport[std::size_t(view)], core.box().outlines()[view], colours, kFace,
                   QGuiApplication::font());
     }
 }
@@ -172,7 +172,7 @@ void referencePaintViews(EditorCore& core, std::array<QImage, 3>& images) {
     const VoxelSection& section = core.currentSection();
     for (int view = 0; view < 3; ++view)
         referencePaintView(images[std::size_t(view)], *section.Views[std::size_t(view)],
-                           section.Viewport[std::size_t(view)], core.outlines()[view], colours,
+                           section.Viewport[std::size_t(view)], core.box().outlines()[view], colours,
                            kFace, QGuiApplication::font());
 }
 

@@ -116,7 +116,7 @@ void editCube(benchmark::State& state, int cubes) {
     for (auto _ : state) {
         state.PauseTiming();
         e.core.edit().selectCube(cubes / 2);
-        e.core.colours().setActiveColour(e.core.activeColour() == 200 ? 201 : 200);
+        e.core.colours().setActiveColour(e.core.colours().activeColour() == 200 ? 201 : 200);
         state.ResumeTiming();
         e.core.edit().editSelectedCube();
         e.paint();

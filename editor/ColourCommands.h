@@ -21,6 +21,8 @@ public:
     // Returns false when the file was refused or could not be read (reported).
     bool loadPaletteFile(const std::string& path);
     void setActiveColour(int32_t index);
+    // The colour new cubes are drawn with.
+    int32_t activeColour() const;
     // A release of any button at (x, y) over a palette panel of that size.
     void pickPaletteColour(int32_t x, int32_t y, int32_t panelWidth, int32_t panelHeight);
     // The colour a palette panel cell is painted with (grey while not editable).

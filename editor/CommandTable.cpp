@@ -17,10 +17,10 @@ bool never(const EditorCore&) {
     return false;
 }
 bool editMode(const EditorCore& e) {
-    return e.mode() == EditorMode::Edit;
+    return e.edit().mode() == EditorMode::Edit;
 }
 bool cubeMode(const EditorCore& e) {
-    return e.mode() == EditorMode::Cube;
+    return e.edit().mode() == EditorMode::Cube;
 }
 bool boxToCreate(const EditorCore& e) {
     return cubeMode(e) && e.box().started();
@@ -50,10 +50,10 @@ bool cubeSelected(const EditorCore& e) {
     return e.isEditable() && e.edit().cubeSelected();
 }
 bool drawing(const EditorCore& e) {
-    return e.drawing();
+    return e.edit().drawing();
 }
 bool erasing(const EditorCore& e) {
-    return !e.drawing();
+    return !e.edit().drawing();
 }
 bool lightingIs(const EditorCore& e, PreviewLighting lighting) {
     return e.preview().lighting() == lighting;
@@ -236,13 +236,13 @@ const CommandEntry kCommands[] = {
      .Text = "Move Cube Up",
      .Keys = "Ctrl+Up",
      .Menu = "menu.edit",
-     .Enabled = RULE(cubeSelected(e) && e.selectedCube() > 0),
+     .Enabled = RULE(cubeSelected(e) && e.edit().selectedCube() > 0),
      .Run = RUN(e.edit().moveSelectedCube(-1))},
     {.Id = "edit.moveCubeDown",
      .Text = "Move Cube Down",
      .Keys = "Ctrl+Down",
      .Menu = "menu.edit",
-     .Enabled = RULE(cubeSelected(e) && e.selectedCube() < e.project().cubeCount() - 1),
+     .Enabled = RULE(cubeSelected(e) && e.edit().selectedCube() < e.project().cubeCount() - 1),
      .Run = RUN(e.edit().moveSelectedCube(1))},
     {.Id = "edit.goToCube",
      .Text = "Go to Cube...",

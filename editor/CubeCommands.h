@@ -6,6 +6,7 @@
 // and Redo. Each change of the list is one undo step named after its command.
 
 #include "ControlState.h"
+#include "EditorTypes.h"
 
 #include <cstdint>
 #include <functional>
@@ -59,6 +60,12 @@ public:
     void changeSelectedCube(const SelectedCubeChange& change);
     // Edit Mode with a cube of the list selected.
     bool cubeSelected() const;
+    EditorMode mode() const;
+    // Draw (true) or Erase (false) as shown: the selected cube's own while
+    // one is selected, the user's choice otherwise.
+    bool drawing() const;
+    // The selected cube's index while one is selected, kNoCube otherwise.
+    int32_t selectedCube() const;
 
 private:
     EditorCore& m_core;

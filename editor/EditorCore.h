@@ -77,12 +77,7 @@ public:
     const RepaintCounters& repaints() const { return m_repaints; }
 
     ControlState controls() const;
-    EditorMode mode() const { return m_mode; }
-    bool drawing() const { return m_drawing; }
-    int32_t activeColour() const { return m_activeColour; }
-    int32_t selectedCube() const { return m_selectedCube; }
     const BoxTool& box() const { return m_box; }
-    const BoxOutline& outlines() const { return m_box.outlines(); }
     bool isEditable() const { return m_editable; }
     const std::string& fileName() const { return m_fileName; }
     const VoxelProject& project() const { return m_project; }

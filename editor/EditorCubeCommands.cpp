@@ -290,3 +290,15 @@ void SlicePointer::clearStatus() {
     m_core.m_status[0].clear();
     m_core.m_status[1].clear();
 }
+
+EditorMode CubeCommands::mode() const {
+    return m_core.m_mode;
+}
+
+bool CubeCommands::drawing() const {
+    return m_core.m_drawing;
+}
+
+int32_t CubeCommands::selectedCube() const {
+    return m_core.m_selectedCube;
+}

@@ -71,3 +71,7 @@ void EditorCore::paletteColoursChanged() {
     refreshAll();
     repaintPalette();
 }
+
+int32_t ColourCommands::activeColour() const {
+    return m_core.m_activeColour;
+}

@@ -237,7 +237,7 @@ void MainWindow::paintSliceView(int view, QImage& target) {
             colours[i] = qRgb(entry.R, entry.G, entry.B);
         }
         paintView(target, *sliceView, section.Viewport[static_cast<std::size_t>(view)],
-                  m_core->outlines()[view], colours, face, font(), ViewFrame::ClearOfCells,
+                  m_core->box().outlines()[view], colours, face, font(), ViewFrame::ClearOfCells,
                   m_core->edit().cubeSelected() ? OutlineLook::ShowCells : OutlineLook::Filled);
         paintScrollThumbs(target, m_core->views().scrollThumbs(view));
         if (const std::optional<int32_t> slice = m_core->views().shownSlice(view)) {
@@ -290,5 +290,5 @@ void MainWindow::paintPreview(QImage& target) {
 }
 
 void MainWindow::paintPalette(QImage& target) {
-    paintPalettePanel(target, m_core->palette(), m_core->activeColour(), m_core->isEditable());
+    paintPalettePanel(target, m_core->palette(), m_core->colours().activeColour(), m_core->isEditable());
 }

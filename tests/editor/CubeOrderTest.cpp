@@ -31,7 +31,7 @@ TEST_F(CubeOrder, movingACubeChangesWhichWinsTheOverlapAndUndoesInOneStep) {
     core.edit().selectCube(1);                     // blue
     core.edit().moveSelectedCube(-1);
     EXPECT_EQ(listOf(core), (std::vector<Cube>{kBlue, kRed, kHole}));
-    EXPECT_EQ(core.selectedCube(), 0); // the moved cube stays selected
+    EXPECT_EQ(core.edit().selectedCube(), 0); // the moved cube stays selected
     EXPECT_EQ(colourAt(core, 5, 5, 5), 40);
     EXPECT_TRUE(core.files().hasUnsavedChanges());
 
@@ -50,7 +50,7 @@ TEST_F(CubeOrder, movingACubeChangesWhichWinsTheOverlapAndUndoesInOneStep) {
     core.edit().moveSelectedCube(-1);
     core.edit().moveSelectedCube(-1);
     EXPECT_EQ(listOf(core), (std::vector<Cube>{kHole, kBlue, kRed}));
-    EXPECT_EQ(core.selectedCube(), 0);
+    EXPECT_EQ(core.edit().selectedCube(), 0);
     EXPECT_TRUE(core.currentSection().getVoxel(4, 4, 4).Used);
 }
 
@@ -80,7 +80,7 @@ TEST_F(CubeOrder, duplicateInsertsACopyAfterTheSelectedCube) {
     core.edit().selectCube(0);
     core.edit().duplicateSelectedCube();
     EXPECT_EQ(listOf(core), (std::vector<Cube>{kRed, kRed, kBlue, kHole}));
-    EXPECT_EQ(core.selectedCube(), 1);
+    EXPECT_EQ(core.edit().selectedCube(), 1);
     EXPECT_EQ(core.controls().CubeListBox.Count, 4);
     EXPECT_EQ(colourAt(core, 5, 5, 5), 50); // blue still wins
     core.edit().undo();

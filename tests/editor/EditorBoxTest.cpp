@@ -63,8 +63,8 @@ TEST_F(EditorBox, eachViewDrawsAcrossItsOwnDepth) {
     dragCells(core, 2, 6, 1, 2, 3); // SliceAlongZ: X and Y, full Z
     expectBox(2, 6, 1, 3, 0, 9);
     // The other views show the box as rectangles from Z 0 to the last slice.
-    EXPECT_EQ(core.outlines()[0].Cells.size(), std::size_t{2 * 3 + 2 * 10 - 4}); // Y 1..3 by Z 0..9
-    EXPECT_EQ(core.outlines()[1].Cells.size(), std::size_t{2 * 5 + 2 * 10 - 4}); // X 2..6 by Z 0..9
+    EXPECT_EQ(core.box().outlines()[0].Cells.size(), std::size_t{2 * 3 + 2 * 10 - 4}); // Y 1..3 by Z 0..9
+    EXPECT_EQ(core.box().outlines()[1].Cells.size(), std::size_t{2 * 5 + 2 * 10 - 4}); // X 2..6 by Z 0..9
 
     newVoxel();
     dragCells(core, 1, 0, 9, 3, 7); // SliceAlongY: X and Z, full Y
@@ -88,12 +88,12 @@ TEST_F(EditorBox, releaseOutsideClampsTheCornerButKeepsTheLastOutline) {
     core.pointer().pointerPressed(2, MouseButton::Left, x, y);
     const auto [x2, y2] = pixelOf(core, 2, 7, 6);
     core.pointer().pointerMoved(2, x2, y2);
-    const std::size_t drawn = core.outlines()[2].Cells.size();
+    const std::size_t drawn = core.box().outlines()[2].Cells.size();
     core.pointer().pointerMoved(2, -30, -30); // outside: ignored
     core.pointer().pointerReleased(2, MouseButton::Left, -30, -30);
     EXPECT_TRUE(core.box().defined());
     expectBox(5, 9, 5, 9, 0, 9); // clamped to the top-left cell: X 9, Y 9
-    EXPECT_EQ(core.outlines()[2].Cells.size(), drawn);
+    EXPECT_EQ(core.box().outlines()[2].Cells.size(), drawn);
 }
 
 class EditorBoxDefined : public EditorBox {

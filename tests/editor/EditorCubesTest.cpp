@@ -86,7 +86,7 @@ TEST_F(EditorCubes, createCubeStoresTheBoxColourAndDrawState) {
     EXPECT_EQ(core.cubes().Cubes[0], cube(2, 1, 0, 6, 3, 9, 32, 0));
     EXPECT_FALSE(core.box().defined());
     EXPECT_FALSE(core.controls().command("sliceView.createCube").Enabled);
-    EXPECT_EQ(core.outlines()[0].Cells.size(), 0u);
+    EXPECT_EQ(core.box().outlines()[0].Cells.size(), 0u);
     for (PointerShape shape : core.controls().Cursors)
         EXPECT_EQ(shape, PointerShape::Arrow);
 
@@ -130,23 +130,23 @@ TEST_F(EditorCubesABC, editModeListsCubesAndSelectsTheFirst) {
                 ctl.command("sliceView.editCube").Visible && ctl.command("sliceView.editCube").Enabled);
     EXPECT_FALSE(ctl.command("sliceView.createCube").Visible);
     EXPECT_TRUE(core.box().defined());
-    EXPECT_EQ(core.selectedCube(), 0);
+    EXPECT_EQ(core.edit().selectedCube(), 0);
     EXPECT_EQ(core.box().box().MaxX, 1);
 }
 
 TEST_F(EditorCubesABC, selectingACubeShowsItAsTheBox) {
     core.edit().enterEditMode();
     core.edit().selectCube(1);
-    EXPECT_EQ(core.selectedCube(), 1);
+    EXPECT_EQ(core.edit().selectedCube(), 1);
     EXPECT_EQ(core.box().box().MinX, 2);
     EXPECT_EQ(core.box().box().MaxX, 5);
     EXPECT_EQ(core.box().box().MinZ, 1);
     EXPECT_EQ(core.box().box().MaxZ, 3);
     EXPECT_TRUE(core.controls().command("tools.erase").Checked); // an erase cube
     EXPECT_FALSE(core.controls().command("tools.draw").Checked);
-    EXPECT_EQ(core.activeColour(), 50);
+    EXPECT_EQ(core.colours().activeColour(), 50);
     // View 2 (X, Y): border of X 2..5 by Y 2..4.
-    EXPECT_EQ(core.outlines()[2].Cells.size(), std::size_t{2 * 4 + 2 * 3 - 4});
+    EXPECT_EQ(core.box().outlines()[2].Cells.size(), std::size_t{2 * 4 + 2 * 3 - 4});
 }
 
 TEST_F(EditorCubesABC, editCubeWritesTheReshapedBoxBack) {
@@ -164,7 +164,7 @@ TEST_F(EditorCubesABC, editCubeWritesTheReshapedBoxBack) {
     core.edit().editSelectedCube();
     EXPECT_EQ(core.cubes().Cubes[2], (Cube{3, 8, 8, 9, 9, 9, 255, 1, {7, 8}}));
     EXPECT_EQ(core.cubes().Cubes[0], a);
-    EXPECT_EQ(core.selectedCube(), 2);
+    EXPECT_EQ(core.edit().selectedCube(), 2);
     EXPECT_TRUE(core.box().defined());
     EXPECT_TRUE(core.controls().command("sliceView.editCube").Enabled);
     EXPECT_EQ(grid().getVoxel(3, 8, 8).Colour, 255);
@@ -183,7 +183,7 @@ TEST_F(EditorCubesABC, deleteKeepsTheOrderOfTheOthers) {
         EXPECT_EQ(core.cubes().Cubes.size(), 2u) << cs.entry;
         EXPECT_EQ(remaining(), cs.left) << cs.entry;
         EXPECT_EQ(cubeListEntries(core.controls()), (std::vector<std::string>{"Cube 1", "Cube 2"}));
-        EXPECT_EQ(core.selectedCube(), 0);
+        EXPECT_EQ(core.edit().selectedCube(), 0);
     }
 }
 
@@ -216,7 +216,7 @@ TEST_F(EditorCubesABC, cubeModeHidesTheListAndPutsDrawDown) {
     EXPECT_TRUE(ctl.command("sliceView.createCube").Visible);
     EXPECT_FALSE(ctl.command("sliceView.createCube").Enabled);
     EXPECT_TRUE(ctl.command("tools.draw").Checked);
-    EXPECT_EQ(core.outlines()[1].Cells.size(), 0u);
+    EXPECT_EQ(core.box().outlines()[1].Cells.size(), 0u);
 }
 
 TEST_F(EditorCubesABC, newAndOpenReturnToCubeMode) {

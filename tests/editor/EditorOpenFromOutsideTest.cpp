@@ -46,7 +46,7 @@ Observed observe(const EditorFixture& f) {
                c.menu("menu.export").Enabled,
                c.command("edit.undo").Enabled,
                c.command("tools.cubeMode").Checked,
-               f.core.activeColour(),
+               f.core.colours().activeColour(),
                f.core.cubes().Cubes,
                {s.gridX(), s.gridY(), s.gridZ()},
                s.Data,

@@ -73,7 +73,7 @@ void expectShowsCurrentSection(EditorCore& core, bool homePosition = true) {
             seen = seen || pixel.Value == first.Colour;
         EXPECT_TRUE(seen);
     }
-    EXPECT_EQ(core.mode(), EditorMode::Cube);
+    EXPECT_EQ(core.edit().mode(), EditorMode::Cube);
     EXPECT_FALSE(core.box().started());
 }
 
@@ -210,21 +210,21 @@ TEST(EditorSections, duplicateProposesTheNameWithCopyCutToFitAndUnused) {
 TEST(EditorSections, switchingKeepsEditModeWhereTheOtherSectionHasCubes) {
     ThreeSections f; // the leg current
     f.core.edit().enterEditMode();
-    ASSERT_EQ(f.core.selectedCube(), 0);
+    ASSERT_EQ(f.core.edit().selectedCube(), 0);
     f.core.sections().selectSection(0); // the body: its first cube selected
-    EXPECT_EQ(f.core.mode(), EditorMode::Edit);
-    EXPECT_EQ(f.core.selectedCube(), 0);
+    EXPECT_EQ(f.core.edit().mode(), EditorMode::Edit);
+    EXPECT_EQ(f.core.edit().selectedCube(), 0);
     const VoxelBox& box = f.core.box().box();
     EXPECT_EQ((std::array{box.MinX, box.MinY, box.MinZ, box.MaxX, box.MaxY, box.MaxZ}),
               (std::array{kBody1.X1, kBody1.Y1, kBody1.Z1, kBody1.X2, kBody1.Y2, kBody1.Z2}));
     EXPECT_EQ(f.core.controls().StatusPanels[0], "Width:4 Height:4 Depth:4");
-    EXPECT_EQ(f.core.activeColour(), kBody1.Colour);
+    EXPECT_EQ(f.core.colours().activeColour(), kBody1.Colour);
     EXPECT_FALSE(f.core.project().canUndo());
     f.core.sections().selectSection(2); // the turret has none: Cube Mode
-    EXPECT_EQ(f.core.mode(), EditorMode::Cube);
+    EXPECT_EQ(f.core.edit().mode(), EditorMode::Cube);
     EXPECT_FALSE(f.core.box().defined());
     f.core.sections().selectSection(1); // from Cube Mode it stays Cube Mode
-    EXPECT_EQ(f.core.mode(), EditorMode::Cube);
+    EXPECT_EQ(f.core.edit().mode(), EditorMode::Cube);
     expectShowsCurrentSection(f.core, false);
 }
 

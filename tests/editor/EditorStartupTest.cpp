@@ -18,7 +18,7 @@ TEST(EditorStartup, startsNotEditableInCubeModeWithColour16) {
     EditorCore core(dialogs);
     EXPECT_FALSE(core.isEditable());
     EXPECT_EQ(core.controls().Caption, "Kvadrel");
-    EXPECT_EQ(core.activeColour(), 16);
+    EXPECT_EQ(core.colours().activeColour(), 16);
     EXPECT_EQ(core.controls().ActiveColourLabel, "16 (0x010)");
     EXPECT_EQ(core.controls().ActiveColourPanel, (Rgb{0, 0, 0}));
     const ControlState& c = core.controls();
@@ -146,9 +146,9 @@ TEST(EditorStartup, everyLoadMakesColour16ActiveAgain) {
     EditorFixture f;
     f.newVoxel(1, 1, 1);
     f.core.colours().pickPaletteColour(25, 2, 158, 153);
-    EXPECT_EQ(f.core.activeColour(), 32);
+    EXPECT_EQ(f.core.colours().activeColour(), 32);
     f.newVoxel();
-    EXPECT_EQ(f.core.activeColour(), 16);
+    EXPECT_EQ(f.core.colours().activeColour(), 16);
     EXPECT_FALSE(f.core.box().defined());
 }
 
@@ -164,12 +164,12 @@ TEST(EditorPalettePanel, picksOnlyWhileEditableAndShowsGreyBefore) {
     f.core.setProgramDirectory(KVADREL_BIN_DIR);
     f.core.windowShown();
     f.core.colours().pickPaletteColour(25, 2, 158, 153);
-    EXPECT_EQ(f.core.activeColour(), 16);
+    EXPECT_EQ(f.core.colours().activeColour(), 16);
     EXPECT_EQ(f.core.colours().paletteCellColour(16), greyColour(f.core.palette()[16]));
     f.newVoxel();
     EXPECT_EQ(f.core.colours().paletteCellColour(16), f.core.palette()[16]);
     f.core.colours().pickPaletteColour(-30, 9000, 158, 153); // outside: nearest entry
-    EXPECT_EQ(f.core.activeColour(), 31);
+    EXPECT_EQ(f.core.colours().activeColour(), 31);
     EXPECT_EQ(f.core.controls().ActiveColourLabel, "31 (0x01F)");
     EXPECT_EQ(f.core.controls().ActiveColourPanel, f.core.palette()[31]);
 }

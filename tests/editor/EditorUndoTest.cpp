@@ -122,7 +122,7 @@ TEST_F(EditorUndo, undoReturnsToCubeModeWithNoBoxAndRepaints) {
     EXPECT_FALSE(core.controls().command("sliceView.createCube").Enabled);
     EXPECT_FALSE(core.controls().command("sliceView.editCube").Visible);
     for (int view = 0; view < kSliceViews; ++view)
-        EXPECT_TRUE(core.outlines()[view].Cells.empty());
+        EXPECT_TRUE(core.box().outlines()[view].Cells.empty());
     EXPECT_GT(core.repaints().Views, before.Views);
     EXPECT_GT(core.repaints().Preview, before.Preview);
     // Edit Mode lists the restored cubes.

@@ -68,7 +68,7 @@ TEST_F(Escape, whileDraggingAHandleEndsTheDragInOrderAndKeepsEditMode) {
     move(2, 7, 3);
     runTableCommand(core, "edit.escape");
     EXPECT_FALSE(core.box().dragging());
-    EXPECT_EQ(core.mode(), EditorMode::Edit);
+    EXPECT_EQ(core.edit().mode(), EditorMode::Edit);
     EXPECT_EQ(box(), (std::array<int32_t, 6>{5, 2, 0, 7, 5, 9}));
     runTableCommand(core, "edit.editCube");
     EXPECT_EQ(core.cubes().Cubes[0].X1, 5);
@@ -99,16 +99,16 @@ TEST_F(Escape, escapeUndoAndRedoKeepEraseAsTheUserSetIt) {
         dragCells(core, 2, 1, 1, 2, 2);
         if (c.editMode) {
             runTableCommand(core, "tools.editMode");
-            ASSERT_TRUE(core.drawing()) << "the selected Draw cube shows Draw";
+            ASSERT_TRUE(core.edit().drawing()) << "the selected Draw cube shows Draw";
         }
         runTableCommand(core, c.command);
-        EXPECT_EQ(core.mode(), EditorMode::Cube);
-        EXPECT_FALSE(core.drawing());
+        EXPECT_EQ(core.edit().mode(), EditorMode::Cube);
+        EXPECT_FALSE(core.edit().drawing());
         EXPECT_TRUE(core.controls().command("tools.erase").Checked);
     }
     // The Cube Mode button still puts Draw down.
     runTableCommand(core, "tools.cubeMode");
-    EXPECT_TRUE(core.drawing());
+    EXPECT_TRUE(core.edit().drawing());
 }
 
 } // namespace

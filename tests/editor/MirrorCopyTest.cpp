@@ -32,8 +32,8 @@ TEST_F(MirrorCopy, addsTheImageAcrossTheMiddleRightAfterTheCubeOnEvenAndOddWidth
         image.Y1 = c.y1;
         image.Y2 = c.y2;
         EXPECT_EQ(listOf(core), (std::vector<Cube>{erase, image, red}));
-        EXPECT_EQ(core.selectedCube(), 1); // the copy
-        EXPECT_FALSE(core.drawing());
+        EXPECT_EQ(core.edit().selectedCube(), 1); // the copy
+        EXPECT_FALSE(core.edit().drawing());
         EXPECT_EQ(core.box().box().MinY, c.y1);
         EXPECT_EQ(core.box().box().MaxY, c.y2);
         EXPECT_TRUE(dialogs.messages.empty());
@@ -57,7 +57,7 @@ TEST_F(MirrorCopy, eachAxisHasItsCommandMirroringOnlyAlongIt) {
         core.edit().enterEditMode();
         runTableCommand(core, c.id);
         EXPECT_EQ(listOf(core), (std::vector<Cube>{erase, c.image}));
-        EXPECT_EQ(core.selectedCube(), 1);
+        EXPECT_EQ(core.edit().selectedCube(), 1);
         // One step of its own: undo takes the copy back, redo puts it again.
         core.edit().undo();
         EXPECT_EQ(listOf(core), (std::vector<Cube>{erase}));
@@ -108,7 +108,7 @@ TEST_F(MirrorCopy, aCubeThatIsItsOwnImageIsRefusedWithAMessage) {
         runTableCommand(core, "edit.mirrorCopy");
         EXPECT_EQ(listOf(core), (std::vector<Cube>{cube}));
         EXPECT_FALSE(core.project().canUndo());
-        EXPECT_EQ(core.selectedCube(), 0);
+        EXPECT_EQ(core.edit().selectedCube(), 0);
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].Text, "Cube 1 is its own mirror image across the middle of "
                                             "the grid: Mirror Copy would add the same cube again.");

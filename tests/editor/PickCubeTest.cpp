@@ -57,13 +57,13 @@ TEST(PickCube, selectsTheLastCubeThatPaintsOrErasesTheClickedCell) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         f.pickFromTop(c.x, c.y);
-        EXPECT_EQ(f.core.selectedCube(), c.cube);
+        EXPECT_EQ(f.core.edit().selectedCube(), c.cube);
         const Cube& cube = kCubes[static_cast<std::size_t>(c.cube)];
         const VoxelBox& box = f.core.box().box();
         EXPECT_EQ((std::array{box.MinX, box.MinY, box.MinZ, box.MaxX, box.MaxY, box.MaxZ}),
                   (std::array{cube.X1, cube.Y1, cube.Z1, cube.X2, cube.Y2, cube.Z2}));
-        EXPECT_EQ(f.core.activeColour(), cube.Colour);
-        EXPECT_EQ(f.core.drawing(), cube.Draw != 0);
+        EXPECT_EQ(f.core.colours().activeColour(), cube.Colour);
+        EXPECT_EQ(f.core.edit().drawing(), cube.Draw != 0);
     }
     EXPECT_FALSE(f.core.project().canUndo()); // picking changes no cube
 }
@@ -73,13 +73,13 @@ TEST(PickCube, offTheImageAndInCubeModeNothingChanges) {
     f.core.edit().enterEditMode();
     f.core.edit().selectCube(4);
     f.pickFromTop(-3, 4); // right of the image
-    EXPECT_EQ(f.core.selectedCube(), 4);
+    EXPECT_EQ(f.core.edit().selectedCube(), 4);
 
     PickFixture cubeMode;
     EXPECT_FALSE(cubeMode.core.controls().command("view.pickCube").Enabled);
     cubeMode.pickFromTop(4, 4);
-    EXPECT_EQ(cubeMode.core.mode(), EditorMode::Cube);
-    EXPECT_EQ(cubeMode.core.selectedCube(), kNoCube);
+    EXPECT_EQ(cubeMode.core.edit().mode(), EditorMode::Cube);
+    EXPECT_EQ(cubeMode.core.edit().selectedCube(), kNoCube);
     EXPECT_FALSE(cubeMode.core.box().started());
 }
 
@@ -87,16 +87,16 @@ TEST(GoToCube, selectsTheNumberedCubeInEditModeAndIgnoresCancelAndStrayNumbers) 
     PickFixture f;
     f.dialogs.cubeNumberAnswers = {4, std::nullopt, 6, 0, 5};
     f.run("edit.goToCube"); // from Cube Mode
-    EXPECT_EQ(f.core.mode(), EditorMode::Edit);
-    EXPECT_EQ(f.core.selectedCube(), 3); // the list labels count from 1
-    EXPECT_EQ(f.core.activeColour(), 0);
-    EXPECT_FALSE(f.core.drawing());
+    EXPECT_EQ(f.core.edit().mode(), EditorMode::Edit);
+    EXPECT_EQ(f.core.edit().selectedCube(), 3); // the list labels count from 1
+    EXPECT_EQ(f.core.colours().activeColour(), 0);
+    EXPECT_FALSE(f.core.edit().drawing());
     for (int n = 0; n < 3; ++n) { // cancelled, past the end, 0
         f.run("edit.goToCube");
-        EXPECT_EQ(f.core.selectedCube(), 3);
+        EXPECT_EQ(f.core.edit().selectedCube(), 3);
     }
     f.run("edit.goToCube");
-    EXPECT_EQ(f.core.selectedCube(), 4);
+    EXPECT_EQ(f.core.edit().selectedCube(), 4);
     EXPECT_EQ(f.dialogs.cubeNumberAsked,
               (std::vector<std::pair<int, int>>{{5, 1}, {5, 4}, {5, 4}, {5, 4}, {5, 4}}));
 }

@@ -52,7 +52,7 @@ TEST(SelectionStatus, followsTheCubeGoToCubePickCubeAndTheListSelect) {
     in.X = viewport.OffsetX + (79 - 4) * viewport.Zoom + viewport.Zoom / 2;
     in.Y = viewport.OffsetY + (79 - 12) * viewport.Zoom + viewport.Zoom / 2;
     commandTable()[static_cast<std::size_t>(commandIndex("view.pickCube"))].Run(f.core, in);
-    ASSERT_EQ(f.core.selectedCube(), 1);
+    ASSERT_EQ(f.core.edit().selectedCube(), 1);
     EXPECT_EQ(f.size(), "Width:9 Height:7 Depth:2");
 }
 
@@ -64,7 +64,7 @@ TEST(SelectionStatus, undoAndRedoLeaveNoCubeSelectedAndNoOldSize) {
     for (const char* id : {"edit.undo", "edit.redo"}) {
         SCOPED_TRACE(id);
         runTableCommand(f.core, id);
-        EXPECT_EQ(f.core.selectedCube(), kNoCube);
+        EXPECT_EQ(f.core.edit().selectedCube(), kNoCube);
         EXPECT_EQ(f.size(), "");
     }
 }

@@ -47,8 +47,8 @@ struct EditorSnapshot {
         s.caption = core.controls().Caption;
         s.canUndo = core.project().canUndo();
         s.canRedo = core.project().canRedo();
-        s.mode = core.mode();
-        s.selected = core.selectedCube();
+        s.mode = core.edit().mode();
+        s.selected = core.edit().selectedCube();
         s.boxDefined = core.box().defined();
         s.box = core.box().box();
         s.cells = core.currentSection().Data;

@@ -288,7 +288,7 @@ TEST_F(EditorKeys, ctrlDragOnAHandleDragsItAndACtrlClickPicks) {
     QTest::keyClick(window.get(), Qt::Key_Return);
     ASSERT_EQ(core().cubes().Cubes.size(), 2u);
     findPart<QToolButton>(*window, "tools.editMode")->click();
-    ASSERT_EQ(core().selectedCube(), 0);
+    ASSERT_EQ(core().edit().selectedCube(), 0);
     const VoxelBox before = core().box().box();
 
     // Ctrl+drag of the box's corner cell (column 2, row 2) two cells out.
@@ -301,7 +301,7 @@ TEST_F(EditorKeys, ctrlDragOnAHandleDragsItAndACtrlClickPicks) {
     ctrlMouse(QEvent::MouseButtonPress, cellPixel(2, 2, 2), Qt::LeftButton, Qt::LeftButton);
     ctrlMouse(QEvent::MouseMove, cellPixel(2, 0, 0), Qt::NoButton, Qt::LeftButton);
     ctrlMouse(QEvent::MouseButtonRelease, cellPixel(2, 0, 0), Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(core().selectedCube(), 0);
+    EXPECT_EQ(core().edit().selectedCube(), 0);
     const VoxelBox after = core().box().box();
     EXPECT_NE(after, before);
     EXPECT_EQ(after.MaxX - after.MinX, before.MaxX - before.MinX + 2);
@@ -311,11 +311,11 @@ TEST_F(EditorKeys, ctrlDragOnAHandleDragsItAndACtrlClickPicks) {
     // every handle, picks the cube under it: the box is the cube's again.
     ctrlMouse(QEvent::MouseButtonPress, cellPixel(2, 3, 3), Qt::LeftButton, Qt::LeftButton);
     ctrlMouse(QEvent::MouseButtonRelease, cellPixel(2, 3, 3), Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(core().selectedCube(), 0);
+    EXPECT_EQ(core().edit().selectedCube(), 0);
     EXPECT_EQ(core().box().box(), before);
     ctrlMouse(QEvent::MouseButtonPress, cellPixel(2, 8, 8), Qt::LeftButton, Qt::LeftButton);
     ctrlMouse(QEvent::MouseButtonRelease, cellPixel(2, 8, 8), Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(core().selectedCube(), 1);
+    EXPECT_EQ(core().edit().selectedCube(), 1);
 }
 
 TEST_F(EditorKeys, escapeThatClosesTheCubeListsDropDownDoesNothingElse) {
@@ -326,7 +326,7 @@ TEST_F(EditorKeys, escapeThatClosesTheCubeListsDropDownDoesNothingElse) {
     QTest::keyClick(window.get(), Qt::Key_Return);
     ASSERT_EQ(core().project().cubeCount(), 1);
     findPart<QToolButton>(*window, "tools.editMode")->click();
-    ASSERT_EQ(core().mode(), EditorMode::Edit);
+    ASSERT_EQ(core().edit().mode(), EditorMode::Edit);
     QComboBox* list = findPart<QComboBox>(*window, "CubeListBox");
     QMenu* editMenu = findPart<QMenu>(*window, "menu.edit");
     // The cube list's drop-down, then a menu: each takes the key, as the
@@ -339,12 +339,12 @@ TEST_F(EditorKeys, escapeThatClosesTheCubeListsDropDownDoesNothingElse) {
         ASSERT_NE(QApplication::activePopupWidget(), nullptr);
         QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-        EXPECT_EQ(core().mode(), EditorMode::Edit);
+        EXPECT_EQ(core().edit().mode(), EditorMode::Edit);
         EXPECT_TRUE(core().box().defined());
     }
     // With nothing open, Escape goes back to Cube Mode.
     QTest::keyClick(window.get(), Qt::Key_Escape);
-    EXPECT_EQ(core().mode(), EditorMode::Cube);
+    EXPECT_EQ(core().edit().mode(), EditorMode::Cube);
 }
 
 TEST(CubeSwatch, anEraseCubesCrossShowsOnEveryColour) {

@@ -192,7 +192,7 @@ TEST(GuideScreenshots, takeThePicturesOfTheUserGuide) {
     //    its top edge pulled down, "Edit Cube" from the pop-up menu.
     findPart<QToolButton>(window, "tools.editMode")->click();
     ASSERT_TRUE(findPart<QComboBox>(window, "CubeListBox")->isVisible());
-    ASSERT_EQ(core.selectedCube(), 0);
+    ASSERT_EQ(core.edit().selectedCube(), 0);
     ASSERT_EQ(core.box().box().MaxZ, kGrid - 1);
     shots.drag(0, {8, kGrid - 1}, {8, 5});
     ASSERT_EQ(core.box().box().MaxZ, 5);

@@ -75,14 +75,14 @@ TEST(ImportAndPickWindow, ctrlClickPicksInEditModeAndDrawsInCubeMode) {
     };
 
     QTest::mouseClick(top, Qt::LeftButton, Qt::ControlModifier, pixelOf(4, 4));
-    EXPECT_EQ(core.mode(), EditorMode::Cube);
+    EXPECT_EQ(core.edit().mode(), EditorMode::Cube);
     EXPECT_TRUE(core.box().started()); // the box tool took the click
 
     core.edit().enterEditMode();
     QTest::mouseClick(top, Qt::LeftButton, Qt::ControlModifier, pixelOf(4, 4));
-    EXPECT_EQ(core.selectedCube(), 2);
+    EXPECT_EQ(core.edit().selectedCube(), 2);
     QTest::mouseClick(top, Qt::LeftButton, Qt::ControlModifier, pixelOf(2, 5));
-    EXPECT_EQ(core.selectedCube(), 1);
+    EXPECT_EQ(core.edit().selectedCube(), 1);
     const VoxelBox& box = core.box().box();
     EXPECT_EQ((std::array{box.MinX, box.MinY, box.MinZ, box.MaxX, box.MaxY, box.MaxZ}),
               (std::array{2, 2, 0, 5, 5, 6}));

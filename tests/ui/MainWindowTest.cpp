@@ -255,7 +255,7 @@ TEST_F(MainWindowTest, editModeSelectsAndDeleteRemovesCubesThroughTheButtons) {
 
     findPart<QComboBox>(*window, "CubeListBox")->setFocus();
     QTest::keyClick(findPart<QComboBox>(*window, "CubeListBox"), Qt::Key_Down);
-    EXPECT_EQ(core().selectedCube(), 1);
+    EXPECT_EQ(core().edit().selectedCube(), 1);
     EXPECT_EQ(findPart<QLabel>(*window, "ActiveColourLabel")->text(), "32 (0x020)");
     // The selected cube's cells keep their colour (its top-left image cell),
     // framed by a white and black line just outside them.
@@ -292,7 +292,7 @@ TEST_F(MainWindowTest, paletteClicksPickEntriesOnlyWhileEditable) {
     const int h = findPart<PaintBox>(*window, "cnvPalette")->height();
     ASSERT_GE(h, 64);
     pickPalette(w / 16, 3 * h / 64);
-    EXPECT_EQ(core().activeColour(), 16); // not editable yet
+    EXPECT_EQ(core().colours().activeColour(), 16); // not editable yet
 
     newVoxel();
     struct Pick {
@@ -307,7 +307,7 @@ TEST_F(MainWindowTest, paletteClicksPickEntriesOnlyWhileEditable) {
     };
     for (const Pick& pick : picks) {
         pickPalette(pick.at.x(), pick.at.y());
-        EXPECT_EQ(core().activeColour(), pick.entry);
+        EXPECT_EQ(core().colours().activeColour(), pick.entry);
         EXPECT_EQ(findPart<QLabel>(*window, "ActiveColourLabel")->text(), pick.label);
         EXPECT_EQ(
             findPart<QFrame>(*window, "ActiveColourPanel")->palette().color(QPalette::Window).rgb(),

@@ -180,10 +180,10 @@ public:
             why << "box not normalised; ";
         const bool editMode = core.controls().command("tools.editMode").Checked;
         const int32_t cubeCount = core.project().cubeCount();
-        if (core.selectedCube() < kNoCube || core.selectedCube() >= cubeCount ||
-            (editMode && core.selectedCube() == kNoCube) ||
-            (!editMode && core.selectedCube() != kNoCube))
-            why << "SelectedCube " << core.selectedCube() << " of " << cubeCount << "; ";
+        if (core.edit().selectedCube() < kNoCube || core.edit().selectedCube() >= cubeCount ||
+            (editMode && core.edit().selectedCube() == kNoCube) ||
+            (!editMode && core.edit().selectedCube() != kNoCube))
+            why << "SelectedCube " << core.edit().selectedCube() << " of " << cubeCount << "; ";
         if (core.isEditable()) {
             const SectionTailer& t = core.currentSection().Tailer;
             if (core.currentSection().Data != rasterise(core.cubes(), t.XSize, t.YSize, t.ZSize))
