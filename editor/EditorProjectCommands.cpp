@@ -24,6 +24,7 @@ void EditorCore::openVoxelFile(const std::string& path) {
 void EditorCore::loadVoxelFile(const std::string& path) {
     m_fileName = path;
     m_unwrittenFolder.reset();
+    m_lastModelExport.reset();
     VxlModel& document = m_project.document();
     const VxlResult loaded = document.loadFromFile(path);
     pointAtFirstSection();
@@ -62,6 +63,7 @@ void EditorCore::createNewVoxel(const NewVoxelDialogResult& answer) {
                                       });
     m_fileName = kUnnamedProject;
     m_unwrittenFolder.reset();
+    m_lastModelExport.reset();
     m_currentSection->clearCells();
     const auto valid = [](int32_t size) { return size >= 1 && size <= 255; };
     if (answer.Changed && valid(answer.SizeX) && valid(answer.SizeY) && valid(answer.SizeZ)) {
@@ -152,6 +154,7 @@ void EditorCore::openContents(const std::string& fileName, ProjectFileContents c
     setEditable(false);
     m_fileName = fileName;
     m_unwrittenFolder.reset();
+    m_lastModelExport.reset();
     toCubeMode();
     m_project.open(std::move(document), std::move(contents), SliceViews::Make);
     pointAtFirstSection();
@@ -293,6 +296,7 @@ bool EditorCore::exportTo(const std::string& path, Game game) {
         m_project.build();
         refreshAll();
         m_project.writeModel(path, motionFileFor(path), game, exportNormals());
+        m_lastModelExport = path;
         exported = true;
     });
     return exported;
@@ -301,7 +305,13 @@ bool EditorCore::exportTo(const std::string& path, Game game) {
 void EditorCore::exportMotionFile() {
     if (!m_editable)
         return;
-    const FileDialogRequest request = fileRequest(kMotionFilter, "hva", "Export Motion File", true);
+    FileDialogRequest request = fileRequest(kMotionFilter, "hva", "Export Motion File", true);
+    if (m_lastModelExport) {
+        // The motion file the games load beside the model just exported.
+        const QFileInfo model(QString::fromStdString(*m_lastModelExport));
+        request.Folder = model.absolutePath().toStdString();
+        request.ProposedName = (model.completeBaseName() + QStringLiteral(".hva")).toStdString();
+    }
     const std::optional<std::string> path = m_dialogs.chooseMotionFile(request);
     if (path)
         exportMotionTo(*path);
