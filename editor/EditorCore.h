@@ -240,6 +240,9 @@ private:
     // Set while the project's name has no file yet (an import): the folder
     // the save and export dialogs open in.
     std::optional<std::string> m_unwrittenFolder;
+    // The VXL file the open project was last exported to in this session:
+    // "Export > Motion file" proposes its name with ".hva".
+    std::optional<std::string> m_lastModelExport;
 
     // The project as last created, opened or saved.
     UnsavedChanges m_saved;

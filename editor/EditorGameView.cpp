@@ -18,10 +18,13 @@ bool EditorCore::PreviewHost::gameSections(uint32_t Frame, std::vector<GameSecti
     Sections.clear();
     if (!project.loaded())
         return false;
-    // Lighting Off draws for Red Alert 2, the export's default game.
-    const Game game = m_core.m_preview.lighting() == PreviewLighting::TiberianSun
-                          ? Game::TiberianSun
-                          : Game::RedAlert2;
+    // Lighting Off draws for the export's default game: the one whose
+    // normals an imported file holds, else Red Alert 2.
+    Game game = project.importedGame().value_or(Game::RedAlert2);
+    if (m_core.m_preview.lighting() == PreviewLighting::TiberianSun)
+        game = Game::TiberianSun;
+    else if (m_core.m_preview.lighting() == PreviewLighting::RedAlert2)
+        game = Game::RedAlert2;
     NormalsType = normalsTypeFor(game);
     placeProjectFrame(project, Frame, m_core.m_gamePlaced);
     const ExportNormals normals = m_core.m_colours.exportNormals();

@@ -24,6 +24,7 @@ void ProjectFiles::openVoxelFile(const std::string& path) {
 void EditorCore::loadVoxelFile(const std::string& path) {
     m_fileName = path;
     m_unwrittenFolder.reset();
+    m_lastModelExport.reset();
     VxlModel& document = m_project.document();
     const VxlResult loaded = document.loadFromFile(path);
     pointAtFirstSection();
@@ -62,6 +63,7 @@ void EditorCore::createNewVoxel(const NewVoxelDialogResult& answer) {
                                       });
     m_fileName = kUnnamedProject;
     m_unwrittenFolder.reset();
+    m_lastModelExport.reset();
     m_currentSection->clearCells();
     const auto valid = [](int32_t size) { return size >= 1 && size <= 255; };
     if (answer.Changed && valid(answer.SizeX) && valid(answer.SizeY) && valid(answer.SizeZ)) {
@@ -135,6 +137,7 @@ void EditorCore::openContents(const std::string& fileName, ProjectFileContents c
     setEditable(false);
     m_fileName = fileName;
     m_unwrittenFolder.reset();
+    m_lastModelExport.reset();
     toCubeMode();
     m_project.open(std::move(document), std::move(contents), SliceViews::Make);
     pointAtFirstSection();
@@ -262,14 +265,24 @@ bool ProjectFiles::exportFor(Game game, std::optional<std::string> path) {
         m_core.refreshAll();
         m_core.m_project.writeModel(*path, motionFileFor(*path), game,
                                     m_core.colours().exportNormals());
+        m_core.m_lastModelExport = *path;
     });
 }
 
 bool ProjectFiles::exportMotionFile(std::optional<std::string> path) {
     if (!m_core.m_editable)
         return false;
-    if (!path)
-        path = m_core.m_dialogs.chooseMotionFile(
-            m_core.fileRequest(kMotionFilter, "hva", "Export Motion File", true));
+    if (!path) {
+        FileDialogRequest request =
+            m_core.fileRequest(kMotionFilter, "hva", "Export Motion File", true);
+        if (m_core.m_lastModelExport) {
+            // The motion file the games load beside the model just exported.
+            const QFileInfo model(QString::fromStdString(*m_core.m_lastModelExport));
+            request.Folder = model.absolutePath().toStdString();
+            request.ProposedName =
+                (model.completeBaseName() + QStringLiteral(".hva")).toStdString();
+        }
+        path = m_core.m_dialogs.chooseMotionFile(request);
+    }
     return path && m_core.runCommand([&] { m_core.m_project.exportMotion(*path); });
 }

@@ -138,6 +138,15 @@ std::size_t startingCount(LayeredVolume& volume, int eraseLayer, std::size_t bud
     return std::min(sum(counts.all(budget)), kUnbounded);
 }
 
+std::size_t startingBound(LayeredVolume& volume, int eraseLayer, std::size_t budget) {
+    volume.setOrder(sortedOrder(volume, eraseLayer,
+                                [&](uint16_t layer) { return volume.cellsOf(layer).size(); }));
+    std::size_t total = 0;
+    for (std::size_t p = volume.order().size(); p-- > 0 && total <= budget;)
+        total += volume.fewestBoxes(volume.order()[p], budget - total);
+    return total;
+}
+
 bool searchOrder(LayeredVolume& volume, int eraseLayer, std::size_t budget) {
     const std::vector<long> savings = savingsWhenFirst(volume, eraseLayer, budget);
     const std::vector<std::vector<uint16_t>> starts = {

@@ -20,6 +20,11 @@ class LayeredVolume;
 // budget when it is over budget. Leaves the volume in that order.
 std::size_t startingCount(LayeredVolume& volume, int eraseLayer, std::size_t budget);
 
+// A lower bound on startingCount's count, in the same order: the layers'
+// LayeredVolume::fewestBoxes, from the last place to the first, the count
+// stopping once it passes budget. Leaves the volume in that order.
+std::size_t startingBound(LayeredVolume& volume, int eraseLayer, std::size_t budget);
+
 // Leaves the volume in the best order found and returns whether its count
 // (redundant boxes left in) is at most budget.
 bool searchOrder(LayeredVolume& volume, int eraseLayer, std::size_t budget);

@@ -64,6 +64,13 @@ public:
                                                std::span<const uint32_t> skip = {},
                                                CoverUse use = CoverUse::Emit);
 
+    // A lower bound on the boxes of every cover of all of the layer's cells
+    // at its present place, whatever way the boxes are chosen: a cell of the
+    // layer that no box the layer may hold shares with another cell of the
+    // layer needs a box of its own, and the other cells at least one more.
+    // Counting stops as soon as the bound passes enough.
+    std::size_t fewestBoxes(int layer, std::size_t enough);
+
     std::size_t index(int x, int y, int z) const {
         return (static_cast<std::size_t>(x) * static_cast<std::size_t>(m_sizes[1]) +
                 static_cast<std::size_t>(y)) *
@@ -93,6 +100,19 @@ private:
     bool canGrow(const std::array<int16_t, 3>& seed);
     std::size_t unheldCells(const LocalBox& box);
     void hold(const LocalBox& box);
+    // Whether some box the layer may hold takes in the cell and another cell
+    // of the layer; true as well when the search gives up (too far to look).
+    // The layer's cells are marked in m_unheld meanwhile.
+    bool sharesABox(const std::array<int16_t, 3>& cell);
+    bool sharesTowards(const std::array<int16_t, 3>& cell, const std::array<int, 3>& step);
+    // How many cells from z on, stepping by step, the layer may hold in the
+    // column (at most limit), and whether a cell of the layer is among them
+    // (the first one not looked at in the cell's own column).
+    struct FreeRun {
+        int Length = 0;
+        bool MeetsLayer = false;
+    };
+    FreeRun freeRun(int x, int y, int z, int step, int limit, bool ownColumn);
     void dropRedundant(std::vector<LocalBox>& boxes, int layer, std::span<const uint32_t> skip);
 
     std::array<int, 3> m_sizes{};

@@ -2,11 +2,13 @@
 
 #include "CoverOrder.h"
 #include "LayeredVolume.h"
+#include "ThreadSplit.h"
 
 #include <algorithm>
 #include <array>
 #include <deque>
 #include <optional>
+#include <utility>
 #include <stdexcept>
 
 namespace {
@@ -191,6 +193,64 @@ std::optional<std::vector<CoverBox>> boxesInOrder(LayeredVolume& volume, const L
     return boxes;
 }
 
+// The cells of the choice's layers: no cover of them needs more boxes.
+std::size_t cellsToCover(const ModelBounds& b, EraseChoice choice,
+                         const std::vector<bool>& enclosed) {
+    std::size_t cells = b.Values.size() - b.EmptyCells;
+    if (choice == EraseChoice::All)
+        cells += b.EmptyCells;
+    else if (choice == EraseChoice::Enclosed)
+        cells += static_cast<std::size_t>(std::count(enclosed.begin(), enclosed.end(), true));
+    return cells;
+}
+
+// Whether each choice's count is sure to pass the limit: a lower bound on it
+// (startingBound) passes the limit. Bounded only where the choice's cells
+// could need that many boxes, those choices side by side.
+std::vector<char> passesTheLimit(const ModelBounds& b, const std::vector<EraseChoice>& choices,
+                                 const std::vector<bool>& enclosed, std::size_t maxBoxes) {
+    std::vector<char> passes(choices.size(), 0);
+    std::vector<std::size_t> bounded;
+    for (std::size_t c = 0; c < choices.size(); ++c)
+        if (cellsToCover(b, choices[c], enclosed) > maxBoxes)
+            bounded.push_back(c);
+    const auto count = static_cast<int32_t>(bounded.size());
+    splitAcrossThreads(count, std::min(count, hardwareThreads()),
+                       [&](int32_t, int32_t begin, int32_t end) {
+                           for (int32_t n = begin; n < end; ++n) {
+                               const std::size_t c = bounded[static_cast<std::size_t>(n)];
+                               const Layering l = layering(b, choices[c], enclosed);
+                               LayeredVolume volume(b.Sizes, l.Labels, l.Layers);
+                               passes[c] = startingBound(volume, l.EraseLayer, maxBoxes) > maxBoxes;
+                           }
+                       });
+    return passes;
+}
+
+// The choice whose starting count is lowest and within the limit, and that
+// count; nothing when every choice passes the limit.
+std::optional<std::pair<EraseChoice, std::size_t>>
+cheapestChoice(const ModelBounds& b, const std::vector<EraseChoice>& choices,
+               const std::vector<bool>& enclosed, std::size_t maxBoxes) {
+    const std::vector<char> passes = passesTheLimit(b, choices, enclosed, maxBoxes);
+    std::optional<EraseChoice> chosen;
+    std::size_t cheapest = maxBoxes;
+    for (std::size_t c = 0; c < choices.size(); ++c) {
+        if (passes[c])
+            continue; // its count would pass the limit too
+        const Layering l = layering(b, choices[c], enclosed);
+        LayeredVolume volume(b.Sizes, l.Labels, l.Layers);
+        const std::size_t count = startingCount(volume, l.EraseLayer, cheapest);
+        if (count <= cheapest && (!chosen || count < cheapest)) {
+            chosen = choices[c];
+            cheapest = count;
+        }
+    }
+    if (!chosen)
+        return std::nullopt;
+    return std::make_pair(*chosen, cheapest);
+}
+
 } // namespace
 
 SectionCoverResult coverCells(std::span<const uint32_t> cells, int sizeX, int sizeY, int sizeZ,
@@ -216,22 +276,13 @@ SectionCoverResult coverCells(std::span<const uint32_t> cells, int sizeX, int si
         choices.push_back(EraseChoice::All);
     // Each choice counts up to the cheapest so far; none within the limit
     // refuses the section.
-    std::optional<EraseChoice> chosen;
-    std::size_t cheapest = maxBoxes;
-    for (const EraseChoice choice : choices) {
-        const Layering l = layering(bounds, choice, enclosed);
-        LayeredVolume volume(bounds.Sizes, l.Labels, l.Layers);
-        const std::size_t count = startingCount(volume, l.EraseLayer, cheapest);
-        if (count <= cheapest && (!chosen || count < cheapest)) {
-            chosen = choice;
-            cheapest = count;
-        }
-    }
+    const auto chosen = cheapestChoice(bounds, choices, enclosed, maxBoxes);
     if (!chosen) {
         result.TooMany = true;
         return result;
     }
-    const Layering l = layering(bounds, *chosen, enclosed);
+    const auto [choice, cheapest] = *chosen;
+    const Layering l = layering(bounds, choice, enclosed);
     LayeredVolume volume(bounds.Sizes, l.Labels, l.Layers);
     searchOrder(volume, l.EraseLayer, cheapest);
     auto boxes = boxesInOrder(volume, l, bounds, maxBoxes);

@@ -14,8 +14,10 @@
 // layers get large boxes and late ones paint the details on top
 // (LayeredVolume). The order of the layers is searched: a few starting
 // orders, then swaps of neighbours while the count goes down, and the best
-// choice of erase layer wins. Everything is deterministic: the same cells
-// give the same list.
+// choice of erase layer wins. A choice whose count a quick lower bound puts
+// past the limit is not counted (the bound never refuses a count within it),
+// so noise is refused without growing a cover. Everything is deterministic:
+// the same cells give the same list.
 
 #include <cstddef>
 #include <cstdint>

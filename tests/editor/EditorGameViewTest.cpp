@@ -27,8 +27,9 @@ namespace {
 class EditorGameView : public ::testing::Test, public EditorFixture {
 protected:
     // Two sections imported with a motion file of three frames, the second
-    // section moved and turned differently in each.
-    void openUnit() {
+    // section moved and turned differently in each; normals of type 4 (Red
+    // Alert 2) or 2 (Tiberian Sun).
+    void openUnit(uint8_t normalsType = 4) {
         std::vector<importfixtures::SectionCells> parts;
         std::vector<std::array<char, kHvaNameSize>> names;
         std::vector<std::vector<HvaMatrix>> motion;
@@ -40,6 +41,7 @@ protected:
                     cells[i] = 0x10000u | uint32_t(40 + 60 * s + int(i % 13)) << 8 | uint32_t(i % 30);
             const std::string name = "part " + std::to_string(s);
             parts.push_back(importfixtures::sectionOf(name, sx, sy, sz, std::move(cells)));
+            parts.back().normalsType = normalsType;
             std::array<char, kHvaNameSize> field{};
             std::copy(name.begin(), name.end(), field.begin());
             names.push_back(field);
@@ -151,6 +153,18 @@ TEST_F(EditorGameView, drawsTheUnitAsTheGameDoesAndLeavingShowsThePreviewAsItWas
     core.colours().setLighting(PreviewLighting::Off);
     EXPECT_EQ(core.preview().image(), before);
     EXPECT_FALSE(core.controls().command("preview.facingLeft").Enabled);
+}
+
+TEST_F(EditorGameView, lightingOffDrawsForTheGameWhoseNormalsTheImportedFileHolds) {
+    openUnit(2);
+    ASSERT_EQ(core.project().importedGame(), Game::TiberianSun);
+    runTableCommand(core, "preview.gameView");
+    EXPECT_EQ(core.preview().image(), expected(0, 0, Game::TiberianSun));
+    EXPECT_NE(core.preview().image(), expected(0, 0, Game::RedAlert2));
+    core.colours().setLighting(PreviewLighting::RedAlert2);
+    EXPECT_EQ(core.preview().image(), expected(0, 0, Game::RedAlert2));
+    core.colours().setLighting(PreviewLighting::Off);
+    EXPECT_EQ(core.preview().image(), expected(0, 0, Game::TiberianSun));
 }
 
 TEST_F(EditorGameView, playsTheFramesOnlyWhilePlayingAtTheRateSet) {

@@ -3,9 +3,11 @@
 // and magic, names with bytes after their zero, either game's normals) and
 // the same motion file (its name field and every section's, as read).
 
+#include "FakeDialogs.h"
 #include "HvaFile.h"
 #include "ImportFixtures.h"
 #include "ProjectExport.h"
+#include "RunCommand.h"
 #include "VoxelProject.h"
 #include "VxlImport.h"
 
@@ -131,6 +133,37 @@ TEST(ExactRoundTrip, importThenExportWithNothingChosenGivesBothFilesBack) {
         EXPECT_EQ(readAll(at("out.vxl")), vxl);
         EXPECT_EQ(readAll(at("out.hva")), hva);
         EXPECT_EQ(project.motionBytes("any name"), hva);
+    }
+}
+
+TEST(ExactRoundTrip, theEditorsImportThenExportForTheFilesGameGivesBothFilesBack) {
+    for (const uint8_t type : {uint8_t(2), uint8_t(4)}) {
+        SCOPED_TRACE(int(type));
+        EditorFixture f;
+        const std::vector<uint8_t> vxl = oddModel(type);
+        const std::vector<uint8_t> hva = oddMotion();
+        writeAll(f.path("htnk.vxl"), vxl);
+        writeAll(f.path("htnk.hva"), hva);
+        f.dialogs.openAnswers.push_back(f.path("htnk.vxl"));
+        f.dialogs.sectionAnswers.push_back(kAllSections);
+        runTableCommand(f.core, "file.importVxl");
+        ASSERT_TRUE(f.dialogs.messages.empty());
+        ASSERT_EQ(f.core.project().sectionCount(), 3);
+        EXPECT_TRUE(f.core.controls().command("file.export.importedNormals").Checked);
+
+        // The file's own game: both files as they were read.
+        f.dialogs.exportAnswers.push_back(f.path("out.vxl"));
+        runTableCommand(f.core, type == 2 ? "file.export.tiberianSun" : "file.export.redAlert2");
+        EXPECT_EQ(readAll(f.path("out.vxl")), vxl);
+        EXPECT_EQ(readAll(f.path("out.hva")), hva);
+        // The other game: its own normals in the same model.
+        f.dialogs.exportAnswers.push_back(f.path("other.vxl"));
+        runTableCommand(f.core, type == 2 ? "file.export.redAlert2" : "file.export.tiberianSun");
+        const std::vector<uint8_t> other = readAll(f.path("other.vxl"));
+        ASSERT_EQ(other.size(), vxl.size());
+        EXPECT_NE(other, vxl);
+        EXPECT_EQ(readAll(f.path("other.hva")), hva);
+        EXPECT_TRUE(f.dialogs.messages.empty());
     }
 }
 

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
+#include <utility>
+
 namespace {
 
 class FileDialogRequests : public ::testing::Test, public EditorFixture {};
@@ -38,6 +42,41 @@ TEST_F(FileDialogRequests, exportsProposeTheProjectsBaseNameInItsFolder) {
         EXPECT_EQ(dialogs.fileRequests[i].ProposedName, expected[i].proposed) << i;
         EXPECT_EQ(dialogs.fileRequests[i].Folder, where) << i;
     }
+}
+
+TEST_F(FileDialogRequests, theMotionFileAloneProposesTheModelJustExported) {
+    const std::string project = path("tank.svxl");
+    writeBytes(project, writeProjectFile(CubeList{{Cube{0, 0, 0, 2, 3, 4, 40, 1}}}, 10, 10, 10));
+    ASSERT_TRUE(core.files().openProject(project));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("mod"));
+    const std::string mod = QDir(folder.path()).absoluteFilePath("mod").toStdString();
+    const auto proposal = [&] {
+        core.files().exportMotionFile(); // cancelled
+        return std::make_pair(dialogs.fileRequests.back().Folder,
+                              dialogs.fileRequests.back().ProposedName);
+    };
+    const std::string where = QDir(folder.path()).absolutePath().toStdString();
+    EXPECT_EQ(proposal(), std::make_pair(where, std::string("tank.hva")));
+
+    // Exported, then a cancelled and a failed export: the last file written.
+    dialogs.exportAnswers.push_back(mod + "/walker.vxl");
+    core.files().exportFor(Game::TiberianSun);
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(mod + "/walker.hva")));
+    dialogs.exportAnswers.push_back(std::nullopt);
+    core.files().exportFor(Game::RedAlert2);
+    dialogs.exportAnswers.push_back(path("no such folder/other.vxl"));
+    core.files().exportFor(Game::RedAlert2);
+    EXPECT_EQ(proposal(), std::make_pair(mod, std::string("walker.hva")));
+
+    // Another project has exported nothing yet.
+    const std::string other = path("other.svxl");
+    writeBytes(other, writeProjectFile(CubeList{}, 10, 10, 10));
+    ASSERT_TRUE(core.files().openProject(other));
+    EXPECT_EQ(proposal(), std::make_pair(where, std::string("other.hva")));
+    newVoxel();
+    dialogs.exportAnswers.push_back(mod + "/new unit.v2.vxl");
+    core.files().exportFor(Game::RedAlert2);
+    EXPECT_EQ(proposal(), std::make_pair(mod, std::string("new unit.v2.hva")));
 }
 
 TEST_F(FileDialogRequests, anUnsavedProjectLeavesFolderAndNameToTheDialog) {

@@ -190,6 +190,37 @@ TEST(VxlImport, refusesWhatItCannotImportWithAMessage) {
     EXPECT_THROW(decodeVxlForImport(std::vector<uint8_t>(100, 0), "short.vxl"), IoError);
 }
 
+TEST(VxlImport, aScatteredSectionImportsUnderItsLimitAndIsRefusedOverIt) {
+    // Random colours, one cell in eight empty: more used cells than cubes
+    // at either limit, so the import bounds the count before covering.
+    std::mt19937 random(30);
+    const std::vector<uint32_t> cells = filled(16, 17, 15, [&](int, int, int) {
+        const uint32_t colour = random() % 64;
+        return random() % 8 == 0 ? 0u : cell(int(colour));
+    });
+    const std::vector<uint8_t> bytes = importfixtures::vxlBytes({sectionOf("NOISE", 16, 17, 15, cells)});
+    const std::unique_ptr<VxlModel> document = decodeVxlForImport(bytes, "noise.vxl");
+    const std::size_t needed = importSection(*document, 0).Project.Cubes.size();
+    const std::size_t used = std::size_t(std::count_if(
+        cells.begin(), cells.end(), [](uint32_t c) { return (c & kUsed) != 0; }));
+    ASSERT_GT(used, needed + needed / 8);
+    EXPECT_EQ(importSection(*document, 0, needed + needed / 8).Project.Cubes.size(), needed);
+    EXPECT_EQ(importModel(*document, nullptr, needed + needed / 8).Project.Cubes.size(), needed);
+
+    const std::size_t limit = needed / 2 + 1000;
+    try {
+        importModel(*document, nullptr, limit);
+        ADD_FAILURE() << "a section needing more cubes than allowed was imported";
+    } catch (const ImportRefused& refused) {
+        const std::string digits = std::to_string(limit);
+        EXPECT_EQ(std::string(refused.what()),
+                  "Section \"NOISE\" would need more than " + digits.substr(0, 1) + "," +
+                      digits.substr(1) +
+                      " cubes: its cells are too scattered to edit as cubes. Nothing was "
+                      "imported.");
+    }
+}
+
 TEST(VxlImport, importedProjectIsNamedAfterTheFile) {
     EXPECT_EQ(importedProjectName("/mods/units/htnk.vxl"), "htnk.svxl");
     EXPECT_EQ(importedProjectName("my tank.v2.VXL"), "my tank.v2.svxl");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -203,6 +204,34 @@ TEST(SectionCover, refusesWhenMoreBoxesThanTheLimitAreNeeded) {
     EXPECT_TRUE(refused.TooMany);
     EXPECT_TRUE(refused.Boxes.empty());
     EXPECT_FALSE(coverCells(g.cells, g.sx, g.sy, g.sz).TooMany);
+}
+
+TEST(SectionCover, aLimitTheCountKeepsToImportsThoughTheCellsPassIt) {
+    // Scattered grids with more used cells than the limit: the count is
+    // bounded before any cover is grown, and the bound must refuse nothing
+    // the count accepts (the starting count, before the search lowers it,
+    // is a few percent above the cover's).
+    struct Case {
+        int size;
+        unsigned colours;
+        unsigned emptyInEight;
+    };
+    const std::vector<Case> table = {{10, 2, 0}, {12, 7, 1}, {14, 40, 1}, {12, 30, 0}, {16, 3, 6}};
+    std::mt19937 random(8);
+    for (const Case& c : table) {
+        Grid g(c.size, c.size + 1, c.size - 1);
+        for (uint32_t& cell : g.cells)
+            cell = random() % 8 < c.emptyInEight ? 0 : kUsed | uint32_t(random() % c.colours) << 8;
+        const std::vector<CoverBox> boxes = coverExactly(g);
+        const std::size_t limit = boxes.size() + boxes.size() / 8;
+        ASSERT_GT(std::count_if(g.cells.begin(), g.cells.end(),
+                                [](uint32_t cell) { return (cell & kUsed) != 0; }),
+                  std::ptrdiff_t(limit));
+        const SectionCoverResult atLimit = coverCells(g.cells, g.sx, g.sy, g.sz, limit);
+        EXPECT_FALSE(atLimit.TooMany) << c.size << " " << c.colours;
+        EXPECT_EQ(atLimit.Boxes, boxes);
+        EXPECT_TRUE(coverCells(g.cells, g.sx, g.sy, g.sz, boxes.size() / 4).TooMany);
+    }
 }
 
 TEST(SectionCover, refusesCellsThatDoNotMatchTheSize) {
