@@ -196,7 +196,8 @@ int main(int argc, char** argv) {
                              "/facing:5/mag:2"}) {
         const double production = reporter.time(std::string("FullGrid") + args + "/threads:0");
         const double oneThread = reporter.time(std::string("FullGrid") + args + "/threads:1");
-        const double reference = reporter.time(std::string("FullGridReference") + args + "/threads:0");
+        const double reference =
+            reporter.time(std::string("FullGridReference") + args + "/threads:0");
         std::printf("  full 255^3 grid %-16s production %8.2f   one thread %8.2f   reference %9.2f"
                     "   ratio %6.1f\n",
                     args, production, oneThread, reference,

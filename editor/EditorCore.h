@@ -73,7 +73,6 @@ struct RepaintCounters {
 enum class EditorMode : uint8_t { Cube, Edit };
 
 // Milliseconds each frame shows while Motion > Play runs.
-inline constexpr int kMotionTick = 100;
 
 // The selected cube when none is.
 inline constexpr int32_t kNoCube = -1;
@@ -308,9 +307,12 @@ public:
     // the motion file, or the turn about axis changed by delta degrees.
     void nudgeTranslation(int axis, double delta);
     void nudgeTurn(int axis, double delta);
-    // Play: shows the frames one after another, the first after the last,
-    // one per tick of the window's motion timer (ControlState's
-    // MotionTimerEnabled) while playing; any change of the frames stops it.
+    // Play (Motion > Play and the game view's Play button): shows the frames
+    // one after another, the first after the last, one per tick of the
+    // window's play timer (ControlState's PlayTimerEnabled, every
+    // PlayTimerInterval, the game view's rate) while playing: the game
+    // view's frame while it is on, else the current frame. Any change of
+    // the frames, and turning the game view on or off, stops it.
     bool playing() const { return m_playing; }
     void togglePlay();
     void playTick();
@@ -430,6 +432,7 @@ private:
         bool gameSections(uint32_t Frame, std::vector<GameSection>& Sections,
                           uint8_t& NormalsType) override;
         void previewRepainted() override { m_core.notify(EditorChange::Preview); }
+        void gameViewToggled() override;
 
     private:
         EditorCore& m_core;

@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+void EditorCore::PreviewHost::gameViewToggled() {
+    m_core.m_playing = false;
+}
+
 uint32_t EditorCore::PreviewHost::motionFrames() {
     return std::max<uint32_t>(m_core.m_project.frameCount(), 1);
 }

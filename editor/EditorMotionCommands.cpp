@@ -151,6 +151,10 @@ void EditorCore::playTick() {
     runCommand([&] {
         if (!m_playing || !m_editable || !m_project.loaded())
             return;
+        if (m_preview.gameView().on()) {
+            m_preview.nextGameFrame();
+            return;
+        }
         m_project.selectFrame((m_project.currentFrame() + 1) % m_project.shownFrames());
         refreshPreview();
     });

@@ -168,7 +168,7 @@ TEST_F(EditorGameView, playsTheFramesOnlyWhilePlayingAtTheRateSet) {
     EXPECT_EQ(c.PlayButtonCaption, "Stop");
     EXPECT_EQ(c.PlayTimerInterval, 100);
     for (const uint32_t frame : {1u, 2u, 0u}) {
-        core.preview().gamePlayTick();
+        core.playTick();
         EXPECT_EQ(game().frame(), frame);
         EXPECT_EQ(core.preview().image(), expected(frame, 0, Game::RedAlert2));
     }
@@ -178,7 +178,7 @@ TEST_F(EditorGameView, playsTheFramesOnlyWhilePlayingAtTheRateSet) {
     EXPECT_EQ(core.controls().PlayRateField, GameViewControls::kMaxPlayRate);
 
     runTableCommand(core, "PlayButton"); // Stop keeps the frame shown
-    core.preview().gamePlayTick();
+    core.playTick();
     EXPECT_EQ(game().frame(), 0u);
     EXPECT_FALSE(core.controls().PlayTimerEnabled);
 
@@ -186,7 +186,79 @@ TEST_F(EditorGameView, playsTheFramesOnlyWhilePlayingAtTheRateSet) {
     runTableCommand(core, "PlayButton");
     runTableCommand(core, "preview.gameView");
     EXPECT_FALSE(core.controls().PlayTimerEnabled);
-    EXPECT_FALSE(game().playing());
+    EXPECT_FALSE(core.playing());
+}
+
+// Motion > Play and the game view's Play button are one player: either
+// starts and stops it, both show it, it runs at the game view's rate and
+// steps the frame that is shown.
+TEST_F(EditorGameView, motionPlayAndThePlayButtonAreOnePlayer) {
+    openUnit();
+    core.preview().setGamePlayRate(20);
+    runTableCommand(core, "motion.play"); // game view off: the current frame steps
+    ControlState c = core.controls();
+    EXPECT_TRUE(c.PlayTimerEnabled);
+    EXPECT_EQ(c.PlayTimerInterval, 50);
+    EXPECT_EQ(c.PlayButtonCaption, "Stop");
+    core.playTick();
+    EXPECT_EQ(core.project().currentFrame(), 1);
+    EXPECT_EQ(game().frame(), 0u);
+
+    runTableCommand(core, "preview.gameView"); // entering the game view stops it
+    EXPECT_FALSE(core.playing());
+    runTableCommand(core, "motion.play");
+    c = core.controls();
+    EXPECT_TRUE(c.command("PlayButton").Checked);
+    EXPECT_TRUE(c.command("motion.play").Checked);
+    EXPECT_EQ(c.PlayButtonCaption, "Stop");
+    for (const uint32_t frame : {1u, 2u}) { // the game view's frame, as it shows
+        core.playTick();
+        EXPECT_EQ(game().frame(), frame);
+        EXPECT_EQ(core.project().currentFrame(), 1);
+        EXPECT_EQ(core.preview().image(), expected(frame, 0, Game::RedAlert2));
+    }
+    runTableCommand(core, "PlayButton"); // the button stops what the menu started
+    c = core.controls();
+    EXPECT_FALSE(c.PlayTimerEnabled);
+    EXPECT_FALSE(c.command("motion.play").Checked);
+    EXPECT_EQ(c.PlayButtonCaption, "Play");
+    core.playTick();
+    EXPECT_EQ(game().frame(), 2u);
+
+    runTableCommand(core, "PlayButton"); // a change of the frames stops it
+    runTableCommand(core, "motion.addFrame");
+    EXPECT_FALSE(core.playing());
+    EXPECT_FALSE(core.controls().PlayTimerEnabled);
+}
+
+// Sections > Placement... with the game view on: each value typed shows in
+// the game view at once; Cancel shows the unit as it was, OK as last shown.
+TEST_F(EditorGameView, thePlacementDialogShowsItsValuesInTheGameViewAsTheyChange) {
+    openUnit();
+    dialogs.previewOf = &core;
+    runTableCommand(core, "preview.gameView");
+    core.preview().setGameFacing(5);
+    const PreviewImage before = core.preview().image();
+    const SectionPlace held = placeOf(core.project().gridOf(core.project().currentSection()).Tailer);
+    SectionPlace raised = held;
+    raised.MinBounds[2] += 6;
+    raised.MaxBounds[2] += 6;
+    const SectionPlace sitting = sittingOnGround(held);
+
+    dialogs.placementScripts.push_back({{raised, sitting}, std::nullopt});
+    runTableCommand(core, "sections.placement");
+    ASSERT_EQ(dialogs.placementPreviews.size(), 2u);
+    EXPECT_NE(dialogs.placementPreviews[0], before);
+    EXPECT_NE(dialogs.placementPreviews[1], dialogs.placementPreviews[0]);
+    EXPECT_EQ(core.preview().image(), before);
+    EXPECT_EQ(core.preview().image(), expected(0, 5, Game::RedAlert2));
+
+    dialogs.placementScripts.push_back({{sitting, raised}, raised});
+    runTableCommand(core, "sections.placement");
+    EXPECT_EQ(dialogs.placementPreviews[2], dialogs.placementPreviews[1]);
+    EXPECT_EQ(core.preview().image(), dialogs.placementPreviews.back());
+    EXPECT_EQ(core.preview().image(), expected(0, 5, Game::RedAlert2)); // the unit as raised
+    EXPECT_NE(core.preview().image(), before);
 }
 
 TEST_F(EditorGameView, dragTurnsInWholeFacingsAndTheWheelMagnifiesBeyondFourTimes) {
