@@ -574,6 +574,13 @@ private:
 
     GameViewNormals m_gameNormals;
     std::vector<PlacedSection> m_gamePlaced; // kept from repaint to repaint
+    // The transform dialog's values, shown in the game view while it is open.
+    struct ShownTransform {
+        int32_t Section = 0;
+        int32_t Frame = 0;
+        HvaMatrix Matrix{};
+    };
+    std::optional<ShownTransform> m_shownTransform;
     PreviewHost m_previewHost{*this};
     PreviewController m_preview{m_previewHost};
     std::function<void(EditorChange)> m_listener;

@@ -1,6 +1,7 @@
 // What the preview's "Game View" reads from the editor: the project's
 // sections placed in a motion frame, lit by the normals the export writes
-// for the game chosen under Lighting.
+// for the game chosen under Lighting, and the transform dialog's values
+// while it is open.
 
 #include "EditorCore.h"
 
@@ -28,6 +29,17 @@ bool EditorCore::PreviewHost::gameSections(uint32_t Frame, std::vector<GameSecti
                           : Game::RedAlert2;
     NormalsType = normalsTypeFor(game);
     placeProjectFrame(project, Frame, m_core.m_gamePlaced);
+    if (const auto& shown = m_core.m_shownTransform;
+        shown && int64_t(Frame) == shown->Frame &&
+        std::size_t(shown->Section) < m_core.m_gamePlaced.size()) {
+        // As OK will store it: a project without motion frames gets its
+        // first, of identities but for this section.
+        if (project.frameCount() == 0)
+            for (PlacedSection& placed : m_core.m_gamePlaced)
+                std::copy(kIdentityMatrix.begin(), kIdentityMatrix.end(), placed.Matrix.begin());
+        std::copy(shown->Matrix.begin(), shown->Matrix.end(),
+                  m_core.m_gamePlaced[std::size_t(shown->Section)].Matrix.begin());
+    }
     const ExportNormals normals = m_core.exportNormals();
     for (std::size_t index = 0; index < m_core.m_gamePlaced.size(); ++index) {
         GameSection section;

@@ -261,6 +261,39 @@ TEST_F(EditorGameView, thePlacementDialogShowsItsValuesInTheGameViewAsTheyChange
     EXPECT_NE(core.preview().image(), before);
 }
 
+// Motion > Section Transform... likewise, for the frame the game view shows.
+TEST_F(EditorGameView, theTransformDialogShowsItsValuesInTheGameViewAsTheyChange) {
+    openUnit();
+    dialogs.previewOf = &core;
+    core.selectSection(1);
+    core.selectFrame(1);
+    runTableCommand(core, "preview.gameView");
+    core.preview().setGameFrame(1);
+    core.preview().setGameFacing(27);
+    const PreviewImage before = core.preview().image();
+    const HvaMatrix held = core.project().transformOf(1, 1);
+    MotionPose moved = poseOf(held);
+    moved.Translation[2] += 4;
+    MotionPose turned = moved;
+    turned.Turn[2] += 45;
+
+    dialogs.transformTyped.push_back({moved, turned});
+    runTableCommand(core, "motion.sectionTransform"); // cancelled
+    ASSERT_EQ(dialogs.transformPreviews.size(), 2u);
+    EXPECT_NE(dialogs.transformPreviews[0], before);
+    EXPECT_NE(dialogs.transformPreviews[1], dialogs.transformPreviews[0]);
+    EXPECT_EQ(core.preview().image(), before);
+    EXPECT_EQ(core.project().transformOf(1, 1), held);
+
+    dialogs.transformTyped.push_back({turned});
+    dialogs.transformAnswers.push_back(turned);
+    runTableCommand(core, "motion.sectionTransform");
+    EXPECT_EQ(dialogs.transformPreviews[2], dialogs.transformPreviews[1]);
+    EXPECT_NE(core.project().transformOf(1, 1), held);
+    EXPECT_EQ(core.preview().image(), dialogs.transformPreviews.back());
+    EXPECT_EQ(core.preview().image(), expected(1, 27, Game::RedAlert2));
+}
+
 TEST_F(EditorGameView, dragTurnsInWholeFacingsAndTheWheelMagnifiesBeyondFourTimes) {
     openUnit();
     core.preview().showCameo();
