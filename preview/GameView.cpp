@@ -182,7 +182,7 @@ void GameView::Worker::drawColumns(const Frame& F, const SectionDraw& S, int32_t
     startSection();
     const SectionPlacement& p = S.Place;
     const VoxelSection& grid = *S.Grid;
-    const std::vector<ColumnMask>& masks = grid.usedMasks();
+    const std::vector<ColumnMask>& masks = *S.Masks;
     const ColumnMask inside = lowBits(p.Size[2]);
     const auto maskAt = [&](int32_t X, int32_t Y) {
         const ColumnMask& m = masks[std::size_t(X) * std::size_t(grid.gridY()) + std::size_t(Y)];
@@ -224,6 +224,7 @@ void GameView::prepareSection(const Frame& F, const GameSection& Section, Sectio
     S.Grid = p.Size[0] > 0 ? Section.Placed.Grid : nullptr;
     if (S.Grid == nullptr)
         return;
+    S.Masks = &S.Grid->usedMasks();
     S.Normals = Section.Normals;
     S.Covers = cellCovers(p, F.Camera);
     const std::span<const NormalVector> table = normalTableFor(F.Look.NormalsType);

@@ -104,6 +104,9 @@ private:
     // What one section's cells need, the same for every column of it.
     struct SectionDraw {
         const VoxelSection* Grid = nullptr; // nullptr: nothing to draw
+        // The grid's used masks, read (and so rebuilt when stale) before
+        // the parts start.
+        const std::vector<ColumnMask>* Masks = nullptr;
         const uint8_t* Normals = nullptr;
         SectionPlacement Place;
         CellCovers Covers;

@@ -199,6 +199,19 @@ TEST(GameView, MatchesTheReferenceWhateverTheParts) {
     for (std::size_t i = 0; i < picture.Pixels.size(); ++i)
         fromFirst += picture.Pixels[i] != 0 && picture.Pixels[i] == firstOnly.Pixels[i];
     EXPECT_EQ(fromFirst, 0u);
+
+    // Cells written straight into a grid (its used masks stale until read)
+    // draw as the reference reads them, the masks read before the parts start.
+    VoxelSection& grid = *twins.Grids[1];
+    for (std::size_t i = 0; i < grid.Data.size(); i += 3)
+        grid.Data[i] = 0;
+    grid.cellsChanged();
+    GameView cut;
+    cut.Parts = 2;
+    PreviewImage written;
+    const GameLook look{kNormalsTypeRedAlert2, 9, 2, true};
+    cut.render(written, twins.Sections, kPalette, look);
+    EXPECT_TRUE(sameImage(written, referenceGameView(twins.Sections, kPalette, look)));
 }
 
 TEST(GameView, SheetHoldsEveryFacingInTurn) {
