@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -70,6 +71,8 @@ template <bool Reference> void fullGridFrame(benchmark::State& state) {
     const GameLook look{kNormalsTypeRedAlert2, int32_t(state.range(0)), int32_t(state.range(1)),
                         true};
     GameView view;
+    if (state.range(2) == 1)
+        view.CellsPerThread = INT64_MAX; // one thread
     PreviewImage picture;
     for (auto _ : state) {
         if constexpr (Reference)
@@ -79,17 +82,23 @@ template <bool Reference> void fullGridFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(picture.Pixels.data());
     }
 }
-void facingsAndMagnifications(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"facing", "mag"});
+// threads: 1 draws on one thread, 0 as the view chooses (two on two cores).
+void facingsAndMagnifications(benchmark::internal::Benchmark* b, bool OneThreadToo) {
+    b->ArgNames({"facing", "mag", "threads"});
     for (const int facing : {0, 5})
-        for (const int mag : {1, 2})
-            b->Args({facing, mag});
+        for (const int mag : {1, 2}) {
+            b->Args({facing, mag, 0});
+            if (OneThreadToo)
+                b->Args({facing, mag, 1});
+        }
     b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
-BENCHMARK_TEMPLATE(fullGridFrame, false)->Name("FullGrid")->Apply(facingsAndMagnifications);
+BENCHMARK_TEMPLATE(fullGridFrame, false)->Name("FullGrid")->Apply([](auto* b) {
+    facingsAndMagnifications(b, true);
+});
 BENCHMARK_TEMPLATE(fullGridFrame, true)
     ->Name("FullGridReference")
-    ->Apply(facingsAndMagnifications)
+    ->Apply([](auto* b) { facingsAndMagnifications(b, false); })
     ->Iterations(1);
 
 // 18 sections of 40^3, every cell used, each placed by its own turn and
@@ -185,10 +194,14 @@ int main(int argc, char** argv) {
     std::printf("\nGame view, median times (ms) and reference / production:\n");
     for (const char* args : {"/facing:0/mag:1", "/facing:0/mag:2", "/facing:5/mag:1",
                              "/facing:5/mag:2"}) {
-        const double production = reporter.time(std::string("FullGrid") + args);
-        const double reference = reporter.time(std::string("FullGridReference") + args);
-        std::printf("  full 255^3 grid %-16s production %8.2f   reference %9.2f   ratio %6.1f\n",
-                    args, production, reference, production > 0 ? reference / production : 0.0);
+        const double production = reporter.time(std::string("FullGrid") + args + "/threads:0");
+        const double oneThread = reporter.time(std::string("FullGrid") + args + "/threads:1");
+        const double reference =
+            reporter.time(std::string("FullGridReference") + args + "/threads:0");
+        std::printf("  full 255^3 grid %-16s production %8.2f   one thread %8.2f   reference %9.2f"
+                    "   ratio %6.1f\n",
+                    args, production, oneThread, reference,
+                    production > 0 ? reference / production : 0.0);
     }
     std::printf("  32-facing sheet, 18 sections of 40^3: in process %8.2f, kvadrel-cli %8.2f\n",
                 reporter.time("Sheet18Sections"), reporter.time("Sheet18SectionsProcess"));

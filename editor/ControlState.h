@@ -118,9 +118,10 @@ struct ControlState {
     // "Game View"'s panel (GameViewFields), shown while the game view is on:
     // the facing field (0..31), the motion frame field (0 to
     // FrameFieldMaximum), the Play button's caption ("Play", "Stop" while
-    // the frames play) and the play rate field (frames a second). The play
-    // timer runs exactly while the frames play, every PlayTimerInterval
-    // milliseconds.
+    // the frames play) and the play rate field (frames a second). The
+    // window's one play timer (Motion > Play and this Play button) runs
+    // exactly while the frames play and there is more than one, every
+    // PlayTimerInterval milliseconds.
     bool GameViewFieldsVisible = false;
     int32_t FacingField = 0;
     int32_t FrameField = 0;
@@ -138,8 +139,6 @@ struct ControlState {
     // The motion frames ("Frame 1", ...; the current one chosen): shown
     // while the project has several frames, enabled while editable.
     ChoiceListState FrameList;
-    // The window's motion timer runs exactly while Play is on.
-    bool MotionTimerEnabled = false;
 
     // Caption labels of the tool column.
     CaptionLabelState RotationLabel;

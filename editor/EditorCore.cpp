@@ -275,9 +275,9 @@ ControlState EditorCore::controls() const {
     c.FacingField = game.facing();
     c.FrameField = int32_t(game.frame());
     c.FrameFieldMaximum = int32_t(std::min<uint32_t>(game.frames() - 1, INT32_MAX));
-    c.PlayButtonCaption = game.playing() ? "Stop" : "Play";
+    c.PlayButtonCaption = m_motion.playing() ? "Stop" : "Play";
     c.PlayRateField = game.playRate();
-    c.PlayTimerEnabled = editable && game.on() && game.playing();
+    c.PlayTimerEnabled = editable && m_motion.playing() && m_project.shownFrames() > 1;
     c.PlayTimerInterval = game.playInterval();
 
     c.CubeListBox.Enabled = editable;
@@ -301,7 +301,6 @@ ControlState EditorCore::controls() const {
             c.FrameList.Items.push_back("Frame " + std::to_string(frame + 1));
         c.FrameList.ItemIndex = m_project.currentFrame();
     }
-    c.MotionTimerEnabled = editable && m_motion.playing() && m_project.shownFrames() > 1;
 
     if (m_captionsLit)
         for (CaptionLabelState* label : {&c.ToolsLabel, &c.RotationLabel, &c.PaletteLabel})

@@ -125,6 +125,7 @@ private:
         bool gameSections(uint32_t Frame, std::vector<GameSection>& Sections,
                           uint8_t& NormalsType) override;
         void previewRepainted() override { m_core.notify(EditorChange::Preview); }
+        void gameViewToggled() override;
 
     private:
         EditorCore& m_core;
@@ -270,6 +271,13 @@ private:
     RepaintCounters m_repaints;
     // Moves whenever the palette's colours change (the cube list's swatches).
     uint64_t m_paletteRevision = 0;
+    // The transform dialog's values, shown in the game view while it is open.
+    struct ShownTransform {
+        int32_t Section = 0;
+        int32_t Frame = 0;
+        HvaMatrix Matrix{};
+    };
+    std::optional<ShownTransform> m_shownTransform;
 
     ProjectFiles m_files{*this};
     CubeCommands m_edit{*this};

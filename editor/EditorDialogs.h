@@ -88,11 +88,14 @@ struct PlacementDialogRequest {
 
 // Motion > "Section Transform...": the current section's transform in the
 // current frame (Frame, 0-based) as a translation and a turn, shown first as
-// Pose.
+// Pose. Changed is called with the values shown each time the user changes
+// one (the editor shows them in the game view at once, without an undo
+// step).
 struct TransformDialogRequest {
     std::string SectionName;
     int32_t Frame = 0;
     MotionPose Pose;
+    std::function<void(const MotionPose&)> Changed;
 };
 
 // The import chooser's answer for "All sections".

@@ -1,12 +1,17 @@
 // What the preview's "Game View" reads from the editor: the project's
 // sections placed in a motion frame, lit by the normals the export writes
-// for the game chosen under Lighting.
+// for the game chosen under Lighting, and the transform dialog's values
+// while it is open.
 
 #include "EditorCore.h"
 
 #include "FramePlacement.h"
 
 #include <algorithm>
+
+void EditorCore::PreviewHost::gameViewToggled() {
+    m_core.m_motion.m_playing = false;
+}
 
 uint32_t EditorCore::PreviewHost::motionFrames() {
     return std::max<uint32_t>(m_core.m_project.frameCount(), 1);
@@ -27,6 +32,17 @@ bool EditorCore::PreviewHost::gameSections(uint32_t Frame, std::vector<GameSecti
         game = Game::RedAlert2;
     NormalsType = normalsTypeFor(game);
     placeProjectFrame(project, Frame, m_core.m_gamePlaced);
+    if (const auto& shown = m_core.m_shownTransform;
+        shown && int64_t(Frame) == shown->Frame &&
+        std::size_t(shown->Section) < m_core.m_gamePlaced.size()) {
+        // As OK will store it: a project without motion frames gets its
+        // first, of identities but for this section.
+        if (project.frameCount() == 0)
+            for (PlacedSection& placed : m_core.m_gamePlaced)
+                std::copy(kIdentityMatrix.begin(), kIdentityMatrix.end(), placed.Matrix.begin());
+        std::copy(shown->Matrix.begin(), shown->Matrix.end(),
+                  m_core.m_gamePlaced[std::size_t(shown->Section)].Matrix.begin());
+    }
     const ExportNormals normals = m_core.m_colours.exportNormals();
     for (std::size_t index = 0; index < m_core.m_gamePlaced.size(); ++index) {
         GameSection section;

@@ -3,6 +3,7 @@
 
 #include "EditorCore.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -11,6 +12,19 @@ namespace {
 // (the dialog shows rounded values).
 double keptOrTyped(double shown, double typed, double held) {
     return typed == shown ? held : typed;
+}
+
+// The transform the dialog's Typed values give a section whose transform is
+// Held, the dialog having shown Shown: a turn left as shown keeps the held
+// one, a translation field left as shown keeps its held value.
+HvaMatrix typedTransform(const HvaMatrix& held, const MotionPose& shown, const MotionPose& typed) {
+    HvaMatrix result = held;
+    if (typed.Turn != shown.Turn)
+        result = matrixOf(MotionPose{shown.Translation, typed.Turn});
+    for (std::size_t axis = 0; axis < 3; ++axis)
+        result[axis * 4 + 3] = static_cast<float>(
+            keptOrTyped(shown.Translation[axis], typed.Translation[axis], held[axis * 4 + 3]));
+    return result;
 }
 
 } // namespace
@@ -105,17 +119,26 @@ void MotionCommands::editTransform() {
     request.SectionName = m_core.m_project.sectionName(section);
     request.Frame = frame;
     request.Pose = poseOf(held);
+    request.Changed = [this, section, frame, held, shown = request.Pose](const MotionPose& typed) {
+        m_core.runCommand([&] {
+            const HvaMatrix matrix = typedTransform(held, shown, typed);
+            // Values the project refuses are not shown; OK reports them.
+            if (std::all_of(matrix.begin(), matrix.end(), [](float v) { return std::isfinite(v); }))
+                m_core.m_shownTransform = EditorCore::ShownTransform{section, frame, matrix};
+            m_core.refreshPreview();
+        });
+    };
     const std::optional<MotionPose> answer = m_core.m_dialogs.askTransform(request);
+    m_core.runCommand([&] {
+        if (m_core.m_shownTransform) {
+            m_core.m_shownTransform.reset();
+            m_core.refreshPreview();
+        }
+    });
     if (!answer)
         return;
     m_core.changeTransform([&](const HvaMatrix& matrix) {
-        HvaMatrix result = matrix;
-        if (answer->Turn != request.Pose.Turn)
-            result = matrixOf(MotionPose{request.Pose.Translation, answer->Turn});
-        for (std::size_t axis = 0; axis < 3; ++axis)
-            result[axis * 4 + 3] = static_cast<float>(keptOrTyped(
-                request.Pose.Translation[axis], answer->Translation[axis], matrix[axis * 4 + 3]));
-        return result;
+        return typedTransform(matrix, request.Pose, *answer);
     });
 }
 
@@ -151,7 +174,12 @@ void MotionCommands::playTick() {
     m_core.runCommand([&] {
         if (!m_playing || !m_core.m_editable || !m_core.m_project.loaded())
             return;
-        m_core.m_project.selectFrame((m_core.m_project.currentFrame() + 1) % m_core.m_project.shownFrames());
+        if (m_core.m_preview.gameView().on()) {
+            m_core.m_preview.nextGameFrame();
+            return;
+        }
+        m_core.m_project.selectFrame((m_core.m_project.currentFrame() + 1) %
+                                     m_core.m_project.shownFrames());
         m_core.refreshPreview();
     });
 }

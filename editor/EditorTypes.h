@@ -52,9 +52,6 @@ struct RepaintCounters {
 // of the list and changes or deletes it.
 enum class EditorMode : uint8_t { Cube, Edit };
 
-// Milliseconds each frame shows while Motion > Play runs.
-inline constexpr int kMotionTick = 100;
-
 // The selected cube when none is.
 inline constexpr int32_t kNoCube = -1;
 

@@ -2,10 +2,12 @@
 
 #include "ColumnMask.h"
 #include "PreviewLighting.h"
+#include "ThreadSplit.h"
 #include "VoxelSection.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -77,33 +79,116 @@ struct GameView::Frame {
     GameLook Look;
 };
 
-void GameView::drawSection(const Frame& F, const GameSection& Section) {
-    const SectionPlacement p = placementOf(Section.Placed);
-    if (p.Size[0] == 0)
-        return;
-    const VoxelSection& grid = *Section.Placed.Grid;
-    const CellCovers covers = cellCovers(p, F.Camera);
-    const std::span<const NormalVector> table = normalTableFor(F.Look.NormalsType);
-    std::array<double, 256> brightness{};
-    for (std::size_t n = 0; n < brightness.size(); ++n)
-        brightness[n] = n < table.size() ? gameBrightness(p.Rotation, F.Look.Facing, table[n].X,
-                                                          table[n].Y, table[n].Z)
-                                         : kGameAmbient;
-    std::vector<std::array<double, 3>> zTerms(std::size_t(p.Size[2]));
-    for (int32_t z = 0; z < p.Size[2]; ++z)
-        for (std::size_t i = 0; i < 3; ++i)
-            zTerms[std::size_t(z)][i] = p.Rotation[i][2] * (p.Min[2] + z);
+namespace {
 
+// coveredRange's bound of one edge: the first pixel whose centre lies at or
+// after Edge, within 0..Size. Within +-2^50 the ceiling is taken on integers
+// (exact there, and free of the library call); beyond, as coveredRange does.
+inline int32_t pixelBound(double Edge, int32_t Middle, int32_t Size) {
+    const double e = Edge - 0.5;
+    if (e > -0x1p50 && e < 0x1p50) {
+        int64_t pixel = int64_t(e);
+        if (double(pixel) < e)
+            ++pixel;
+        return int32_t(std::clamp<int64_t>(pixel + Middle, 0, Size));
+    }
+    return int32_t(std::clamp(std::ceil(e) + double(Middle), 0.0, double(Size)));
+}
+
+inline CoveredRange quickRange(double V, double Low, double High, int32_t Middle, int32_t Size) {
+    return {pixelBound(V + Low, Middle, Size), pixelBound(V + High, Middle, Size)};
+}
+
+} // namespace
+
+void GameView::Worker::clear(std::size_t Pixels) {
+    Depth.assign(Pixels, -std::numeric_limits<double>::infinity());
+    Colour.assign(Pixels, 0);
+    Shadow.assign(Pixels, 0);
+    CellsDrawn = 0;
+}
+
+uint32_t GameView::Worker::shadeOf(const ColourTable& Palette, const SectionDraw& S,
+                                   uint8_t ColourIndex, uint8_t Normal) {
+    const std::size_t key = std::size_t(Normal) * 256 + ColourIndex;
+    if (ShadeStamps[key] != Stamp) {
+        ShadeStamps[key] = Stamp;
+        Shades[key] = packPixel(shadeColour(Palette[ColourIndex], S.Brightness[Normal]));
+    }
+    return Shades[key];
+}
+
+void GameView::Worker::startSection() {
+    if (++Stamp == 0) { // the shades of every earlier section are stale
+        std::fill(ShadeStamps.begin(), ShadeStamps.end(), 0u);
+        Stamp = 1;
+    }
+}
+
+void GameView::Worker::drawCell(const Frame& F, const SectionDraw& S,
+                                const std::array<double, 3>& Column, int32_t Z,
+                                std::size_t Index) {
+    const SectionPlacement& p = S.Place;
+    const std::array<double, 3>& term = S.ZTerms[std::size_t(Z)];
+    const std::array<double, 3> w{p.Scale * ((Column[0] + term[0]) + p.Translation[0]),
+                                  p.Scale * ((Column[1] + term[1]) + p.Translation[1]),
+                                  p.Scale * ((Column[2] + term[2]) + p.Translation[2])};
+    const uint32_t cell = S.Grid->Data[Index];
+    const uint8_t colour = uint8_t(cell >> 8);
     const int32_t width = F.Size.Width, height = F.Size.Height;
     const int32_t middleX = width / 2, middleY = height / 2;
-    const std::vector<ColumnMask>& masks = grid.usedMasks();
+    const GameCamera& camera = F.Camera;
+    ++CellsDrawn;
+    if (F.Look.Shadow && w[2] >= 0) {
+        const double s0 = mapRow(camera.Shadow[0], w);
+        const double s1 = mapRow(camera.Shadow[1], w);
+        if (onPicture(s0, s1)) {
+            const CellCover& cover = S.Covers.Shadow;
+            const CoveredRange cols = quickRange(s0, cover.Low[0], cover.High[0], middleX, width);
+            const CoveredRange rows = quickRange(s1, cover.Low[1], cover.High[1], middleY, height);
+            if (cols.First < cols.End)
+                for (int32_t r = rows.First; r < rows.End; ++r)
+                    std::memset(Shadow.data() + std::ptrdiff_t(r) * width + cols.First, 1,
+                                std::size_t(cols.End - cols.First));
+        }
+    }
+    if (colour == 0)
+        return;
+    const double v0 = mapRow(camera.Unit[0], w);
+    const double v1 = mapRow(camera.Unit[1], w);
+    const double depth = mapRow(camera.Unit[2], w);
+    if (!onPicture(v0, v1) || !std::isfinite(depth))
+        return;
+    const CellCover& cover = S.Covers.Unit;
+    const CoveredRange cols = quickRange(v0, cover.Low[0], cover.High[0], middleX, width);
+    const CoveredRange rows = quickRange(v1, cover.Low[1], cover.High[1], middleY, height);
+    if (cols.First >= cols.End || rows.First >= rows.End)
+        return;
+    const uint32_t shade =
+        shadeOf(*F.Palette, S, colour, S.Normals ? S.Normals[Index] : uint8_t(cell));
+    for (int32_t r = rows.First; r < rows.End; ++r) {
+        double* depths = Depth.data() + std::ptrdiff_t(r) * width;
+        uint32_t* colours = Colour.data() + std::ptrdiff_t(r) * width;
+        for (int32_t c = cols.First; c < cols.End; ++c) {
+            const bool nearer = depth >= depths[c];
+            depths[c] = nearer ? depth : depths[c];
+            colours[c] = nearer ? shade : colours[c];
+        }
+    }
+}
+
+void GameView::Worker::drawColumns(const Frame& F, const SectionDraw& S, int32_t First,
+                                   int32_t End) {
+    startSection();
+    const SectionPlacement& p = S.Place;
+    const VoxelSection& grid = *S.Grid;
+    const std::vector<ColumnMask>& masks = *S.Masks;
     const ColumnMask inside = lowBits(p.Size[2]);
     const auto maskAt = [&](int32_t X, int32_t Y) {
         const ColumnMask& m = masks[std::size_t(X) * std::size_t(grid.gridY()) + std::size_t(Y)];
         return ColumnMask{m[0] & inside[0], m[1] & inside[1], m[2] & inside[2], m[3] & inside[3]};
     };
-    const GameCamera& camera = F.Camera;
-    for (int32_t x = 0; x < p.Size[0]; ++x) {
+    for (int32_t x = First; x < End; ++x) {
         const double u0 = p.Min[0] + x;
         for (int32_t y = 0; y < p.Size[1]; ++y) {
             const ColumnMask used = maskAt(x, y);
@@ -115,67 +200,66 @@ void GameView::drawSection(const Frame& F, const GameSection& Section) {
             const ColumnMask front = y > 0 ? maskAt(x, y - 1) : none;
             const ColumnMask back = y + 1 < p.Size[1] ? maskAt(x, y + 1) : none;
             const ColumnMask above = shiftDown(used, 1), below = shiftUp(used, 1);
-            ColumnMask shown{};
-            for (std::size_t i = 0; i < 4; ++i)
-                shown[i] = used[i] &
-                           ~(above[i] & below[i] & left[i] & right[i] & front[i] & back[i]);
             const double u1 = p.Min[1] + y;
             std::array<double, 3> column{};
             for (std::size_t i = 0; i < 3; ++i)
                 column[i] = p.Rotation[i][0] * u0 + p.Rotation[i][1] * u1;
+            const std::size_t first = grid.cellIndex(x, y, 0);
             for (std::size_t word = 0; word < 4; ++word)
-                for (uint64_t bits = shown[word]; bits != 0; bits &= bits - 1) {
+                for (uint64_t bits = used[word] & ~(above[word] & below[word] & left[word] &
+                                                    right[word] & front[word] & back[word]);
+                     bits != 0; bits &= bits - 1) {
                     const int32_t z = int32_t(word * 64) + std::countr_zero(bits);
-                    const std::array<double, 3>& term = zTerms[std::size_t(z)];
-                    const std::array<double, 3> w{
-                        p.Scale * ((column[0] + term[0]) + p.Translation[0]),
-                        p.Scale * ((column[1] + term[1]) + p.Translation[1]),
-                        p.Scale * ((column[2] + term[2]) + p.Translation[2])};
-                    const std::size_t index = grid.cellIndex(x, y, z);
-                    const uint32_t cell = grid.Data[index];
-                    const uint8_t colour = uint8_t(cell >> 8);
-                    ++CellsDrawn;
-                    if (F.Look.Shadow && w[2] >= 0) {
-                        const double s0 = mapRow(camera.Shadow[0], w);
-                        const double s1 = mapRow(camera.Shadow[1], w);
-                        if (onPicture(s0, s1)) {
-                            const CoveredRange cols = coveredRange(
-                                s0, covers.Shadow.Low[0], covers.Shadow.High[0], middleX, width);
-                            const CoveredRange rows = coveredRange(
-                                s1, covers.Shadow.Low[1], covers.Shadow.High[1], middleY, height);
-                            for (int32_t r = rows.First; r < rows.End; ++r)
-                                std::fill(m_shadow.begin() + std::ptrdiff_t(r) * width + cols.First,
-                                          m_shadow.begin() + std::ptrdiff_t(r) * width + cols.End,
-                                          uint8_t(1));
-                        }
-                    }
-                    if (colour == 0)
-                        continue;
-                    const double v0 = mapRow(camera.Unit[0], w);
-                    const double v1 = mapRow(camera.Unit[1], w);
-                    const double depth = mapRow(camera.Unit[2], w);
-                    if (!onPicture(v0, v1) || !std::isfinite(depth))
-                        continue;
-                    const CoveredRange cols =
-                        coveredRange(v0, covers.Unit.Low[0], covers.Unit.High[0], middleX, width);
-                    const CoveredRange rows =
-                        coveredRange(v1, covers.Unit.Low[1], covers.Unit.High[1], middleY, height);
-                    if (cols.First >= cols.End)
-                        continue;
-                    const uint8_t normal = Section.Normals ? Section.Normals[index] : uint8_t(cell);
-                    const uint32_t shade =
-                        packPixel(shadeColour((*F.Palette)[colour], brightness[normal]));
-                    for (int32_t r = rows.First; r < rows.End; ++r) {
-                        const std::size_t row = std::size_t(r) * std::size_t(width);
-                        for (int32_t c = cols.First; c < cols.End; ++c)
-                            if (depth >= m_depth[row + std::size_t(c)]) {
-                                m_depth[row + std::size_t(c)] = depth;
-                                m_colour[row + std::size_t(c)] = shade;
-                            }
-                    }
+                    drawCell(F, S, column, z, first + std::size_t(z));
                 }
         }
     }
+}
+
+// The section's terms that hold for all its cells; Grid stays nullptr when
+// it has none to draw.
+void GameView::prepareSection(const Frame& F, const GameSection& Section, SectionDraw& S) {
+    S.Place = placementOf(Section.Placed);
+    const SectionPlacement& p = S.Place;
+    S.Grid = p.Size[0] > 0 ? Section.Placed.Grid : nullptr;
+    if (S.Grid == nullptr)
+        return;
+    S.Masks = &S.Grid->usedMasks();
+    S.Normals = Section.Normals;
+    S.Covers = cellCovers(p, F.Camera);
+    const std::span<const NormalVector> table = normalTableFor(F.Look.NormalsType);
+    for (std::size_t n = 0; n < S.Brightness.size(); ++n)
+        S.Brightness[n] = n < table.size() ? gameBrightness(p.Rotation, F.Look.Facing, table[n].X,
+                                                            table[n].Y, table[n].Z)
+                                           : kGameAmbient;
+    S.ZTerms.resize(std::size_t(p.Size[2]));
+    for (int32_t z = 0; z < p.Size[2]; ++z)
+        for (std::size_t i = 0; i < 3; ++i)
+            S.ZTerms[std::size_t(z)][i] = p.Rotation[i][2] * (p.Min[2] + z);
+}
+
+// Worker k's buffers over those of the workers before it: its cells come
+// later in the drawing order, so a pixel it drew at a larger or equal depth
+// is its; the shadows add up.
+void GameView::mergeWorkers(int32_t Workers, PreviewImage& Target) {
+    Worker& first = m_workers.front();
+    for (int32_t k = 1; k < Workers; ++k) {
+        const Worker& later = m_workers[std::size_t(k)];
+        for (std::size_t i = 0; i < first.Depth.size(); ++i) {
+            if (later.Depth[i] >= first.Depth[i]) {
+                first.Depth[i] = later.Depth[i];
+                first.Colour[i] = later.Colour[i];
+            }
+            first.Shadow[i] |= later.Shadow[i];
+        }
+        first.CellsDrawn += later.CellsDrawn;
+    }
+    CellsDrawn = first.CellsDrawn;
+    Target.Pixels.resize(first.Depth.size());
+    for (std::size_t i = 0; i < first.Depth.size(); ++i)
+        Target.Pixels[i] = first.Colour[i] != 0  ? first.Colour[i]
+                           : first.Shadow[i] != 0 ? kShadowPixel
+                                                  : 0;
 }
 
 void GameView::render(PreviewImage& Target, std::span<const GameSection> Sections,
@@ -187,18 +271,40 @@ void GameView::render(PreviewImage& Target, std::span<const GameSection> Section
     frame.Look.Facing = wrappedFacing(Look.Facing);
     frame.Camera = gameCamera(frame.Look.Facing, frame.Size.PixelsPerUnit);
     frame.Palette = &Palette;
+    m_sections.resize(Sections.size());
+    int32_t columns = 0;
+    int64_t cells = 0;
+    for (std::size_t s = 0; s < Sections.size(); ++s) {
+        SectionDraw& section = m_sections[s];
+        prepareSection(frame, Sections[s], section);
+        section.FirstColumn = columns;
+        if (section.Grid == nullptr)
+            continue;
+        columns += section.Place.Size[0];
+        cells += int64_t(section.Place.Size[0]) * section.Place.Size[1] * section.Place.Size[2];
+    }
+    const int32_t parts =
+        Parts > 0 ? Parts : threadsFor(cells, std::max<int64_t>(CellsPerThread, 1));
+    const int32_t workers = std::max(1, std::min(parts, columns));
+    if (m_workers.size() < std::size_t(workers))
+        m_workers.resize(std::size_t(workers));
     const std::size_t pixels = std::size_t(frame.Size.Width) * std::size_t(frame.Size.Height);
-    m_depth.assign(pixels, -std::numeric_limits<double>::infinity());
-    m_colour.assign(pixels, 0);
-    m_shadow.assign(pixels, 0);
-    CellsDrawn = 0;
-    for (const GameSection& section : Sections)
-        drawSection(frame, section);
+    splitAcrossThreads(columns, workers, [&](int32_t Part, int32_t First, int32_t End) {
+        Worker& worker = m_workers[std::size_t(Part)];
+        worker.clear(pixels);
+        for (std::size_t s = 0; s < Sections.size(); ++s) {
+            const SectionDraw& section = m_sections[s];
+            const int32_t first = std::max(First - section.FirstColumn, 0);
+            const int32_t end = section.Grid == nullptr
+                                    ? 0
+                                    : std::min(End - section.FirstColumn, section.Place.Size[0]);
+            if (first < end)
+                worker.drawColumns(frame, section, first, end);
+        }
+    });
     Target.Width = frame.Size.Width;
     Target.Height = frame.Size.Height;
-    Target.Pixels.resize(pixels);
-    for (std::size_t i = 0; i < pixels; ++i)
-        Target.Pixels[i] = m_colour[i] != 0 ? m_colour[i] : m_shadow[i] != 0 ? kShadowPixel : 0;
+    mergeWorkers(workers, Target);
 }
 
 PreviewImage gameSheet(GameView& View, std::span<const GameSection> Sections,

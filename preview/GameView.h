@@ -27,15 +27,18 @@
 // Each pixel is then 0xAARRGGBB: a cell's colour, opaque; else the shadow,
 // kShadowPixel (black, partly transparent); else 0 (transparent).
 //
-// Not thread-safe; the buffers are kept from frame to frame.
+// Not thread-safe (a frame may use threads of its own: CellsPerThread); the
+// buffers are kept from frame to frame.
 
 #include "AllSectionsRenderer.h"
+#include "VoxelSection.h"
 #include "GameCamera.h"
 #include "NormalTables.h"
 #include "PaletteColours.h"
 #include "PlacedSection.h"
 #include "PreviewImage.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -85,14 +88,57 @@ public:
 
     // Cells drawn in the last Render.
     int64_t CellsDrawn = 0;
+    // A thread is started for each CellsPerThread cells of the sections'
+    // sizes (up to the machine's threads; ThreadSplit.h). The columns of x
+    // of all sections, in order, are cut into consecutive parts, one a
+    // thread, each drawn into buffers of its own; a later part's pixel at a
+    // larger or equal depth wins the merge, as it would drawn in order, so
+    // the picture is the same for every count.
+    int64_t CellsPerThread = 400000;
+    // Above 0: exactly this many parts, each on a thread, whatever the
+    // machine and the cells.
+    int32_t Parts = 0;
 
 private:
     struct Frame;
-    void drawSection(const Frame& F, const GameSection& Section);
+    // What one section's cells need, the same for every column of it.
+    struct SectionDraw {
+        const VoxelSection* Grid = nullptr; // nullptr: nothing to draw
+        // The grid's used masks, read (and so rebuilt when stale) before
+        // the parts start.
+        const std::vector<ColumnMask>* Masks = nullptr;
+        const uint8_t* Normals = nullptr;
+        SectionPlacement Place;
+        CellCovers Covers;
+        std::array<double, 256> Brightness{};
+        std::vector<std::array<double, 3>> ZTerms;
+        int32_t FirstColumn = 0; // of the columns of x of all sections, in order
+    };
+    // One part's buffers: depth, colour and shadow of each pixel, and the
+    // shaded pixels of its current section by normal and colour (valid where
+    // ShadeStamps holds Stamp).
+    struct Worker {
+        std::vector<double> Depth;
+        std::vector<uint32_t> Colour;
+        std::vector<uint8_t> Shadow;
+        std::vector<uint32_t> Shades = std::vector<uint32_t>(256 * 256);
+        std::vector<uint32_t> ShadeStamps = std::vector<uint32_t>(256 * 256);
+        uint32_t Stamp = 0;
+        int64_t CellsDrawn = 0;
 
-    std::vector<double> m_depth;
-    std::vector<uint32_t> m_colour;
-    std::vector<uint8_t> m_shadow;
+        void clear(std::size_t Pixels);
+        void startSection();
+        void drawColumns(const Frame& F, const SectionDraw& S, int32_t First, int32_t End);
+        void drawCell(const Frame& F, const SectionDraw& S, const std::array<double, 3>& Column,
+                      int32_t Z, std::size_t Index);
+        uint32_t shadeOf(const ColourTable& Palette, const SectionDraw& S, uint8_t ColourIndex,
+                         uint8_t Normal);
+    };
+    static void prepareSection(const Frame& F, const GameSection& Section, SectionDraw& S);
+    void mergeWorkers(int32_t Workers, PreviewImage& Target);
+
+    std::vector<SectionDraw> m_sections;
+    std::vector<Worker> m_workers;
 };
 
 // The 32 facings of Look left to right, each an equal frame, facing k the

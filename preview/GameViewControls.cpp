@@ -4,10 +4,8 @@
 
 bool GameViewControls::toggle() {
     m_on = !m_on;
-    if (!m_on) {
-        m_playing = false;
+    if (!m_on)
         m_dragging = false;
-    }
     return true;
 }
 
@@ -31,16 +29,12 @@ bool GameViewControls::setFrame(int64_t Frame) {
     return m_on;
 }
 
-void GameViewControls::togglePlay() {
-    m_playing = m_on && !m_playing;
-}
-
 void GameViewControls::setPlayRate(int32_t Rate) {
     m_playRate = std::clamp(Rate, kMinPlayRate, kMaxPlayRate);
 }
 
-bool GameViewControls::tick() {
-    if (!m_on || !m_playing || m_frames <= 1)
+bool GameViewControls::nextFrame() {
+    if (!m_on || m_frames <= 1)
         return false;
     m_frame = (m_frame + 1) % m_frames;
     return true;

@@ -9,8 +9,8 @@
 // The facing (0..31, wrapping) turns by keys, by its field and by dragging
 // (one facing each kDragPixelsPerFacing pixels to the right, counter-
 // clockwise seen from above); the motion frame is chosen by its field and
-// played at PlayRate frames a second (the play timer runs only while
-// playing, and playing only while the view is on); the wheel steps the
+// stepped by nextFrame while the editor plays the frames, at PlayRate frames
+// a second (the editor holds whether they play); the wheel steps the
 // magnification through 1 .. kMaxGameMagnification.
 
 #include "GameView.h"
@@ -31,7 +31,6 @@ public:
     // The frames the motion file holds (at least 1), as the host said at
     // the last repaint.
     uint32_t frames() const { return m_frames; }
-    bool playing() const { return m_playing; }
     int32_t playRate() const { return m_playRate; }
     // Milliseconds between two frames while playing.
     int32_t playInterval() const { return 1000 / m_playRate; }
@@ -44,12 +43,11 @@ public:
     bool turn(int32_t Facings);
     // Clamped into 0 .. frames() - 1.
     bool setFrame(int64_t Frame);
-    // Play or Stop; stopping keeps the frame shown. Nothing while off.
-    void togglePlay();
     // Clamped into kMinPlayRate .. kMaxPlayRate.
     void setPlayRate(int32_t Rate);
-    // One step of the play timer: the next frame, after the last the first.
-    bool tick();
+    // One step of the frames played: the next frame, after the last the
+    // first.
+    bool nextFrame();
     bool stepMagnification(int Steps);
     void dragStart(int32_t X);
     bool dragTo(int32_t X);
@@ -67,7 +65,6 @@ private:
     int32_t m_facing = 0;
     uint32_t m_frame = 0;
     uint32_t m_frames = 1;
-    bool m_playing = false;
     int32_t m_playRate = kDefaultPlayRate;
     int32_t m_magnification = kDefaultMagnification;
     bool m_dragging = false;

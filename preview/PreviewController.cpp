@@ -86,6 +86,7 @@ bool PreviewController::repaintGameView(const ColourTable& Palette) {
 
 void PreviewController::toggleGameView() {
     m_game.toggle();
+    m_host.gameViewToggled();
     repaint();
 }
 
@@ -104,16 +105,12 @@ void PreviewController::setGameFrame(int64_t Frame) {
         repaint();
 }
 
-void PreviewController::toggleGamePlay() {
-    m_game.togglePlay();
-}
-
 void PreviewController::setGamePlayRate(int32_t Rate) {
     m_game.setPlayRate(Rate);
 }
 
-void PreviewController::gamePlayTick() {
-    if (m_game.tick())
+void PreviewController::nextGameFrame() {
+    if (m_game.nextFrame())
         repaint();
 }
 

@@ -48,6 +48,8 @@ public:
     }
     // Called after every repaint that made a new picture.
     virtual void previewRepainted() {}
+    // Called when "Game View" was turned on or off.
+    virtual void gameViewToggled() {}
 };
 
 // The four rotate buttons of the preview.
@@ -172,16 +174,15 @@ public:
     // 1x .. 4x: repaints and closes the magnification panel.
     void setMagnification(double Value);
 
-    // "Game View" on or off; the facing, the motion frame, Play/Stop, the
-    // play rate and one step of the play timer. Each repaints when the
-    // picture changed.
+    // "Game View" on or off (the host hears of it); the facing, the motion
+    // frame, the rate the frames play at and one step of the frames played.
+    // Each repaints when the picture changed.
     void toggleGameView();
     void setGameFacing(int32_t Facing);
     void turnGameFacing(int32_t Facings);
     void setGameFrame(int64_t Frame);
-    void toggleGamePlay();
     void setGamePlayRate(int32_t Rate);
-    void gamePlayTick();
+    void nextGameFrame();
 
     // ---- The mouse over PreviewBox ----------------------------------------------------
     // A left-button drag turns the model: each pixel to the right turns it one

@@ -49,8 +49,6 @@ MainWindow::MainWindow(EditorDialogs* dialogs, QWidget* parent) : QMainWindow(pa
 
     PreviewTimer.setObjectName(QStringLiteral("PreviewTimer"));
     PreviewTimer.setInterval(100);
-    MotionTimer.setObjectName(QStringLiteral("MotionTimer"));
-    MotionTimer.setInterval(kMotionTick);
 
     setAcceptDrops(true);
     MainPanel = new QFrame(this);
@@ -111,7 +109,6 @@ void MainWindow::buildNavigation() {
 MainWindow::~MainWindow() {
     PreviewTimer.stop();
     PlayTimer.stop();
-    MotionTimer.stop();
 }
 
 // The events that are not commands of the table: the step field, the
@@ -127,7 +124,7 @@ void MainWindow::connectEvents() {
             [this, &preview] { command([&preview] { preview.tick(); }); });
     PlayTimer.setObjectName(QStringLiteral("PlayTimer"));
     connect(&PlayTimer, &QTimer::timeout, this,
-            [this, &preview] { command([&preview] { preview.gamePlayTick(); }); });
+            [this, &core] { command([&core] { core.motion().playTick(); }); });
     GameViewFields->onFacing = [this, &preview](int facing) {
         command([&preview, facing] { preview.setGameFacing(facing); });
     };
@@ -144,8 +141,6 @@ void MainWindow::connectEvents() {
             [this, &core](int index) { command([&core, index] { core.sections().selectSection(index); }); });
     connect(FrameList, &QComboBox::activated, this,
             [this, &core](int index) { command([&core, index] { core.motion().selectFrame(index); }); });
-    connect(&MotionTimer, &QTimer::timeout, this,
-            [this, &core] { command([&core] { core.motion().playTick(); }); });
 
     for (int view = 0; view < kSliceViews; ++view) {
         PaintBox* box = sliceView(view);

@@ -126,9 +126,9 @@ private:
     QLabel* StatusSecond = nullptr;
     QLabel* StatusCell = nullptr; // the cell under the pointer
     QTimer PreviewTimer{this};
-    // Plays the game view's motion frames; runs only while they play.
+    // Plays the motion frames (Motion > Play, the game view's Play); runs only
+    // while they play.
     QTimer PlayTimer{this};
-    QTimer MotionTimer{this}; // Motion > Play: one frame a tick
 
     // The command table's controls (MainWindowCommands.cpp): one QAction or
     // QToolButton per entry of commandTable(), one QMenu per entry of

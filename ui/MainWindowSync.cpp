@@ -112,13 +112,6 @@ void MainWindow::syncWithCore() {
 
 void MainWindow::mirrorPreviewController(const ControlState& c) {
     mirrorWidget(RotationStepBox, c.RotationStepBox);
-    if (c.MotionTimerEnabled != MotionTimer.isActive()) {
-        if (c.MotionTimerEnabled) {
-            MotionTimer.start();
-        } else {
-            MotionTimer.stop();
-        }
-    }
     if (c.PreviewTimerEnabled != PreviewTimer.isActive()) {
         if (c.PreviewTimerEnabled) {
             PreviewTimer.start();

@@ -28,6 +28,10 @@ TransformDialog::TransformDialog(QWidget* parent, const TransformDialogRequest& 
         m_fields.set(axis, request.Pose.Translation[axis]);
         m_fields.set(3 + axis, request.Pose.Turn[axis]);
     }
+    m_fields.changed = [this, changed = request.Changed] {
+        if (changed)
+            changed(pose());
+    };
 }
 
 MotionPose TransformDialog::pose() const {

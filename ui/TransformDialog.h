@@ -2,7 +2,8 @@
 
 // Motion > "Section Transform...": the current section's translation (in the
 // motion file's units) and turn about each axis (degrees) in the current
-// frame (TransformDialogRequest).
+// frame (TransformDialogRequest); each change of a field is passed to the
+// request's Changed.
 
 #include "EditorDialogs.h"
 #include "NumberFields.h"

@@ -242,7 +242,7 @@ const StateCase kStates[] = {
      [](EditorFixture& f) { threeFrames(f, 1, true); },
      kCubeCommands - Ids{"edit.undo"} + kOneSection,
      Ids{"sliceView.editCube", "tools.deleteCube"} + kImportOnly + kNoGamePalette,
-     Ids{"tools.cubeMode", "tools.draw", "motion.play"} + kDefaultLook,
+     Ids{"tools.cubeMode", "tools.draw", "motion.play", "PlayButton"} + kDefaultLook,
      {}},
     {"three frames, the first current",
      [](EditorFixture& f) { threeFrames(f, 0, false); },

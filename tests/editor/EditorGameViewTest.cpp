@@ -182,7 +182,7 @@ TEST_F(EditorGameView, playsTheFramesOnlyWhilePlayingAtTheRateSet) {
     EXPECT_EQ(c.PlayButtonCaption, "Stop");
     EXPECT_EQ(c.PlayTimerInterval, 100);
     for (const uint32_t frame : {1u, 2u, 0u}) {
-        core.preview().gamePlayTick();
+        core.motion().playTick();
         EXPECT_EQ(game().frame(), frame);
         EXPECT_EQ(core.preview().image(), expected(frame, 0, Game::RedAlert2));
     }
@@ -192,7 +192,7 @@ TEST_F(EditorGameView, playsTheFramesOnlyWhilePlayingAtTheRateSet) {
     EXPECT_EQ(core.controls().PlayRateField, GameViewControls::kMaxPlayRate);
 
     runTableCommand(core, "PlayButton"); // Stop keeps the frame shown
-    core.preview().gamePlayTick();
+    core.motion().playTick();
     EXPECT_EQ(game().frame(), 0u);
     EXPECT_FALSE(core.controls().PlayTimerEnabled);
 
@@ -200,7 +200,112 @@ TEST_F(EditorGameView, playsTheFramesOnlyWhilePlayingAtTheRateSet) {
     runTableCommand(core, "PlayButton");
     runTableCommand(core, "preview.gameView");
     EXPECT_FALSE(core.controls().PlayTimerEnabled);
-    EXPECT_FALSE(game().playing());
+    EXPECT_FALSE(core.motion().playing());
+}
+
+// Motion > Play and the game view's Play button are one player: either
+// starts and stops it, both show it, it runs at the game view's rate and
+// steps the frame that is shown.
+TEST_F(EditorGameView, motionPlayAndThePlayButtonAreOnePlayer) {
+    openUnit();
+    core.preview().setGamePlayRate(20);
+    runTableCommand(core, "motion.play"); // game view off: the current frame steps
+    ControlState c = core.controls();
+    EXPECT_TRUE(c.PlayTimerEnabled);
+    EXPECT_EQ(c.PlayTimerInterval, 50);
+    EXPECT_EQ(c.PlayButtonCaption, "Stop");
+    core.motion().playTick();
+    EXPECT_EQ(core.project().currentFrame(), 1);
+    EXPECT_EQ(game().frame(), 0u);
+
+    runTableCommand(core, "preview.gameView"); // entering the game view stops it
+    EXPECT_FALSE(core.motion().playing());
+    runTableCommand(core, "motion.play");
+    c = core.controls();
+    EXPECT_TRUE(c.command("PlayButton").Checked);
+    EXPECT_TRUE(c.command("motion.play").Checked);
+    EXPECT_EQ(c.PlayButtonCaption, "Stop");
+    for (const uint32_t frame : {1u, 2u}) { // the game view's frame, as it shows
+        core.motion().playTick();
+        EXPECT_EQ(game().frame(), frame);
+        EXPECT_EQ(core.project().currentFrame(), 1);
+        EXPECT_EQ(core.preview().image(), expected(frame, 0, Game::RedAlert2));
+    }
+    runTableCommand(core, "PlayButton"); // the button stops what the menu started
+    c = core.controls();
+    EXPECT_FALSE(c.PlayTimerEnabled);
+    EXPECT_FALSE(c.command("motion.play").Checked);
+    EXPECT_EQ(c.PlayButtonCaption, "Play");
+    core.motion().playTick();
+    EXPECT_EQ(game().frame(), 2u);
+
+    runTableCommand(core, "PlayButton"); // a change of the frames stops it
+    runTableCommand(core, "motion.addFrame");
+    EXPECT_FALSE(core.motion().playing());
+    EXPECT_FALSE(core.controls().PlayTimerEnabled);
+}
+
+// Sections > Placement... with the game view on: each value typed shows in
+// the game view at once; Cancel shows the unit as it was, OK as last shown.
+TEST_F(EditorGameView, thePlacementDialogShowsItsValuesInTheGameViewAsTheyChange) {
+    openUnit();
+    dialogs.previewOf = &core;
+    runTableCommand(core, "preview.gameView");
+    core.preview().setGameFacing(5);
+    const PreviewImage before = core.preview().image();
+    const SectionPlace held = placeOf(core.project().gridOf(core.project().currentSection()).Tailer);
+    SectionPlace raised = held;
+    raised.MinBounds[2] += 6;
+    raised.MaxBounds[2] += 6;
+    const SectionPlace sitting = sittingOnGround(held);
+
+    dialogs.placementScripts.push_back({{raised, sitting}, std::nullopt});
+    runTableCommand(core, "sections.placement");
+    ASSERT_EQ(dialogs.placementPreviews.size(), 2u);
+    EXPECT_NE(dialogs.placementPreviews[0], before);
+    EXPECT_NE(dialogs.placementPreviews[1], dialogs.placementPreviews[0]);
+    EXPECT_EQ(core.preview().image(), before);
+    EXPECT_EQ(core.preview().image(), expected(0, 5, Game::RedAlert2));
+
+    dialogs.placementScripts.push_back({{sitting, raised}, raised});
+    runTableCommand(core, "sections.placement");
+    EXPECT_EQ(dialogs.placementPreviews[2], dialogs.placementPreviews[1]);
+    EXPECT_EQ(core.preview().image(), dialogs.placementPreviews.back());
+    EXPECT_EQ(core.preview().image(), expected(0, 5, Game::RedAlert2)); // the unit as raised
+    EXPECT_NE(core.preview().image(), before);
+}
+
+// Motion > Section Transform... likewise, for the frame the game view shows.
+TEST_F(EditorGameView, theTransformDialogShowsItsValuesInTheGameViewAsTheyChange) {
+    openUnit();
+    dialogs.previewOf = &core;
+    core.sections().selectSection(1);
+    core.motion().selectFrame(1);
+    runTableCommand(core, "preview.gameView");
+    core.preview().setGameFrame(1);
+    core.preview().setGameFacing(27);
+    const PreviewImage before = core.preview().image();
+    const HvaMatrix held = core.project().transformOf(1, 1);
+    MotionPose moved = poseOf(held);
+    moved.Translation[2] += 4;
+    MotionPose turned = moved;
+    turned.Turn[2] += 45;
+
+    dialogs.transformTyped.push_back({moved, turned});
+    runTableCommand(core, "motion.sectionTransform"); // cancelled
+    ASSERT_EQ(dialogs.transformPreviews.size(), 2u);
+    EXPECT_NE(dialogs.transformPreviews[0], before);
+    EXPECT_NE(dialogs.transformPreviews[1], dialogs.transformPreviews[0]);
+    EXPECT_EQ(core.preview().image(), before);
+    EXPECT_EQ(core.project().transformOf(1, 1), held);
+
+    dialogs.transformTyped.push_back({turned});
+    dialogs.transformAnswers.push_back(turned);
+    runTableCommand(core, "motion.sectionTransform");
+    EXPECT_EQ(dialogs.transformPreviews[2], dialogs.transformPreviews[1]);
+    EXPECT_NE(core.project().transformOf(1, 1), held);
+    EXPECT_EQ(core.preview().image(), dialogs.transformPreviews.back());
+    EXPECT_EQ(core.preview().image(), expected(1, 27, Game::RedAlert2));
 }
 
 TEST_F(EditorGameView, dragTurnsInWholeFacingsAndTheWheelMagnifiesBeyondFourTimes) {

@@ -191,11 +191,11 @@ TEST_F(EditorMotion, playShowsTheFramesInTurnUntilStoppedOrChanged) {
     runTableCommand(core, "motion.addFrame");
     runTableCommand(core, "motion.addFrame");
     core.motion().selectFrame(0);
-    EXPECT_FALSE(core.controls().MotionTimerEnabled);
+    EXPECT_FALSE(core.controls().PlayTimerEnabled);
     core.motion().playTick(); // not playing: nothing
     EXPECT_EQ(core.project().currentFrame(), 0);
     runTableCommand(core, "motion.play");
-    EXPECT_TRUE(core.controls().MotionTimerEnabled);
+    EXPECT_TRUE(core.controls().PlayTimerEnabled);
     EXPECT_TRUE(core.controls().command("motion.play").Checked);
     std::vector<int32_t> shown;
     for (int tick = 0; tick < 4; ++tick) {
@@ -204,7 +204,7 @@ TEST_F(EditorMotion, playShowsTheFramesInTurnUntilStoppedOrChanged) {
     }
     EXPECT_EQ(shown, (std::vector<int32_t>{1, 2, 0, 1}));
     runTableCommand(core, "motion.addFrame"); // a change stops it
-    EXPECT_FALSE(core.controls().MotionTimerEnabled);
+    EXPECT_FALSE(core.controls().PlayTimerEnabled);
     runTableCommand(core, "motion.play");
     runTableCommand(core, "motion.play");
     EXPECT_FALSE(core.motion().playing());

@@ -95,11 +95,15 @@ public:
     std::deque<PlacementScript> placementScripts;
     std::vector<PreviewImage> placementPreviews;
     std::vector<PlacementDialogRequest> placementRequests;
-    // The transform dialog's answers (cancelled when none is left) and the
+    // The transform dialog's answers (cancelled when none is left), the
+    // values typed before each answer (each passed to Changed; none when
+    // transformTyped is empty), what the preview showed after each, and the
     // requests shown.
     std::deque<std::optional<MotionPose>> transformAnswers;
+    std::deque<std::vector<MotionPose>> transformTyped;
+    std::vector<PreviewImage> transformPreviews;
     std::vector<TransformDialogRequest> transformRequests;
-    // The editor whose preview the placement dialog's changes show in.
+    // The editor whose preview the dialogs' changes show in.
     const EditorCore* previewOf = nullptr;
 
     std::optional<SectionPlace> askPlacement(const PlacementDialogRequest& request) override {
@@ -117,6 +121,14 @@ public:
     }
     std::optional<MotionPose> askTransform(const TransformDialogRequest& request) override {
         transformRequests.push_back(request);
+        if (!transformTyped.empty()) {
+            for (const MotionPose& pose : transformTyped.front()) {
+                request.Changed(pose);
+                if (previewOf != nullptr)
+                    transformPreviews.push_back(previewOf->preview().image());
+            }
+            transformTyped.pop_front();
+        }
         if (transformAnswers.empty())
             return std::nullopt;
         const std::optional<MotionPose> answer = transformAnswers.front();

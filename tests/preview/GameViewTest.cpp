@@ -161,6 +161,59 @@ TEST(GameView, MatchesTheReferenceAtFacingsFramesAndMagnifications) {
     }
 }
 
+// The columns cut into parts drawn on threads of their own give the picture
+// drawn in order: on the tank, and on two sections in the same place (every
+// pixel a tie of depth, which the later section wins), cut inside a section
+// and between them.
+TEST(GameView, MatchesTheReferenceWhateverTheParts) {
+    Unit twins;
+    for (const uint8_t colour : {uint8_t(30), uint8_t(140)})
+        twins.add(9, 6, 4, 1.0f / 12, {-4.5f, -3, 0}, turnedAboutZ(0, 0, 0, 0), solid(colour, 5));
+    const Unit tanked = tank(1);
+    for (const Unit* unit : {static_cast<const Unit*>(&twins), &tanked})
+        for (const int32_t parts : {2, 3, 5, 40})
+            for (const int32_t facing : {0, 6, 19}) {
+                SCOPED_TRACE(testing::Message() << "parts " << parts << " facing " << facing);
+                GameView view;
+                view.Parts = parts;
+                const GameLook look{kNormalsTypeRedAlert2, facing, 2, true};
+                PreviewImage fast;
+                view.render(fast, unit->Sections, kPalette, look);
+                EXPECT_TRUE(sameImage(fast, referenceGameView(unit->Sections, kPalette, look)));
+                GameView inOrder;
+                inOrder.Parts = 1;
+                PreviewImage single;
+                inOrder.render(single, unit->Sections, kPalette, look);
+                EXPECT_EQ(view.CellsDrawn, inOrder.CellsDrawn);
+            }
+    // The later twin's colour wins every tie.
+    PreviewImage picture;
+    GameView view;
+    view.Parts = 2;
+    view.render(picture, twins.Sections, kPalette, {kNormalsTypeRedAlert2, 0, 2, false});
+    std::size_t fromFirst = 0;
+    PreviewImage firstOnly;
+    GameView alone;
+    alone.render(firstOnly, std::span(twins.Sections).first(1), kPalette,
+                 {kNormalsTypeRedAlert2, 0, 2, false});
+    for (std::size_t i = 0; i < picture.Pixels.size(); ++i)
+        fromFirst += picture.Pixels[i] != 0 && picture.Pixels[i] == firstOnly.Pixels[i];
+    EXPECT_EQ(fromFirst, 0u);
+
+    // Cells written straight into a grid (its used masks stale until read)
+    // draw as the reference reads them, the masks read before the parts start.
+    VoxelSection& grid = *twins.Grids[1];
+    for (std::size_t i = 0; i < grid.Data.size(); i += 3)
+        grid.Data[i] = 0;
+    grid.cellsChanged();
+    GameView cut;
+    cut.Parts = 2;
+    PreviewImage written;
+    const GameLook look{kNormalsTypeRedAlert2, 9, 2, true};
+    cut.render(written, twins.Sections, kPalette, look);
+    EXPECT_TRUE(sameImage(written, referenceGameView(twins.Sections, kPalette, look)));
+}
+
 TEST(GameView, SheetHoldsEveryFacingInTurn) {
     const Unit unit = tank(1);
     GameView view;

@@ -23,6 +23,7 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -192,6 +193,42 @@ TEST_F(MainWindowTest, newEnablesToolsAndTurnsCaptionLabelsNavyAndYellow) {
     // The empty 10 x 10 image in the palette's background colour.
     EXPECT_EQ(grabbed(findPart<PaintBox>(*window, "SliceAlongZ")).pixel(cellCentre(5, 5)),
               paletteRgb(256));
+}
+
+// Motion > Play and the game view's Play button drive the window's one
+// play timer, at the rate of the game view's "Frames a second" field.
+TEST_F(MainWindowTest, bothPlayCommandsRunTheOnePlayTimerAtTheRateSet) {
+    newVoxel();
+    findPart<QAction>(*window, "motion.addFrame")->trigger();
+    findPart<QAction>(*window, "motion.addFrame")->trigger();
+    int timers = 0;
+    for (const QTimer* timer : window->findChildren<QTimer*>())
+        timers += timer->objectName().endsWith(QStringLiteral("Timer"));
+    EXPECT_EQ(timers, 2); // PreviewTimer and PlayTimer
+    QTimer* play = findPart<QTimer>(*window, "PlayTimer");
+    QAction* menuPlay = findPart<QAction>(*window, "motion.play");
+    EXPECT_FALSE(play->isActive());
+
+    menuPlay->trigger();
+    EXPECT_TRUE(play->isActive());
+    EXPECT_EQ(play->interval(), 100);
+    findPart<QSpinBox>(*window, "PlayRateField")->setValue(25);
+    EXPECT_EQ(play->interval(), 40);
+    const int frame = core().project().currentFrame();
+    QTest::qWait(200);
+    EXPECT_NE(core().project().currentFrame(), frame);
+
+    findPart<QAction>(*window, "preview.gameView")->trigger(); // stops the frames
+    EXPECT_FALSE(play->isActive());
+    QToolButton* button = findPart<QToolButton>(*window, "PlayButton");
+    button->click();
+    EXPECT_TRUE(play->isActive());
+    EXPECT_TRUE(menuPlay->isChecked());
+    EXPECT_EQ(button->text(), "Stop");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return core().preview().gameView().frame() != 0; }, 1000));
+    menuPlay->trigger(); // the menu stops what the button started
+    EXPECT_FALSE(play->isActive());
+    EXPECT_EQ(button->text(), "Play");
 }
 
 TEST_F(MainWindowTest, dragInEachViewThenCreateCubeColoursAllViewsAndPreview) {
