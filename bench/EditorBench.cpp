@@ -22,6 +22,7 @@
 #include "EditorScenes.h"
 #include "MedianReporter.h"
 #include "PaletteFile.h"
+#include "PointSplatRenderer.h"
 #include "ProjectFile.h"
 #include "ReferenceBuild.h"
 #include "ReferenceOutline.h"
@@ -29,12 +30,11 @@
 #include "ReferenceViewPainting.h"
 #include "ReferenceViewRefresh.h"
 #include "SafeSave.h"
+#include "SliceView.h"
 #include "SliceViewPaint.h"
 #include "ViewPainting.h"
-#include "VxlModel.h"
-#include "PointSplatRenderer.h"
 #include "VoxelSection.h"
-#include "SliceView.h"
+#include "VxlModel.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -486,7 +486,8 @@ void registerAll() {
                               reference ? add(
                                               "Preview/Reference/" + suffix,
                                               [key, size](benchmark::State& s) {
-                                                  previewFrame<ReferencePointSplatRenderer>(s, key, size);
+                                                  previewFrame<ReferencePointSplatRenderer>(s, key,
+                                                                                            size);
                                               },
                                               true)
                                         : "",

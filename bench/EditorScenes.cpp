@@ -6,8 +6,8 @@
 #include "ProjectFile.h"
 #include "ReferenceViewPainting.h"
 #include "ReferenceViewRefresh.h"
-#include "ViewPainting.h"
 #include "SliceView.h"
+#include "ViewPainting.h"
 
 #include <QGuiApplication>
 
@@ -111,7 +111,8 @@ void makeScene(Scene& scene, const SceneKey& key) {
     CubeList list;
     list.Cubes = cubesOf(key.kind, key.size);
     const uint8_t side = uint8_t(key.size);
-    core.files().openProjectBytes(benchFile(key.name + ".svxl"), writeProjectFile(list, side, side, side));
+    core.files().openProjectBytes(benchFile(key.name + ".svxl"),
+                                  writeProjectFile(list, side, side, side));
     core.refreshAll();
 }
 
@@ -172,8 +173,8 @@ void referencePaintViews(EditorCore& core, std::array<QImage, 3>& images) {
     const VoxelSection& section = core.currentSection();
     for (int view = 0; view < 3; ++view)
         referencePaintView(images[std::size_t(view)], *section.Views[std::size_t(view)],
-                           section.Viewport[std::size_t(view)], core.box().outlines()[view], colours,
-                           kFace, QGuiApplication::font());
+                           section.Viewport[std::size_t(view)], core.box().outlines()[view],
+                           colours, kFace, QGuiApplication::font());
 }
 
 std::array<QImage, 3> viewImages(const EditorCore& core) {

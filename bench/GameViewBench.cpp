@@ -46,8 +46,9 @@ struct FullGrid {
         Grid.resizeGrid(255, 255, 255);
         for (int x = 0; x < 255; ++x)
             for (int y = 0; y < 255; ++y)
-                Grid.fillColumn(x, y, 0, 254, VoxelSection::packVoxel(UnpackedCell{
-                                                  uint8_t(16 + (x + y) % 200), 0, 0, 1}));
+                Grid.fillColumn(
+                    x, y, 0, 254,
+                    VoxelSection::packVoxel(UnpackedCell{uint8_t(16 + (x + y) % 200), 0, 0, 1}));
         Normals.resize(Grid.Data.size());
         for (std::size_t i = 0; i < Normals.size(); ++i)
             Normals[i] = uint8_t(i % 244);
@@ -98,8 +99,7 @@ BENCHMARK_TEMPLATE(fullGridFrame, false)->Name("FullGrid")->Apply([](auto* b) {
 });
 BENCHMARK_TEMPLATE(fullGridFrame, true)
     ->Name("FullGridReference")
-    ->Apply([](auto* b) { facingsAndMagnifications(b, false); })
-    ->Iterations(1);
+    ->Apply([](auto* b) { facingsAndMagnifications(b, false); }) -> Iterations(1);
 
 // 18 sections of 40^3, every cell used, each placed by its own turn and
 // translation, as a VXL file on the built-in template's header.
@@ -117,9 +117,10 @@ std::unique_ptr<VxlModel> eighteenSections() {
         section->Header.Number = s;
         for (int x = 0; x < 40; ++x)
             for (int y = 0; y < 40; ++y)
-                section->fillColumn(x, y, 0, 39, VoxelSection::packVoxel(UnpackedCell{
-                                                     uint8_t(20 + 10 * s + (x + y) % 9),
-                                                     uint8_t((x * 7 + y) % 244), 0, 1}));
+                section->fillColumn(
+                    x, y, 0, 39,
+                    VoxelSection::packVoxel(UnpackedCell{uint8_t(20 + 10 * s + (x + y) % 9),
+                                                         uint8_t((x * 7 + y) % 244), 0, 1}));
         section->resetTailerRecord();
         section->Tailer.Scale = 1.0f / 12;
         section->Tailer.NormalsType = kNormalsTypeRedAlert2;
@@ -148,7 +149,8 @@ void unitSheet(benchmark::State& state) {
         sections.push_back({placedByTailer(*section), nullptr});
     GameView view;
     for (auto _ : state) {
-        PreviewImage sheet = gameSheet(view, sections, kPalette, {kNormalsTypeRedAlert2, 0, 1, true});
+        PreviewImage sheet =
+            gameSheet(view, sections, kPalette, {kNormalsTypeRedAlert2, 0, 1, true});
         benchmark::DoNotOptimize(sheet.Pixels.data());
     }
 }
@@ -156,8 +158,8 @@ BENCHMARK(unitSheet)->Name("Sheet18Sections")->Unit(benchmark::kMillisecond)->Us
 
 // The whole command: start, read the file, draw the sheet, write the PNG.
 void unitSheetProcess(benchmark::State& state) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("kvadrel-bench-sheet-" + std::to_string(getpid()));
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("kvadrel-bench-sheet-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::string vxl = (folder / "unit.vxl").string();
     {
@@ -167,7 +169,8 @@ void unitSheetProcess(benchmark::State& state) {
             return;
         }
         std::ofstream(vxl, std::ios::binary)
-            .write(reinterpret_cast<const char*>(out.bytes().data()), std::streamsize(out.bytes().size()));
+            .write(reinterpret_cast<const char*>(out.bytes().data()),
+                   std::streamsize(out.bytes().size()));
     }
     const std::string command = std::string(KVADREL_BIN_DIR) +
                                 "/kvadrel-cli render --game-view --sheet '" + vxl + "' '" +
@@ -192,8 +195,8 @@ int main(int argc, char** argv) {
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nGame view, median times (ms) and reference / production:\n");
-    for (const char* args : {"/facing:0/mag:1", "/facing:0/mag:2", "/facing:5/mag:1",
-                             "/facing:5/mag:2"}) {
+    for (const char* args :
+         {"/facing:0/mag:1", "/facing:0/mag:2", "/facing:5/mag:1", "/facing:5/mag:2"}) {
         const double production = reporter.time(std::string("FullGrid") + args + "/threads:0");
         const double oneThread = reporter.time(std::string("FullGrid") + args + "/threads:1");
         const double reference =

@@ -12,12 +12,12 @@
 //   kvadrel-bench-preview --benchmark_filter=Production/   (the fast one only)
 
 #include "AllSectionsRenderer.h"
+#include "PointSplatRenderer.h"
 #include "ReferenceAllSections.h"
 #include "ReferenceRenderer.h"
 #include "TemplateVxl.h"
-#include "VxlModel.h"
-#include "PointSplatRenderer.h"
 #include "VoxelSection.h"
+#include "VxlModel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -146,7 +146,9 @@ void sceneArguments(benchmark::internal::Benchmark* bench) {
 }
 
 BENCHMARK_TEMPLATE(previewFrame, PointSplatRenderer)->Name("Production")->Apply(sceneArguments);
-BENCHMARK_TEMPLATE(previewFrame, PointSplatRenderer, false)->Name("EveryPoint")->Apply(sceneArguments);
+BENCHMARK_TEMPLATE(previewFrame, PointSplatRenderer, false)
+    ->Name("EveryPoint")
+    ->Apply(sceneArguments);
 BENCHMARK_TEMPLATE(previewFrame, ReferencePointSplatRenderer)
     ->Name("Reference")
     ->Apply(sceneArguments)

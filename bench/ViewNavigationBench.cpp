@@ -11,8 +11,8 @@
 #include "ViewPainting.h"
 
 #include <BoxOutline.h>
-#include <VoxelSection.h>
 #include <SliceView.h>
+#include <VoxelSection.h>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -43,8 +43,7 @@ VoxelSection& grid() {
             const int x0 = cell(random), y0 = cell(random), z0 = cell(random);
             const int x1 = std::min(kSize - 1, x0 + cell(random) / 2);
             const int y1 = std::min(kSize - 1, y0 + cell(random) / 2);
-            const uint32_t packed =
-                VoxelSection::packVoxel(UnpackedCell{uint8_t(16 + n), 0, 0, 1});
+            const uint32_t packed = VoxelSection::packVoxel(UnpackedCell{uint8_t(16 + n), 0, 0, 1});
             for (int x = x0; x <= x1; ++x)
                 for (int y = y0; y <= y1; ++y)
                     s->fillColumn(x, y, z0, std::min(kSize - 1, z0 + 60), packed);

@@ -43,7 +43,8 @@ Scene sceneOf(const std::string& name, int size, bool (*inside)(int, int, int),
                 if (inside(x, y, z)) {
                     const uint8_t c = colour(x, y, z);
                     model.Voxels.push_back(VoxVoxel{uint8_t(x), uint8_t(y), uint8_t(z), c});
-                    scene.cells[(std::size_t(x) * size + y) * size + z] = 0x10000u | uint32_t(c) << 8;
+                    scene.cells[(std::size_t(x) * size + y) * size + z] = 0x10000u | uint32_t(c)
+                                                                                         << 8;
                 }
     scene.voxels = model.Voxels.size();
     file.Models.push_back(std::move(model));
@@ -64,8 +65,8 @@ std::vector<Scene>& scenes() {
                 return dx * dx + dy * dy + dz * dz < 16.0 * 16.0;
             },
             [](int x, int y, int z) {
-                const uint32_t h = uint32_t(x * 73856093) ^ uint32_t(y * 19349663) ^
-                                   uint32_t(z * 83492791);
+                const uint32_t h =
+                    uint32_t(x * 73856093) ^ uint32_t(y * 19349663) ^ uint32_t(z * 83492791);
                 return uint8_t(1 + (h >> 4) % 200);
             }));
         return made;
@@ -114,8 +115,8 @@ int main(int argc, char** argv) {
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nMedians in ms; ratio = whole import / greedy partition of the cells:\n");
-    std::printf("%-22s %8s %8s %10s %10s %7s\n", "model", "voxels", "cubes", "import",
-                "partition", "ratio");
+    std::printf("%-22s %8s %8s %10s %10s %7s\n", "model", "voxels", "cubes", "import", "partition",
+                "ratio");
     for (const Scene& scene : scenes()) {
         const double import = reporter.time("VoxImport/" + scene.name);
         const double partition = reporter.time("GreedyPartition/" + scene.name);

@@ -45,7 +45,8 @@ std::string projectOf(int count) {
         cubes.Cubes.push_back({x, y, z, x, y, z, uint8_t(16 + n % 200), 1, {}});
     }
     const std::vector<uint8_t> bytes = writeProjectFile(cubes, kGrid, kGrid, kGrid);
-    const std::string path = QDir::temp().filePath("kvadrel-bench-window-%1.svxl").arg(count).toStdString();
+    const std::string path =
+        QDir::temp().filePath("kvadrel-bench-window-%1.svxl").arg(count).toStdString();
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
@@ -108,10 +109,22 @@ void idleSecond(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(pointerMoves)->Name("PointerMoves")->Arg(1)->Arg(20000)->Arg(500000)
-    ->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(idleSecond)->Name("IdleSecond")->Arg(1)->Arg(20000)->Arg(500000)
-    ->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(pointerMoves)
+    ->Name("PointerMoves")
+    ->Arg(1)
+    ->Arg(20000)
+    ->Arg(500000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(idleSecond)
+    ->Name("IdleSecond")
+    ->Arg(1)
+    ->Arg(20000)
+    ->Arg(500000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -128,7 +141,8 @@ int main(int argc, char** argv) {
         for (const int count : kCubeCounts) {
             const double cpu = reporter.cpuTime(std::string(name) + "/" + std::to_string(count));
             if (one > 0 && cpu >= 0)
-                std::printf("  %-13s %7d cubes: %9.2f ms CPU  x%.2f\n", name, count, cpu, cpu / one);
+                std::printf("  %-13s %7d cubes: %9.2f ms CPU  x%.2f\n", name, count, cpu,
+                            cpu / one);
         }
     }
     benchWindow.window.reset();

@@ -93,8 +93,8 @@ void dragBoxHandle(BoxHandle handle, int32_t U, int32_t V, BoxRanges& box) {
     }
 }
 
-void outlineBox(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, int32_t Y2, int32_t Z2, ViewOutline& list,
-               int view) {
+void outlineBox(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, int32_t Y2, int32_t Z2,
+                ViewOutline& list, int view) {
     list.clear();
     // The slice through the first corner: only the two in-plane axes vary.
     int32_t minA = 0, maxA = 0, minB = 0, maxB = 0;

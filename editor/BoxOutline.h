@@ -77,8 +77,8 @@ void dragBoxHandle(BoxHandle handle, int32_t U, int32_t V, BoxRanges& box);
 // Rebuilds list for the box with corners (X1, Y1, Z1), (X2, Y2, Z2) as seen
 // in view 0..2: the border of the box's rectangle in the slice
 // through the first corner, in ascending X, then Y, then Z.
-void outlineBox(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, int32_t Y2, int32_t Z2, ViewOutline& list,
-               int view);
+void outlineBox(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, int32_t Y2, int32_t Z2,
+                ViewOutline& list, int view);
 
 // The in-plane coordinates (U, V) of a voxel in a view, and back.
 void inPlane(int view, int32_t X, int32_t Y, int32_t Z, int32_t& U, int32_t& V);

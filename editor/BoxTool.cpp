@@ -1,7 +1,7 @@
 #include "BoxTool.h"
 
-#include <VoxelSection.h>
 #include <SliceView.h>
+#include <VoxelSection.h>
 
 #include <algorithm>
 

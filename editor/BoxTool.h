@@ -19,8 +19,8 @@
 #include "BoxOutline.h"
 #include "MouseButton.h"
 
-#include <array>
 #include "ViewCell.h"
+#include <array>
 
 #include <cstdint>
 

@@ -97,7 +97,10 @@ const MenuEntry kMenus[] = {
     {.Id = "menu.palette", .Text = "Palette"},
     {.Id = "menu.sections", .Text = "Sections"},
     {.Id = "menu.motion", .Text = "Motion"},
-    {.Id = "menu.motion.nudge", .Text = "Nudge", .Parent = "menu.motion", .SeparatorBefore = true,
+    {.Id = "menu.motion.nudge",
+     .Text = "Nudge",
+     .Parent = "menu.motion",
+     .SeparatorBefore = true,
      .Enabled = editable},
     // Named with the window's controls and hidden for the whole run; its one
     // item, "Reset View", is also the preview's home position.
@@ -116,8 +119,16 @@ const MenuEntry kMenus[] = {
 
 const CommandEntry kCommands[] = {
     // ---- File ----
-    {.Id = "file.new", .Text = "New", .Keys = "Ctrl+N", .Menu = "menu.file", .Run = RUN(e.files().newProject())},
-    {.Id = "file.open", .Text = "Open", .Keys = "Ctrl+O", .Menu = "menu.file", .Run = RUN(e.files().openProject())},
+    {.Id = "file.new",
+     .Text = "New",
+     .Keys = "Ctrl+N",
+     .Menu = "menu.file",
+     .Run = RUN(e.files().newProject())},
+    {.Id = "file.open",
+     .Text = "Open",
+     .Keys = "Ctrl+O",
+     .Menu = "menu.file",
+     .Run = RUN(e.files().openProject())},
     {.Id = "file.importVxl",
      .Text = "Import VXL...",
      .Keys = "Ctrl+I",
@@ -180,14 +191,20 @@ const CommandEntry kCommands[] = {
      .Menu = "menu.edit",
      .Enabled = RULE(e.isEditable() && e.project().canUndo()),
      .Run = RUN(e.edit().undo()),
-     .Caption = [](const EditorCore& e) { return stepCaption("Undo", e.project().nextStepName(HistoryWalk::Back)); }},
+     .Caption =
+         [](const EditorCore& e) {
+             return stepCaption("Undo", e.project().nextStepName(HistoryWalk::Back));
+         }},
     {.Id = "edit.redo",
      .Text = "Redo",
      .Keys = "Ctrl+Y; Ctrl+Shift+Z",
      .Menu = "menu.edit",
      .Enabled = RULE(e.isEditable() && e.project().canRedo()),
      .Run = RUN(e.edit().redo()),
-     .Caption = [](const EditorCore& e) { return stepCaption("Redo", e.project().nextStepName(HistoryWalk::Forward)); }},
+     .Caption =
+         [](const EditorCore& e) {
+             return stepCaption("Redo", e.project().nextStepName(HistoryWalk::Forward));
+         }},
     {.Id = "edit.createCube",
      .Text = "Create Cube",
      .Keys = "Return; Enter",
@@ -268,7 +285,8 @@ const CommandEntry kCommands[] = {
      .Menu = "menu.palette",
      .Visible = RULE(!e.colours().gamePaletteFile().empty()),
      .Checked = RULE(!e.colours().gamePaletteFile().empty()),
-     .Run = RUN(const std::string file = e.colours().gamePaletteFile(); e.colours().loadGamePalette(file)),
+     .Run = RUN(const std::string file = e.colours().gamePaletteFile();
+                e.colours().loadGamePalette(file)),
      .Caption = [](const EditorCore& e) { return e.colours().gamePaletteName(); }},
 
     // ---- Sections: each a command on the current section ----
@@ -388,11 +406,11 @@ const CommandEntry kCommands[] = {
      .SeparatorBefore = true,
      .Enabled = editable,
      .Run = RUN(e.motion().editTransform())},
-    // The current section in the current frame: one unit of the motion file
-    // along an axis, or 5 degrees about it.
+// The current section in the current frame: one unit of the motion file
+// along an axis, or 5 degrees about it.
 #define NUDGE_ITEM(id, text, keys, action)                                                         \
     {                                                                                              \
-        .Id = id, .Text = text, .Keys = keys, .Menu = "menu.motion.nudge", .Enabled = editable,               \
+        .Id = id, .Text = text, .Keys = keys, .Menu = "menu.motion.nudge", .Enabled = editable,    \
         .Run = RUN(action)                                                                         \
     }
     NUDGE_ITEM("motion.moveXUp", "Move +X", "Alt+Right", e.motion().nudgeTranslation(0, 1)),
@@ -410,7 +428,10 @@ const CommandEntry kCommands[] = {
 #undef NUDGE_ITEM
 
     // ---- Views (hidden) and View ----
-    {.Id = "views.preview.reset", .Text = "Reset View", .Menu = "menu.views.preview", .Run = RUN(e.preview().resetView())},
+    {.Id = "views.preview.reset",
+     .Text = "Reset View",
+     .Menu = "menu.views.preview",
+     .Run = RUN(e.preview().resetView())},
     {.Id = "views.preview.fit",
      .Text = "Fit",
      .Keys = "F",
@@ -445,21 +466,54 @@ const CommandEntry kCommands[] = {
      .Run = RUN(e.edit().editSelectedCube())},
 
     // ---- Pop-up menu of the preview ----
-    {.Id = "preview.magnifyOne", .Text = "1x", .Menu = "popup.preview.magnify", .Run = RUN(e.preview().setMagnification(1))},
-    {.Id = "preview.magnifyTwo", .Text = "2x", .Menu = "popup.preview.magnify", .Run = RUN(e.preview().setMagnification(2))},
-    {.Id = "preview.magnifyThree", .Text = "3x", .Menu = "popup.preview.magnify", .Run = RUN(e.preview().setMagnification(3))},
-    {.Id = "preview.magnifyFour", .Text = "4x", .Menu = "popup.preview.magnify", .Run = RUN(e.preview().setMagnification(4))},
-    {.Id = "preview.front", .Text = "Front", .Menu = "popup.preview.view", .Run = RUN(e.preview().showFront())},
+    {.Id = "preview.magnifyOne",
+     .Text = "1x",
+     .Menu = "popup.preview.magnify",
+     .Run = RUN(e.preview().setMagnification(1))},
+    {.Id = "preview.magnifyTwo",
+     .Text = "2x",
+     .Menu = "popup.preview.magnify",
+     .Run = RUN(e.preview().setMagnification(2))},
+    {.Id = "preview.magnifyThree",
+     .Text = "3x",
+     .Menu = "popup.preview.magnify",
+     .Run = RUN(e.preview().setMagnification(3))},
+    {.Id = "preview.magnifyFour",
+     .Text = "4x",
+     .Menu = "popup.preview.magnify",
+     .Run = RUN(e.preview().setMagnification(4))},
+    {.Id = "preview.front",
+     .Text = "Front",
+     .Menu = "popup.preview.view",
+     .Run = RUN(e.preview().showFront())},
     {.Id = "preview.frontSecond",
      .Text = "Front2",
      .Menu = "popup.preview.view",
      .Run = RUN(e.preview().showFrontAngled())},
-    {.Id = "preview.back", .Text = "Back", .Menu = "popup.preview.view", .Run = RUN(e.preview().showBack())},
-    {.Id = "preview.right", .Text = "Right", .Menu = "popup.preview.view", .Run = RUN(e.preview().showRight())},
-    {.Id = "preview.left", .Text = "Left", .Menu = "popup.preview.view", .Run = RUN(e.preview().showLeft())},
-    {.Id = "preview.top", .Text = "Top", .Menu = "popup.preview.view", .Run = RUN(e.preview().showTop())},
-    {.Id = "preview.bottom", .Text = "Bottom", .Menu = "popup.preview.view", .Run = RUN(e.preview().showBottom())},
-    {.Id = "preview.cameo", .Text = "Cameo", .Menu = "popup.preview.view", .Run = RUN(e.preview().showCameo())},
+    {.Id = "preview.back",
+     .Text = "Back",
+     .Menu = "popup.preview.view",
+     .Run = RUN(e.preview().showBack())},
+    {.Id = "preview.right",
+     .Text = "Right",
+     .Menu = "popup.preview.view",
+     .Run = RUN(e.preview().showRight())},
+    {.Id = "preview.left",
+     .Text = "Left",
+     .Menu = "popup.preview.view",
+     .Run = RUN(e.preview().showLeft())},
+    {.Id = "preview.top",
+     .Text = "Top",
+     .Menu = "popup.preview.view",
+     .Run = RUN(e.preview().showTop())},
+    {.Id = "preview.bottom",
+     .Text = "Bottom",
+     .Menu = "popup.preview.view",
+     .Run = RUN(e.preview().showBottom())},
+    {.Id = "preview.cameo",
+     .Text = "Cameo",
+     .Menu = "popup.preview.view",
+     .Run = RUN(e.preview().showCameo())},
     {.Id = "preview.cameoSecond",
      .Text = "Cameo2",
      .Menu = "popup.preview.view",
@@ -506,7 +560,7 @@ const CommandEntry kCommands[] = {
      .Run = RUN(e.colours().setLighting(PreviewLighting::RedAlert2))},
 #define REMAP_ITEM(id, text, colour)                                                               \
     {                                                                                              \
-        .Id = id, .Text = text, .Menu = "popup.preview.remap", .RadioGroup = "Remap",                           \
+        .Id = id, .Text = text, .Menu = "popup.preview.remap", .RadioGroup = "Remap",              \
         .Checked = remapIs<colour>, .Run = remapTo<colour>                                         \
     }
     REMAP_ITEM("preview.remapOff", "Off", RemapColour::Off),

@@ -171,32 +171,6 @@ void EditorCore::loadPalette(const std::string& path) {
     ++m_paletteRevision;
 }
 
-bool ColourCommands::loadPaletteFile(const std::string& path) {
-    return m_core.runCommand([&] { m_core.loadPalette(path); });
-}
-
-void ColourCommands::setActiveColour(int32_t index) {
-    m_core.m_activeColour = index;
-    const PaletteColour colour = index >= 0 && index < static_cast<int32_t>(kPaletteEntries)
-                                     ? m_core.m_palette[static_cast<std::size_t>(index)]
-                                     : PaletteColour{};
-    m_core.m_swatch = m_core.m_editable ? colour : greyColour(colour);
-    m_core.m_swatchLabel = activeColourLabel(index);
-    m_core.repaintPalette();
-}
-
-void ColourCommands::pickPaletteColour(int32_t x, int32_t y, int32_t panelWidth, int32_t panelHeight) {
-    if (!m_core.m_editable)
-        return;
-    setActiveColour(palettePickIndex(x, y, panelWidth, panelHeight));
-    m_core.notify(EditorChange::Controls);
-}
-
-PaletteColour ColourCommands::paletteCellColour(int index) const {
-    const PaletteColour colour = m_core.m_palette[static_cast<std::size_t>(std::clamp(index, 0, 255))];
-    return m_core.m_editable ? colour : greyColour(colour);
-}
-
 // ---- Repaints -----------------------------------------------------------------------
 
 void EditorCore::refreshViews() {
@@ -239,11 +213,6 @@ SliceViewPaint EditorCore::prepareViewPaint() {
 
 // ---- The named controls ------------------------------------------------------------------
 
-CubeSwatchState CubeCommands::cubeSwatch(int32_t index) const {
-    const Cube& cube = m_core.m_project.cube(index);
-    return {m_core.m_palette[cube.Colour], cube.Draw == 0};
-}
-
 ControlState EditorCore::controls() const {
     ControlState c;
     const bool editable = m_editable;
@@ -263,8 +232,8 @@ ControlState EditorCore::controls() const {
         c.RecentProjects.Items.push_back({recentFileCaption(path), path});
     c.RotationStepBox.Enabled = editable;
     // The timer turns the model in the continuous mode; it sleeps otherwise.
-    c.PreviewTimerEnabled = editable && m_preview.continuousMode() &&
-                            (m_preview.rotatingX() || m_preview.rotatingY());
+    c.PreviewTimerEnabled =
+        editable && m_preview.continuousMode() && (m_preview.rotatingX() || m_preview.rotatingY());
     c.RotateModeCaption = m_preview.modeCaption();
     c.MagnifierPanelVisible = m_preview.magnifierPanelShown();
     c.RotationStepText = m_preview.stepText();
@@ -314,8 +283,8 @@ ControlState EditorCore::controls() const {
     c.Cursors = m_box.pointers();
     c.StatusPanels = m_status;
     if (editable && m_pointer.m_pointerPlace)
-        c.StatusCell = cellUnderPointerText(cellUnderPointer(
-            *m_currentSection, m_pointer.m_pointerPlace->View, m_pointer.m_pointerPlace->X,
-            m_pointer.m_pointerPlace->Y));
+        c.StatusCell = cellUnderPointerText(
+            cellUnderPointer(*m_currentSection, m_pointer.m_pointerPlace->View,
+                             m_pointer.m_pointerPlace->X, m_pointer.m_pointerPlace->Y));
     return c;
 }

@@ -11,8 +11,8 @@
 #include "VxlImport.h"
 
 #include <Errors.h>
-#include <VxlModel.h>
 #include <VxlFileCheck.h>
+#include <VxlModel.h>
 
 #include <QFileInfo>
 #include <QString>

@@ -14,8 +14,8 @@ bool ProjectFiles::acceptsDrop(const QMimeData& data) const {
 bool ProjectFiles::dropProject(const QMimeData& data) {
     if (const std::optional<std::string> folder = droppedFolder(data)) {
         m_core.runCommand([&] {
-            m_core.showWarning(*folder +
-                        " is a folder. Drop one project (.svxl) or one VXL model (.vxl) file.");
+            m_core.showWarning(
+                *folder + " is a folder. Drop one project (.svxl) or one VXL model (.vxl) file.");
         });
         return false;
     }

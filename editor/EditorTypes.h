@@ -63,4 +63,3 @@ inline constexpr char kImportFilter[] = "Voxel File|*.vxl *.vox";
 inline constexpr char kMagicaVoxelFilter[] = "MagicaVoxel|*.vox";
 inline constexpr char kMotionFilter[] = "Motion File|*.hva";
 inline constexpr char kGamePaletteFilter[] = "Game Palette|*.pal";
-

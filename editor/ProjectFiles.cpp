@@ -237,7 +237,8 @@ bool ProjectFiles::askToSwitchProject() {
 bool ProjectFiles::maySwitchProject() {
     if (!hasUnsavedChanges())
         return true;
-    const std::string name = QFileInfo(QString::fromStdString(m_core.m_fileName)).fileName().toStdString();
+    const std::string name =
+        QFileInfo(QString::fromStdString(m_core.m_fileName)).fileName().toStdString();
     switch (m_core.m_dialogs.askSaveChanges(name)) {
     case SaveChangesAnswer::Save:
         return m_core.saveBeforeSwitching();
@@ -257,7 +258,8 @@ bool ProjectFiles::exportFor(Game game, std::optional<std::string> path) {
     if (!path)
         path = m_core.m_dialogs.chooseExportFile(m_core.fileRequest(
             kVoxelFilter, "vxl",
-            game == Game::TiberianSun ? "Export for Tiberian Sun" : "Export for Red Alert 2", true));
+            game == Game::TiberianSun ? "Export for Tiberian Sun" : "Export for Red Alert 2",
+            true));
     return path && m_core.runCommand([&] {
         if (!m_core.m_project.loaded())
             throw IoError("There is no voxel to export");

@@ -88,7 +88,8 @@ void SectionCommands::newSection() {
         return;
     SectionDialogRequest request = sectionRequest("New Section", m_core.m_project);
     request.AskName = request.AskSize = true;
-    request.Name = m_core.unusedSectionName("Section " + std::to_string(m_core.m_project.sectionCount() + 1));
+    request.Name =
+        m_core.unusedSectionName("Section " + std::to_string(m_core.m_project.sectionCount() + 1));
     const std::optional<SectionDialogAnswer> answer = m_core.m_dialogs.askSection(request);
     if (answer)
         m_core.changeSections([&] {
@@ -103,15 +104,18 @@ void SectionCommands::duplicateSection() {
     request.AskName = true;
     // "NAME copy", the name cut so that the word fits.
     const std::string copy = " copy";
-    request.Name = m_core.unusedSectionName(request.Name.substr(0, kMaxSectionName - copy.size()) + copy);
+    request.Name =
+        m_core.unusedSectionName(request.Name.substr(0, kMaxSectionName - copy.size()) + copy);
     const std::optional<SectionDialogAnswer> answer = m_core.m_dialogs.askSection(request);
     if (answer)
-        m_core.changeSections(
-            [&] { m_core.m_project.duplicateSection(m_core.m_project.currentSection(), answer->Name); });
+        m_core.changeSections([&] {
+            m_core.m_project.duplicateSection(m_core.m_project.currentSection(), answer->Name);
+        });
 }
 
 void SectionCommands::deleteSection() {
-    m_core.changeSections([&] { m_core.m_project.deleteSection(m_core.m_project.currentSection()); });
+    m_core.changeSections(
+        [&] { m_core.m_project.deleteSection(m_core.m_project.currentSection()); });
 }
 
 void SectionCommands::renameSection() {
@@ -121,14 +125,17 @@ void SectionCommands::renameSection() {
     request.AskName = true;
     const std::optional<SectionDialogAnswer> answer = m_core.m_dialogs.askSection(request);
     if (answer && answer->Name != request.Name)
-        m_core.changeSections([&] { m_core.m_project.renameSection(m_core.m_project.currentSection(), answer->Name); });
+        m_core.changeSections([&] {
+            m_core.m_project.renameSection(m_core.m_project.currentSection(), answer->Name);
+        });
 }
 
 void SectionCommands::moveSection(int delta) {
     const int32_t to = m_core.m_project.currentSection() + (delta < 0 ? -1 : 1);
     if (delta == 0 || to < 0 || to >= m_core.m_project.sectionCount())
         return;
-    m_core.changeSections([&] { m_core.m_project.moveSection(m_core.m_project.currentSection(), delta); });
+    m_core.changeSections(
+        [&] { m_core.m_project.moveSection(m_core.m_project.currentSection(), delta); });
 }
 
 void SectionCommands::resizeSection() {
@@ -141,15 +148,15 @@ void SectionCommands::resizeSection() {
                     answer->SizeZ == request.SizeZ))
         return;
     m_core.changeSections([&] {
-        m_core.m_project.resizeSection(m_core.m_project.currentSection(), answer->SizeX, answer->SizeY,
-                                answer->SizeZ);
+        m_core.m_project.resizeSection(m_core.m_project.currentSection(), answer->SizeX,
+                                       answer->SizeY, answer->SizeZ);
     });
 }
 
 void SectionCommands::selectSection(int32_t index) {
     m_core.runCommand([&] {
-        if (!m_core.m_editable || !m_core.m_project.loaded() || index < 0 || index >= m_core.m_project.sectionCount() ||
-            index == m_core.m_project.currentSection())
+        if (!m_core.m_editable || !m_core.m_project.loaded() || index < 0 ||
+            index >= m_core.m_project.sectionCount() || index == m_core.m_project.currentSection())
             return;
         const bool editing = m_core.m_mode == EditorMode::Edit;
         m_core.m_project.selectSection(index);

@@ -32,9 +32,9 @@ public:
     void selectSection(int32_t index);
     // The section delta places from the current one, when there is one.
     void stepSection(int delta);
-    // Sections > "Placement...": the current section's scale and bounds by the placement dialog, shown
-    // in the preview as its values change; one step when OK accepts values
-    // other than the held ones, none when cancelled.
+    // Sections > "Placement...": the current section's scale and bounds by the placement dialog,
+    // shown in the preview as its values change; one step when OK accepts values other than the
+    // held ones, none when cancelled.
     void editPlacement();
     // "Sit on the Ground" for the current section.
     void sitOnGround();

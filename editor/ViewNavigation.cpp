@@ -41,7 +41,7 @@ SliceViewport clampedViewport(SliceViewport viewport, const ViewExtent& extent) 
 }
 
 SliceViewport zoomedAbout(const SliceViewport& viewport, int32_t zoom, int32_t x, int32_t y,
-                      const ViewExtent& extent) {
+                          const ViewExtent& extent) {
     const int32_t from = std::max(viewport.Zoom, 1);
     const int32_t to = std::clamp(zoom, kMinViewZoom, kMaxViewZoom);
     // The image point under (x, y), in 1/from of a cell, keeps its place.
@@ -56,7 +56,8 @@ SliceViewport zoomedAbout(const SliceViewport& viewport, int32_t zoom, int32_t x
     return clampedViewport(result, extent);
 }
 
-SliceViewport scrolledBy(const SliceViewport& viewport, int32_t dx, int32_t dy, const ViewExtent& extent) {
+SliceViewport scrolledBy(const SliceViewport& viewport, int32_t dx, int32_t dy,
+                         const ViewExtent& extent) {
     SliceViewport result = viewport;
     result.OffsetX += dx;
     result.OffsetY += dy;

@@ -53,9 +53,10 @@ SliceViewport clampedViewport(SliceViewport viewport, const ViewExtent& extent);
 // it stays there as far as the clamping allows (on an axis where the image
 // fits the box, at offset 0).
 SliceViewport zoomedAbout(const SliceViewport& viewport, int32_t zoom, int32_t x, int32_t y,
-                      const ViewExtent& extent);
+                          const ViewExtent& extent);
 // The image moved by (dx, dy) pixels, clamped.
-SliceViewport scrolledBy(const SliceViewport& viewport, int32_t dx, int32_t dy, const ViewExtent& extent);
+SliceViewport scrolledBy(const SliceViewport& viewport, int32_t dx, int32_t dy,
+                         const ViewExtent& extent);
 // The largest zoom 1..16 at which the whole image fits the box, at offset 0
 // (zoom 1 when even that does not fit).
 SliceViewport fittedViewport(const ViewExtent& extent);

@@ -43,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         mismatch("the status does not follow the file's length");
     for (std::size_t i = 0; i < palette.size(); ++i) {
         const std::size_t at = kPaletteEntriesOffset + 3 * i;
-        const Rgb expected =
-            i < complete ? Rgb{data[at], data[at + 1], data[at + 2]} : before[i];
+        const Rgb expected = i < complete ? Rgb{data[at], data[at + 1], data[at + 2]} : before[i];
         if (!(palette[i] == expected))
             mismatch("an entry differs from the file's bytes");
     }

@@ -8,8 +8,8 @@
 #include <array>
 #include <deque>
 #include <optional>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 

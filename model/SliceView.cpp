@@ -271,8 +271,7 @@ void SliceView::calcFlips() {
     FlipZ = kFlips[number][2];
 }
 
-void SliceView::translateWithDepth(int32_t I, int32_t J, int32_t& X, int32_t& Y,
-                                    int32_t& Z) const {
+void SliceView::translateWithDepth(int32_t I, int32_t J, int32_t& X, int32_t& Y, int32_t& Z) const {
     const bool flipColumns = Orient == 0 ? FlipY : FlipX;
     const bool flipRows = Orient == 2 ? FlipY : FlipZ;
     const int32_t column = flipColumns ? Width - 1 - I : I;

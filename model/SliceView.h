@@ -57,7 +57,9 @@ public:
     void refreshImage();
     void setDir(uint8_t dir);
     uint8_t getOrient() const { return Orient; }
-    uint8_t directionNumber() const { return static_cast<uint8_t>(2 * Orient + (Dir == 1 ? 1 : 0)); }
+    uint8_t directionNumber() const {
+        return static_cast<uint8_t>(2 * Orient + (Dir == 1 ? 1 : 0));
+    }
     void calcFlips();
     // Neither clamps: cells outside the image give coordinates outside the grid.
     void translateWithDepth(int32_t I, int32_t J, int32_t& X, int32_t& Y, int32_t& Z) const;

@@ -14,8 +14,8 @@ VoxPalette makeDefaultPalette() {
             for (int b = 5; b >= 0; --b) {
                 if (r == 0 && g == 0 && b == 0)
                     continue;
-                palette[entry++] = VoxColour{uint8_t(r * 0x33), uint8_t(g * 0x33),
-                                             uint8_t(b * 0x33), 255};
+                palette[entry++] =
+                    VoxColour{uint8_t(r * 0x33), uint8_t(g * 0x33), uint8_t(b * 0x33), 255};
             }
     constexpr uint8_t kRamp[] = {0xEE, 0xDD, 0xBB, 0xAA, 0x88, 0x77, 0x55, 0x44, 0x22, 0x11};
     for (int channel = 0; channel < 4; ++channel)

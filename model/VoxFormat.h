@@ -41,7 +41,7 @@
 #include <string>
 #include <vector>
 
-inline constexpr std::size_t kVoxFileHeaderSize = 8;  // "VOX " + version
+inline constexpr std::size_t kVoxFileHeaderSize = 8;   // "VOX " + version
 inline constexpr std::size_t kVoxChunkHeaderSize = 12; // id + content size + children size
 inline constexpr std::size_t kVoxVoxelSize = 4;        // x, y, z, colour
 inline constexpr std::size_t kVoxPaletteEntries = 256;
@@ -97,6 +97,6 @@ struct VoxModel {
 
 struct VoxContents {
     int32_t Version = kVoxWrittenVersion;
-    std::vector<VoxModel> Models; // in file order
+    std::vector<VoxModel> Models;      // in file order
     std::optional<VoxPalette> Palette; // the RGBA chunk; nothing when the file has none
 };

@@ -125,11 +125,13 @@ VoxNode transformNode(ContentReader& content, int32_t id) {
             node.Place.Translation = translationOf(*moved, id);
         if (const std::string* turn = valueOf(values, "_r")) {
             int byte = -1;
-            const auto [end, failure] = std::from_chars(turn->data(), turn->data() + turn->size(), byte);
-            const std::optional<VoxTurn> turned =
-                failure == std::errc() && end == turn->data() + turn->size() && byte >= 0 && byte < 256
-                    ? voxTurnOf(uint8_t(byte))
-                    : std::nullopt;
+            const auto [end, failure] =
+                std::from_chars(turn->data(), turn->data() + turn->size(), byte);
+            const std::optional<VoxTurn> turned = failure == std::errc() &&
+                                                          end == turn->data() + turn->size() &&
+                                                          byte >= 0 && byte < 256
+                                                      ? voxTurnOf(uint8_t(byte))
+                                                      : std::nullopt;
             if (!turned)
                 throw VoxRefusal("node " + std::to_string(id) + " has the rotation \"" + *turn +
                                  "\", which is not a turn");
@@ -227,8 +229,7 @@ void VoxChunks::voxels(ContentReader& content) {
 void VoxChunks::palette(ContentReader& content) {
     if (content.left() < kVoxPaletteSize)
         throw VoxRefusal("the RGBA chunk holds " + std::to_string(content.left()) +
-                         " bytes, not the " + std::to_string(kVoxPaletteSize) +
-                         " of 256 colours");
+                         " bytes, not the " + std::to_string(kVoxPaletteSize) + " of 256 colours");
     VoxPalette palette;
     for (VoxColour& colour : palette) {
         const uint8_t* entry = content.take(4);
@@ -272,8 +273,9 @@ void readChildren(std::span<const uint8_t> bytes, std::size_t begin, std::size_t
             std::size_t(children) > room - std::size_t(content))
             throw VoxRefusal("the " + id + " chunk at byte " + std::to_string(at) +
                              " runs past the MAIN chunk");
-        chunks.read(id, ContentReader(bytes.subspan(at + kVoxChunkHeaderSize, std::size_t(content)), id),
-                    at);
+        chunks.read(
+            id, ContentReader(bytes.subspan(at + kVoxChunkHeaderSize, std::size_t(content)), id),
+            at);
         at += kVoxChunkHeaderSize + std::size_t(content) + std::size_t(children);
     }
 }

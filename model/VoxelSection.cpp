@@ -182,8 +182,7 @@ void copyCells(uint32_t* to, const uint32_t* from, std::size_t count) {
 
 } // namespace
 
-void VoxelSection::storeColumnRuns(int32_t X, int32_t Y, const ColumnRun* Runs,
-                                    std::size_t Count) {
+void VoxelSection::storeColumnRuns(int32_t X, int32_t Y, const ColumnRun* Runs, std::size_t Count) {
     const std::size_t sizeZ = static_cast<std::size_t>(m_gridZ);
     uint32_t* to = Data.data() + cellIndex(X, Y, 0);
     ColumnMask used{};

@@ -19,9 +19,8 @@ bool startsWithMagic(std::span<const uint8_t> bytes) {
 VxlFileFault sectionTablesFault(std::span<const uint8_t> bytes, const VxlHeader& header,
                                 VxlFileFault pastTheEnd) {
     const int64_t size = static_cast<int64_t>(bytes.size());
-    const int64_t bodyStart =
-        static_cast<int64_t>(kVoxelHeaderSize) +
-        static_cast<int64_t>(kSectionHeaderSize) * header.NumSections;
+    const int64_t bodyStart = static_cast<int64_t>(kVoxelHeaderSize) +
+                              static_cast<int64_t>(kSectionHeaderSize) * header.NumSections;
     const int64_t tailers = bodyStart + header.BodySize;
     SectionTailer tailer;
     for (int64_t n = 0; n < header.NumSections; ++n) {
@@ -51,8 +50,8 @@ VxlFileFault checkVxlFile(std::span<const uint8_t> bytes) {
         return VxlFileFault::NotAModel;
     // Both counts are below 2^31, so the sum stays far inside 64 bits.
     const auto perSection = static_cast<int64_t>(kSectionHeaderSize + kSectionTailerSize);
-    const int64_t needed = static_cast<int64_t>(kVoxelHeaderSize) +
-                           perSection * header.NumSections + header.BodySize;
+    const int64_t needed =
+        static_cast<int64_t>(kVoxelHeaderSize) + perSection * header.NumSections + header.BodySize;
     if (needed > static_cast<int64_t>(bytes.size()))
         return pastTheEnd;
     return sectionTablesFault(bytes, header, pastTheEnd);

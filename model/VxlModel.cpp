@@ -102,7 +102,7 @@ VxlResult VxlModel::loadFromFile(const std::string& fileName) {
 }
 
 VxlResult VxlModel::loadFromBytes(const uint8_t* data, std::size_t size,
-                                const std::string& fileName) {
+                                  const std::string& fileName) {
     Loaded = false;
     FileName = fileName;
     const std::span<const uint8_t> file(data, size);

@@ -1,8 +1,8 @@
 #include "VxlFormat.h"
 
 #include "LittleEndian.h"
-#include "VxlModel.h"
 #include "VoxelRecords.h"
+#include "VxlModel.h"
 
 #include <algorithm>
 #include <limits>

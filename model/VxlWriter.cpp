@@ -2,8 +2,8 @@
 
 #include "Errors.h"
 #include "LittleEndian.h"
-#include "VxlModel.h"
 #include "VxlCellSource.h"
+#include "VxlModel.h"
 #include "VxlOutput.h"
 
 #include <algorithm>
@@ -156,7 +156,7 @@ void saveBody(VoxelSection& section, VxlOutput& out, int sectionNumber, VxlCellS
 }
 
 VxlResult VxlModel::saveToFile(const std::string& fileName, VxlOutput& out,
-                             VxlCellSource* firstSectionCells) {
+                               VxlCellSource* firstSectionCells) {
     if (!Loaded) {
         return VxlResult{kVxlNotLoaded, {}, false};
     }

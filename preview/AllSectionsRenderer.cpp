@@ -40,7 +40,7 @@ constexpr double kLargestOffset = 1e9;
 
 Rgb dimmedColour(const Rgb& Colour, const Rgb& Background) {
     return Rgb{uint8_t((Colour.R + Background.R) / 2), uint8_t((Colour.G + Background.G) / 2),
-                uint8_t((Colour.B + Background.B) / 2)};
+               uint8_t((Colour.B + Background.B) / 2)};
 }
 
 struct AllSectionsRenderer::Frame {
@@ -54,8 +54,8 @@ struct AllSectionsRenderer::Frame {
     SectionsFrame Placing;
 };
 
-int64_t AllSectionsRenderer::drawColumns(const Frame& F, const SectionWork& Section, DepthGrid& Grid,
-                                      int32_t FirstX, int32_t EndX) const {
+int64_t AllSectionsRenderer::drawColumns(const Frame& F, const SectionWork& Section,
+                                         DepthGrid& Grid, int32_t FirstX, int32_t EndX) const {
     const SectionPlacement& p = Section.Placement;
     const VoxelSection& grid = *Section.Grid;
     const std::vector<ColumnMask>& masks = grid.usedMasks();
@@ -104,8 +104,8 @@ int64_t AllSectionsRenderer::drawColumns(const Frame& F, const SectionWork& Sect
 }
 
 const std::vector<uint8_t>* AllSectionsRenderer::computedNormals(std::size_t Index,
-                                                              const VoxelSection& Grid,
-                                                              PreviewLighting Lighting) {
+                                                                 const VoxelSection& Grid,
+                                                                 PreviewLighting Lighting) {
     KeptNormals& kept = m_normals[Index];
     const std::optional<CellBox> changed = Grid.changesSince(kept.Seen);
     if (!changed || !changed->empty() || kept.Lighting != Lighting || kept.Normals.empty()) {
@@ -193,9 +193,9 @@ private:
 };
 
 void AllSectionsRenderer::render(PreviewImage& Target, int32_t Width, int32_t Height,
-                              std::span<const PlacedSection> Sections, int32_t Current,
-                              int32_t AngleX, int32_t AngleY, int32_t AngleZ,
-                              const ColourTable& Palette, const AllSectionsLook& Look) {
+                                 std::span<const PlacedSection> Sections, int32_t Current,
+                                 int32_t AngleX, int32_t AngleY, int32_t AngleZ,
+                                 const ColourTable& Palette, const AllSectionsLook& Look) {
     if (Width <= 0 || Height <= 0)
         return;
     if (Width >= INT32_MAX - 1 || Height == INT32_MAX)

@@ -15,7 +15,8 @@
 // sectionCount(), gridOf(index), frameCount() and motionOf(index) as
 // VoxelProject has them.
 template <class Project>
-void placeProjectFrame(const Project& project, uint32_t Frame, std::vector<PlacedSection>& Sections) {
+void placeProjectFrame(const Project& project, uint32_t Frame,
+                       std::vector<PlacedSection>& Sections) {
     Sections.clear();
     for (int32_t index = 0; index < project.sectionCount(); ++index) {
         PlacedSection placed = placedByTailer(project.gridOf(index));

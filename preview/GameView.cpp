@@ -60,8 +60,8 @@ GameFrame gameFrame(std::span<const GameSection> Sections, int32_t Magnification
     frame.PixelsPerUnit = largestScale > 0 ? magnification / largestScale : magnification;
     const double sinP = cameraPitchSin(), cosP = cameraPitchCos();
     const double halfWidth = frame.PixelsPerUnit * std::max(radius, shadowRadius);
-    const double halfHeight = frame.PixelsPerUnit * std::max(radius * sinP + height * cosP,
-                                                             shadowRadius * sinP);
+    const double halfHeight =
+        frame.PixelsPerUnit * std::max(radius * sinP + height * cosP, shadowRadius * sinP);
     const auto side = [](double Half) {
         const double whole = std::ceil(Half) + 1;
         const double limit = kMaxGameFrameSide / 2;
@@ -126,8 +126,7 @@ void GameView::Worker::startSection() {
 }
 
 void GameView::Worker::drawCell(const Frame& F, const SectionDraw& S,
-                                const std::array<double, 3>& Column, int32_t Z,
-                                std::size_t Index) {
+                                const std::array<double, 3>& Column, int32_t Z, std::size_t Index) {
     const SectionPlacement& p = S.Place;
     const std::array<double, 3>& term = S.ZTerms[std::size_t(Z)];
     const std::array<double, 3> w{p.Scale * ((Column[0] + term[0]) + p.Translation[0]),
@@ -257,7 +256,7 @@ void GameView::mergeWorkers(int32_t Workers, PreviewImage& Target) {
     CellsDrawn = first.CellsDrawn;
     Target.Pixels.resize(first.Depth.size());
     for (std::size_t i = 0; i < first.Depth.size(); ++i)
-        Target.Pixels[i] = first.Colour[i] != 0  ? first.Colour[i]
+        Target.Pixels[i] = first.Colour[i] != 0   ? first.Colour[i]
                            : first.Shadow[i] != 0 ? kShadowPixel
                                                   : 0;
 }
@@ -344,10 +343,11 @@ PreviewImage framedOver(const PreviewImage& Frame, int32_t Width, int32_t Height
             const uint32_t pixel = Frame.pixel(x, y);
             const uint32_t alpha = pixel >> 24;
             const Rgb colour{uint8_t(blend((pixel >> 16) & 0xFF, Background.R, alpha)),
-                              uint8_t(blend((pixel >> 8) & 0xFF, Background.G, alpha)),
-                              uint8_t(blend(pixel & 0xFF, Background.B, alpha))};
-            picture.Pixels[std::size_t(y + top) * std::size_t(picture.Width) +
-                           std::size_t(x + left)] = packPixel(colour);
+                             uint8_t(blend((pixel >> 8) & 0xFF, Background.G, alpha)),
+                             uint8_t(blend(pixel & 0xFF, Background.B, alpha))};
+            picture
+                .Pixels[std::size_t(y + top) * std::size_t(picture.Width) + std::size_t(x + left)] =
+                packPixel(colour);
         }
     return picture;
 }

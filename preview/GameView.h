@@ -31,12 +31,12 @@
 // buffers are kept from frame to frame.
 
 #include "AllSectionsRenderer.h"
-#include "VoxelSection.h"
 #include "GameCamera.h"
 #include "NormalTables.h"
 #include "PaletteColours.h"
 #include "PlacedSection.h"
 #include "PreviewImage.h"
+#include "VoxelSection.h"
 
 #include <array>
 #include <cstdint>

@@ -41,8 +41,8 @@ bool GameViewControls::nextFrame() {
 }
 
 bool GameViewControls::stepMagnification(int Steps) {
-    const auto to = int32_t(std::clamp<int64_t>(int64_t(m_magnification) + Steps, 1,
-                                                 kMaxGameMagnification));
+    const auto to =
+        int32_t(std::clamp<int64_t>(int64_t(m_magnification) + Steps, 1, kMaxGameMagnification));
     if (to == m_magnification)
         return false;
     m_magnification = to;

@@ -5,8 +5,8 @@
 
 #include "DepthGrid.h"
 #include "PlaneRotation.h"
-#include "PreviewLighting.h"
 #include "PointSplatRenderer.h"
+#include "PreviewLighting.h"
 
 #include <array>
 #include <cstddef>

@@ -62,7 +62,7 @@ void PointSplatRenderer::buildPoints(const VoxelSection& Section) {
 }
 
 void PointSplatRenderer::gatherAll(const VoxelSection& Section, int32_t sizeX, int32_t sizeY,
-                             int32_t sizeZ) {
+                                   int32_t sizeZ) {
     // Only the colours of used cells are ever read, and all of them are
     // written below: the old bytes may stay instead of being cleared first.
     m_colours.resize(std::size_t(sizeX) * std::size_t(sizeY) * std::size_t(sizeZ));
@@ -98,7 +98,8 @@ void PointSplatRenderer::gatherChanged(const VoxelSection& Section, const CellBo
 }
 
 int64_t PointSplatRenderer::gatherColumns(const VoxelSection& Section, int32_t SizeY, int32_t SizeZ,
-                                    int32_t FirstX, int32_t EndX, int32_t FirstY, int32_t EndY) {
+                                          int32_t FirstX, int32_t EndX, int32_t FirstY,
+                                          int32_t EndY) {
     // The section's masks, without the z beyond the tailer's size.
     const std::vector<ColumnMask>& sectionMasks = Section.usedMasks();
     const ColumnMask inside = lowBits(SizeZ);
@@ -176,8 +177,8 @@ void PointSplatRenderer::rotatePoints(int32_t AngleX, int32_t AngleY, int32_t An
 }
 
 void PointSplatRenderer::render(PreviewImage& Target, int32_t Width, int32_t Height,
-                          const VoxelSection* Section, int32_t AngleX, int32_t AngleY,
-                          int32_t AngleZ, const ColourTable& Palette, bool HoleFix) {
+                                const VoxelSection* Section, int32_t AngleX, int32_t AngleY,
+                                int32_t AngleZ, const ColourTable& Palette, bool HoleFix) {
     if (Section == nullptr || !PointsBuilt)
         return;
     rotatePoints(AngleX, AngleY, AngleZ);
@@ -245,7 +246,7 @@ PointSplatRenderer::Frame PointSplatRenderer::setUpFrame(int32_t Width, int32_t 
 }
 
 int64_t PointSplatRenderer::drawTabled(const Frame& F, DepthGrid& Grid, int32_t X, int32_t Y,
-                                 int32_t FirstZ, uint64_t Bits) const {
+                                       int32_t FirstZ, uint64_t Bits) const {
     const PairTable& table1 = m_tables[0];
     const PairTable& table2 = m_tables[1];
     const PairTable& table3 = m_tables[2];
@@ -272,7 +273,7 @@ int64_t PointSplatRenderer::drawTabled(const Frame& F, DepthGrid& Grid, int32_t 
 }
 
 int64_t PointSplatRenderer::drawTurned(const Frame& F, DepthGrid& Grid, int32_t X, int32_t Y,
-                                 int32_t FirstZ, uint64_t Bits) const {
+                                       int32_t FirstZ, uint64_t Bits) const {
     int64_t drawn = 0;
     for (; Bits != 0; ++drawn) {
         const int32_t z = FirstZ + std::countr_zero(Bits);
@@ -294,7 +295,7 @@ int64_t PointSplatRenderer::drawTurned(const Frame& F, DepthGrid& Grid, int32_t 
 }
 
 int64_t PointSplatRenderer::drawSlab(const Frame& F, DepthGrid& Grid, int32_t FirstX,
-                               int32_t EndX) const {
+                                     int32_t EndX) const {
     int64_t drawn = 0;
     for (int32_t x = FirstX; x < EndX; ++x) {
         for (int32_t y = 0; y < m_sizeY; ++y) {
@@ -383,7 +384,7 @@ std::vector<DepthGrid> PointSplatRenderer::scatterPoints(const Frame& F, bool Ho
 }
 
 PreviewImage PointSplatRenderer::paintPicture(const Frame& F, const DepthGrid& Grid,
-                                        const ColourTable& Palette) const {
+                                              const ColourTable& Palette) const {
     PreviewImage image = blankPicture(F.Width, F.Height, Palette[kBackgroundEntry]);
     const bool lit = m_builtLighting != PreviewLighting::Off && PointCount > 0;
     const PointShader shader(*this, lit, F.Tabled ? &m_tables[0] : nullptr);
@@ -418,7 +419,7 @@ PreviewImage PointSplatRenderer::paintPicture(const Frame& F, const DepthGrid& G
 }
 
 void PointSplatRenderer::drawPoints(PreviewImage& Target, int32_t Width, int32_t Height,
-                              const ColourTable& Palette, bool HoleFix) {
+                                    const ColourTable& Palette, bool HoleFix) {
     if (Width <= 0 || Height <= 0)
         return;
     if (Width >= INT32_MAX - 1 || Height == INT32_MAX)

@@ -120,8 +120,8 @@ private:
     void gatherChanged(const VoxelSection& Section, const CellBox& Changed);
     // The columns of x in FirstX..EndX and y in FirstY..EndY: their used
     // masks and colours; returns how many used cells they hold.
-    int64_t gatherColumns(const VoxelSection& Section, int32_t SizeY, int32_t SizeZ,
-                          int32_t FirstX, int32_t EndX, int32_t FirstY, int32_t EndY);
+    int64_t gatherColumns(const VoxelSection& Section, int32_t SizeY, int32_t SizeZ, int32_t FirstX,
+                          int32_t EndX, int32_t FirstY, int32_t EndY);
     void gatherNormals(const VoxelSection& Section);
     class PointShader;
 
@@ -147,7 +147,8 @@ private:
     // The bricks of band Part, front to back, leaving out those (and those
     // eighths) hidden behind what is already drawn.
     int64_t drawVisibleBricks(const Frame& F, DepthGrid& Grid, int32_t Part) const;
-    PreviewImage paintPicture(const Frame& F, const DepthGrid& Grid, const ColourTable& Palette) const;
+    PreviewImage paintPicture(const Frame& F, const DepthGrid& Grid,
+                              const ColourTable& Palette) const;
     // The cell the points turn about: the centre cell with CentreOnModel,
     // otherwise (0, 0, 0).
     std::array<int32_t, 3> turnOrigin() const;

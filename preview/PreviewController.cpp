@@ -215,8 +215,8 @@ static int32_t addStep(int32_t Angle, int32_t Step) {
 }
 
 void PreviewController::rotateButton(RotateButton Button, RotateButton Partner, bool& Rotating,
-                                    uint8_t& Direction, uint8_t Code, int32_t& Angle,
-                                    int32_t SingleStep) {
+                                     uint8_t& Direction, uint8_t Code, int32_t& Angle,
+                                     int32_t SingleStep) {
     m_magnifierPanelShown = false;
     bool& down = m_buttonDown[static_cast<std::size_t>(Button)];
     m_buttonDown[static_cast<std::size_t>(Partner)] = false;

@@ -4,9 +4,9 @@
 #include "GameViewControls.h"
 #include "PaletteColours.h"
 #include "PlacedSection.h"
+#include "PointSplatRenderer.h"
 #include "PreviewImage.h"
 #include "RemapColour.h"
-#include "PointSplatRenderer.h"
 
 #include <array>
 #include <cstdint>

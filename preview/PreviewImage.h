@@ -19,7 +19,7 @@ struct PreviewImage {
     Rgb rgb(int32_t X, int32_t Y) const {
         const uint32_t p = pixel(X, Y);
         return Rgb{static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
-                    static_cast<uint8_t>(p)};
+                   static_cast<uint8_t>(p)};
     }
     friend bool operator==(const PreviewImage&, const PreviewImage&) = default;
 };

@@ -73,9 +73,9 @@ std::vector<CubeRun> cubeRuns(const CubeList& cubes) {
         UnpackedCell value;
         value.Colour = cube.Colour;
         value.Used = cube.Draw;
-        const CubeRun run{std::min(cube.X1, cube.X2),     std::max(cube.X1, cube.X2),
-                          std::min(cube.Y1, cube.Y2),     std::max(cube.Y1, cube.Y2),
-                          std::min(cube.Z1, cube.Z2),     std::max(cube.Z1, cube.Z2),
+        const CubeRun run{std::min(cube.X1, cube.X2),    std::max(cube.X1, cube.X2),
+                          std::min(cube.Y1, cube.Y2),    std::max(cube.Y1, cube.Y2),
+                          std::min(cube.Z1, cube.Z2),    std::max(cube.Z1, cube.Z2),
                           VoxelSection::packVoxel(value)};
         runs.push_back(run);
     }
@@ -96,8 +96,8 @@ void buildGrid(const CubeList& cubes, VoxelSection& section) {
     }
 }
 
-void buildGridColumns(const CubeList& cubes, VoxelSection& section, int32_t X0, int32_t X1, int32_t Y0,
-                     int32_t Y1) {
+void buildGridColumns(const CubeList& cubes, VoxelSection& section, int32_t X0, int32_t X1,
+                      int32_t Y0, int32_t Y1) {
     buildColumnByColumn(cubeRuns(cubes), section, std::max(X0, 0),
                         std::min(X1, section.gridX() - 1), std::max(Y0, 0),
                         std::min(Y1, section.gridY() - 1));

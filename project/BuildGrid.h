@@ -20,8 +20,8 @@ void buildGrid(const CubeList& cubes, VoxelSection& section);
 // builds, the rest of the grid untouched: after a change of the list that
 // only touches those columns, the grid equals a full build. Every cube lies
 // inside the grid.
-void buildGridColumns(const CubeList& cubes, VoxelSection& section, int32_t X0, int32_t X1, int32_t Y0,
-                     int32_t Y1);
+void buildGridColumns(const CubeList& cubes, VoxelSection& section, int32_t X0, int32_t X1,
+                      int32_t Y0, int32_t Y1);
 
 // One cube as buildGrid stores it: its box with min before max on every axis
 // and the packed cell it fills the box with.

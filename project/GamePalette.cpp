@@ -23,9 +23,9 @@ std::optional<std::string> readGamePalette(std::span<const uint8_t> bytes, GameP
             return "byte " + std::to_string(i) + " holds " + std::to_string(bytes[i]) +
                    "; every value must be 0.." + std::to_string(kGamePaletteMaxValue);
     for (std::size_t n = 0; n < kGamePaletteColours; ++n)
-        colours[n] = Rgb{widenGamePaletteValue(bytes[3 * n]),
-                          widenGamePaletteValue(bytes[3 * n + 1]),
-                          widenGamePaletteValue(bytes[3 * n + 2])};
+        colours[n] =
+            Rgb{widenGamePaletteValue(bytes[3 * n]), widenGamePaletteValue(bytes[3 * n + 1]),
+                widenGamePaletteValue(bytes[3 * n + 2])};
     return std::nullopt;
 }
 

@@ -43,7 +43,7 @@ inline constexpr std::size_t kMotionFieldRecord = 1 + kHvaNameSize;
 
 struct ImportedFile {
     std::array<uint8_t, kVoxelHeaderSize> Header{}; // the VXL file header, as read
-    std::optional<HvaName> MotionName;               // the motion file's name field
+    std::optional<HvaName> MotionName;              // the motion file's name field
     friend bool operator==(const ImportedFile&, const ImportedFile&) = default;
 };
 

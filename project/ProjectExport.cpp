@@ -39,8 +39,7 @@ VoxelProject openProjectFile(const std::string& path) {
 }
 
 std::optional<std::string> exportProjectFile(const std::string& projectPath,
-                                             const std::string& vxlPath,
-                                             std::optional<Game> game,
+                                             const std::string& vxlPath, std::optional<Game> game,
                                              const std::string& hvaPath,
                                              std::optional<ExportNormals> normals) {
     try {

@@ -21,8 +21,7 @@
 // (Imported) and any other writes all 0, as the editor writes them while
 // "Compute Normals" is off.
 std::optional<std::string> exportProjectFile(const std::string& projectPath,
-                                             const std::string& vxlPath,
-                                             std::optional<Game> game,
+                                             const std::string& vxlPath, std::optional<Game> game,
                                              const std::string& hvaPath = {},
                                              std::optional<ExportNormals> normals = {});
 

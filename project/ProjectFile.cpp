@@ -138,7 +138,7 @@ bool readProjectFile(const uint8_t* data, std::size_t size, ProjectFileContents&
     project.Cubes.resize(static_cast<std::size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         const Cube cube = readCubeRecord(data + kProjectCountSize +
-                                          kCubeRecordSize * static_cast<std::size_t>(i));
+                                         kCubeRecordSize * static_cast<std::size_t>(i));
         if (!spanInside(cube.X1, cube.X2, xSize) || !spanInside(cube.Y1, cube.Y2, ySize) ||
             !spanInside(cube.Z1, cube.Z2, zSize)) {
             error = "Cube " + std::to_string(i + 1) + " reaches outside the " +

@@ -95,9 +95,9 @@ std::optional<QByteArray> heldBytes(const QString& path) {
 void putBack(const QString& path, const std::optional<QByteArray>& held) {
     try {
         if (held)
-            safeSave(path, std::span<const uint8_t>(
-                               reinterpret_cast<const uint8_t*>(held->constData()),
-                               static_cast<std::size_t>(held->size())));
+            safeSave(path,
+                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(held->constData()),
+                                              static_cast<std::size_t>(held->size())));
         else
             QFile::remove(path);
     } catch (const IoError&) {

@@ -91,7 +91,7 @@ const MotionStep& UndoHistory::walkMotion(HistoryWalk way) {
 }
 
 CubeList UndoHistory::applied(const CubeList& list, std::size_t at, const std::vector<Cube>& out,
-                           const std::vector<Cube>& in) {
+                              const std::vector<Cube>& in) {
     if (at + out.size() > list.Cubes.size())
         throw std::logic_error("The undo step does not fit the cube list it is applied to");
     CubeList result;
@@ -126,8 +126,7 @@ void UndoHistory::clear() {
 std::size_t UndoHistory::byteCount() const {
     std::size_t bytes = sizeof(*this);
     const auto add = [&bytes](const Step& step) {
-        bytes +=
-            sizeof(Step) + (step.Removed.capacity() + step.Inserted.capacity()) * sizeof(Cube);
+        bytes += sizeof(Step) + (step.Removed.capacity() + step.Inserted.capacity()) * sizeof(Cube);
         if (step.Sections)
             for (const auto* list : {&step.Sections->Removed, &step.Sections->Inserted})
                 for (const ProjectSection& section : *list)

@@ -110,7 +110,7 @@ private:
     void push(Step step);
     static UndoTarget targetOf(const Step& step);
     static CubeList applied(const CubeList& list, std::size_t at, const std::vector<Cube>& out,
-                         const std::vector<Cube>& in);
+                            const std::vector<Cube>& in);
 
     std::deque<Step> m_undo;
     std::vector<Step> m_redo;

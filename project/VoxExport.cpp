@@ -19,9 +19,9 @@ VoxPlace placeOf(const VoxelSection& grid, std::span<const HvaMatrix> motion, bo
     HvaMatrix matrix{};
     for (std::size_t row = 0; row < 3; ++row)
         for (std::size_t column = 0; column < 4; ++column)
-            matrix[row * 4 + column] =
-                useMotion && !motion.empty() ? motion.front()[row * 4 + column]
-                                             : tailer.Transform[row][column];
+            matrix[row * 4 + column] = useMotion && !motion.empty()
+                                           ? motion.front()[row * 4 + column]
+                                           : tailer.Transform[row][column];
     VoxPlace place;
     VoxTurn turn{};
     for (std::size_t row = 0; row < 3; ++row)
@@ -33,10 +33,10 @@ VoxPlace placeOf(const VoxelSection& grid, std::span<const HvaMatrix> motion, bo
         std::isfinite(tailer.Scale) && tailer.Scale > 0 ? double(tailer.Scale) : 1.0;
     const int32_t sizes[3] = {tailer.XSize, tailer.YSize, tailer.ZSize};
     for (std::size_t row = 0; row < 3; ++row) {
-        const double cell = sizes[row] > 0 ? (double(tailer.MaxBounds[row]) -
-                                              double(tailer.MinBounds[row])) /
-                                                 sizes[row]
-                                           : 1.0;
+        const double cell =
+            sizes[row] > 0
+                ? (double(tailer.MaxBounds[row]) - double(tailer.MinBounds[row])) / sizes[row]
+                : 1.0;
         double at = double(matrix[row * 4 + 3]) * scale * cell;
         for (std::size_t column = 0; column < 3; ++column)
             at += place.Turn[row][column] *

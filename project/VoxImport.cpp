@@ -7,9 +7,9 @@
 
 #include <ColourMatch.h>
 #include <Errors.h>
-#include <VxlModel.h>
 #include <VoxFile.h>
 #include <VoxelSection.h>
+#include <VxlModel.h>
 
 #include <QFileInfo>
 #include <QString>
@@ -83,7 +83,7 @@ HvaMatrix placementMatrix(const VoxPlace& place, float scale) {
 }
 
 SectionTailer placedTailer(const SectionTailer& base, const VoxModel& model,
-                                 const HvaMatrix& matrix, float scale) {
+                           const HvaMatrix& matrix, float scale) {
     SectionTailer tailer = base;
     tailer.SpanStartOfs = tailer.SpanEndOfs = tailer.SpanDataOfs = 0;
     tailer.Scale = scale;
@@ -100,13 +100,13 @@ SectionTailer placedTailer(const SectionTailer& base, const VoxModel& model,
 }
 
 CubeList modelCubes(const VoxModel& model, const std::array<uint8_t, 256>& indices,
-                 const std::string& name, std::size_t maxCubes) {
+                    const std::string& name, std::size_t maxCubes) {
     const auto sx = std::size_t(model.Size[0]), sy = std::size_t(model.Size[1]),
                sz = std::size_t(model.Size[2]);
     std::vector<uint32_t> cells(sx * sy * sz, 0);
     for (const VoxVoxel& voxel : model.Voxels)
-        cells[(voxel.X * sy + voxel.Y) * sz + voxel.Z] =
-            kUsedBit | uint32_t(indices[voxel.Colour]) << 8;
+        cells[(voxel.X * sy + voxel.Y) * sz + voxel.Z] = kUsedBit | uint32_t(indices[voxel.Colour])
+                                                                        << 8;
     const SectionCoverResult cover =
         coverCells(cells, model.Size[0], model.Size[1], model.Size[2], maxCubes);
     if (cover.TooMany)
@@ -126,8 +126,9 @@ float newSectionScale() {
 } // namespace
 
 bool isVoxPath(const std::string& path) {
-    return QFileInfo(QString::fromStdString(path)).suffix().compare(
-               QStringLiteral("vox"), Qt::CaseInsensitive) == 0;
+    return QFileInfo(QString::fromStdString(path))
+               .suffix()
+               .compare(QStringLiteral("vox"), Qt::CaseInsensitive) == 0;
 }
 
 VoxContents decodeVoxForImport(std::span<const uint8_t> bytes, const std::string& path) {

@@ -32,8 +32,8 @@ enum class VoxColours : uint8_t {
 
 // What the colour matching did, over the colours the voxels use.
 struct VoxColourReport {
-    std::size_t Colours = 0; // distinct colour indices the voxels use
-    std::size_t Exact = 0;   // of them, held exactly by the palette
+    std::size_t Colours = 0;      // distinct colour indices the voxels use
+    std::size_t Exact = 0;        // of them, held exactly by the palette
     double LargestDifference = 0; // the largest colourDifference of the others
 };
 

@@ -69,7 +69,8 @@ public:
     // editor's New and Open do. Throws VxlFailure when the decoder stops,
     // IoError "The built-in template could not be loaded" when it gives no
     // loaded section, and IoError when the temporary file cannot be made.
-    static std::unique_ptr<VxlModel> templateDocument(TemplateSource source = TemplateSource::Memory);
+    static std::unique_ptr<VxlModel>
+    templateDocument(TemplateSource source = TemplateSource::Memory);
     // The same, handing the document to use; a temporary file still exists
     // while use runs (New shows the template then).
     static void useTemplateDocument(TemplateSource source,
@@ -156,8 +157,8 @@ public:
     // ---- Placement and motion frames ------------------------------------------
     // Each change is one undo step named after its command (MotionStep.h)
     // and is stored by the project file from then on; redo makes the section
-    // it was about current, undo the section that was current before it. Refusals throw SectionChangeRefused
-    // with a sentence naming why, changing nothing; indexes that are not a
+    // it was about current, undo the section that was current before it. Refusals throw
+    // SectionChangeRefused with a sentence naming why, changing nothing; indexes that are not a
     // section or a frame throw std::out_of_range.
     //
     // Section index's scale and bounds (SectionPlace.h); refused as
@@ -372,7 +373,7 @@ private:
     // The project file stores the sections (SectionsExtension.h): set once
     // the project holds sections a plain project file cannot describe.
     bool m_storeSections = false;
-    bool m_cellsOnDemand = false; // the first section has records but no cells yet
+    bool m_cellsOnDemand = false;       // the first section has records but no cells yet
     std::optional<ImportedFile> m_file; // what an import kept of its files
     UndoHistory m_history;
 };

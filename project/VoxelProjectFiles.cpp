@@ -79,10 +79,9 @@ std::vector<uint8_t> VoxelProject::motionBytes(const std::string& name) const {
         const ImportedSection* imported =
             n < m_sections.size() ? m_sections[n].Imported.get() : nullptr;
         // The imported field only while the section keeps the name it had.
-        const bool kept =
-            imported != nullptr && imported->MotionField &&
-            hvaName(std::string_view(imported->Header.Name, sizeof imported->Header.Name)) ==
-                current;
+        const bool kept = imported != nullptr && imported->MotionField &&
+                          hvaName(std::string_view(imported->Header.Name,
+                                                   sizeof imported->Header.Name)) == current;
         names.push_back(kept ? *imported->MotionField : current);
     }
     std::vector<std::vector<HvaMatrix>> motion(

@@ -173,7 +173,8 @@ void VoxelProject::moveFrame(int32_t frame, int delta) {
 void VoxelProject::setTransform(int32_t index, int32_t frame, const HvaMatrix& matrix) {
     requireSection(index);
     requireFrame(frame);
-    if (!std::all_of(matrix.begin(), matrix.end(), [](float value) { return std::isfinite(value); }))
+    if (!std::all_of(matrix.begin(), matrix.end(),
+                     [](float value) { return std::isfinite(value); }))
         throw SectionChangeRefused("A section's transform holds finite numbers only.");
     if (transformOf(index, frame) == matrix)
         return;

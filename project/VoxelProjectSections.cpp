@@ -243,7 +243,8 @@ void VoxelProject::moveSection(int32_t index, int delta) {
         current = other;
     else if (current == other)
         current = index;
-    changeSections(delta < 0 ? "Move Section Up" : "Move Section Down", std::size_t(low), 2, {sectionAt(low + 1), sectionAt(low)}, current);
+    changeSections(delta < 0 ? "Move Section Up" : "Move Section Down", std::size_t(low), 2,
+                   {sectionAt(low + 1), sectionAt(low)}, current);
 }
 
 void VoxelProject::resizeSection(int32_t index, int32_t sizeX, int32_t sizeY, int32_t sizeZ) {

@@ -5,9 +5,9 @@
 
 #include <EmptyVxlModel.h>
 #include <Errors.h>
-#include <VxlModel.h>
 #include <VxlFileCheck.h>
 #include <VxlFormat.h>
+#include <VxlModel.h>
 #include <VxlSectionSpans.h>
 
 #include <QDir>
@@ -144,7 +144,7 @@ ProjectFileContents importCellless(const VoxelSection& section) {
 } // namespace
 
 std::unique_ptr<VxlModel> decodeVxlForImport(std::span<const uint8_t> bytes,
-                                           const std::string& path) {
+                                             const std::string& path) {
     requireVxlFile(bytes, path);
     auto document = std::make_unique<VxlModel>();
     const VxlResult loaded = document->loadFromBytes(bytes.data(), bytes.size(), path);

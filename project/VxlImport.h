@@ -30,7 +30,8 @@ class VxlModel;
 // voxel model", or "... is cut short": VxlFileCheck.h) or when the reader
 // refuses it (the first of those with the reader's text in brackets), and
 // IoError for a file that holds no section.
-std::unique_ptr<VxlModel> decodeVxlForImport(std::span<const uint8_t> bytes, const std::string& path);
+std::unique_ptr<VxlModel> decodeVxlForImport(std::span<const uint8_t> bytes,
+                                             const std::string& path);
 // The same for the file at path; IoError with the system's reason when it
 // cannot be read.
 std::unique_ptr<VxlModel> readVxlForImport(const std::string& path);

@@ -2,8 +2,8 @@
 
 #include "EmptyVxlModel.h"
 #include "Errors.h"
-#include "VxlModel.h"
 #include "VxlFileCheck.h"
+#include "VxlModel.h"
 
 #include <cstdio>
 #include <fstream>

@@ -35,10 +35,10 @@ int runExport(const CliArguments& arguments) {
         return arguments.refuse(*problem);
     if (arguments.has("--no-hva") && arguments.value("--hva"))
         return arguments.refuse("--hva and --no-hva exclude each other");
-    const std::string hvaPath = arguments.has("--no-hva")
-                                    ? std::string()
-                                    : arguments.value("--hva").value_or(
-                                          motionFileFor(arguments.file(1)));
+    const std::string hvaPath =
+        arguments.has("--no-hva")
+            ? std::string()
+            : arguments.value("--hva").value_or(motionFileFor(arguments.file(1)));
     std::optional<ExportNormals> normals;
     if (const auto choice = arguments.value("--normals")) {
         if (*choice != "computed" && *choice != "zero" && *choice != "imported")
@@ -52,8 +52,8 @@ int runExport(const CliArguments& arguments) {
         return arguments.refuse("--radius needs --normals computed or imported");
     if (normals)
         normals->Radius = game.radius.value_or(0);
-    if (const auto failure = exportProjectFile(arguments.file(0), arguments.file(1), game.game,
-                                               hvaPath, normals))
+    if (const auto failure =
+            exportProjectFile(arguments.file(0), arguments.file(1), game.game, hvaPath, normals))
         return reportFailure(*failure);
     return kExitOk;
 }

@@ -24,8 +24,8 @@ std::optional<std::string> readRemap(const CliArguments& arguments, RemapColour&
 
 // The options of the game view that the plain preview picture does not take,
 // and those of the preview picture the game view does not take.
-inline constexpr std::string_view kGameViewOnlyOptions[] = {
-    "--game", "--normals", "--facing", "--sheet", "--frame", "--shadow"};
+inline constexpr std::string_view kGameViewOnlyOptions[] = {"--game",  "--normals", "--facing",
+                                                            "--sheet", "--frame",   "--shadow"};
 inline constexpr std::string_view kPreviewOnlyOptions[] = {
     "--size", "--angles", "--no-holefix", "--lighting", "--section", "--all-sections"};
 

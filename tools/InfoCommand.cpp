@@ -28,9 +28,8 @@ bool isProjectFile(const std::string& file) {
     return QString::fromStdString(file).endsWith(QLatin1String(".svxl"), Qt::CaseInsensitive);
 }
 
-void printProjectSection(std::size_t n, const SectionHeader& header,
-                         const SectionTailer& tailer, std::size_t cubes,
-                         const ImportedSection* imported) {
+void printProjectSection(std::size_t n, const SectionHeader& header, const SectionTailer& tailer,
+                         std::size_t cubes, const ImportedSection* imported) {
     std::printf("section %zu %s\n", n, sectionNameText(header).c_str());
     std::printf("  size %ux%ux%u\n", tailer.XSize, tailer.YSize, tailer.ZSize);
     std::printf("  cubes %zu\n", cubes);

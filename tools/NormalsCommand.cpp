@@ -8,8 +8,8 @@
 #include "NormalEstimator.h"
 #include "NormalTables.h"
 #include "SafeSave.h"
-#include "VxlModel.h"
 #include "VxlFileCheck.h"
+#include "VxlModel.h"
 #include "VxlNormalsPatch.h"
 
 #include <optional>

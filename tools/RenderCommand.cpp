@@ -349,8 +349,9 @@ const CliCommand kRenderCommand{
             {"--normals", "computed|zero|imported",
              "with --game-view: the normals a project is lit by, those export writes with the "
              "same choice and the same default; a VXL file is lit by its own"},
-            {"--facing", "N", "with --game-view: the facing, 0 to 31, in steps of 11.25 degrees "
-                              "counter-clockwise from the front pointing north (0)"},
+            {"--facing", "N",
+             "with --game-view: the facing, 0 to 31, in steps of 11.25 degrees "
+             "counter-clockwise from the front pointing north (0)"},
             {"--sheet", "",
              "with --game-view: the 32 facings left to right as equal frames, frame k the "
              "picture of --facing k"},

@@ -21,8 +21,8 @@ namespace {
 // Every command, in the order the help lists them. To add one, add its file
 // and one line here.
 const CliCommand* const kCommands[] = {
-    &kInfoCommand,   &kDumpCommand,   &kResaveCommand,  &kTemplateCommand,
-    &kExportCommand, &kImportCommand, &kRenderCommand,  &kNormalsCommand,
+    &kInfoCommand,   &kDumpCommand,   &kResaveCommand, &kTemplateCommand,
+    &kExportCommand, &kImportCommand, &kRenderCommand, &kNormalsCommand,
 };
 
 // Prints text on standard output; kExitFailure when it could not be written.

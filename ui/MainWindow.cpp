@@ -21,8 +21,8 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QListView>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -135,24 +135,30 @@ void MainWindow::connectEvents() {
         command([&preview, rate] { preview.setGamePlayRate(rate); });
     };
 
-    connect(CubeListBox, &QComboBox::activated, this,
-            [this, &core](int index) { command([&core, index] { core.edit().selectCube(index); }); });
-    connect(SectionList, &QComboBox::activated, this,
-            [this, &core](int index) { command([&core, index] { core.sections().selectSection(index); }); });
-    connect(FrameList, &QComboBox::activated, this,
-            [this, &core](int index) { command([&core, index] { core.motion().selectFrame(index); }); });
+    connect(CubeListBox, &QComboBox::activated, this, [this, &core](int index) {
+        command([&core, index] { core.edit().selectCube(index); });
+    });
+    connect(SectionList, &QComboBox::activated, this, [this, &core](int index) {
+        command([&core, index] { core.sections().selectSection(index); });
+    });
+    connect(FrameList, &QComboBox::activated, this, [this, &core](int index) {
+        command([&core, index] { core.motion().selectFrame(index); });
+    });
 
     for (int view = 0; view < kSliceViews; ++view) {
         PaintBox* box = sliceView(view);
         box->onPaint = [this, view](QImage& target) { paintSliceView(view, target); };
         box->onMouseDown = [this, &core, view](MouseButton button, int x, int y) {
-            command([&core, view, button, x, y] { core.pointer().pointerPressed(view, button, x, y); });
+            command(
+                [&core, view, button, x, y] { core.pointer().pointerPressed(view, button, x, y); });
         };
         box->onMouseMove = [this, &core, view](int x, int y) {
             command([&core, view, x, y] { core.pointer().pointerMoved(view, x, y); });
         };
         box->onMouseUp = [this, &core, view](MouseButton button, int x, int y) {
-            command([&core, view, button, x, y] { core.pointer().pointerReleased(view, button, x, y); });
+            command([&core, view, button, x, y] {
+                core.pointer().pointerReleased(view, button, x, y);
+            });
         };
     }
     PreviewBox->onPaint = [this](QImage& target) { paintPreview(target); };
@@ -173,12 +179,16 @@ void MainWindow::connectEvents() {
     PreviewBox->onWheel = [this, &preview](int notches) {
         command([&preview, notches] { preview.stepMagnification(notches); });
     };
-    PreviewBox->onResize = [this, &preview] { preview.setViewSize(PreviewBox->width(), PreviewBox->height()); };
+    PreviewBox->onResize = [this, &preview] {
+        preview.setViewSize(PreviewBox->width(), PreviewBox->height());
+    };
     cnvPalette->onPaint = [this](QImage& target) { paintPalette(target); };
     cnvPalette->onMouseUp = [this, &core](MouseButton, int x, int y) {
         const int width = cnvPalette->width();
         const int height = cnvPalette->height();
-        command([&core, x, y, width, height] { core.colours().pickPaletteColour(x, y, width, height); });
+        command([&core, x, y, width, height] {
+            core.colours().pickPaletteColour(x, y, width, height);
+        });
     };
 
     for (QSplitter* s : {ViewColumnsSplitter, LeftViewsSplitter, RightViewsSplitter}) {
@@ -208,7 +218,8 @@ void MainWindow::showEvent(QShowEvent* event) {
     command([this] { m_core->windowShown(); });
     // The project named on the command line opens once the window is up, so
     // that its messages come over the window rather than before it.
-    QTimer::singleShot(0, this, [this] { command([this] { m_core->files().openStartupProject(); }); });
+    QTimer::singleShot(0, this,
+                       [this] { command([this] { m_core->files().openStartupProject(); }); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -242,19 +253,24 @@ void MainWindow::resizeViews() {
     ToolSplitter->setGeometry(inside);
     const ViewLayout layout =
         ::resizeViews(MainPanel->width(), ToolPanel->width(), inside.height(), inside.height());
-    const int columns = std::max(0, inside.width() - ToolPanel->width() - ToolSplitter->handleWidth());
+    const int columns =
+        std::max(0, inside.width() - ToolPanel->width() - ToolSplitter->handleWidth());
     const int left = std::clamp(layout.leftViewsWidth, 0, columns);
     ToolSplitter->setSizes({ToolPanel->width(), columns});
-    ViewColumnsSplitter->setSizes({left, std::max(0, columns - left - ViewColumnsSplitter->handleWidth())});
+    ViewColumnsSplitter->setSizes(
+        {left, std::max(0, columns - left - ViewColumnsSplitter->handleWidth())});
     const int rows = inside.height();
     const int upperLeft = std::clamp(layout.view0Height, 0, rows);
     const int upperRight = std::clamp(layout.view1Height, 0, rows);
-    LeftViewsSplitter->setSizes({upperLeft, std::max(0, rows - upperLeft - LeftViewsSplitter->handleWidth())});
-    RightViewsSplitter->setSizes({upperRight, std::max(0, rows - upperRight - RightViewsSplitter->handleWidth())});
+    LeftViewsSplitter->setSizes(
+        {upperLeft, std::max(0, rows - upperLeft - LeftViewsSplitter->handleWidth())});
+    RightViewsSplitter->setSizes(
+        {upperRight, std::max(0, rows - upperRight - RightViewsSplitter->handleWidth())});
 }
 
 void MainWindow::placeMagnifierPanel() {
-    const QPoint below = MagnifierButton->mapTo(ToolPanel, QPoint(1, MagnifierButton->height() + 1));
+    const QPoint below =
+        MagnifierButton->mapTo(ToolPanel, QPoint(1, MagnifierButton->height() + 1));
     MagnifierPanel->move(below);
     MagnifierPanel->raise();
 }

@@ -83,7 +83,7 @@ private:
     QFrame* LeftViews = nullptr;
     QSplitter* ViewColumnsSplitter = nullptr; // left views | right views
     QFrame* RightViews = nullptr;
-    QSplitter* LeftViewsSplitter = nullptr; // PreviewBox above SliceAlongY
+    QSplitter* LeftViewsSplitter = nullptr;  // PreviewBox above SliceAlongY
     QSplitter* RightViewsSplitter = nullptr; // SliceAlongX above SliceAlongZ
 
     QLabel* RotationLabel = nullptr;

@@ -97,9 +97,9 @@ void MainWindow::buildToolPanel() {
     cnvPalette->setMouseTracking(false);
     PalettePanel = plainPanel(ToolPanel, "PalettePanel");
     PalettePanel->setFixedHeight(21);
-    for (QWidget* part : std::initializer_list<QWidget*>{RotationLabel, RotationPanel, GameViewFields, ToolsLabel,
-                                                         ToolsPanel, PaletteLabel, cnvPalette,
-                                                         PalettePanel}) {
+    for (QWidget* part :
+         std::initializer_list<QWidget*>{RotationLabel, RotationPanel, GameViewFields, ToolsLabel,
+                                         ToolsPanel, PaletteLabel, cnvPalette, PalettePanel}) {
         column->addWidget(part, part == cnvPalette ? 1 : 0);
     }
     buildRotationControls();
@@ -118,14 +118,14 @@ void MainWindow::buildRotationControls() {
     RotateModeButton->setText(QStringLiteral("R"));
     MagnifierButton =
         toolButton(RotationPanel, "preview.magnifier", QRect(26, 2, 23, 22), ":/icons/magnify.svg");
-    RotateDownButton =
-        toolButton(RotationPanel, "preview.rotateDown", QRect(49, 2, 23, 22), ":/icons/rotate-down.svg");
-    RotateUpButton =
-        toolButton(RotationPanel, "preview.rotateUp", QRect(72, 2, 24, 22), ":/icons/rotate-up.svg");
-    RotateLeftButton =
-        toolButton(RotationPanel, "preview.rotateLeft", QRect(96, 2, 23, 22), ":/icons/rotate-left.svg");
-    RotateRightButton =
-        toolButton(RotationPanel, "preview.rotateRight", QRect(119, 2, 23, 22), ":/icons/rotate-right.svg");
+    RotateDownButton = toolButton(RotationPanel, "preview.rotateDown", QRect(49, 2, 23, 22),
+                                  ":/icons/rotate-down.svg");
+    RotateUpButton = toolButton(RotationPanel, "preview.rotateUp", QRect(72, 2, 24, 22),
+                                ":/icons/rotate-up.svg");
+    RotateLeftButton = toolButton(RotationPanel, "preview.rotateLeft", QRect(96, 2, 23, 22),
+                                  ":/icons/rotate-left.svg");
+    RotateRightButton = toolButton(RotationPanel, "preview.rotateRight", QRect(119, 2, 23, 22),
+                                   ":/icons/rotate-right.svg");
     RotationStepBox = new QSpinBox(RotationPanel);
     RotationStepBox->setObjectName(QStringLiteral("RotationStepBox"));
     RotationStepBox->setGeometry(3, 26, 37, 22);
@@ -161,9 +161,9 @@ void MainWindow::buildTools() {
     CubeListBox->setObjectName(QStringLiteral("CubeListBox"));
     CubeListBox->setGeometry(8, 72, 145, std::max(21, CubeListBox->sizeHint().height()));
     CubeListBox->setEditable(false);
-    DeleteCubeButton =
-        toolButton(ToolsPanel, "tools.deleteCube", QRect(8, CubeListBox->geometry().bottom() + 3, 23, 22),
-                   ":/icons/delete-cube.svg");
+    DeleteCubeButton = toolButton(ToolsPanel, "tools.deleteCube",
+                                  QRect(8, CubeListBox->geometry().bottom() + 3, 23, 22),
+                                  ":/icons/delete-cube.svg");
     DeleteCubeButton->setAutoRaise(false);
     // Shown while the project has several sections; choosing one makes it
     // current. A row of its own below the Delete Cube button, across the
@@ -209,7 +209,8 @@ void MainWindow::buildMagnifierPanel() {
     MagnifyNormalButton->setText(QStringLiteral("1x"));
     MagnifyDoubleButton = toolButton(MagnifierPanel, "preview.magnifyDouble", QRect(0, 24, 23, 22));
     MagnifyDoubleButton->setText(QStringLiteral("2x"));
-    MagnifyFourfoldButton = toolButton(MagnifierPanel, "preview.magnifyFourfold", QRect(0, 48, 23, 23));
+    MagnifyFourfoldButton =
+        toolButton(MagnifierPanel, "preview.magnifyFourfold", QRect(0, 48, 23, 23));
     MagnifyFourfoldButton->setText(QStringLiteral("4x"));
     MagnifierPanel->hide();
 }

@@ -18,5 +18,7 @@ void MainWindow::buildRecentMenu() {
     RecentProjects->onOpen = [this, &core](const std::string& path) {
         command([&core, path] { core.files().openRecentProject(path); });
     };
-    RecentProjects->onClear = [this, &core] { command([&core] { core.files().clearRecentProjects(); }); };
+    RecentProjects->onClear = [this, &core] {
+        command([&core] { core.files().clearRecentProjects(); });
+    };
 }

@@ -283,5 +283,6 @@ void MainWindow::paintPreview(QImage& target) {
 }
 
 void MainWindow::paintPalette(QImage& target) {
-    paintPalettePanel(target, m_core->palette(), m_core->colours().activeColour(), m_core->isEditable());
+    paintPalettePanel(target, m_core->palette(), m_core->colours().activeColour(),
+                      m_core->isEditable());
 }

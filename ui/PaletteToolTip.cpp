@@ -22,10 +22,9 @@ bool PaletteToolTip::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         auto* help = static_cast<QHelpEvent*>(event);
-        QToolTip::showText(help->globalPos(),
-                           textAt(help->pos().x(), help->pos().y(), m_panel.width(),
-                                  m_panel.height()),
-                           &m_panel);
+        QToolTip::showText(
+            help->globalPos(),
+            textAt(help->pos().x(), help->pos().y(), m_panel.width(), m_panel.height()), &m_panel);
         return true;
     }
     return QObject::eventFilter(watched, event);

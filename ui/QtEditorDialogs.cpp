@@ -1,10 +1,10 @@
 #include "QtEditorDialogs.h"
 
-#include "NewModelDialog.h"
 #include "GuideWindow.h"
+#include "NewModelDialog.h"
 #include "PlacementDialog.h"
-#include "TransformDialog.h"
 #include "SectionChooser.h"
+#include "TransformDialog.h"
 #include "UserSettings.h"
 
 #include <QDesktopServices>

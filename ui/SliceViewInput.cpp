@@ -77,7 +77,9 @@ bool SliceViewInput::ctrlPress(int view, QPoint at) {
 void SliceViewInput::pressHeld() {
     const HeldPress held = m_held;
     m_held = HeldPress{};
-    m_run([&] { m_core.pointer().pointerPressed(held.View, MouseButton::Left, held.At.x(), held.At.y()); });
+    m_run([&] {
+        m_core.pointer().pointerPressed(held.View, MouseButton::Left, held.At.x(), held.At.y());
+    });
 }
 
 bool SliceViewInput::moveAfterHeldPress(int view, QPoint at, bool leftHeld) {

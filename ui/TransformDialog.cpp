@@ -17,8 +17,8 @@ TransformDialog::TransformDialog(QWidget* parent, const TransformDialogRequest& 
     auto* form = new QFormLayout;
     m_fields.addRow(form, this, QStringLiteral("Translation:"), QStringLiteral("Translation"), 3,
                     -1e6, 1e6, 4);
-    m_fields.addRow(form, this, QStringLiteral("Turn (degrees):"), QStringLiteral("Turn"), 3,
-                    -360, 360, 3);
+    m_fields.addRow(form, this, QStringLiteral("Turn (degrees):"), QStringLiteral("Turn"), 3, -360,
+                    360, 3);
     layout->addLayout(form);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);

@@ -3,8 +3,8 @@
 
 #include "BoxTool.h"
 
-#include <VoxelSection.h>
 #include <SliceView.h>
+#include <VoxelSection.h>
 
 #include <gtest/gtest.h>
 

@@ -25,14 +25,14 @@ CubeList randomProject(std::mt19937& random, int sx, int sy, int sz, bool mayLea
     };
     for (int n = 0; n < count; ++n) {
         Cube c{corner(sx),
-                corner(sy),
-                corner(sz),
-                corner(sx),
-                corner(sy),
-                corner(sz),
-                uint8_t(random()),
-                uint8_t(random() % 4 == 0 ? 0 : 1 + random() % 3),
-                {0, 0}};
+               corner(sy),
+               corner(sz),
+               corner(sx),
+               corner(sy),
+               corner(sz),
+               uint8_t(random()),
+               uint8_t(random() % 4 == 0 ? 0 : 1 + random() % 3),
+               {0, 0}};
         project.Cubes.push_back(c);
     }
     return project;

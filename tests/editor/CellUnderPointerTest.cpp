@@ -13,9 +13,9 @@ namespace {
 class CellUnderPointerTest : public ::testing::Test, public EditorFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(openCubes(
-            {Cube{5, 5, 0, 5, 5, 12, 170, 1, {}}, Cube{20, 10, 3, 20, 10, 3, 33, 1, {}}}, 40, 30,
-            20));
+        ASSERT_TRUE(
+            openCubes({Cube{5, 5, 0, 5, 5, 12, 170, 1, {}}, Cube{20, 10, 3, 20, 10, 3, 33, 1, {}}},
+                      40, 30, 20));
         for (int view = 0; view < 3; ++view)
             core.views().setViewBoxSize(view, 300, 200);
     }
@@ -23,8 +23,9 @@ protected:
     // stands, worked out by hand from the viewport.
     std::string textAt(int view, int32_t column, int32_t row) {
         const SliceViewport& viewport = core.views().viewport(view);
-        core.pointer().pointerMoved(view, viewport.OffsetX + column * viewport.Zoom + viewport.Zoom / 2,
-                          viewport.OffsetY + row * viewport.Zoom + viewport.Zoom / 2);
+        core.pointer().pointerMoved(view,
+                                    viewport.OffsetX + column * viewport.Zoom + viewport.Zoom / 2,
+                                    viewport.OffsetY + row * viewport.Zoom + viewport.Zoom / 2);
         return core.controls().StatusCell;
     }
     std::string textAtPixel(int view, int32_t x, int32_t y) {
@@ -73,7 +74,7 @@ TEST_F(CellUnderPointerTest, followsTheZoomAndTheScroll) {
         ASSERT_EQ(viewport.Zoom, steppedZoom(4, c.zoomSteps));
         const auto at = [&](int32_t column, int32_t row, int32_t dx = 0, int32_t dy = 0) {
             f.core.pointer().pointerMoved(2, viewport.OffsetX + column * viewport.Zoom + dx,
-                                viewport.OffsetY + row * viewport.Zoom + dy);
+                                          viewport.OffsetY + row * viewport.Zoom + dy);
             return f.core.controls().StatusCell;
         };
         // The first and the last pixel of the cell both name it.

@@ -31,36 +31,49 @@ Ids operator-(Ids a, const Ids& b) {
 }
 
 // Disabled while nothing is editable.
-const Ids kEditing{"file.save",        "file.saveAs",       "preview.rotateMode",  "preview.magnifier",
-                   "preview.rotateDown", "preview.rotateUp", "preview.rotateLeft", "preview.rotateRight",
-                   "tools.cubeMode", "tools.editMode",  "tools.draw",  "tools.erase",
-                   "views.preview.fit",         "GameViewButton"};
+const Ids kEditing{"file.save",          "file.saveAs",         "preview.rotateMode",
+                   "preview.magnifier",  "preview.rotateDown",  "preview.rotateUp",
+                   "preview.rotateLeft", "preview.rotateRight", "tools.cubeMode",
+                   "tools.editMode",     "tools.draw",          "tools.erase",
+                   "views.preview.fit",  "GameViewButton"};
 // Disabled without a box, a selected cube or a step.
-const Ids kCubeCommands =
-    Ids{"sliceView.createCube", "edit.createCube",   "edit.editCube", "edit.deleteCube", "edit.duplicateCube", "edit.mirrorCopy",
-        "edit.moveCubeUp", "edit.moveCubeDown", "edit.undo",     "edit.redo",       "view.pickCube",      "edit.goToCube"} +
-    Ids{"edit.mirrorCopyAcrossX", "edit.mirrorCopyAcrossZ"};
+const Ids kCubeCommands = Ids{"sliceView.createCube",
+                              "edit.createCube",
+                              "edit.editCube",
+                              "edit.deleteCube",
+                              "edit.duplicateCube",
+                              "edit.mirrorCopy",
+                              "edit.moveCubeUp",
+                              "edit.moveCubeDown",
+                              "edit.undo",
+                              "edit.redo",
+                              "view.pickCube",
+                              "edit.goToCube"} +
+                          Ids{"edit.mirrorCopyAcrossX", "edit.mirrorCopyAcrossZ"};
 // The Sections menu: disabled while nothing is editable; these also while
 // the project has one section.
 const Ids kSections{"sections.new",      "sections.duplicate", "sections.delete",
                     "sections.rename",   "sections.resize",    "sections.moveUp",
                     "sections.moveDown", "sections.previous",  "sections.next"};
-const Ids kOneSection{"sections.delete", "sections.moveUp", "sections.moveDown", "sections.previous",
-                      "sections.next"};
+const Ids kOneSection{"sections.delete", "sections.moveUp", "sections.moveDown",
+                      "sections.previous", "sections.next"};
 // Sections > Placement and the Motion menu: disabled while nothing is
 // editable; these also while the project has one frame.
-const Ids kMotion{"sections.placement",     "sections.sitOnGround",     "motion.addFrame",    "motion.duplicateFrame",
-                  "motion.deleteFrame",   "motion.moveFrameEarlier", "motion.moveFrameLater", "motion.previousFrame",
-                  "motion.nextFrame",     "motion.play",            "motion.sectionTransform", "motion.moveXUp",
-                  "motion.moveXDown",    "motion.moveYUp",        "motion.moveYDown",  "motion.moveZUp",
-                  "motion.moveZDown",    "motion.turnXUp",         "motion.turnXDown",   "motion.turnYUp",
-                  "motion.turnYDown",     "motion.turnZUp",         "motion.turnZDown"};
-const Ids kOneFrame{"motion.deleteFrame", "motion.moveFrameEarlier", "motion.moveFrameLater", "motion.previousFrame",
-                    "motion.nextFrame", "motion.play"};
+const Ids kMotion{"sections.placement",    "sections.sitOnGround",    "motion.addFrame",
+                  "motion.duplicateFrame", "motion.deleteFrame",      "motion.moveFrameEarlier",
+                  "motion.moveFrameLater", "motion.previousFrame",    "motion.nextFrame",
+                  "motion.play",           "motion.sectionTransform", "motion.moveXUp",
+                  "motion.moveXDown",      "motion.moveYUp",          "motion.moveYDown",
+                  "motion.moveZUp",        "motion.moveZDown",        "motion.turnXUp",
+                  "motion.turnXDown",      "motion.turnYUp",          "motion.turnYDown",
+                  "motion.turnZUp",        "motion.turnZDown"};
+const Ids kOneFrame{"motion.deleteFrame",   "motion.moveFrameEarlier", "motion.moveFrameLater",
+                    "motion.previousFrame", "motion.nextFrame",        "motion.play"};
 // Shown for an imported project only.
 const Ids kImportOnly{"file.export.importedNormals"};
 // Checked in every state below but the last.
-const Ids kDefaultLook{"preview.holeFix", "palette.default", "preview.lightingOff", "preview.remapOff"};
+const Ids kDefaultLook{"preview.holeFix", "palette.default", "preview.lightingOff",
+                       "preview.remapOff"};
 // Hidden while no game palette is loaded.
 const Ids kNoGamePalette{"palette.game"};
 // Disabled while the game view is off (Play also without a second frame).
@@ -91,8 +104,8 @@ void openThreeInEditMode(EditorFixture& f) {
 
 // A project of three sections, each with a cube, section current current.
 void openThreeSections(EditorFixture& f, int32_t current) {
-    VoxelProject project =
-        VoxelProject::fromProjectBytes(writeProjectFile(CubeList{{kRed}}, 10, 10, 10), "three.svxl");
+    VoxelProject project = VoxelProject::fromProjectBytes(
+        writeProjectFile(CubeList{{kRed}}, 10, 10, 10), "three.svxl");
     project.newSection("two", 9, 9, 9);
     project.addCube(kBlue);
     project.newSection("three", 8, 8, 8);
@@ -207,8 +220,9 @@ const StateCase kStates[] = {
      },
      kCubeCommands + kOneSection + kOneFrame,
      Ids{"sliceView.editCube", "tools.deleteCube"} + kImportOnly,
-     {"tools.cubeMode", "tools.draw", "file.export.computeNormals", "preview.lightingTiberianSun", "preview.centreOnModel",
-      "preview.showAllSections", "preview.rotateDown", "preview.rotateLeft", "palette.game", "preview.remapTeal"},
+     {"tools.cubeMode", "tools.draw", "file.export.computeNormals", "preview.lightingTiberianSun",
+      "preview.centreOnModel", "preview.showAllSections", "preview.rotateDown",
+      "preview.rotateLeft", "palette.game", "preview.remapTeal"},
      {}},
     {"the game view on, one frame",
      [](EditorFixture& f) {
@@ -246,13 +260,15 @@ const StateCase kStates[] = {
      {}},
     {"three frames, the first current",
      [](EditorFixture& f) { threeFrames(f, 0, false); },
-     kCubeCommands - Ids{"edit.undo"} + kOneSection + Ids{"motion.moveFrameEarlier", "motion.previousFrame"},
+     kCubeCommands - Ids{"edit.undo"} + kOneSection +
+         Ids{"motion.moveFrameEarlier", "motion.previousFrame"},
      Ids{"sliceView.editCube", "tools.deleteCube"} + kImportOnly + kNoGamePalette,
      Ids{"tools.cubeMode", "tools.draw"} + kDefaultLook,
      {}},
     {"three frames, the last current",
      [](EditorFixture& f) { threeFrames(f, 2, false); },
-     kCubeCommands - Ids{"edit.undo"} + kOneSection + Ids{"motion.moveFrameLater", "motion.nextFrame"},
+     kCubeCommands - Ids{"edit.undo"} + kOneSection +
+         Ids{"motion.moveFrameLater", "motion.nextFrame"},
      Ids{"sliceView.editCube", "tools.deleteCube"} + kImportOnly + kNoGamePalette,
      Ids{"tools.cubeMode", "tools.draw"} + kDefaultLook,
      {}},
@@ -282,7 +298,8 @@ TEST(CommandTable, everyRuleOverTheEditorsStates) {
             // "Views" is hidden for the whole run.
             EXPECT_EQ(c.menu(entry.Id).Visible, std::string(entry.Id) != "menu.views") << entry.Id;
         }
-        f.core.colours().setComputeNormals(false); // the stored setting as the other tests expect it
+        f.core.colours().setComputeNormals(
+            false); // the stored setting as the other tests expect it
     }
 }
 

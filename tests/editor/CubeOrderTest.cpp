@@ -28,7 +28,7 @@ protected:
 
 TEST_F(CubeOrder, movingACubeChangesWhichWinsTheOverlapAndUndoesInOneStep) {
     EXPECT_EQ(colourAt(core, 5, 5, 5), 50); // blue, later, wins
-    core.edit().selectCube(1);                     // blue
+    core.edit().selectCube(1);              // blue
     core.edit().moveSelectedCube(-1);
     EXPECT_EQ(listOf(core), (std::vector<Cube>{kBlue, kRed, kHole}));
     EXPECT_EQ(core.edit().selectedCube(), 0); // the moved cube stays selected
@@ -97,7 +97,8 @@ TEST_F(CubeOrder, menuItemsFollowTheModeAndTheToolButtons) {
         const ControlState c = core.controls();
         EXPECT_EQ(c.command("edit.createCube").Enabled, e.create);
         EXPECT_EQ(c.command("edit.createCube").Enabled,
-                  c.command("sliceView.createCube").Visible && c.command("sliceView.createCube").Enabled);
+                  c.command("sliceView.createCube").Visible &&
+                      c.command("sliceView.createCube").Enabled);
         EXPECT_EQ(c.command("edit.editCube").Enabled, e.edit);
         EXPECT_EQ(c.command("edit.deleteCube").Enabled, e.del);
         EXPECT_EQ(c.command("edit.deleteCube").Enabled,

@@ -63,8 +63,10 @@ TEST_F(EditorBox, eachViewDrawsAcrossItsOwnDepth) {
     dragCells(core, 2, 6, 1, 2, 3); // SliceAlongZ: X and Y, full Z
     expectBox(2, 6, 1, 3, 0, 9);
     // The other views show the box as rectangles from Z 0 to the last slice.
-    EXPECT_EQ(core.box().outlines()[0].Cells.size(), std::size_t{2 * 3 + 2 * 10 - 4}); // Y 1..3 by Z 0..9
-    EXPECT_EQ(core.box().outlines()[1].Cells.size(), std::size_t{2 * 5 + 2 * 10 - 4}); // X 2..6 by Z 0..9
+    EXPECT_EQ(core.box().outlines()[0].Cells.size(),
+              std::size_t{2 * 3 + 2 * 10 - 4}); // Y 1..3 by Z 0..9
+    EXPECT_EQ(core.box().outlines()[1].Cells.size(),
+              std::size_t{2 * 5 + 2 * 10 - 4}); // X 2..6 by Z 0..9
 
     newVoxel();
     dragCells(core, 1, 0, 9, 3, 7); // SliceAlongY: X and Z, full Y

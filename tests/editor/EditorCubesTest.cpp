@@ -12,7 +12,7 @@
 namespace {
 
 Cube cube(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2, uint8_t colour,
-           uint8_t draw = 1) {
+          uint8_t draw = 1) {
     return Cube{x1, y1, z1, x2, y2, z2, colour, draw, {0, 0}};
 }
 
@@ -78,7 +78,7 @@ TEST(Building, everyBuiltVoxelHasNormalZero) {
 
 TEST_F(EditorCubes, createCubeStoresTheBoxColourAndDrawState) {
     core.colours().pickPaletteColour(25, 2, 158, 153); // colour 32
-    core.edit().setDrawing(false);                  // Erase
+    core.edit().setDrawing(false);                     // Erase
     dragCells(core, 2, 6, 1, 2, 3);
     EXPECT_TRUE(core.controls().command("sliceView.createCube").Enabled);
     core.edit().createCubeFromBox();
@@ -127,7 +127,8 @@ TEST_F(EditorCubesABC, editModeListsCubesAndSelectsTheFirst) {
     EXPECT_EQ(cubeListEntries(ctl), (std::vector<std::string>{"Cube 1", "Cube 2", "Cube 3"}));
     EXPECT_EQ(ctl.CubeListBox.ItemIndex, 0);
     EXPECT_TRUE(ctl.CubeListBox.Visible && ctl.command("tools.deleteCube").Visible &&
-                ctl.command("sliceView.editCube").Visible && ctl.command("sliceView.editCube").Enabled);
+                ctl.command("sliceView.editCube").Visible &&
+                ctl.command("sliceView.editCube").Enabled);
     EXPECT_FALSE(ctl.command("sliceView.createCube").Visible);
     EXPECT_TRUE(core.box().defined());
     EXPECT_EQ(core.edit().selectedCube(), 0);
@@ -212,7 +213,8 @@ TEST_F(EditorCubesABC, cubeModeHidesTheListAndPutsDrawDown) {
     EXPECT_FALSE(core.box().defined());
     EXPECT_FALSE(ctl.CubeListBox.Visible);
     EXPECT_EQ(ctl.CubeListBox.Count, 3); // the entries stay
-    EXPECT_FALSE(ctl.command("sliceView.editCube").Visible || ctl.command("tools.deleteCube").Visible);
+    EXPECT_FALSE(ctl.command("sliceView.editCube").Visible ||
+                 ctl.command("tools.deleteCube").Visible);
     EXPECT_TRUE(ctl.command("sliceView.createCube").Visible);
     EXPECT_FALSE(ctl.command("sliceView.createCube").Enabled);
     EXPECT_TRUE(ctl.command("tools.draw").Checked);

@@ -48,8 +48,8 @@ protected:
         core.windowShown();
         // A 6 x 5 x 7 block and a rod in a 12 x 10 x 11 grid.
         ASSERT_TRUE(openCubes(
-            {Cube{2, 2, 2, 7, 6, 8, 40, 1, {0, 0}}, Cube{9, 4, 0, 9, 4, 10, 90, 1, {0, 0}}}, 12,
-            10, 11));
+            {Cube{2, 2, 2, 7, 6, 8, 40, 1, {0, 0}}, Cube{9, 4, 0, 9, 4, 10, 90, 1, {0, 0}}}, 12, 10,
+            11));
     }
     std::vector<uint8_t> exported(const std::string& name, Game game) {
         EXPECT_TRUE(core.files().exportFor(game, path(name)));

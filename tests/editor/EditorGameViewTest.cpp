@@ -38,7 +38,8 @@ protected:
             std::vector<uint32_t> cells(std::size_t(sx * sy * sz));
             for (std::size_t i = 0; i < cells.size(); ++i)
                 if (i % 5 != 3)
-                    cells[i] = 0x10000u | uint32_t(40 + 60 * s + int(i % 13)) << 8 | uint32_t(i % 30);
+                    cells[i] =
+                        0x10000u | uint32_t(40 + 60 * s + int(i % 13)) << 8 | uint32_t(i % 30);
             const std::string name = "part " + std::to_string(s);
             parts.push_back(importfixtures::sectionOf(name, sx, sy, sz, std::move(cells)));
             parts.back().normalsType = normalsType;
@@ -84,7 +85,8 @@ protected:
         std::vector<std::vector<uint8_t>> normals;
         std::vector<GameSection> sections;
         for (std::size_t i = 0; i < placed.size(); ++i)
-            normals.push_back(core.project().exportNormalBytes(int32_t(i), game, core.colours().exportNormals()));
+            normals.push_back(
+                core.project().exportNormalBytes(int32_t(i), game, core.colours().exportNormals()));
         for (std::size_t i = 0; i < placed.size(); ++i)
             sections.push_back({placed[i], normals[i].data()});
         const PreviewImage frame = referenceGameView(
@@ -253,7 +255,8 @@ TEST_F(EditorGameView, thePlacementDialogShowsItsValuesInTheGameViewAsTheyChange
     runTableCommand(core, "preview.gameView");
     core.preview().setGameFacing(5);
     const PreviewImage before = core.preview().image();
-    const SectionPlace held = placeOf(core.project().gridOf(core.project().currentSection()).Tailer);
+    const SectionPlace held =
+        placeOf(core.project().gridOf(core.project().currentSection()).Tailer);
     SectionPlace raised = held;
     raised.MinBounds[2] += 6;
     raised.MaxBounds[2] += 6;

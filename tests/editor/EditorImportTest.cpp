@@ -3,9 +3,9 @@
 // command line and drops, refusals, the "Imported" normals choice, damaged
 // import data, "Pick Cube" and "Go to Cube...".
 
+#include "../model/DamagedVxlCases.h"
 #include "FakeDialogs.h"
 #include "ImportFixtures.h"
-#include "../model/DamagedVxlCases.h"
 
 #include "CommandTable.h"
 #include "ProjectFile.h"
@@ -135,7 +135,8 @@ TEST(EditorImport, whatIsNotImportedChangesNothing) {
          },
          true},
         {"a missing file",
-         [](ImportFixture& f) { EXPECT_FALSE(f.core.files().importVxl(f.path("gone.vxl"))); }, true},
+         [](ImportFixture& f) { EXPECT_FALSE(f.core.files().importVxl(f.path("gone.vxl"))); },
+         true},
         {"Cancel on unsaved changes",
          [](ImportFixture& f) {
              f.core.edit().enterEditMode();

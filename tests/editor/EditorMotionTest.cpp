@@ -40,9 +40,7 @@ protected:
     SectionPlace placeOfCurrent() const {
         return placeOf(core.project().gridOf(core.project().currentSection()).Tailer);
     }
-    std::string caption(const char* id) const {
-        return core.controls().command(id).Text;
-    }
+    std::string caption(const char* id) const { return core.controls().command(id).Text; }
 };
 
 TEST_F(EditorMotion, thePlacementDialogShowsItsValuesAsTheyChangeAndAppliesOneStep) {

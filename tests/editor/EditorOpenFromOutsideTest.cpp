@@ -94,8 +94,7 @@ protected:
 
     void SetUp() override {
         CubeList list;
-        list.Cubes = {Cube{0, 0, 0, 3, 2, 1, 40, 1, {0, 0}},
-                      Cube{1, 1, 0, 1, 1, 1, 0, 0, {0, 0}}};
+        list.Cubes = {Cube{0, 0, 0, 3, 2, 1, 40, 1, {0, 0}}, Cube{1, 1, 0, 1, 1, 1, 0, 0, {0, 0}}};
         writeBytes(file("tank.svxl"), writeProjectFile(list, 6, 5, 4));
         writeBytes(file("cut.svxl"), {2, 0});
         writeBytes(file("model.vxl"), writeProjectFile(list, 6, 5, 4));

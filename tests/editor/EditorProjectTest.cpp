@@ -15,8 +15,7 @@
 
 namespace {
 
-std::vector<uint8_t> projectBytes(const std::vector<Cube>& cubes, uint8_t x, uint8_t y,
-                                  uint8_t z) {
+std::vector<uint8_t> projectBytes(const std::vector<Cube>& cubes, uint8_t x, uint8_t y, uint8_t z) {
     const CubeList project{cubes};
     return writeProjectFile(project, x, y, z);
 }
@@ -114,8 +113,8 @@ TEST_F(EditorProject, saveAsCancelledOrFailingKeepsTheName) {
 
 TEST_F(EditorProject, openGivesTheSameCubesSizeAndGrid) {
     const std::vector<Cube> cubes = {Cube{0, 0, 0, 6, 4, 11, 20, 1, {0, 0}},
-                                      Cube{6, 4, 11, 2, 1, 3, 0, 0, {5, 6}},
-                                      Cube{1, 1, 1, 1, 1, 1, 77, 1, {0, 0}}};
+                                     Cube{6, 4, 11, 2, 1, 3, 0, 0, {5, 6}},
+                                     Cube{1, 1, 1, 1, 1, 1, 77, 1, {0, 0}}};
     const std::string file = path("three.svxl");
     writeBytes(file, projectBytes(cubes, 7, 5, 12));
     ASSERT_TRUE(open(file));
@@ -153,8 +152,7 @@ TEST_F(EditorProject, badProjectFilesLeaveTheCurrentProjectUntouched) {
             bytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(count) >> (8 * i));
         return bytes;
     };
-    const std::vector<uint8_t> good =
-        projectBytes({Cube{0, 0, 0, 1, 1, 1, 3, 1, {0, 0}}}, 4, 4, 4);
+    const std::vector<uint8_t> good = projectBytes({Cube{0, 0, 0, 1, 1, 1, 3, 1, {0, 0}}}, 4, 4, 4);
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;

@@ -117,7 +117,9 @@ TEST(EditorSections, eachCommandIsOneStepAndTheEditorFollowsTheCurrentSection) {
          SectionDialogAnswer{"left leg", 7, 5, 13},
          {{"body", "left leg", "turret"}, 1, {7, 5, 13}, {kLeg}}},
         {"sections.moveUp", std::nullopt, {{"left leg", "body", "turret"}, 0, {6, 4, 12}, {kLeg}}},
-        {"sections.moveDown", std::nullopt, {{"body", "turret", "left leg"}, 2, {6, 4, 12}, {kLeg}}},
+        {"sections.moveDown",
+         std::nullopt,
+         {{"body", "turret", "left leg"}, 2, {6, 4, 12}, {kLeg}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -162,7 +164,8 @@ TEST(EditorSections, aSectionAddedAfterNewHasItsViews) {
 
 TEST(EditorSections, theDialogsOfferTheCurrentSectionsNameAndSize) {
     ThreeSections f;
-    for (const char* id : {"sections.new", "sections.duplicate", "sections.rename", "sections.resize"})
+    for (const char* id :
+         {"sections.new", "sections.duplicate", "sections.rename", "sections.resize"})
         runTableCommand(f.core, id); // every dialog cancelled: nothing changes
     EXPECT_FALSE(f.core.project().canUndo());
     ASSERT_EQ(f.dialogs.sectionDialogsShown.size(), 4u);
@@ -194,8 +197,8 @@ TEST(EditorSections, duplicateProposesTheNameWithCopyCutToFitAndUnused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.current);
         EditorFixture f;
-        VoxelProject project =
-            VoxelProject::fromProjectBytes(writeProjectFile(CubeList{{kBody1}}, 10, 10, 10), "w.svxl");
+        VoxelProject project = VoxelProject::fromProjectBytes(
+            writeProjectFile(CubeList{{kBody1}}, 10, 10, 10), "w.svxl");
         project.renameSection(0, c.current);
         project.newSection(c.other, 4, 4, 4);
         project.selectSection(0);
@@ -331,7 +334,9 @@ TEST(EditorSections, unsavedWorkCountsEverySection) {
     } const cases[] = {
         {"switching", [](ThreeSections& f) { f.core.sections().selectSection(2); }, false},
         {"an export for Tiberian Sun",
-         [](ThreeSections& f) { ASSERT_TRUE(f.core.files().exportFor(Game::TiberianSun, f.path("w.vxl"))); },
+         [](ThreeSections& f) {
+             ASSERT_TRUE(f.core.files().exportFor(Game::TiberianSun, f.path("w.vxl")));
+         },
          false},
         {"a cube in another section",
          [](ThreeSections& f) {

@@ -22,8 +22,9 @@ TEST(EditorStartup, startsNotEditableInCubeModeWithColour16) {
     EXPECT_EQ(core.controls().ActiveColourLabel, "16 (0x010)");
     EXPECT_EQ(core.controls().ActiveColourPanel, (Rgb{0, 0, 0}));
     const ControlState& c = core.controls();
-    for (const char* id : {"file.save", "file.saveAs", "preview.rotateMode", "preview.magnifier", "preview.rotateDown",
-                           "preview.rotateUp", "preview.rotateRight", "preview.rotateLeft", "sliceView.createCube"})
+    for (const char* id : {"file.save", "file.saveAs", "preview.rotateMode", "preview.magnifier",
+                           "preview.rotateDown", "preview.rotateUp", "preview.rotateRight",
+                           "preview.rotateLeft", "sliceView.createCube"})
         EXPECT_FALSE(c.command(id).Enabled) << id;
     EXPECT_FALSE(c.menu("menu.export").Enabled);
     EXPECT_FALSE(c.RotationStepBox.Enabled);

@@ -106,8 +106,7 @@ TEST_F(EditorViewNavigation, fitAndNewAndOpenPutTheViewsBack) {
 
 TEST_F(EditorViewNavigation, steppingSlicesRevealsACubeHiddenInsideAnother) {
     // Cube 2 lies inside cube 1, which hides it from every side.
-    ASSERT_TRUE(
-        openCubes({Cube{0, 0, 0, 9, 9, 9, 40, 1, {}}, Cube{4, 4, 4, 5, 5, 5, 50, 1, {}}}));
+    ASSERT_TRUE(openCubes({Cube{0, 0, 0, 9, 9, 9, 40, 1, {}}, Cube{4, 4, 4, 5, 5, 5, 50, 1, {}}}));
     const auto shownAt = [&](int view, int32_t U, int32_t V) {
         const SliceView& image = *core.currentSection().Views[static_cast<std::size_t>(view)];
         return image.pixel(image.Width - 1 - U, image.Height - 1 - V).Value;

@@ -41,9 +41,9 @@ Bytes twoModels() {
     append(children, transform(4, {{"_name", "gun"}}, 5, 0, {{"_t", "0 0 4"}}));
     append(children, shape(5, 1));
     append(children, palette([](int i) {
-        const int n = 40 + i;
-        return std::array<int, 3>{widened(n / 4), widened(63 - n / 4), widened(n % 64)};
-    }));
+               const int n = 40 + i;
+               return std::array<int, 3>{widened(n / 4), widened(63 - n / 4), widened(n % 64)};
+           }));
     return file(200, children);
 }
 

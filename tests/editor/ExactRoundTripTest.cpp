@@ -51,8 +51,8 @@ std::vector<uint8_t> oddModel(uint8_t type) {
     std::vector<uint8_t> vxl = importfixtures::vxlBytes(
         {shaded("body", 12, 9, 7, 1, type), shaded("turret", 6, 6, 4, 2, type),
          shaded("barrel with gun", 9, 2, 2, 3, type)});
-    vxl[16] = 2;                          // NumPalettes
-    vxl[32] = 80, vxl[33] = 95;           // RemapStart, RemapEnd
+    vxl[16] = 2;                           // NumPalettes
+    vxl[32] = 80, vxl[33] = 95;            // RemapStart, RemapEnd
     for (std::size_t i = 34; i < 802; ++i) // FilePalette
         vxl[i] = static_cast<uint8_t>(i * 37 + (i >> 3));
     for (std::size_t n = 0; n < 3; ++n) { // after each name's zero
@@ -113,7 +113,9 @@ void writeAll(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 TEST(ExactRoundTrip, importThenExportWithNothingChosenGivesBothFilesBack) {
     QTemporaryDir folder;
-    const auto at = [&](const char* name) { return QDir(folder.path()).filePath(name).toStdString(); };
+    const auto at = [&](const char* name) {
+        return QDir(folder.path()).filePath(name).toStdString();
+    };
     for (const uint8_t type : {uint8_t(2), uint8_t(4)}) {
         SCOPED_TRACE(int(type));
         const std::vector<uint8_t> vxl = oddModel(type);
@@ -203,8 +205,8 @@ TEST(ExactRoundTrip, aRenamedSectionWritesItsNewNameAndTheOthersTheirFields) {
 
 TEST(ExactRoundTrip, projectsMadeInKvadrelAndOldProjectFilesAreAsBefore) {
     // A project made here carries no block after its cube list.
-    VoxelProject fresh = VoxelProject::fromProjectBytes(
-        std::vector<uint8_t>{0, 0, 0, 0, 10, 10, 10}, "new.svxl");
+    VoxelProject fresh =
+        VoxelProject::fromProjectBytes(std::vector<uint8_t>{0, 0, 0, 0, 10, 10, 10}, "new.svxl");
     EXPECT_EQ(fresh.projectBytes().size(), 7u);
     EXPECT_FALSE(fresh.importedGame().has_value());
     const std::vector<uint8_t> newExport = fresh.exportBytes(Game::RedAlert2);
@@ -214,7 +216,9 @@ TEST(ExactRoundTrip, projectsMadeInKvadrelAndOldProjectFilesAreAsBefore) {
     const HvaContents motion = readMotion(oddMotion());
     std::vector<uint8_t> project = importedProject(oddModel(4), &motion);
     const std::size_t block = 16 + 802 + 17 + 17 * 3;
-    ASSERT_EQ(std::string(project.end() - std::ptrdiff_t(block), project.end() - std::ptrdiff_t(block) + 4), "KVFI");
+    ASSERT_EQ(std::string(project.end() - std::ptrdiff_t(block),
+                          project.end() - std::ptrdiff_t(block) + 4),
+              "KVFI");
     std::vector<uint8_t> old(project.begin(), project.end() - std::ptrdiff_t(block));
     VoxelProject opened = VoxelProject::fromProjectBytes(old, "old.svxl");
     EXPECT_EQ(opened.sectionCount(), 3);

@@ -29,13 +29,13 @@ TEST(ExportNormalBytes, equalTheNormalsTheExportWritesForEveryGameAndChoice) {
     // A cube over part of the leg in another colour: those cells lose their
     // imported normal.
     project.addCube(Cube{0, 0, 0, 3, 3, 3, 7, 1});
-    const ExportNormals choices[] = {{false, 0, false}, {true, 0, false}, {true, 5, false},
-                                     {false, 0, true}};
+    const ExportNormals choices[] = {
+        {false, 0, false}, {true, 0, false}, {true, 5, false}, {false, 0, true}};
     for (const Game game : {Game::TiberianSun, Game::RedAlert2})
         for (const ExportNormals& normals : choices) {
-            SCOPED_TRACE(testing::Message() << int(game) << " computed " << normals.Computed
-                                            << " radius " << normals.Radius << " imported "
-                                            << normals.Imported);
+            SCOPED_TRACE(testing::Message()
+                         << int(game) << " computed " << normals.Computed << " radius "
+                         << normals.Radius << " imported " << normals.Imported);
             const std::vector<uint8_t> bytes = project.exportNormalBytes(0, game, normals);
             const std::vector<uint8_t> file = project.exportBytes(game, normals);
             auto back = std::make_unique<VxlModel>();

@@ -180,8 +180,7 @@ struct EditorFixture {
         core.files().newProject();
     }
     // Opens a project of these cubes on a grid of that size, from its bytes.
-    bool openCubes(const std::vector<Cube>& cubes, uint8_t x = 10, uint8_t y = 10,
-                   uint8_t z = 10) {
+    bool openCubes(const std::vector<Cube>& cubes, uint8_t x = 10, uint8_t y = 10, uint8_t z = 10) {
         const CubeList list{cubes};
         return core.files().openProjectBytes(path("cubes.svxl"), writeProjectFile(list, x, y, z));
     }

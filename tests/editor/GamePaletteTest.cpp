@@ -45,8 +45,8 @@ TEST(GamePaletteTest, readsExactly768BytesWidened) {
     GamePalette colours{};
     ASSERT_EQ(readGamePalette(gamePaletteBytes(), colours), std::nullopt);
     EXPECT_EQ(colours[0], (Rgb{0, 0, 255}));
-    EXPECT_EQ(colours[1], (Rgb{4, 28, 251}));     // 1, 7, 62
-    EXPECT_EQ(colours[63], (Rgb{255, 231, 0}));   // 63, 441 % 64 = 57, 0
+    EXPECT_EQ(colours[1], (Rgb{4, 28, 251}));   // 1, 7, 62
+    EXPECT_EQ(colours[63], (Rgb{255, 231, 0})); // 63, 441 % 64 = 57, 0
 }
 
 TEST(GamePaletteTest, refusesOtherSizesAndValuesAbove63) {
@@ -92,8 +92,8 @@ TEST(GamePaletteTest, fileRefusalNamesTheFileAndTheReason) {
         loadGamePaletteFile(big);
         FAIL() << "a 5000-byte file was taken";
     } catch (const IoError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Could not load the game palette \"" + big + "\": it is 5000 bytes long, not 768");
+        EXPECT_EQ(std::string(error.what()), "Could not load the game palette \"" + big +
+                                                 "\": it is 5000 bytes long, not 768");
     }
     const std::string missing = good + ".gone";
     EXPECT_THROW(loadGamePaletteFile(missing), IoError);

@@ -7,9 +7,9 @@
 // that gathers every cell.
 
 #include "FakeDialogs.h"
+#include "PointSplatRenderer.h"
 #include "ReferenceBuild.h"
 #include "ReferenceViewRefresh.h"
-#include "PointSplatRenderer.h"
 #include "SliceView.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +81,7 @@ protected:
             core.views().stepSlice(int(random() % 3), int(random() % 7) - 3);
         } else {
             core.colours().setLighting(random() % 3 == 0 ? PreviewLighting::TiberianSun
-                                               : PreviewLighting::Off);
+                                                         : PreviewLighting::Off);
             core.preview().setAngles(int32_t(random() % 360), int32_t(random() % 360), 0);
             core.preview().repaint();
         }

@@ -102,11 +102,11 @@ TEST(MotionFrames, everyCommandIsOneStepThatUndoAndRedoWalkBothWays) {
     EXPECT_EQ(last.places[1], placed);
     EXPECT_EQ(last.places[0].MinBounds[2], 0.0f);
     EXPECT_EQ(last.places[0].MinBounds[0], -last.places[0].MaxBounds[0]);
-    EXPECT_EQ(states[1].frame, 1); // the added frame
-    EXPECT_EQ(states[3].frame, 2); // the copy
-    EXPECT_EQ(states[6].frame, 2); // Move Frame swapped two others
-    EXPECT_EQ(states[8].frame, 0);  // the frame of the transform
-    EXPECT_EQ(states[10].frame, 0); // the current frame stayed
+    EXPECT_EQ(states[1].frame, 1);   // the added frame
+    EXPECT_EQ(states[3].frame, 2);   // the copy
+    EXPECT_EQ(states[6].frame, 2);   // Move Frame swapped two others
+    EXPECT_EQ(states[8].frame, 0);   // the frame of the transform
+    EXPECT_EQ(states[10].frame, 0);  // the current frame stayed
     EXPECT_EQ(states[9].section, 0); // Sit on the Ground's section became current
     for (std::size_t n = states.size() - 1; n > 0; --n) {
         ASSERT_TRUE(project.undo());
@@ -144,23 +144,34 @@ TEST(MotionFrames, refusalsAndChangesToTheHeldValuesLeaveNoStep) {
     const SectionPlace good{1, {0, 0, 0}, {4, 4, 4}};
     const std::vector<Case> cases = {
         {"the only frame deleted", [](VoxelProject& p) { p.deleteFrame(0); }, true, false},
-        {"a transform with NaN",
-         [&](VoxelProject& p) { p.setTransform(0, 0, moved(nan, 0, 0)); }, true, false},
+        {"a transform with NaN", [&](VoxelProject& p) { p.setTransform(0, 0, moved(nan, 0, 0)); },
+         true, false},
         {"a transform with infinity",
          [&](VoxelProject& p) { p.setTransform(0, 0, moved(0, 0, inf)); }, true, false},
         {"a negative scale",
-         [&](VoxelProject& p) { p.setPlacement(0, {-1, {0, 0, 0}, {1, 1, 1}}); }, true, false},
+         [&](VoxelProject& p) {
+             p.setPlacement(0, {-1, {0, 0, 0}, {1, 1, 1}});
+         },
+         true, false},
         {"a bound not finite",
-         [&](VoxelProject& p) { p.setPlacement(0, {1, {0, nan, 0}, {1, 1, 1}}); }, true, false},
+         [&](VoxelProject& p) {
+             p.setPlacement(0, {1, {0, nan, 0}, {1, 1, 1}});
+         },
+         true, false},
         {"an extent beyond a float",
-         [&](VoxelProject& p) { p.setPlacement(0, {1, {-3e38f, 0, 0}, {3e38f, 1, 1}}); }, true,
-         false},
+         [&](VoxelProject& p) {
+             p.setPlacement(0, {1, {-3e38f, 0, 0}, {3e38f, 1, 1}});
+         },
+         true, false},
         {"MinBounds above MaxBounds",
-         [&](VoxelProject& p) { p.setPlacement(0, {1, {0, 0, 5}, {1, 1, 4}}); }, true, false},
+         [&](VoxelProject& p) {
+             p.setPlacement(0, {1, {0, 0, 5}, {1, 1, 4}});
+         },
+         true, false},
         {"the held transform", [](VoxelProject& p) { p.setTransform(1, 0, kIdentityMatrix); },
          false, false},
-        {"the held place",
-         [](VoxelProject& p) { p.setPlacement(1, placeOf(p.gridOf(1).Tailer)); }, false, false},
+        {"the held place", [](VoxelProject& p) { p.setPlacement(1, placeOf(p.gridOf(1).Tailer)); },
+         false, false},
         {"no such frame", [](VoxelProject& p) { p.duplicateFrame(1); }, false, true},
         {"no such section", [](VoxelProject& p) { p.setTransform(2, 0, moved(1, 0, 0)); }, false,
          true},
@@ -252,8 +263,8 @@ TEST(MotionFrames, theMotionFileHoldsEveryFrameOfEverySection) {
 
 TEST(MotionPose, turnsAndTranslationsReadBackAsTheyWereMade) {
     const std::vector<MotionPose> poses = {
-        {{0, 0, 0}, {0, 0, 0}},      {{1, -2, 3.5}, {30, 0, 0}},  {{0, 0, 0}, {0, 45, 0}},
-        {{0, 0, 0}, {0, 0, -120}},   {{5, 5, 5}, {10, -20, 170}}, {{0, 0, 0}, {-179, 89, 3}},
+        {{0, 0, 0}, {0, 0, 0}},    {{1, -2, 3.5}, {30, 0, 0}},  {{0, 0, 0}, {0, 45, 0}},
+        {{0, 0, 0}, {0, 0, -120}}, {{5, 5, 5}, {10, -20, 170}}, {{0, 0, 0}, {-179, 89, 3}},
         {{0, 0, 0}, {0, -60, 90}},
     };
     for (const MotionPose& pose : poses) {

@@ -22,8 +22,7 @@ TEST(ProjectFile, oneCubeIsCountRecordAndSizesByteForByte) {
 TEST(ProjectFile, roundTripKeepsCubesReservedBytesAndOrder) {
     CubeList project;
     project.Cubes = {Cube{7, 0, 1, 2, 4, 1, 200, 1, {0xAB, 0xCD}},
-                     Cube{0, 0, 0, 0, 0, 0, 0, 0, {0, 0}},
-                     Cube{19, 2, 3, 5, 5, 0, 255, 9, {1, 0}}};
+                     Cube{0, 0, 0, 0, 0, 0, 0, 0, {0, 0}}, Cube{19, 2, 3, 5, 5, 0, 255, 9, {1, 0}}};
     const std::vector<uint8_t> bytes = writeProjectFile(project, 20, 6, 4);
     ASSERT_EQ(bytes.size(), 7u + 28u * 3u);
     ProjectFileContents contents;

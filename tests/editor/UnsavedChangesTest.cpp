@@ -76,8 +76,7 @@ TEST_F(UnsavedWork, newCancelledLeavesEverythingAsItWas) {
         {"a cube selected in Edit Mode of an opened project",
          [](Work& t) {
              ASSERT_TRUE(t.openCubes(
-                 {Cube{0, 0, 0, 4, 4, 4, 40, 1, {}}, Cube{1, 1, 1, 2, 2, 2, 50, 0, {}}}, 12, 9,
-                 6));
+                 {Cube{0, 0, 0, 4, 4, 4, 40, 1, {}}, Cube{1, 1, 1, 2, 2, 2, 50, 0, {}}}, 12, 9, 6));
              t.core.edit().enterEditMode();
              t.core.edit().selectCube(1);
          }},
@@ -108,7 +107,7 @@ TEST_F(UnsavedWork, newAcceptedAfterACancelStillStartsOver) {
 
 TEST_F(UnsavedWork, changesAreCountedAgainstTheLastSavedState) {
     EXPECT_FALSE(core.files().hasUnsavedChanges()); // nothing to lose before New
-    newVoxel(20, 3, 7);                     // a new size is not unsaved work
+    newVoxel(20, 3, 7);                             // a new size is not unsaved work
     EXPECT_FALSE(core.files().hasUnsavedChanges());
     addCube(0, 0, 5, 2);
     EXPECT_TRUE(core.files().hasUnsavedChanges());

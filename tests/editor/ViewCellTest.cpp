@@ -27,11 +27,11 @@ TEST(ViewCell, pixelsMapToCellsRoundedDown) {
         {{10, 20, 4}, 10, 20, {0, 0}},
         {{10, 20, 4}, 13, 23, {0, 0}},
         {{10, 20, 4}, 14, 24, {1, 1}},
-        {{10, 20, 4}, 9, 19, {-1, -1}},     // just left of and above the image
+        {{10, 20, 4}, 9, 19, {-1, -1}}, // just left of and above the image
         {{10, 20, 4}, 6, 16, {-1, -1}},
         {{10, 20, 4}, 5, 15, {-2, -2}},
-        {{10, 20, 4}, -1, -1, {-3, -6}},    // negative pixels
-        {{0, 0, 0}, -1, 5, {-1, 5}},        // a zoom below 1 counts as 1
+        {{10, 20, 4}, -1, -1, {-3, -6}},                  // negative pixels
+        {{0, 0, 0}, -1, 5, {-1, 5}},                      // a zoom below 1 counts as 1
         {{0, 0, 3}, kMax, kMin, {715827882, -715827883}}, // far pixels
         {{-100, 100, 2}, kMax, kMin, {1073741873, -1073741874}},
     };

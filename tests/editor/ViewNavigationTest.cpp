@@ -31,9 +31,11 @@ TEST(ViewNavigation, zoomKeepsTheCellUnderThePointer) {
     // At zoom 4, pixel (40, 20) is the corner of cell (10, 5); at zoom 8 that
     // corner lies at (80, 40) from the image's origin, so the image moves to
     // (-40, -20).
-    EXPECT_TRUE(zoomedAbout(SliceViewport{0, 0, 4}, 8, 40, 20, extent) == (SliceViewport{-40, -20, 8}));
+    EXPECT_TRUE(zoomedAbout(SliceViewport{0, 0, 4}, 8, 40, 20, extent) ==
+                (SliceViewport{-40, -20, 8}));
     // Back again about the same pixel.
-    EXPECT_TRUE(zoomedAbout(SliceViewport{-40, -20, 8}, 4, 40, 20, extent) == (SliceViewport{0, 0, 4}));
+    EXPECT_TRUE(zoomedAbout(SliceViewport{-40, -20, 8}, 4, 40, 20, extent) ==
+                (SliceViewport{0, 0, 4}));
     // The middle of cell 10 (pixel 42 at zoom 4, offset 0) is pixel 10 * 12 + 6
     // of the image at zoom 12: the offset becomes 42 - 126 = -84.
     EXPECT_EQ(zoomedAbout(SliceViewport{0, 0, 4}, 12, 42, 0, extent).OffsetX, -84);

@@ -141,9 +141,10 @@ TEST(VoxImport, coloursGoToExactEntriesOrTheNearestOutsideZeroAndTheHouseColours
         {{0, 0, 0}, {100, 100, 100}, {250, 0, 0}, {0, 250, 0}, {10, 240, 10}}};
     Bytes children = model(4, 1, 1, {{0, 0, 0, 1}, {1, 0, 0, 2}, {2, 0, 0, 3}, {3, 0, 0, 4}});
     append(children, voxbytes::palette([&](int i) {
-        return i < 5 ? colours[std::size_t(i)] : std::array<int, 3>{1, 2, 3};
-    }));
-    const VoxImportResult result = importVox(decode(file(150, children)), palette, VoxColours::Match);
+               return i < 5 ? colours[std::size_t(i)] : std::array<int, 3>{1, 2, 3};
+           }));
+    const VoxImportResult result =
+        importVox(decode(file(150, children)), palette, VoxColours::Match);
     const Cells cells = cellsOf(projectOf(result.Contents).gridOf(0));
     EXPECT_EQ(cells.at({0, 0, 0}), 100);
     EXPECT_EQ(cells.at({1, 0, 0}), 60);
@@ -183,8 +184,8 @@ TEST(VoxImport, aFileComesBackVoxelForVoxelThroughAProject) {
 TEST(VoxImport, aProjectComesBackCellForCellAndColourForColour) {
     // Two sections of the import, the first changed by cubes of colours the
     // default palette holds, one of them colour 0.
-    VoxelProject project = projectOf(
-        importVox(decode(sceneFile()), templatePalette(), VoxColours::Keep).Contents);
+    VoxelProject project =
+        projectOf(importVox(decode(sceneFile()), templatePalette(), VoxColours::Keep).Contents);
     project.addCube(Cube{0, 0, 0, 5, 3, 0, 140, 1, {}});
     project.addCube(Cube{2, 2, 2, 2, 2, 2, 0, 1, {}});
     project.addCube(Cube{5, 0, 0, 5, 0, 1, 0, 0, {}});
@@ -202,7 +203,8 @@ TEST(VoxImport, aProjectComesBackCellForCellAndColourForColour) {
         const Cells after = cellsOf(again.gridOf(n));
         ASSERT_EQ(after.size(), before.size());
         for (const auto& [cell, colour] : before) {
-            const int expected = colour == 0 ? ColourMatcher(palette).choose(palette[0]).Index : colour;
+            const int expected =
+                colour == 0 ? ColourMatcher(palette).choose(palette[0]).Index : colour;
             EXPECT_EQ(palette[std::size_t(after.at(cell))], palette[std::size_t(expected)]);
         }
         EXPECT_EQ(again.sectionName(n), project.sectionName(n));

@@ -20,7 +20,7 @@
 namespace {
 
 Cube cube(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2, uint8_t colour,
-           uint8_t draw = 1) {
+          uint8_t draw = 1) {
     return Cube{x1, y1, z1, x2, y2, z2, colour, draw, {0, 0}};
 }
 
@@ -97,7 +97,7 @@ TEST(VoxelProject, everyChangeIsCheckedRecordedAndBuilt) {
 
 TEST(VoxelProject, exportsTheBytesTheEditorWrites) {
     const std::vector<Cube> cubes = {cube(0, 0, 0, 6, 4, 2, 20), cube(2, 1, 0, 3, 3, 11, 99, 0),
-                                      cube(6, 4, 11, 6, 4, 11, 250)};
+                                     cube(6, 4, 11, 6, 4, 11, 250)};
     EditorFixture editor;
     ASSERT_TRUE(editor.openCubes(cubes, 7, 5, 12));
     VoxelProject project = VoxelProject::fromProjectBytes(projectOf(cubes, 7, 5, 12), "p.svxl");

@@ -198,11 +198,12 @@ TEST(VxlImport, aScatteredSectionImportsUnderItsLimitAndIsRefusedOverIt) {
         const uint32_t colour = random() % 64;
         return random() % 8 == 0 ? 0u : cell(int(colour));
     });
-    const std::vector<uint8_t> bytes = importfixtures::vxlBytes({sectionOf("NOISE", 16, 17, 15, cells)});
+    const std::vector<uint8_t> bytes =
+        importfixtures::vxlBytes({sectionOf("NOISE", 16, 17, 15, cells)});
     const std::unique_ptr<VxlModel> document = decodeVxlForImport(bytes, "noise.vxl");
     const std::size_t needed = importSection(*document, 0).Project.Cubes.size();
-    const std::size_t used = std::size_t(std::count_if(
-        cells.begin(), cells.end(), [](uint32_t c) { return (c & kUsed) != 0; }));
+    const std::size_t used = std::size_t(
+        std::count_if(cells.begin(), cells.end(), [](uint32_t c) { return (c & kUsed) != 0; }));
     ASSERT_GT(used, needed + needed / 8);
     EXPECT_EQ(importSection(*document, 0, needed + needed / 8).Project.Cubes.size(), needed);
     EXPECT_EQ(importModel(*document, nullptr, needed + needed / 8).Project.Cubes.size(), needed);

@@ -21,7 +21,9 @@ struct Labels {
     std::vector<uint16_t> cells;
     explicit Labels(std::array<int, 3> s, uint16_t fill = kNoLayer)
         : sizes(s), cells(std::size_t(s[0]) * s[1] * s[2], fill) {}
-    uint16_t& at(int x, int y, int z) { return cells[(std::size_t(x) * sizes[1] + y) * sizes[2] + z]; }
+    uint16_t& at(int x, int y, int z) {
+        return cells[(std::size_t(x) * sizes[1] + y) * sizes[2] + z];
+    }
 };
 
 std::size_t boundOf(Labels& l, int layers, int layer) {
@@ -36,8 +38,8 @@ TEST(FewestBoxes, isNeverAboveACoversCountInAnyOrder) {
         int emptyPercent; // cells of no layer
     };
     // Sparse blocking lets the search's staircases reach past its reach.
-    const std::vector<Case> table = {{{6, 7, 5}, 2, 30},   {{12, 12, 12}, 3, 5},
-                                     {{20, 20, 20}, 6, 0}, {{16, 9, 30}, 12, 10},
+    const std::vector<Case> table = {{{6, 7, 5}, 2, 30},    {{12, 12, 12}, 3, 5},
+                                     {{20, 20, 20}, 6, 0},  {{16, 9, 30}, 12, 10},
                                      {{24, 3, 24}, 40, 20}, {{10, 10, 70}, 4, 50}};
     std::mt19937 random(11);
     for (const Case& c : table) {

@@ -3,10 +3,10 @@
 // random grids, and check that the masks follow every way cells change.
 
 #include "ReferenceViewRefresh.h"
-#include "TemplateVxl.h"
-#include "VxlModel.h"
-#include "VoxelSection.h"
 #include "SliceView.h"
+#include "TemplateVxl.h"
+#include "VoxelSection.h"
+#include "VxlModel.h"
 #include "VxlOutput.h"
 
 #include <gtest/gtest.h>
@@ -54,8 +54,8 @@ void expectViewsMatchReference(VoxelSection& section, std::mt19937& random) {
                 view->setDir(dir);
                 const ReferenceViewImage expected = referenceViewImage(section, *view);
                 SCOPED_TRACE(testing::Message()
-                             << "view " << int(view->directionNumber()) << " cursor " << cursor[0] << ","
-                             << cursor[1] << "," << cursor[2]);
+                             << "view " << int(view->directionNumber()) << " cursor " << cursor[0]
+                             << "," << cursor[1] << "," << cursor[2]);
                 ASSERT_EQ(view->Depth, expected.Depth);
                 ASSERT_EQ(view->Canvas.size(), expected.Canvas.size());
                 std::size_t wrong = 0;
@@ -133,7 +133,7 @@ TEST(SliceViewMasks, masksFollowEveryCellChange) {
             break;
         case 4: // grow or shrink, keeping the overlap
             section.resizeGrid(1 + int(random() % 140), 1 + int(random() % 12),
-                           1 + int(random() % 200));
+                               1 + int(random() % 200));
             break;
         default: { // cells written directly, then announced
             const std::size_t at = random() % section.Data.size();

@@ -82,7 +82,7 @@ std::vector<uint8_t> ownWriterFile(const std::vector<SectionCase>& cases) {
 
 // The document after loading the bytes and computing every section's normals.
 std::unique_ptr<VxlModel> loadAndCompute(const std::vector<uint8_t>& bytes,
-                                       const std::vector<SectionNormalsChoice>& choices) {
+                                         const std::vector<SectionNormalsChoice>& choices) {
     auto voxel = std::make_unique<VxlModel>();
     EXPECT_TRUE(voxel->loadFromBytes(bytes.data(), bytes.size(), "in.vxl"));
     for (std::size_t n = 0; n < voxel->Sections.size(); ++n) {

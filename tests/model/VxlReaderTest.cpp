@@ -1,6 +1,6 @@
 #include "Errors.h"
-#include "VxlModel.h"
 #include "SliceView.h"
+#include "VxlModel.h"
 #include "VxlTestFile.h"
 
 #include "TemplateVxl.h"

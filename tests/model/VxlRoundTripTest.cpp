@@ -45,9 +45,9 @@ TEST(VxlRoundTrip, savedGridsLoadBackToTheSameUsedCells) {
         const int density = static_cast<int>(random() % 101);
         for (uint32_t& cell : section.Data) {
             const int roll = static_cast<int>(random() % 100);
-            const UnpackedCell value{
-                static_cast<uint8_t>(random()), static_cast<uint8_t>(random()),
-                static_cast<uint8_t>(random()), static_cast<uint8_t>(roll < density ? 1 : 0)};
+            const UnpackedCell value{static_cast<uint8_t>(random()), static_cast<uint8_t>(random()),
+                                     static_cast<uint8_t>(random()),
+                                     static_cast<uint8_t>(roll < density ? 1 : 0)};
             cell = roll < density || roll % 3 == 0 ? VoxelSection::packVoxel(value) : 0u;
         }
         section.Data[random() % section.Data.size()] |= kUsedBit;

@@ -59,8 +59,8 @@ struct Model {
             for (int y = 0; y < SizeY; ++y)
                 for (int z = 0; z < SizeZ; ++z)
                     if (random() % 3 != 0)
-                        grid->setVoxel(
-                            x, y, z, UnpackedCell{uint8_t(firstColour + random() % 50), 0, 0, 1});
+                        grid->setVoxel(x, y, z,
+                                       UnpackedCell{uint8_t(firstColour + random() % 50), 0, 0, 1});
         PlacedSection placed;
         placed.Grid = grid.get();
         placed.Scale = Scale;
@@ -170,9 +170,8 @@ std::vector<int> pixelsBySection(const PreviewImage& image, int Sections, int Cu
     std::vector<int> counts(std::size_t(Sections), 0);
     for (int s = 0; s < Sections; ++s)
         for (int entry = 20 + 60 * s; entry < 70 + 60 * s; ++entry) {
-            const Rgb colour = s == Current
-                                    ? kPalette[std::size_t(entry)]
-                                    : dimmedColour(kPalette[std::size_t(entry)], kBackdrop);
+            const Rgb colour = s == Current ? kPalette[std::size_t(entry)]
+                                            : dimmedColour(kPalette[std::size_t(entry)], kBackdrop);
             counts[std::size_t(s)] +=
                 int(std::count(image.Pixels.begin(), image.Pixels.end(), packPixel(colour)));
         }

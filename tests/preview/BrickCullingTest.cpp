@@ -1,8 +1,8 @@
 #include "BrickCulling.h"
 #include "ImageMatch.h"
 #include "PlaneRotation.h"
-#include "ReferenceRenderer.h"
 #include "PointSplatRenderer.h"
+#include "ReferenceRenderer.h"
 #include "VoxelSection.h"
 
 #include <gtest/gtest.h>

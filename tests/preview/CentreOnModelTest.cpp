@@ -56,7 +56,7 @@ struct Angles {
     int X, Y, Z;
 };
 
-const Angles kAngles[] = {{0, 0, 0},     {180, 90, 0},  {37, 211, -73}, {45, 45, 45},
+const Angles kAngles[] = {{0, 0, 0},     {180, 90, 0},  {37, 211, -73},  {45, 45, 45},
                           {359, 1, 270}, {90, 270, 90}, {123, -456, 789}};
 
 } // namespace
@@ -66,7 +66,7 @@ TEST(TurnPair, turnsAsATrueRotationKeepingTheSign) {
         long double A, B, C, P1, P2;
     };
     const Case cases[] = {
-        {5, 0, 90, 5, 0},   {-5, 0, 90, -5, 0}, {0, 3, 90, 0, -3}, {-4, 0, 0, 0, -4},
+        {5, 0, 90, 5, 0},    {-5, 0, 90, -5, 0}, {0, 3, 90, 0, -3}, {-4, 0, 0, 0, -4},
         {3, 4, 180, -4, -3}, {-3, 4, 30, 2, -5}, {0, 0, 17, 0, 0},
     };
     for (const Case& c : cases) {
@@ -150,7 +150,10 @@ TEST(CentreOnModel, turnsOppositeCellsToOppositePlaces) {
             const Places expected = front.empty() || back.empty()
                                         ? Places{cross} // on the line of sight, one hides the other
                                         : Places{{40 - front[0][0], 40 - front[0][1]}};
-            EXPECT_EQ(front.empty() ? back : back.empty() ? front : back, expected)
+            EXPECT_EQ(front.empty()  ? back
+                      : back.empty() ? front
+                                     : back,
+                      expected)
                 << dx << "," << dy << "," << dz << " at " << a.X << "," << a.Y << "," << a.Z;
         }
     }

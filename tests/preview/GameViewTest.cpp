@@ -150,8 +150,8 @@ TEST(GameView, MatchesTheReferenceAtFacingsFramesAndMagnifications) {
     };
     GameView view; // kept buffers from one case to the next
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "frame " << c.Frame << " facing " << c.Facing << " x"
-                                        << c.Magnification);
+        SCOPED_TRACE(testing::Message()
+                     << "frame " << c.Frame << " facing " << c.Facing << " x" << c.Magnification);
         const Unit unit = tank(c.Frame);
         const GameLook look{c.NormalsType, c.Facing, c.Magnification, c.Shadow};
         PreviewImage fast;
@@ -289,9 +289,8 @@ TEST(GameView, UpwardFaceShowsPointNineOhSixOfItsColourAtEveryFacing) {
     // entry's tilt of 0.906 at every facing, and 0.906 of the entry's height
     // on average as the tilt turns round.
     const auto table = normalTableFor(kNormalsTypeRedAlert2);
-    const auto upward = std::max_element(table.begin(), table.end(), [](auto a, auto b) {
-        return a.Z < b.Z;
-    });
+    const auto upward =
+        std::max_element(table.begin(), table.end(), [](auto a, auto b) { return a.Z < b.Z; });
     ASSERT_GT(upward->Z, 0.98f);
     Unit plate;
     plate.add(40, 40, 1, 1.0f / 12, {-20, -20, 0}, turnedAboutZ(0, 0, 0, 0),
@@ -301,7 +300,8 @@ TEST(GameView, UpwardFaceShowsPointNineOhSixOfItsColourAtEveryFacing) {
     double sum = 0;
     for (int32_t facing = 0; facing < kGameFacings; ++facing) {
         const PreviewImage picture = render(plate, {kNormalsTypeRedAlert2, facing, 2, true});
-        const double shown = picture.rgb(picture.Width / 2, picture.Height / 2).R / double(colour.R);
+        const double shown =
+            picture.rgb(picture.Width / 2, picture.Height / 2).R / double(colour.R);
         EXPECT_NEAR(shown, up, 0.4 * std::sqrt(1.0 - upward->Z * upward->Z) + 0.003)
             << "facing " << facing;
         sum += shown;

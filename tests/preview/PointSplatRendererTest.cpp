@@ -336,11 +336,9 @@ TEST(PointSplatRenderer, matchesReferenceRendererOnRandomScenes) {
             for (int y = 0; y < sy; ++y)
                 for (int z = 0; z < sz; ++z)
                     if (used(random))
-                        section.setVoxel(x, y, z,
-                                         UnpackedCell{uint8_t(uniform(0, 255)), 0, 0, 1});
+                        section.setVoxel(x, y, z, UnpackedCell{uint8_t(uniform(0, 255)), 0, 0, 1});
                     else if (uniform(0, 9) == 0)
-                        section.setVoxel(x, y, z,
-                                         UnpackedCell{uint8_t(uniform(0, 255)), 0, 0, 0});
+                        section.setVoxel(x, y, z, UnpackedCell{uint8_t(uniform(0, 255)), 0, 0, 0});
 
         const int width = uniform(1, 160), height = uniform(1, 160);
         const int ax = angle(), ay = angle(), az = angle();

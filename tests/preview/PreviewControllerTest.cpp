@@ -129,8 +129,8 @@ TEST_F(PreviewControllerTest, timerDoesNothingWhenIdleOrInStepMode) {
 
 TEST_F(PreviewControllerTest, rotateButtonsStartStopAndReverseTheRotation) {
     load();
-    controls.rotateDown();  // down starts
-    controls.rotateUp(); // up reverses without stopping
+    controls.rotateDown(); // down starts
+    controls.rotateUp();   // up reverses without stopping
     EXPECT_TRUE(controls.rotatingX());
     EXPECT_EQ(controls.directionX(), 2);
     EXPECT_TRUE(controls.rotateButtonDown(RotateButton::Up));
@@ -209,10 +209,14 @@ TEST_F(PreviewControllerTest, presetsSetAnglesAndStopRotation) {
         int x, y;
     };
     const Preset presets[] = {
-        {&PreviewController::showFront, 180, 90},     {&PreviewController::showFrontAngled, 158, 90},
-        {&PreviewController::showBack, 180, -90},     {&PreviewController::showRight, 180, -180},
-        {&PreviewController::showLeft, 180, 0},       {&PreviewController::showTop, 270, 270},
-        {&PreviewController::showBottom, 270, 90},    {&PreviewController::showCameo, 160, 70},
+        {&PreviewController::showFront, 180, 90},
+        {&PreviewController::showFrontAngled, 158, 90},
+        {&PreviewController::showBack, 180, -90},
+        {&PreviewController::showRight, 180, -180},
+        {&PreviewController::showLeft, 180, 0},
+        {&PreviewController::showTop, 270, 270},
+        {&PreviewController::showBottom, 270, 90},
+        {&PreviewController::showCameo, 160, 70},
         {&PreviewController::showCameoHigh, 168, 54},
     };
     load();

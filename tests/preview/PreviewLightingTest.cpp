@@ -58,13 +58,13 @@ TEST(PreviewLightingTest, brightnessIsAmbientPlusDiffuseTowardsUpperLeft) {
     struct Case {
         double x, y, z, expected;
     } cases[] = {
-        {-1, -1, 1, 1.0},                        // straight at the light
-        {-2, -2, 2, 1.0},                        // length does not matter
-        {1, 1, -1, 0.4},                         // straight away
-        {0, 0, 1, 0.4 + 0.6 * third},            // towards the viewer
-        {0, -1, 0, 0.4 + 0.6 * third},           // up
-        {1, 0, 0, 0.4},                          // right: facing away
-        {0, 0, 0, 0.4},                          // no direction
+        {-1, -1, 1, 1.0},              // straight at the light
+        {-2, -2, 2, 1.0},              // length does not matter
+        {1, 1, -1, 0.4},               // straight away
+        {0, 0, 1, 0.4 + 0.6 * third},  // towards the viewer
+        {0, -1, 0, 0.4 + 0.6 * third}, // up
+        {1, 0, 0, 0.4},                // right: facing away
+        {0, 0, 0, 0.4},                // no direction
     };
     for (const Case& c : cases)
         EXPECT_NEAR(lightBrightness(c.x, c.y, c.z), c.expected, 1e-12)
@@ -94,7 +94,8 @@ TEST(PreviewLightingTest, lightingChangesOnlyColours) {
         const int rotations = round % 3 == 2 ? 3 : 1;
         const PreviewImage flat =
             render(section, PreviewLighting::Off, ax, ay, az, holeFix, rotations);
-        for (PreviewLighting lighting : {PreviewLighting::TiberianSun, PreviewLighting::RedAlert2}) {
+        for (PreviewLighting lighting :
+             {PreviewLighting::TiberianSun, PreviewLighting::RedAlert2}) {
             const PreviewImage lit = render(section, lighting, ax, ay, az, holeFix, rotations);
             ASSERT_EQ(lit.Width, flat.Width);
             ASSERT_EQ(lit.Height, flat.Height);

@@ -216,8 +216,8 @@ PreviewImage referenceAllSections(std::span<const PlacedSection> AllSections, in
             Rgb colour = Palette[cell.Colour];
             if (cell.Section != Current)
                 colour = Rgb{uint8_t((colour.R + background.R) / 2),
-                              uint8_t((colour.G + background.G) / 2),
-                              uint8_t((colour.B + background.B) / 2)};
+                             uint8_t((colour.G + background.G) / 2),
+                             uint8_t((colour.B + background.B) / 2)};
             for (int32_t a = 0; a < blockSize; ++a)
                 for (int32_t b = 0; b < blockSize; ++b) {
                     const int64_t px = Width / 2 + int64_t(column - Width / 2) * blockSize + a;

@@ -15,8 +15,7 @@ struct Pixel {
     bool Shadow = false;
 };
 
-bool usedAt(const VoxelSection& Grid, const SectionPlacement& P, int32_t X, int32_t Y,
-            int32_t Z) {
+bool usedAt(const VoxelSection& Grid, const SectionPlacement& P, int32_t X, int32_t Y, int32_t Z) {
     if (X < 0 || Y < 0 || Z < 0 || X >= P.Size[0] || Y >= P.Size[1] || Z >= P.Size[2])
         return false;
     return Grid.getVoxel(X, Y, Z).Used != 0;
@@ -81,10 +80,9 @@ PreviewImage referenceGameView(std::span<const GameSection> Sections, const Colo
                     const uint8_t normal =
                         section.Normals ? section.Normals[grid.cellIndex(x, y, z)] : voxel.Normal;
                     const double brightness =
-                        normal < table.size()
-                            ? gameBrightness(p.Rotation, facing, table[normal].X, table[normal].Y,
-                                             table[normal].Z)
-                            : kGameAmbient;
+                        normal < table.size() ? gameBrightness(p.Rotation, facing, table[normal].X,
+                                                               table[normal].Y, table[normal].Z)
+                                              : kGameAmbient;
                     const uint32_t colour =
                         packPixel(shadeColour(Palette[voxel.Colour], brightness));
                     const CoveredRange cols = coveredRange(column, covers.Unit.Low[0],

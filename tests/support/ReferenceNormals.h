@@ -18,8 +18,7 @@ struct ReferenceNormalSum {
     std::array<int, 3> sum{};
     int emptyCells = 0;
 };
-ReferenceNormalSum referenceNormalSum(const VoxelSection& section, int x, int y, int z,
-                                      int radius);
+ReferenceNormalSum referenceNormalSum(const VoxelSection& section, int x, int y, int z, int radius);
 
 // Rewrites the normal byte of every used cell.
 void referenceComputeNormals(VoxelSection& section, std::span<const NormalVector> table,

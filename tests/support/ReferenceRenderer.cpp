@@ -60,7 +60,7 @@ void ReferencePointSplatRenderer::rotatePoints(int32_t AngleX, int32_t AngleY, i
 }
 
 void ReferencePointSplatRenderer::drawPoints(PreviewImage& Target, int32_t Width, int32_t Height,
-                                      const ColourTable& Palette, bool HoleFix) {
+                                             const ColourTable& Palette, bool HoleFix) {
     PreviewImage image;
     image.Width = std::max(Width, 0);
     image.Height = std::max(Height, 0);
@@ -123,8 +123,9 @@ void ReferencePointSplatRenderer::drawPoints(PreviewImage& Target, int32_t Width
 }
 
 void ReferencePointSplatRenderer::render(PreviewImage& Target, int32_t Width, int32_t Height,
-                                  const VoxelSection* Section, int32_t AngleX, int32_t AngleY,
-                                  int32_t AngleZ, const ColourTable& Palette, bool HoleFix) {
+                                         const VoxelSection* Section, int32_t AngleX,
+                                         int32_t AngleY, int32_t AngleZ, const ColourTable& Palette,
+                                         bool HoleFix) {
     if (Section == nullptr || !PointsBuilt)
         return;
     rotatePoints(AngleX, AngleY, AngleZ);

@@ -1,8 +1,8 @@
 #include "ReferenceViewPainting.h"
 
 #include "BoxOutline.h"
-#include "VoxelSection.h"
 #include "SliceView.h"
+#include "VoxelSection.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -36,8 +36,8 @@ ReferenceViewImage referenceViewImage(const VoxelSection& section, const SliceVi
             const int32_t column = flipColumns ? view.Width - 1 - i : i;
             const int32_t row = flipRows ? view.Height - 1 - j : j;
             ViewPixel& pixel = image.Canvas[static_cast<std::size_t>(column) *
-                                                 static_cast<std::size_t>(view.Height) +
-                                             static_cast<std::size_t>(row)];
+                                                static_cast<std::size_t>(view.Height) +
+                                            static_cast<std::size_t>(row)];
             pixel.Depth = static_cast<uint8_t>(d);
             pixel.Value = hit ? voxel.Colour : kNoHit;
         }

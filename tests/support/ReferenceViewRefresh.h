@@ -12,7 +12,7 @@
 class VoxelSection;
 
 struct ReferenceViewImage {
-    int32_t Depth = 0;              // the cursor on the view's axis
+    int32_t Depth = 0;             // the cursor on the view's axis
     std::vector<ViewPixel> Canvas; // Width columns of Height cells
 };
 

@@ -35,7 +35,7 @@ inline std::string shellQuoted(const std::string& text) {
 inline CliRun runKvadrelCli(const std::vector<std::string>& arguments,
                             const std::filesystem::path& scratch,
                             const std::filesystem::path& workingFolder = {}) {
-    std::string command = shellQuoted(std::string(KVADREL_BIN_DIR) + "/kvadrel-cli");
+    std::string command = shellQuoted(KVADREL_BIN_DIR "/kvadrel-cli");
     if (!workingFolder.empty())
         command = "cd " + shellQuoted(workingFolder.string()) + " && " + command;
     for (const std::string& argument : arguments)

@@ -26,18 +26,20 @@ TEST(DamagedHeaderCli, everyCommandRefusesAHeaderThatDescribesNoModel) {
     ScratchFolder scratch("kvadrel-damaged-");
     const fs::path& dir = scratch.path();
     const std::vector<Command> commands = {
-        {{"info"}, nullptr},           {{"dump"}, nullptr},
-        {{"resave"}, "out.vxl"},       {{"normals"}, "out.vxl"},
+        {{"info"}, nullptr},
+        {{"dump"}, nullptr},
+        {{"resave"}, "out.vxl"},
+        {{"normals"}, "out.vxl"},
         {{"normals", "--game", "ts"}, "out.vxl"},
-        {{"import"}, "out.svxl"},      {{"render"}, "out.png"},
+        {{"import"}, "out.svxl"},
+        {{"render"}, "out.png"},
     };
     for (const damagedvxl::Case& c : damagedvxl::cases()) {
         if (c.fault == VxlFileFault::None)
             continue;
         const std::string input = (dir / "unit.vxl").string();
         writeFile(input, c.bytes);
-        const std::string expected =
-            "kvadrel-cli: " + vxlFileRefusal(input, c.fault) + "\n";
+        const std::string expected = "kvadrel-cli: " + vxlFileRefusal(input, c.fault) + "\n";
         for (const Command& command : commands) {
             std::vector<std::string> words = command.words;
             words.push_back(input);

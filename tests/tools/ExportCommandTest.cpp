@@ -6,8 +6,8 @@
 #include "ReferenceNormals.h"
 
 #include <NormalTables.h>
-#include <VxlModel.h>
 #include <VoxelSection.h>
+#include <VxlModel.h>
 
 #include <gtest/gtest.h>
 

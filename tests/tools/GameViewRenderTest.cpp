@@ -59,7 +59,8 @@ protected:
             std::vector<uint32_t> cells(std::size_t(sx * sy * sz));
             for (std::size_t i = 0; i < cells.size(); ++i)
                 if (i % 6 != 1)
-                    cells[i] = 0x10000u | uint32_t(30 + 70 * s + int(i % 9)) << 8 | uint32_t(i % 200);
+                    cells[i] =
+                        0x10000u | uint32_t(30 + 70 * s + int(i % 9)) << 8 | uint32_t(i % 200);
             const std::string name = "part " + std::to_string(s);
             parts.push_back(importfixtures::sectionOf(name, sx, sy, sz, std::move(cells)));
             std::array<char, kHvaNameSize> field{};
@@ -184,9 +185,8 @@ TEST_F(GameViewRender, projectIsLitByTheNormalsItsExportWrites) {
               referenceGameView(sections, m_palette, {kNormalsTypeTiberianSun, 3, 1, true}));
     // Its default, as export's for an imported project: the imported normals,
     // which are the file's own.
-    ASSERT_EQ(run({"--game-view", "--frame", "2", "--facing", "3", file("unit.svxl"),
-                   file("q.png")}),
-              0);
+    ASSERT_EQ(
+        run({"--game-view", "--frame", "2", "--facing", "3", file("unit.svxl"), file("q.png")}), 0);
     EXPECT_EQ(*picture(file("q.png")), expected(2, 3));
 }
 

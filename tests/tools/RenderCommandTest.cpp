@@ -5,10 +5,10 @@
 
 #include "HvaFile.h"
 #include "PlacedSection.h"
+#include "PointSplatRenderer.h"
 #include "ProjectExport.h"
 #include "ReferenceAllSections.h"
 #include "ReferenceRenderer.h"
-#include "PointSplatRenderer.h"
 #include "VoxelSection.h"
 
 #include "CliRunner.h"

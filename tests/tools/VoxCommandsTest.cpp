@@ -30,11 +30,12 @@ Bytes walker() {
     append(children, transform(4, {{"_name", "gun"}}, 5, 0, {{"_t", "0 0 4"}, {"_r", "20"}}));
     append(children, shape(5, 1));
     append(children, palette([](int i) {
-        if (i == 1 || i == 2)
-            return std::array<int, 3>{kTemplatePalette[100 + i][0], kTemplatePalette[100 + i][1],
-                                      kTemplatePalette[100 + i][2]};
-        return std::array<int, 3>{17, 201, 93};
-    }));
+               if (i == 1 || i == 2)
+                   return std::array<int, 3>{kTemplatePalette[100 + i][0],
+                                             kTemplatePalette[100 + i][1],
+                                             kTemplatePalette[100 + i][2]};
+               return std::array<int, 3>{17, 201, 93};
+           }));
     return file(200, children);
 }
 
@@ -60,8 +61,9 @@ TEST_F(VoxCommands, aFileImportsAndExportsBackVoxelForVoxel) {
     ASSERT_EQ(imported.status, 0) << imported.err;
     EXPECT_NE(imported.out.find("chassis: 4 x 3 x 2 cells in "), std::string::npos) << imported.out;
     EXPECT_NE(imported.out.find("gun: 2 x 2 x 2 cells in 1 cube\n"), std::string::npos);
-    EXPECT_NE(imported.out.find("colours: 2 of 3 colours matched exactly; the largest difference is "),
-              std::string::npos)
+    EXPECT_NE(
+        imported.out.find("colours: 2 of 3 colours matched exactly; the largest difference is "),
+        std::string::npos)
         << imported.out;
 
     const CliRun exported = run({"export", path("walker.svxl"), path("back.vox")});
@@ -103,9 +105,9 @@ TEST_F(VoxCommands, aGamePaletteGivesTheColours) {
         run({"import", "--palette", path("unit.pal"), path("red.vox"), path("red.svxl")});
     ASSERT_EQ(imported.status, 0) << imported.err;
     EXPECT_NE(imported.out.find("1 of 1 colour matched exactly"), std::string::npos);
-    ASSERT_EQ(run({"export", "--palette", path("unit.pal"), path("red.svxl"), path("red2.vox")})
-                  .status,
-              0);
+    ASSERT_EQ(
+        run({"export", "--palette", path("unit.pal"), path("red.svxl"), path("red2.vox")}).status,
+        0);
     const VoxContents back = readBack(path("red2.vox"));
     EXPECT_EQ(back.Models[0].Voxels.front().Colour, 5);
     EXPECT_EQ((*back.Palette)[4], (VoxColour{20, 0, 0, 255}));
@@ -147,10 +149,10 @@ TEST_F(VoxCommands, refusalsNameTheFileAndTheReasonAndWriteNothing) {
 TEST_F(VoxCommands, optionsOfTheOtherFormatAreRefused) {
     writeFile(path("walker.vox"), walker());
     EXPECT_EQ(run({"import", "--section", "0", path("walker.vox"), path("a.svxl")}).status, 2);
-    EXPECT_EQ(run({"import", "--keep-palette", "--palette", "x.pal", path("walker.vox"),
-                   path("a.svxl")})
-                  .status,
-              2);
+    EXPECT_EQ(
+        run({"import", "--keep-palette", "--palette", "x.pal", path("walker.vox"), path("a.svxl")})
+            .status,
+        2);
     EXPECT_EQ(run({"import", "--keep-palette", path("tank.vxl"), path("a.svxl")}).status, 2);
     ASSERT_EQ(run({"import", path("walker.vox"), path("a.svxl")}).status, 0);
     EXPECT_EQ(run({"export", "--game", "ts", path("a.svxl"), path("a.vox")}).status, 2);

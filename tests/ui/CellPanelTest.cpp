@@ -72,9 +72,9 @@ TEST_F(CellPanel, namesTheCellUnderThePointerAtEveryZoomAndScroll) {
         // Zoom about the cell itself, then scroll a little with the wheel.
         wheel(2, cellInView3(5, 5), notches, Qt::ControlModifier);
         wheel(2, cellInView3(5, 5), -1, Qt::NoModifier);
-        SCOPED_TRACE(testing::Message()
-                     << "zoom " << core().views().viewport(2).Zoom << " offset "
-                     << core().views().viewport(2).OffsetX << "," << core().views().viewport(2).OffsetY);
+        SCOPED_TRACE(testing::Message() << "zoom " << core().views().viewport(2).Zoom << " offset "
+                                        << core().views().viewport(2).OffsetX << ","
+                                        << core().views().viewport(2).OffsetY);
         move(2, cellInView3(5, 5));
         EXPECT_EQ(panel(), "Cell 5, 5, 12: colour 170");
         move(2, cellInView3(6, 5));

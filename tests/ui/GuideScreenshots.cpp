@@ -220,14 +220,15 @@ TEST(GuideScreenshots, takeThePicturesOfTheUserGuide) {
     findPart<QMenu>(window, "popup.preview")
         ->popup(findPart<PaintBox>(window, "PreviewBox")->mapToGlobal(QPoint(300, 150)));
     shots.settle();
-    QMenu* viewMenu =
-        findPart<QMenu>(window, "popup.preview")->findChild<QMenu*>(QStringLiteral("popup.preview.view"));
+    QMenu* viewMenu = findPart<QMenu>(window, "popup.preview")
+                          ->findChild<QMenu*>(QStringLiteral("popup.preview.view"));
     ASSERT_NE(viewMenu, nullptr);
     findPart<QMenu>(window, "popup.preview")->setActiveAction(viewMenu->menuAction());
     viewMenu->popup(
         findPart<QMenu>(window, "popup.preview")->geometry().topRight() +
-        QPoint(0,
-               findPart<QMenu>(window, "popup.preview")->actionGeometry(viewMenu->menuAction()).y()));
+        QPoint(
+            0,
+            findPart<QMenu>(window, "popup.preview")->actionGeometry(viewMenu->menuAction()).y()));
     shots.shoot("preview-menu.png");
     viewMenu->hide();
     findPart<QMenu>(window, "popup.preview")->hide();
@@ -256,14 +257,15 @@ TEST(GuideScreenshots, takeThePicturesOfTheUserGuide) {
                 QPoint(0, findPart<QMenu>(window, "menu.file")
                               ->actionGeometry(findPart<QMenu>(window, "menu.export")->menuAction())
                               .y()));
-    findPart<QMenu>(window, "menu.export")->setActiveAction(findPart<QAction>(window, "file.export.motion"));
+    findPart<QMenu>(window, "menu.export")
+        ->setActiveAction(findPart<QAction>(window, "file.export.motion"));
     shots.shoot("export-menu.png");
     findPart<QMenu>(window, "menu.export")->hide();
     findPart<QMenu>(window, "menu.file")->hide();
     window.menuBar()->setActiveAction(nullptr);
     shots.settle();
-    for (QAction* exportItem :
-         {findPart<QAction>(window, "file.export.tiberianSun"), findPart<QAction>(window, "file.export.motion")}) {
+    for (QAction* exportItem : {findPart<QAction>(window, "file.export.tiberianSun"),
+                                findPart<QAction>(window, "file.export.motion")}) {
         const bool motion = exportItem == findPart<QAction>(window, "file.export.motion");
         shots.withModal([&] { exportItem->trigger(); },
                         [&](QWidget* modal) {

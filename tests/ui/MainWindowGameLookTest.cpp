@@ -26,7 +26,8 @@ class MainWindowGameLook : public ::testing::Test {
 protected:
     void SetUp() override {
         m_name = QCoreApplication::applicationName();
-        QCoreApplication::setApplicationName(QStringLiteral("kvadrel-window-look-%1").arg(::getpid()));
+        QCoreApplication::setApplicationName(
+            QStringLiteral("kvadrel-window-look-%1").arg(::getpid()));
         window = std::make_unique<MainWindow>(&dialogs);
         window->resize(900, 640);
         window->show();
@@ -34,7 +35,8 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).removeRecursively();
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+            .removeRecursively();
         QFile::remove(QSettings().fileName());
         QCoreApplication::setApplicationName(m_name);
     }
@@ -73,8 +75,10 @@ TEST_F(MainWindowGameLook, paletteMenuFollowsEditAndExportHasComputeNormals) {
 TEST_F(MainWindowGameLook, lightingItemsAreOneChoiceStartingOff) {
     QMenu* lighting = findPart<QMenu>(*window, "popup.preview.lighting");
     EXPECT_EQ(lighting->title(), "Lighting");
-    EXPECT_TRUE(findPart<QMenu>(*window, "popup.preview")->actions().contains(lighting->menuAction()));
-    const char* names[] = {"preview.lightingOff", "preview.lightingTiberianSun", "preview.lightingRedAlert2"};
+    EXPECT_TRUE(
+        findPart<QMenu>(*window, "popup.preview")->actions().contains(lighting->menuAction()));
+    const char* names[] = {"preview.lightingOff", "preview.lightingTiberianSun",
+                           "preview.lightingRedAlert2"};
     const char* texts[] = {"Off", "Tiberian Sun", "Red Alert 2"};
     const PreviewLighting lights[] = {PreviewLighting::Off, PreviewLighting::TiberianSun,
                                       PreviewLighting::RedAlert2};

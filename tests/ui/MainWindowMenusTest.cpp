@@ -3,8 +3,8 @@
 #include "MainWindow.h"
 #include "WindowParts.h"
 
-#include "NewModelDialog.h"
 #include "ModalAnswer.h"
+#include "NewModelDialog.h"
 #include "PaintBox.h"
 #include "ScriptedDialogs.h"
 

@@ -33,8 +33,8 @@ TEST(MinimumSize, everyControlStaysVisibleAndNothingOverlapsAtTheSmallestSize) {
     QCoreApplication::processEvents();
 
     QWidget* tools = findPart<QWidget>(window, "ToolPanel");
-    const char* column[] = {"RotationLabel", "RotationPanel", "ToolsLabel", "ToolsPanel", "PaletteLabel",
-                            "cnvPalette", "PalettePanel"};
+    const char* column[] = {"RotationLabel", "RotationPanel", "ToolsLabel",  "ToolsPanel",
+                            "PaletteLabel",  "cnvPalette",    "PalettePanel"};
     QRect above;
     for (const char* name : column) {
         QWidget* part = findPart<QWidget>(window, name);

@@ -211,10 +211,11 @@ public:
             if (a->isEnabled() != editable)
                 why << a->text().toStdString() << " enabled " << a->isEnabled() << "; ";
         const PreviewController& preview = core.preview();
-        const bool turning = editable && preview.continuousMode() &&
-                             (preview.rotatingX() || preview.rotatingY());
+        const bool turning =
+            editable && preview.continuousMode() && (preview.rotatingX() || preview.rotatingY());
         if (findPart<QTimer>(m_window, "PreviewTimer")->isActive() != turning)
-            why << "PreviewTimer active " << findPart<QTimer>(m_window, "PreviewTimer")->isActive() << "; ";
+            why << "PreviewTimer active " << findPart<QTimer>(m_window, "PreviewTimer")->isActive()
+                << "; ";
         if (!m_dialogs.debugMessages.empty())
             why << "debug box: " << m_dialogs.debugMessages.back() << "; ";
         for (const std::string& report : m_dialogs.errorReports)
@@ -351,11 +352,13 @@ private:
     // Press, a few moves with the button held (some outside), release; or a
     // lone move with no button.
     void gesture(std::ostringstream& what) {
-        PaintBox* views[] = {
-            findPart<PaintBox>(m_window, "PreviewBox"), findPart<PaintBox>(m_window, "SliceAlongX"),
-            findPart<PaintBox>(m_window, "SliceAlongY"), findPart<PaintBox>(m_window, "SliceAlongZ"),
-            findPart<PaintBox>(m_window, "SliceAlongX"), findPart<PaintBox>(m_window, "SliceAlongY"),
-            findPart<PaintBox>(m_window, "SliceAlongZ")};
+        PaintBox* views[] = {findPart<PaintBox>(m_window, "PreviewBox"),
+                             findPart<PaintBox>(m_window, "SliceAlongX"),
+                             findPart<PaintBox>(m_window, "SliceAlongY"),
+                             findPart<PaintBox>(m_window, "SliceAlongZ"),
+                             findPart<PaintBox>(m_window, "SliceAlongX"),
+                             findPart<PaintBox>(m_window, "SliceAlongY"),
+                             findPart<PaintBox>(m_window, "SliceAlongZ")};
         PaintBox* view = views[pick(std::size(views))];
         what << view->objectName().toStdString();
         if (pick(6) == 0) {

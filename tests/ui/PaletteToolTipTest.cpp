@@ -21,8 +21,10 @@ TEST(PaletteToolTip, eachCellShowsItsIndexInDecimalAndHexadecimal) {
         int x, y;
         const char* text;
     };
-    const Case cases[] = {{0, 0, "0 (0x000)"},       {5, 16 * 16 + 3, "16 (0x010)"},
-                          {30, 0, "32 (0x020)"},     {159, 511, "255 (0x0FF)"},
+    const Case cases[] = {{0, 0, "0 (0x000)"},
+                          {5, 16 * 16 + 3, "16 (0x010)"},
+                          {30, 0, "32 (0x020)"},
+                          {159, 511, "255 (0x0FF)"},
                           {7 * 20 + 1, 16, "225 (0x0E1)"}};
     for (const Case& c : cases)
         EXPECT_EQ(PaletteToolTip::textAt(c.x, c.y, 160, 512), c.text) << c.x << "," << c.y;

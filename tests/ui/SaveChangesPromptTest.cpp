@@ -4,8 +4,8 @@
 #include "MainWindow.h"
 #include "WindowParts.h"
 
-#include "NewModelDialog.h"
 #include "ModalAnswer.h"
+#include "NewModelDialog.h"
 #include "ProjectFile.h"
 #include "QtEditorDialogs.h"
 #include "ScriptedDialogs.h"

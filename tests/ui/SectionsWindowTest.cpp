@@ -32,7 +32,8 @@ TEST_F(SectionsWindow, theMenuAndTheListMirrorTheCore) {
             captions << action->text();
     EXPECT_EQ(captions, (QStringList{"New Section...", "Duplicate Section...", "Delete Section",
                                      "Rename Section...", "Resize Section...", "Move Section Up",
-                                     "Move Section Down", "Previous Section", "Next Section", "Placement...", "Sit on the Ground"}));
+                                     "Move Section Down", "Previous Section", "Next Section",
+                                     "Placement...", "Sit on the Ground"}));
     // After the Palette menu in the menu bar.
     const QList<QAction*> bar = window->menuBar()->actions();
     const auto at = [&bar](const char* id) {

@@ -6,8 +6,8 @@
 #include "ViewPainting.h"
 
 #include "BoxOutline.h"
-#include "VoxelSection.h"
 #include "SliceView.h"
+#include "VoxelSection.h"
 
 #include <QApplication>
 #include <QImage>
@@ -39,11 +39,11 @@ TEST(ViewPaintingReference, paintsTheSamePixelsAsCellByCellOutlineTests) {
         ViewOutline outline;
         const auto coordinate = [&](int size) { return int(random() % (size + 6)) - 3; };
         outlineBox(coordinate(sx), coordinate(sy), coordinate(sz), coordinate(sx), coordinate(sy),
-                  coordinate(sz), outline, orient);
+                   coordinate(sz), outline, orient);
         if (random() % 8 == 0)
             outline.clear();
         const SliceViewport viewport{int(random() % 21) - 10, int(random() % 21) - 10,
-                                 1 + int(random() % 5)};
+                                     1 + int(random() % 5)};
         const int boxWidth = 1 + int(random() % 160), boxHeight = 1 + int(random() % 160);
 
         QImage fast(boxWidth, boxHeight, QImage::Format_RGB32);
@@ -51,7 +51,7 @@ TEST(ViewPaintingReference, paintsTheSamePixelsAsCellByCellOutlineTests) {
         QImage plain = fast.copy();
         paintView(fast, view, viewport, outline, colours, face, QApplication::font());
         referencePaintView(plain, view, viewport, outline, colours, face, QApplication::font());
-        ASSERT_EQ(fast, plain) << "view " << int(view.directionNumber()) << " zoom " << viewport.Zoom
-                               << " box " << boxWidth << "x" << boxHeight;
+        ASSERT_EQ(fast, plain) << "view " << int(view.directionNumber()) << " zoom "
+                               << viewport.Zoom << " box " << boxWidth << "x" << boxHeight;
     }
 }

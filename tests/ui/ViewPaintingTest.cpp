@@ -1,8 +1,8 @@
 #include "ViewPainting.h"
 
 #include "BoxOutline.h"
-#include "VoxelSection.h"
 #include "SliceView.h"
+#include "VoxelSection.h"
 
 #include <QApplication>
 #include <QFontMetrics>

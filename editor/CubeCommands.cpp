@@ -1,20 +1,7 @@
-// The editor's commands on cubes, modes and undo, and the slice views'
-// pointer, which drives the box tool.
+// The cube list's commands: the modes, Create, Edit and Delete Cube,
+// Duplicate, Mirror Copy, Move, "Go to Cube..." (Ctrl+G), Undo and Redo.
 
 #include "EditorCore.h"
-
-namespace {
-
-// The first status panel: the box's size, empty for a box of one cell.
-std::string boxStatusText(const VoxelBox& box) {
-    if (box.MinX == box.MaxX && box.MinY == box.MaxY && box.MinZ == box.MaxZ)
-        return std::string();
-    return "Width:" + std::to_string(box.MaxY - box.MinY + 1) +
-           " Height:" + std::to_string(box.MaxZ - box.MinZ + 1) +
-           " Depth:" + std::to_string(box.MaxX - box.MinX + 1);
-}
-
-} // namespace
 
 // ---- Modes ------------------------------------------------------------------------
 
@@ -46,8 +33,9 @@ void CubeCommands::escape() {
             return;
         if (m_core.m_box.dragging() && m_core.m_pointer.m_gesturePlace) {
             const PointerPlace at = *m_core.m_pointer.m_gesturePlace;
-            m_core.applyBoxEffect(m_core.m_box.release(*m_core.m_currentSection, at.View, m_core.cellAt(at.View, at.X, at.Y)),
-                           at.X, at.Y);
+            m_core.applyBoxEffect(m_core.m_box.release(*m_core.m_currentSection, at.View,
+                                                       m_core.cellAt(at.View, at.X, at.Y)),
+                                  at.X, at.Y);
             return;
         }
         m_core.toCubeMode();
@@ -71,7 +59,8 @@ void CubeCommands::enterEditMode() {
 void CubeCommands::selectCube(int listIndex) {
     m_core.runCommand([&] {
         // Only an entry of the list selects a cube; anything else keeps the selection.
-        if (!m_core.m_editable || m_core.m_mode != EditorMode::Edit || !m_core.m_project.hasCube(listIndex))
+        if (!m_core.m_editable || m_core.m_mode != EditorMode::Edit ||
+            !m_core.m_project.hasCube(listIndex))
             return;
         m_core.showSelectedCube(listIndex);
     });
@@ -140,7 +129,9 @@ void CubeCommands::editSelectedCube() {
         if (!m_core.m_editable || !cubeSelected())
             return;
         if (!m_core.storeChange([&] {
-                m_core.m_project.replaceCube(m_core.m_selectedCube, m_core.cubeFromBox(m_core.m_project.cube(m_core.m_selectedCube)));
+                m_core.m_project.replaceCube(
+                    m_core.m_selectedCube,
+                    m_core.cubeFromBox(m_core.m_project.cube(m_core.m_selectedCube)));
             }))
             return;
         m_core.m_box.dropBox();
@@ -225,72 +216,6 @@ void CubeCommands::redo() {
 
 // ---- The pointer over the slice views ---------------------------------------------------
 
-ViewCell EditorCore::cellAt(int view, int32_t x, int32_t y) const {
-    return viewCellAt(m_currentSection->Viewport[static_cast<std::size_t>(view)], x, y);
-}
-
-void EditorCore::applyBoxEffect(const BoxToolEffect& effect, int32_t x, int32_t y) {
-    if (effect.OutlinesChanged)
-        refreshViews();
-    if (effect.StatusChanged)
-        updateStatus(effect.StatusBox, x, y);
-}
-
-void SlicePointer::pointerPressed(int view, MouseButton button, int32_t x, int32_t y) {
-    if (view < 0 || view >= kSliceViews)
-        return;
-    m_pointerPlace = m_gesturePlace = PointerPlace{view, x, y};
-    m_core.runCommand([&] {
-        if (m_core.m_editable)
-            m_core.applyBoxEffect(m_core.m_box.press(*m_core.m_currentSection, view, m_core.cellAt(view, x, y), button), x, y);
-    });
-}
-
-void SlicePointer::pointerMoved(int view, int32_t x, int32_t y) {
-    if (view < 0 || view >= kSliceViews)
-        return;
-    m_pointerPlace = m_gesturePlace = PointerPlace{view, x, y};
-    m_core.runCommand([&] {
-        if (m_core.m_editable)
-            m_core.applyBoxEffect(m_core.m_box.move(*m_core.m_currentSection, view, m_core.cellAt(view, x, y)), x, y);
-    });
-}
-
-void SlicePointer::pointerReleased(int view, MouseButton, int32_t x, int32_t y) {
-    if (view < 0 || view >= kSliceViews)
-        return;
-    m_pointerPlace = m_gesturePlace = PointerPlace{view, x, y};
-    m_core.runCommand([&] {
-        if (m_core.m_editable)
-            m_core.applyBoxEffect(m_core.m_box.release(*m_core.m_currentSection, view, m_core.cellAt(view, x, y)), x, y);
-    });
-}
-
-void SlicePointer::pointerLeft(int view) {
-    if (m_pointerPlace && m_pointerPlace->View == view)
-        m_pointerPlace.reset();
-    m_core.notify(EditorChange::Controls);
-}
-
-bool SlicePointer::pressGrabsHandle(int view, int32_t x, int32_t y) const {
-    return m_core.m_editable && view >= 0 && view < kSliceViews &&
-           m_core.m_box.handleAt(*m_core.m_currentSection, view, m_core.cellAt(view, x, y)) != BoxHandle::None;
-}
-
-void EditorCore::updateStatus(const VoxelBox& box, int32_t x, int32_t y) {
-    m_status[0] = boxStatusText(box);
-    m_status[1] = "X:" + std::to_string(x) + " Y:" + std::to_string(y);
-}
-
-void EditorCore::showSelectionStatus() {
-    m_status[0] = edit().cubeSelected() ? boxStatusText(m_box.box()) : std::string();
-}
-
-void SlicePointer::clearStatus() {
-    m_core.m_status[0].clear();
-    m_core.m_status[1].clear();
-}
-
 EditorMode CubeCommands::mode() const {
     return m_core.m_mode;
 }
@@ -301,4 +226,23 @@ bool CubeCommands::drawing() const {
 
 int32_t CubeCommands::selectedCube() const {
     return m_core.m_selectedCube;
+}
+
+void CubeCommands::goToCube() {
+    m_core.runCommand([&] {
+        if (!m_core.m_editable || m_core.m_project.cubeCount() == 0)
+            return;
+        const int current = cubeSelected() ? m_core.m_selectedCube + 1 : 1;
+        const std::optional<int> number =
+            m_core.m_dialogs.askCubeNumber(m_core.m_project.cubeCount(), current);
+        if (!number || !m_core.m_project.hasCube(*number - 1))
+            return;
+        m_core.m_mode = EditorMode::Edit;
+        m_core.showSelectedCube(*number - 1);
+    });
+}
+
+CubeSwatchState CubeCommands::cubeSwatch(int32_t index) const {
+    const Cube& cube = m_core.m_project.cube(index);
+    return {m_core.m_palette[cube.Colour], cube.Draw == 0};
 }

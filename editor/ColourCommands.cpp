@@ -1,5 +1,6 @@
-// The editor's commands for the game's look of a model: "Compute Normals"
-// of the exports, the preview's "Lighting" and the "Palette" menu.
+// The palette panel and the game's look of a model: the active colour, the
+// palette file, "Compute Normals" of the exports, the preview's "Lighting"
+// and the "Palette" menu.
 
 #include "EditorCore.h"
 
@@ -74,4 +75,34 @@ void EditorCore::paletteColoursChanged() {
 
 int32_t ColourCommands::activeColour() const {
     return m_core.m_activeColour;
+}
+
+// ---- The palette panel ---------------------------------------------------------------
+
+bool ColourCommands::loadPaletteFile(const std::string& path) {
+    return m_core.runCommand([&] { m_core.loadPalette(path); });
+}
+
+void ColourCommands::setActiveColour(int32_t index) {
+    m_core.m_activeColour = index;
+    const PaletteColour colour = index >= 0 && index < static_cast<int32_t>(kPaletteEntries)
+                                     ? m_core.m_palette[static_cast<std::size_t>(index)]
+                                     : PaletteColour{};
+    m_core.m_swatch = m_core.m_editable ? colour : greyColour(colour);
+    m_core.m_swatchLabel = activeColourLabel(index);
+    m_core.repaintPalette();
+}
+
+void ColourCommands::pickPaletteColour(int32_t x, int32_t y, int32_t panelWidth,
+                                       int32_t panelHeight) {
+    if (!m_core.m_editable)
+        return;
+    setActiveColour(palettePickIndex(x, y, panelWidth, panelHeight));
+    m_core.notify(EditorChange::Controls);
+}
+
+PaletteColour ColourCommands::paletteCellColour(int index) const {
+    const PaletteColour colour =
+        m_core.m_palette[static_cast<std::size_t>(std::clamp(index, 0, 255))];
+    return m_core.m_editable ? colour : greyColour(colour);
 }

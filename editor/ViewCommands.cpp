@@ -18,18 +18,21 @@ void ViewCommands::setViewBoxSize(int view, int32_t width, int32_t height) {
     // The image keeps within reach of the new size: at the top left once it fits.
     if (m_core.m_editable) {
         SliceViewport& viewport = m_core.m_currentSection->Viewport[static_cast<std::size_t>(view)];
-        viewport = clampedViewport(viewport, m_core.m_navigation.extent(*m_core.m_currentSection, view));
+        viewport =
+            clampedViewport(viewport, m_core.m_navigation.extent(*m_core.m_currentSection, view));
     }
 }
 
 const SliceViewport& ViewCommands::viewport(int view) const {
-    return m_core.m_currentSection->Viewport[static_cast<std::size_t>(isSliceView(view) ? view : 0)];
+    return m_core.m_currentSection
+        ->Viewport[static_cast<std::size_t>(isSliceView(view) ? view : 0)];
 }
 
 ScrollThumbs ViewCommands::scrollThumbs(int view) const {
     if (!m_core.m_editable || !isSliceView(view))
         return {};
-    return ::scrollThumbs(viewport(view), m_core.m_navigation.extent(*m_core.m_currentSection, view));
+    return ::scrollThumbs(viewport(view),
+                          m_core.m_navigation.extent(*m_core.m_currentSection, view));
 }
 
 void ViewCommands::zoomView(int view, int steps, int32_t x, int32_t y) {
@@ -45,7 +48,8 @@ void ViewCommands::scrollView(int view, int32_t dx, int32_t dy) {
     if (!m_core.m_editable || !isSliceView(view))
         return;
     SliceViewport& viewport = m_core.m_currentSection->Viewport[static_cast<std::size_t>(view)];
-    viewport = scrolledBy(viewport, dx, dy, m_core.m_navigation.extent(*m_core.m_currentSection, view));
+    viewport =
+        scrolledBy(viewport, dx, dy, m_core.m_navigation.extent(*m_core.m_currentSection, view));
     m_core.notify(EditorChange::Views);
 }
 
@@ -77,7 +81,8 @@ void ViewCommands::resetSlice(int view) {
 }
 
 std::optional<int32_t> ViewCommands::shownSlice(int view) const {
-    if (!m_core.m_editable || !isSliceView(view) || m_core.m_navigation.atOutermostSlice(*m_core.m_currentSection, view))
+    if (!m_core.m_editable || !isSliceView(view) ||
+        m_core.m_navigation.atOutermostSlice(*m_core.m_currentSection, view))
         return std::nullopt;
     return m_core.m_navigation.slice(*m_core.m_currentSection, view);
 }

@@ -84,13 +84,14 @@ void MotionCommands::moveFrame(int delta) {
     const int32_t to = m_core.m_project.currentFrame() + (delta < 0 ? -1 : 1);
     if (delta == 0 || to < 0 || to >= m_core.m_project.shownFrames())
         return;
-    m_core.changeMotion([&] { m_core.m_project.moveFrame(m_core.m_project.currentFrame(), delta); });
+    m_core.changeMotion(
+        [&] { m_core.m_project.moveFrame(m_core.m_project.currentFrame(), delta); });
 }
 
 void MotionCommands::selectFrame(int32_t index) {
     m_core.runCommand([&] {
-        if (!m_core.m_editable || !m_core.m_project.loaded() || index < 0 || index >= m_core.m_project.shownFrames() ||
-            index == m_core.m_project.currentFrame())
+        if (!m_core.m_editable || !m_core.m_project.loaded() || index < 0 ||
+            index >= m_core.m_project.shownFrames() || index == m_core.m_project.currentFrame())
             return;
         m_core.m_project.selectFrame(index);
         m_core.refreshPreview();
@@ -137,9 +138,8 @@ void MotionCommands::editTransform() {
     });
     if (!answer)
         return;
-    m_core.changeTransform([&](const HvaMatrix& matrix) {
-        return typedTransform(matrix, request.Pose, *answer);
-    });
+    m_core.changeTransform(
+        [&](const HvaMatrix& matrix) { return typedTransform(matrix, request.Pose, *answer); });
 }
 
 void MotionCommands::nudgeTranslation(int axis, double delta) {
@@ -167,7 +167,8 @@ void MotionCommands::nudgeTurn(int axis, double delta) {
 }
 
 void MotionCommands::togglePlay() {
-    m_core.runCommand([&] { m_playing = m_core.m_editable && m_core.m_project.loaded() && !m_playing; });
+    m_core.runCommand(
+        [&] { m_playing = m_core.m_editable && m_core.m_project.loaded() && !m_playing; });
 }
 
 void MotionCommands::playTick() {
