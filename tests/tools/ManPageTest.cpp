@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -16,7 +17,7 @@
 namespace {
 
 std::string manPage(const std::string& name) {
-    std::ifstream in(std::string(KVADREL_MAN_DIR) + "/" + name);
+    std::ifstream in(std::filesystem::path(KVADREL_MAN_DIR) / name);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
