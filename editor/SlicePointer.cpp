@@ -71,38 +71,31 @@ void EditorCore::applyBoxEffect(const BoxToolEffect& effect, int32_t x, int32_t 
         updateStatus(effect.StatusBox, x, y);
 }
 
-void SlicePointer::pointerPressed(int view, MouseButton button, int32_t x, int32_t y) {
+template <typename Step> void SlicePointer::boxGesture(int view, int32_t x, int32_t y, Step step) {
     if (view < 0 || view >= kSliceViews)
         return;
     m_pointerPlace = m_gesturePlace = PointerPlace{view, x, y};
     m_core.runCommand([&] {
         if (m_core.m_editable)
-            m_core.applyBoxEffect(m_core.m_box.press(*m_core.m_currentSection, view,
-                                                     m_core.cellAt(view, x, y), button),
-                                  x, y);
+            m_core.applyBoxEffect(step(*m_core.m_currentSection, m_core.cellAt(view, x, y)), x, y);
+    });
+}
+
+void SlicePointer::pointerPressed(int view, MouseButton button, int32_t x, int32_t y) {
+    boxGesture(view, x, y, [&](VoxelSection& section, ViewCell cell) {
+        return m_core.m_box.press(section, view, cell, button);
     });
 }
 
 void SlicePointer::pointerMoved(int view, int32_t x, int32_t y) {
-    if (view < 0 || view >= kSliceViews)
-        return;
-    m_pointerPlace = m_gesturePlace = PointerPlace{view, x, y};
-    m_core.runCommand([&] {
-        if (m_core.m_editable)
-            m_core.applyBoxEffect(
-                m_core.m_box.move(*m_core.m_currentSection, view, m_core.cellAt(view, x, y)), x, y);
+    boxGesture(view, x, y, [&](VoxelSection& section, ViewCell cell) {
+        return m_core.m_box.move(section, view, cell);
     });
 }
 
 void SlicePointer::pointerReleased(int view, MouseButton, int32_t x, int32_t y) {
-    if (view < 0 || view >= kSliceViews)
-        return;
-    m_pointerPlace = m_gesturePlace = PointerPlace{view, x, y};
-    m_core.runCommand([&] {
-        if (m_core.m_editable)
-            m_core.applyBoxEffect(
-                m_core.m_box.release(*m_core.m_currentSection, view, m_core.cellAt(view, x, y)), x,
-                y);
+    boxGesture(view, x, y, [&](VoxelSection& section, ViewCell cell) {
+        return m_core.m_box.release(section, view, cell);
     });
 }
 

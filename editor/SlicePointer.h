@@ -42,6 +42,11 @@ public:
 private:
     friend class EditorCore;
     friend class CubeCommands;
+    // A press, move or release at pixel (x, y) of a view: remembered as where
+    // the pointer is, then, while editable, the box tool's answer to
+    // step(section, cell) shown.
+    template <typename Step> void boxGesture(int view, int32_t x, int32_t y, Step step);
+
     EditorCore& m_core;
     // Where the pointer was last seen over a slice view (its pixel); the cell
     // under it is worked out from the views as they are now.
