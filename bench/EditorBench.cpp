@@ -359,13 +359,12 @@ struct TwoSections {
         core.preview().setViewSize(kPreviewSize, kPreviewSize);
         CubeList list;
         list.Cubes = cubesOf(Kind::FortyCubes, 255);
-        VoxelProject project =
-            VoxelProject::fromProjectBytes(writeProjectFile(list, 255, 255, 255), "two.svxl");
-        project.newSection("full", 255, 255, 255);
+        VoxelProject project = projectFromBytes(writeProjectFile(list, 255, 255, 255), "two.svxl");
+        project.sections().newSection("full", 255, 255, 255);
         for (const Cube& full : cubesOf(Kind::Full, 255))
-            project.addCube(full);
-        project.selectSection(0);
-        core.files().openProjectBytes(benchFile("two.svxl"), project.projectBytes());
+            project.edit().addCube(full);
+        project.sections().selectSection(0);
+        core.files().openProjectBytes(benchFile("two.svxl"), projectBytes(project));
         core.refreshAll();
     }
 };
@@ -381,11 +380,11 @@ void switchSectionProduction(benchmark::State& state) {
     EditorCore& core = twoSections().core;
     std::array<QImage, 3> images = viewImages(core);
     for (auto _ : state) {
-        const int32_t other = 1 - core.project().currentSection();
+        const int32_t other = 1 - core.project().sections().currentSection();
         core.sections().selectSection(other);
         paintViewsProduction(core, images);
         benchmark::DoNotOptimize(images[2].constBits());
-        if (core.project().currentSection() != other)
+        if (core.project().sections().currentSection() != other)
             state.SkipWithError("the section did not change");
     }
 }
@@ -397,9 +396,9 @@ void switchSectionReference(benchmark::State& state) {
     std::array<QImage, 3> images = viewImages(core);
     const ColourTable palette = previewPalette(core);
     for (auto _ : state) {
-        const int32_t other = 1 - core.project().currentSection();
-        VoxelSection& grid = const_cast<VoxelSection&>(core.project().gridOf(other));
-        referenceBuildGrid(grid, core.project().cubesOf(other));
+        const int32_t other = 1 - core.project().sections().currentSection();
+        VoxelSection& grid = const_cast<VoxelSection&>(core.project().sections().gridOf(other));
+        referenceBuildGrid(grid, core.project().sections().cubesOf(other));
         referenceRefreshViews(grid);
         PointSplatRenderer renderer;
         PreviewImage frame;

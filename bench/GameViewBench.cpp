@@ -104,7 +104,7 @@ BENCHMARK_TEMPLATE(fullGridFrame, true)
 // 18 sections of 40^3, every cell used, each placed by its own turn and
 // translation, as a VXL file on the built-in template's header.
 std::unique_ptr<VxlModel> eighteenSections() {
-    std::unique_ptr<VxlModel> document = VoxelProject::templateDocument();
+    std::unique_ptr<VxlModel> document = templateDocument();
     const SectionHeader header = document->Sections.front()->Header;
     document->Sections.clear();
     for (int s = 0; s < 18; ++s) {

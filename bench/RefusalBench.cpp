@@ -35,7 +35,7 @@ struct Scene {
 // One section of kSize^3 cells of random colours, emptyInEight of every
 // eight cells empty at random, written by the project's writer.
 std::vector<uint8_t> scatteredFile(unsigned emptyInEight) {
-    std::unique_ptr<VxlModel> document = VoxelProject::templateDocument();
+    std::unique_ptr<VxlModel> document = templateDocument();
     VoxelSection& section = *document->Sections.front();
     document->Sections.resize(1);
     document->Header.NumSections = document->Header.NumTailers = 1;

@@ -26,25 +26,27 @@ bool boxToCreate(const EditorCore& e) {
     return cubeMode(e) && e.box().started();
 }
 bool severalSections(const EditorCore& e) {
-    return e.isEditable() && e.project().sectionCount() > 1;
+    return e.isEditable() && e.project().sections().sectionCount() > 1;
 }
 bool sectionBefore(const EditorCore& e) {
-    return e.isEditable() && e.project().currentSection() > 0;
+    return e.isEditable() && e.project().sections().currentSection() > 0;
 }
 bool sectionAfter(const EditorCore& e) {
-    return e.isEditable() && e.project().currentSection() < e.project().sectionCount() - 1;
+    return e.isEditable() &&
+           e.project().sections().currentSection() < e.project().sections().sectionCount() - 1;
 }
 bool gameView(const EditorCore& e) {
     return e.preview().gameView().on();
 }
 bool severalFrames(const EditorCore& e) {
-    return e.isEditable() && e.project().shownFrames() > 1;
+    return e.isEditable() && e.project().motion().shownFrames() > 1;
 }
 bool frameBefore(const EditorCore& e) {
-    return e.isEditable() && e.project().currentFrame() > 0;
+    return e.isEditable() && e.project().motion().currentFrame() > 0;
 }
 bool frameAfter(const EditorCore& e) {
-    return e.isEditable() && e.project().currentFrame() < e.project().shownFrames() - 1;
+    return e.isEditable() &&
+           e.project().motion().currentFrame() < e.project().motion().shownFrames() - 1;
 }
 bool cubeSelected(const EditorCore& e) {
     return e.isEditable() && e.edit().cubeSelected();
@@ -174,7 +176,7 @@ const CommandEntry kCommands[] = {
     {.Id = "file.export.importedNormals",
      .Text = "Imported",
      .Menu = "menu.export",
-     .Visible = RULE(e.project().isImported()),
+     .Visible = RULE(e.project().sections().isImported()),
      .Checked = RULE(e.colours().importedNormals()),
      .Run = RUN(e.colours().setImportedNormals(in.Checked))},
     {.Id = "file.exit",
@@ -189,7 +191,7 @@ const CommandEntry kCommands[] = {
      .Text = "Undo",
      .Keys = "Ctrl+Z",
      .Menu = "menu.edit",
-     .Enabled = RULE(e.isEditable() && e.project().canUndo()),
+     .Enabled = RULE(e.isEditable() && e.project().history().canUndo()),
      .Run = RUN(e.edit().undo()),
      .Caption =
          [](const EditorCore& e) {
@@ -199,7 +201,7 @@ const CommandEntry kCommands[] = {
      .Text = "Redo",
      .Keys = "Ctrl+Y; Ctrl+Shift+Z",
      .Menu = "menu.edit",
-     .Enabled = RULE(e.isEditable() && e.project().canRedo()),
+     .Enabled = RULE(e.isEditable() && e.project().history().canRedo()),
      .Run = RUN(e.edit().redo()),
      .Caption =
          [](const EditorCore& e) {

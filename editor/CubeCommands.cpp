@@ -115,7 +115,8 @@ void CubeCommands::createCubeFromBox() {
     m_core.runCommand([&] {
         if (!m_core.m_editable || m_core.m_mode != EditorMode::Cube || !m_core.m_box.started())
             return;
-        if (!m_core.storeChange([&] { m_core.m_project.addCube(m_core.cubeFromBox(Cube{})); }))
+        if (!m_core.storeChange(
+                [&] { m_core.m_project.edit().addCube(m_core.cubeFromBox(Cube{})); }))
             return;
         m_core.m_box.dropBox();
         m_core.m_box.disarm();
@@ -129,7 +130,7 @@ void CubeCommands::editSelectedCube() {
         if (!m_core.m_editable || !cubeSelected())
             return;
         if (!m_core.storeChange([&] {
-                m_core.m_project.replaceCube(
+                m_core.m_project.edit().replaceCube(
                     m_core.m_selectedCube,
                     m_core.cubeFromBox(m_core.m_project.cube(m_core.m_selectedCube)));
             }))
@@ -145,7 +146,7 @@ void CubeCommands::deleteSelectedCube() {
     m_core.runCommand([&] {
         if (!m_core.m_editable || !cubeSelected())
             return;
-        m_core.m_project.removeCube(m_core.m_selectedCube);
+        m_core.m_project.edit().removeCube(m_core.m_selectedCube);
         m_core.refreshPreview();
     });
     // The list is shown again from its first cube (or Cube Mode), which
@@ -167,14 +168,14 @@ void CubeCommands::changeSelectedCube(const SelectedCubeChange& change) {
 
 void CubeCommands::duplicateSelectedCube() {
     changeSelectedCube([](VoxelProject& project, int32_t cube) {
-        project.duplicateCube(cube);
+        project.edit().duplicateCube(cube);
         return cube + 1;
     });
 }
 
 void CubeCommands::mirrorCopySelectedCube(int axis) {
     changeSelectedCube([axis](VoxelProject& project, int32_t cube) {
-        project.mirrorCopyCube(cube, axis);
+        project.edit().mirrorCopyCube(cube, axis);
         return cube + 1;
     });
 }
@@ -184,7 +185,7 @@ void CubeCommands::moveSelectedCube(int delta) {
     if (delta == 0 || !m_core.m_project.hasCube(to))
         return;
     changeSelectedCube([delta, to](VoxelProject& project, int32_t cube) {
-        project.moveCube(cube, delta);
+        project.edit().moveCube(cube, delta);
         return to;
     });
 }

@@ -38,8 +38,8 @@ bool EditorCore::PreviewHost::placeSections(std::vector<PlacedSection>& Sections
     const VoxelProject& project = m_core.m_project;
     if (!project.loaded())
         return false;
-    placeProjectSections(project, Sections, std::size_t(project.currentFrame()));
-    Current = project.currentSection();
+    placeProjectSections(project, Sections, std::size_t(project.motion().currentFrame()));
+    Current = project.sections().currentSection();
     return true;
 }
 
@@ -246,7 +246,7 @@ ControlState EditorCore::controls() const {
     c.FrameFieldMaximum = int32_t(std::min<uint32_t>(game.frames() - 1, INT32_MAX));
     c.PlayButtonCaption = m_motion.playing() ? "Stop" : "Play";
     c.PlayRateField = game.playRate();
-    c.PlayTimerEnabled = editable && m_motion.playing() && m_project.shownFrames() > 1;
+    c.PlayTimerEnabled = editable && m_motion.playing() && m_project.motion().shownFrames() > 1;
     c.PlayTimerInterval = game.playInterval();
 
     c.CubeListBox.Enabled = editable;
@@ -255,20 +255,20 @@ ControlState EditorCore::controls() const {
     c.CubeListBox.Revision = m_project.revision() + m_paletteRevision;
     c.CubeListBox.ItemIndex = m_selectedCube;
     c.SectionList.Enabled = editable;
-    c.SectionList.Visible =
-        editable && m_project.sectionCount() > 1 &&
-        m_project.document().Sections.size() >= static_cast<std::size_t>(m_project.sectionCount());
+    c.SectionList.Visible = editable && m_project.sections().sectionCount() > 1 &&
+                            m_project.document().Sections.size() >=
+                                static_cast<std::size_t>(m_project.sections().sectionCount());
     if (c.SectionList.Visible) {
-        for (int32_t index = 0; index < m_project.sectionCount(); ++index)
-            c.SectionList.Items.push_back(m_project.sectionName(index));
-        c.SectionList.ItemIndex = m_project.currentSection();
+        for (int32_t index = 0; index < m_project.sections().sectionCount(); ++index)
+            c.SectionList.Items.push_back(m_project.sections().sectionName(index));
+        c.SectionList.ItemIndex = m_project.sections().currentSection();
     }
     c.FrameList.Enabled = editable;
-    c.FrameList.Visible = editable && m_project.shownFrames() > 1;
+    c.FrameList.Visible = editable && m_project.motion().shownFrames() > 1;
     if (c.FrameList.Visible) {
-        for (int32_t frame = 0; frame < m_project.shownFrames(); ++frame)
+        for (int32_t frame = 0; frame < m_project.motion().shownFrames(); ++frame)
             c.FrameList.Items.push_back("Frame " + std::to_string(frame + 1));
-        c.FrameList.ItemIndex = m_project.currentFrame();
+        c.FrameList.ItemIndex = m_project.motion().currentFrame();
     }
 
     if (m_captionsLit)

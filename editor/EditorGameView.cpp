@@ -14,7 +14,7 @@ void EditorCore::PreviewHost::gameViewToggled() {
 }
 
 uint32_t EditorCore::PreviewHost::motionFrames() {
-    return std::max<uint32_t>(m_core.m_project.frameCount(), 1);
+    return std::max<uint32_t>(m_core.m_project.motion().frameCount(), 1);
 }
 
 bool EditorCore::PreviewHost::gameSections(uint32_t Frame, std::vector<GameSection>& Sections,
@@ -25,19 +25,19 @@ bool EditorCore::PreviewHost::gameSections(uint32_t Frame, std::vector<GameSecti
         return false;
     // Lighting Off draws for the export's default game: the one whose
     // normals an imported file holds, else Red Alert 2.
-    Game game = project.importedGame().value_or(Game::RedAlert2);
+    Game game = project.sections().importedGame().value_or(Game::RedAlert2);
     if (m_core.m_preview.lighting() == PreviewLighting::TiberianSun)
         game = Game::TiberianSun;
     else if (m_core.m_preview.lighting() == PreviewLighting::RedAlert2)
         game = Game::RedAlert2;
     NormalsType = normalsTypeFor(game);
-    placeProjectFrame(project, Frame, m_core.m_gamePlaced);
+    placeProjectFrame(project.sections(), project.motion(), Frame, m_core.m_gamePlaced);
     if (const auto& shown = m_core.m_shownTransform;
         shown && int64_t(Frame) == shown->Frame &&
         std::size_t(shown->Section) < m_core.m_gamePlaced.size()) {
         // As OK will store it: a project without motion frames gets its
         // first, of identities but for this section.
-        if (project.frameCount() == 0)
+        if (project.motion().frameCount() == 0)
             for (PlacedSection& placed : m_core.m_gamePlaced)
                 std::copy(kIdentityMatrix.begin(), kIdentityMatrix.end(), placed.Matrix.begin());
         std::copy(shown->Matrix.begin(), shown->Matrix.end(),

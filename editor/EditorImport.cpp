@@ -112,7 +112,7 @@ void ColourCommands::setImportedNormals(bool on) {
 }
 
 bool ColourCommands::importedNormals() const {
-    return m_importedNormals && m_core.m_project.isImported();
+    return m_importedNormals && m_core.m_project.sections().isImported();
 }
 
 void EditorCore::showWarning(const std::string& text) {

@@ -19,12 +19,12 @@ const uint8_t* GameViewNormals::of(const VoxelProject& project, int32_t index, G
     if (m_kept.size() <= std::size_t(index))
         m_kept.resize(std::size_t(index) + 1);
     Kept& kept = m_kept[std::size_t(index)];
-    const VoxelSection& grid = project.gridOf(index);
+    const VoxelSection& grid = project.sections().gridOf(index);
     const std::optional<CellBox> changed = grid.changesSince(kept.Seen);
     if (kept.Grid != &grid || !changed || !changed->empty() || kept.ForGame != game ||
         !sameChoice(kept.Choice, normals) || kept.Bytes.size() != grid.Data.size()) {
         kept.Bytes.clear(); // nothing kept until the bytes are in
-        kept.Bytes = project.exportNormalBytes(index, game, normals);
+        kept.Bytes = exportNormalBytes(project, index, game, normals);
         kept.Grid = &grid;
         kept.ForGame = game;
         kept.Choice = normals;

@@ -2,7 +2,7 @@
 
 // The normal bytes the game view lights each section by: those the export
 // writes for the chosen game with "Compute Normals" and "Imported"
-// (VoxelProject::exportNormalBytes), kept per section until its cells, the
+// (exportNormalBytes in ProjectOutput.h), kept per section until its cells, the
 // game or the choice change, so that turning, playing frames and repainting
 // compute nothing.
 

@@ -42,82 +42,90 @@ void EditorCore::changeMotion(const std::function<void()>& change) {
 void SectionCommands::editPlacement() {
     if (!m_core.m_editable || !m_core.m_project.loaded())
         return;
-    const int32_t section = m_core.m_project.currentSection();
-    const SectionPlace held = placeOf(m_core.m_project.gridOf(section).Tailer);
+    const int32_t section = m_core.m_project.sections().currentSection();
+    const SectionPlace held = placeOf(m_core.m_project.sections().gridOf(section).Tailer);
     PlacementDialogRequest request;
-    request.SectionName = m_core.m_project.sectionName(section);
+    request.SectionName = m_core.m_project.sections().sectionName(section);
     request.Place = held;
     request.Changed = [this, section](const SectionPlace& place) {
         m_core.runCommand([&] {
             // Values the project refuses are not shown; OK reports them.
             if (!placeProblem(place))
-                m_core.m_project.showPlacement(section, place);
+                m_core.m_project.motion().showPlacement(section, place);
             m_core.refreshPreview();
         });
     };
     const std::optional<SectionPlace> answer = m_core.m_dialogs.askPlacement(request);
     m_core.runCommand([&] {
-        m_core.m_project.showPlacement(section, held);
+        m_core.m_project.motion().showPlacement(section, held);
         m_core.refreshPreview();
     });
     if (answer)
-        m_core.changeMotion([&] { m_core.m_project.setPlacement(section, *answer); });
+        m_core.changeMotion([&] { m_core.m_project.motion().setPlacement(section, *answer); });
 }
 
 void SectionCommands::sitOnGround() {
-    m_core.changeMotion([&] { m_core.m_project.sitOnGround(m_core.m_project.currentSection()); });
+    m_core.changeMotion([&] {
+        m_core.m_project.motion().sitOnGround(m_core.m_project.sections().currentSection());
+    });
 }
 
 void MotionCommands::addFrame() {
-    m_core.changeMotion([&] { m_core.m_project.addFrame(); });
+    m_core.changeMotion([&] { m_core.m_project.motion().addFrame(); });
 }
 
 void MotionCommands::duplicateFrame() {
-    m_core.changeMotion([&] { m_core.m_project.duplicateFrame(m_core.m_project.currentFrame()); });
+    m_core.changeMotion([&] {
+        m_core.m_project.motion().duplicateFrame(m_core.m_project.motion().currentFrame());
+    });
 }
 
 void MotionCommands::deleteFrame() {
-    m_core.changeMotion([&] { m_core.m_project.deleteFrame(m_core.m_project.currentFrame()); });
+    m_core.changeMotion(
+        [&] { m_core.m_project.motion().deleteFrame(m_core.m_project.motion().currentFrame()); });
 }
 
 void MotionCommands::moveFrame(int delta) {
-    const int32_t to = m_core.m_project.currentFrame() + (delta < 0 ? -1 : 1);
-    if (delta == 0 || to < 0 || to >= m_core.m_project.shownFrames())
+    const int32_t to = m_core.m_project.motion().currentFrame() + (delta < 0 ? -1 : 1);
+    if (delta == 0 || to < 0 || to >= m_core.m_project.motion().shownFrames())
         return;
-    m_core.changeMotion(
-        [&] { m_core.m_project.moveFrame(m_core.m_project.currentFrame(), delta); });
+    m_core.changeMotion([&] {
+        m_core.m_project.motion().moveFrame(m_core.m_project.motion().currentFrame(), delta);
+    });
 }
 
 void MotionCommands::selectFrame(int32_t index) {
     m_core.runCommand([&] {
         if (!m_core.m_editable || !m_core.m_project.loaded() || index < 0 ||
-            index >= m_core.m_project.shownFrames() || index == m_core.m_project.currentFrame())
+            index >= m_core.m_project.motion().shownFrames() ||
+            index == m_core.m_project.motion().currentFrame())
             return;
-        m_core.m_project.selectFrame(index);
+        m_core.m_project.motion().selectFrame(index);
         m_core.refreshPreview();
     });
 }
 
 void MotionCommands::stepFrame(int delta) {
-    selectFrame(m_core.m_project.currentFrame() + delta);
+    selectFrame(m_core.m_project.motion().currentFrame() + delta);
 }
 
 void EditorCore::changeTransform(const std::function<HvaMatrix(const HvaMatrix&)>& change) {
     changeMotion([&] {
-        const int32_t section = m_project.currentSection();
-        const int32_t frame = m_project.currentFrame();
-        m_project.setTransform(section, frame, change(m_project.transformOf(section, frame)));
+        const int32_t section = m_project.sections().currentSection();
+        const int32_t frame = m_project.motion().currentFrame();
+        m_project.motion().setTransform(section, frame,
+                                        change(m_project.motion().transformOf(section, frame)));
     });
 }
 
 void MotionCommands::editTransform() {
     if (!m_core.m_editable || !m_core.m_project.loaded())
         return;
-    const int32_t section = m_core.m_project.currentSection();
-    const int32_t frame = m_core.m_project.currentFrame();
-    const HvaMatrix held = m_core.m_project.transformOf(section, frame);
+    const int32_t section = m_core.m_project.sections().currentSection();
+    const int32_t frame = m_core.m_project.motion().currentFrame();
+    const HvaMatrix held = m_core.m_project.motion().transformOf(section, frame);
     TransformDialogRequest request;
-    request.SectionName = m_core.m_project.sectionName(section);
+    request.SectionName = m_core.m_project.sections().sectionName(section);
     request.Frame = frame;
     request.Pose = poseOf(held);
     request.Changed = [this, section, frame, held, shown = request.Pose](const MotionPose& typed) {
@@ -179,8 +187,8 @@ void MotionCommands::playTick() {
             m_core.m_preview.nextGameFrame();
             return;
         }
-        m_core.m_project.selectFrame((m_core.m_project.currentFrame() + 1) %
-                                     m_core.m_project.shownFrames());
+        m_core.m_project.motion().selectFrame((m_core.m_project.motion().currentFrame() + 1) %
+                                              m_core.m_project.motion().shownFrames());
         m_core.refreshPreview();
     });
 }

@@ -44,7 +44,7 @@ void EditorCore::showLoadedDocument() {
 
 std::optional<NewVoxelDialogResult> EditorCore::askNewVoxelSizes() {
     // The dialog shows the sizes New starts from: the template's.
-    const std::unique_ptr<VxlModel> model = VoxelProject::templateDocument();
+    const std::unique_ptr<VxlModel> model = templateDocument();
     const SectionTailer& tailer = model->Sections.front()->Tailer;
     const NewVoxelDialogResult answer =
         m_dialogs.showNewVoxelDialog(tailer.XSize, tailer.YSize, tailer.ZSize);
@@ -54,13 +54,12 @@ std::optional<NewVoxelDialogResult> EditorCore::askNewVoxelSizes() {
 }
 
 void EditorCore::createNewVoxel(const NewVoxelDialogResult& answer) {
-    VoxelProject::useTemplateDocument(TemplateSource::TemporaryFile,
-                                      [&](std::unique_ptr<VxlModel> document) {
-                                          m_project.useDocument(std::move(document));
-                                          pointAtFirstSection();
-                                          showLoadedDocument();
-                                          markSaved();
-                                      });
+    useTemplateDocument(TemplateSource::TemporaryFile, [&](std::unique_ptr<VxlModel> document) {
+        m_project.useDocument(std::move(document));
+        pointAtFirstSection();
+        showLoadedDocument();
+        markSaved();
+    });
     m_fileName = kUnnamedProject;
     m_unwrittenFolder.reset();
     m_lastModelExport.reset();
@@ -96,7 +95,7 @@ void ProjectFiles::newProject() {
         // Back to Cube Mode: the cube list is about to be emptied.
         m_core.toCubeMode();
         m_core.createNewVoxel(*answer);
-        m_core.m_project.setCubes(CubeList{});
+        m_core.m_project.edit().setCubes(CubeList{});
         m_core.refreshAll();
         m_core.markSaved();
     });
@@ -124,15 +123,14 @@ bool ProjectFiles::openProjectBytes(const std::string& path, std::span<const uin
 
 void EditorCore::openProjectContents(const std::string& path, std::span<const uint8_t> bytes) {
     // Everything is read and checked before the current project changes.
-    openContents(path, VoxelProject::readProject(bytes, path));
+    openContents(path, readProject(bytes, path));
     m_files.m_recentFiles.add(path);
     markSaved();
 }
 
 void EditorCore::openContents(const std::string& fileName, ProjectFileContents contents) {
     const std::string dropped = std::move(contents.DroppedImport);
-    std::unique_ptr<VxlModel> document =
-        VoxelProject::templateDocument(TemplateSource::TemporaryFile);
+    std::unique_ptr<VxlModel> document = templateDocument(TemplateSource::TemporaryFile);
 
     setEditable(false);
     m_fileName = fileName;
@@ -144,7 +142,7 @@ void EditorCore::openContents(const std::string& fileName, ProjectFileContents c
     m_box.reset();
     pointer().clearStatus();
     showLoadedDocument();
-    m_colours.m_importedNormals = m_project.isImported();
+    m_colours.m_importedNormals = m_project.sections().isImported();
     if (!dropped.empty()) {
         // The cube list is open; nothing is written until the user saves.
         MessageBoxRequest request;
@@ -165,7 +163,7 @@ bool ProjectFiles::save() {
     return m_core.runCommand([&] {
         if (!QFileInfo(QString::fromStdString(m_core.m_fileName)).isFile())
             return false;
-        m_core.m_project.saveProject(m_core.m_fileName);
+        saveProject(m_core.m_project, m_core.m_fileName);
         m_recentFiles.add(m_core.m_fileName);
         m_core.markSaved();
         return true;
@@ -185,7 +183,7 @@ bool ProjectFiles::saveAs() {
         const std::optional<std::string> path = m_core.m_dialogs.chooseSaveFile(request);
         if (!path)
             return false;
-        m_core.m_project.saveProject(*path);
+        saveProject(m_core.m_project, *path);
         m_core.m_fileName = *path;
         m_core.m_unwrittenFolder.reset();
         m_recentFiles.add(*path);
@@ -265,8 +263,8 @@ bool ProjectFiles::exportFor(Game game, std::optional<std::string> path) {
             throw IoError("There is no voxel to export");
         m_core.m_project.build();
         m_core.refreshAll();
-        m_core.m_project.writeModel(*path, motionFileFor(*path), game,
-                                    m_core.colours().exportNormals());
+        writeModel(m_core.m_project, *path, motionFileFor(*path), game,
+                   m_core.colours().exportNormals());
         m_core.m_lastModelExport = *path;
     });
 }
@@ -286,5 +284,5 @@ bool ProjectFiles::exportMotionFile(std::optional<std::string> path) {
         }
         path = m_core.m_dialogs.chooseMotionFile(request);
     }
-    return path && m_core.runCommand([&] { m_core.m_project.exportMotion(*path); });
+    return path && m_core.runCommand([&] { exportMotion(m_core.m_project, *path); });
 }

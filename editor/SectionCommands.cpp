@@ -14,7 +14,7 @@ namespace {
 SectionDialogRequest sectionRequest(const char* title, const VoxelProject& project) {
     SectionDialogRequest request;
     request.Title = title;
-    request.Name = project.sectionName(project.currentSection());
+    request.Name = project.sections().sectionName(project.sections().currentSection());
     request.SizeX = project.sizeX();
     request.SizeY = project.sizeY();
     request.SizeZ = project.sizeZ();
@@ -66,8 +66,8 @@ void EditorCore::showCurrentSection() {
 
 std::string EditorCore::unusedSectionName(const std::string& base) const {
     const auto used = [this](const std::string& name) {
-        for (int32_t n = 0; n < m_project.sectionCount(); ++n)
-            if (m_project.sectionName(n) == name)
+        for (int32_t n = 0; n < m_project.sections().sectionCount(); ++n)
+            if (m_project.sections().sectionName(n) == name)
                 return true;
         return false;
     };
@@ -88,12 +88,13 @@ void SectionCommands::newSection() {
         return;
     SectionDialogRequest request = sectionRequest("New Section", m_core.m_project);
     request.AskName = request.AskSize = true;
-    request.Name =
-        m_core.unusedSectionName("Section " + std::to_string(m_core.m_project.sectionCount() + 1));
+    request.Name = m_core.unusedSectionName(
+        "Section " + std::to_string(m_core.m_project.sections().sectionCount() + 1));
     const std::optional<SectionDialogAnswer> answer = m_core.m_dialogs.askSection(request);
     if (answer)
         m_core.changeSections([&] {
-            m_core.m_project.newSection(answer->Name, answer->SizeX, answer->SizeY, answer->SizeZ);
+            m_core.m_project.sections().newSection(answer->Name, answer->SizeX, answer->SizeY,
+                                                   answer->SizeZ);
         });
 }
 
@@ -109,13 +110,15 @@ void SectionCommands::duplicateSection() {
     const std::optional<SectionDialogAnswer> answer = m_core.m_dialogs.askSection(request);
     if (answer)
         m_core.changeSections([&] {
-            m_core.m_project.duplicateSection(m_core.m_project.currentSection(), answer->Name);
+            m_core.m_project.sections().duplicateSection(
+                m_core.m_project.sections().currentSection(), answer->Name);
         });
 }
 
 void SectionCommands::deleteSection() {
-    m_core.changeSections(
-        [&] { m_core.m_project.deleteSection(m_core.m_project.currentSection()); });
+    m_core.changeSections([&] {
+        m_core.m_project.sections().deleteSection(m_core.m_project.sections().currentSection());
+    });
 }
 
 void SectionCommands::renameSection() {
@@ -126,16 +129,19 @@ void SectionCommands::renameSection() {
     const std::optional<SectionDialogAnswer> answer = m_core.m_dialogs.askSection(request);
     if (answer && answer->Name != request.Name)
         m_core.changeSections([&] {
-            m_core.m_project.renameSection(m_core.m_project.currentSection(), answer->Name);
+            m_core.m_project.sections().renameSection(m_core.m_project.sections().currentSection(),
+                                                      answer->Name);
         });
 }
 
 void SectionCommands::moveSection(int delta) {
-    const int32_t to = m_core.m_project.currentSection() + (delta < 0 ? -1 : 1);
-    if (delta == 0 || to < 0 || to >= m_core.m_project.sectionCount())
+    const int32_t to = m_core.m_project.sections().currentSection() + (delta < 0 ? -1 : 1);
+    if (delta == 0 || to < 0 || to >= m_core.m_project.sections().sectionCount())
         return;
-    m_core.changeSections(
-        [&] { m_core.m_project.moveSection(m_core.m_project.currentSection(), delta); });
+    m_core.changeSections([&] {
+        m_core.m_project.sections().moveSection(m_core.m_project.sections().currentSection(),
+                                                delta);
+    });
 }
 
 void SectionCommands::resizeSection() {
@@ -148,18 +154,19 @@ void SectionCommands::resizeSection() {
                     answer->SizeZ == request.SizeZ))
         return;
     m_core.changeSections([&] {
-        m_core.m_project.resizeSection(m_core.m_project.currentSection(), answer->SizeX,
-                                       answer->SizeY, answer->SizeZ);
+        m_core.m_project.sections().resizeSection(m_core.m_project.sections().currentSection(),
+                                                  answer->SizeX, answer->SizeY, answer->SizeZ);
     });
 }
 
 void SectionCommands::selectSection(int32_t index) {
     m_core.runCommand([&] {
         if (!m_core.m_editable || !m_core.m_project.loaded() || index < 0 ||
-            index >= m_core.m_project.sectionCount() || index == m_core.m_project.currentSection())
+            index >= m_core.m_project.sections().sectionCount() ||
+            index == m_core.m_project.sections().currentSection())
             return;
         const bool editing = m_core.m_mode == EditorMode::Edit;
-        m_core.m_project.selectSection(index);
+        m_core.m_project.sections().selectSection(index);
         // Another grid: its views start at their outermost slices.
         for (int view = 0; view < kSliceViews; ++view)
             m_core.m_navigation.resetSlice(view);
@@ -173,5 +180,5 @@ void SectionCommands::selectSection(int32_t index) {
 }
 
 void SectionCommands::stepSection(int delta) {
-    selectSection(m_core.m_project.currentSection() + delta);
+    selectSection(m_core.m_project.sections().currentSection() + delta);
 }

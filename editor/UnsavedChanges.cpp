@@ -6,7 +6,7 @@ std::vector<UnsavedChanges::Section> UnsavedChanges::sectionsOf(const VoxelProje
     std::vector<Section> sections;
     if (project.section() == nullptr)
         return sections;
-    const int32_t count = project.sectionCount();
+    const int32_t count = project.sections().sectionCount();
     // A document loaded straight from a file may hold fewer sections: only
     // the current section's list is there to compare.
     if (project.document().Sections.size() < static_cast<std::size_t>(count)) {
@@ -21,14 +21,14 @@ std::vector<UnsavedChanges::Section> UnsavedChanges::sectionsOf(const VoxelProje
         return sections;
     }
     for (int32_t index = 0; index < count; ++index) {
-        const VoxelSection& grid = project.gridOf(index);
+        const VoxelSection& grid = project.sections().gridOf(index);
         Section section;
         section.Name = sectionName(grid.Header);
         SectionTailer tailer = grid.Tailer;
         tailer.SpanStartOfs = tailer.SpanEndOfs = tailer.SpanDataOfs = 0;
         tailer.NormalsType = 0;
         writeSectionTailer(tailer, section.Tailer.data());
-        section.Cubes = project.cubesOf(index);
+        section.Cubes = project.sections().cubesOf(index);
         sections.push_back(std::move(section));
     }
     return sections;

@@ -55,8 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         return 0;
     std::optional<VoxelProject> project;
     try {
-        project.emplace(
-            VoxelProject::fromProjectBytes(std::span<const uint8_t>(data, size), "input.svxl"));
+        project.emplace(projectFromBytes(std::span<const uint8_t>(data, size), "input.svxl"));
     } catch (const IoError& error) {
         if (std::string(error.what()).rfind("Could not open the project \"input.svxl\": ", 0) != 0)
             mismatch("a refused project did not say which file and why");
@@ -67,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     const SectionTailer& tailer = project->section()->Tailer;
     const int sx = tailer.XSize, sy = tailer.YSize, sz = tailer.ZSize;
-    const std::vector<uint8_t> written = project->projectBytes();
+    const std::vector<uint8_t> written = projectBytes(*project);
     if (written.size() > size || !std::equal(written.begin(), written.end(), data))
         mismatch("the opened project does not write back to its own bytes");
 
@@ -83,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // The export's body, with the file in memory.
     std::vector<uint8_t> bytes;
     try {
-        bytes = project->exportBytes(Game::RedAlert2);
+        bytes = exportBytes(*project, Game::RedAlert2);
     } catch (const std::exception&) {
         mismatch("exporting into memory failed");
     }

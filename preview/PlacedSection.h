@@ -84,10 +84,10 @@ template <class Project>
 void placeProjectSections(const Project& project, std::vector<PlacedSection>& Sections,
                           std::size_t Frame = 0) {
     Sections.clear();
-    for (int32_t index = 0; index < project.sectionCount(); ++index) {
-        PlacedSection placed = placedByTailer(project.gridOf(index));
-        const auto motion = project.motionOf(index);
-        if (project.frameCount() > 0 && !motion.empty())
+    for (int32_t index = 0; index < project.sections().sectionCount(); ++index) {
+        PlacedSection placed = placedByTailer(project.sections().gridOf(index));
+        const auto motion = project.motion().motionOf(index);
+        if (project.motion().frameCount() > 0 && !motion.empty())
             for (std::size_t value = 0; value < placed.Matrix.size(); ++value)
                 placed.Matrix[value] = motion[std::min(Frame, motion.size() - 1)][value];
         Sections.push_back(placed);

@@ -35,7 +35,7 @@ std::string failureReport(const std::exception& error) {
 }
 
 VoxelProject openProjectFile(const std::string& path) {
-    return VoxelProject::fromProjectBytes(readProjectToOpen(path), path);
+    return projectFromBytes(readProjectToOpen(path), path);
 }
 
 std::optional<std::string> exportProjectFile(const std::string& projectPath,
@@ -46,16 +46,16 @@ std::optional<std::string> exportProjectFile(const std::string& projectPath,
         const std::vector<uint8_t> bytes = readProjectToOpen(projectPath);
         if (!normals) {
             normals.emplace();
-            normals->Imported = VoxelProject::readProject(bytes, projectPath).isImported();
+            normals->Imported = readProject(bytes, projectPath).isImported();
         }
         // Without computed normals the file is written column by column from
         // the cube list and the grid is never built; computing normals needs it.
         VoxelProject project = normals->Computed || normals->Imported
-                                   ? VoxelProject::fromProjectBytes(bytes, projectPath)
-                                   : VoxelProject::forExport(bytes, projectPath);
-        project.writeModel(vxlPath, hvaPath,
-                           game.value_or(project.importedGame().value_or(Game::RedAlert2)),
-                           *normals);
+                                   ? projectFromBytes(bytes, projectPath)
+                                   : projectForExport(bytes, projectPath);
+        writeModel(project, vxlPath, hvaPath,
+                   game.value_or(project.sections().importedGame().value_or(Game::RedAlert2)),
+                   *normals);
     } catch (const std::exception& error) {
         return failureReport(error);
     }

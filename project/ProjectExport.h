@@ -13,9 +13,9 @@
 // Returns nothing on success, or the message the editor would have shown
 // (on one line). The target is replaced only when every byte was written.
 // A non-empty hvaPath also writes the motion file there, with the VXL file
-// as one step (VoxelProject::writeModel): neither changes unless both are
+// as one step (writeModel): neither changes unless both are
 // written. Without a game, an imported project is written for the game whose
-// normals its file holds (VoxelProject::importedGame) and any other for Red
+// normals its file holds (ProjectSections::importedGame) and any other for Red
 // Alert 2. normals chooses the normal bytes written (ExportNormals.h);
 // without a choice, an imported project keeps its imported normals
 // (Imported) and any other writes all 0, as the editor writes them while

@@ -73,12 +73,12 @@ VoxModel modelOf(const VoxelSection& grid, uint8_t zeroIndex, std::size_t& recol
 VoxExportResult voxExportOf(const VoxelProject& project, const GamePalette& palette) {
     VoxExportResult result;
     const uint8_t zeroIndex = ColourMatcher(palette).choose(palette[0]).Index;
-    const bool useMotion = project.frameCount() > 0;
-    for (int32_t n = 0; n < project.sectionCount(); ++n) {
-        const VoxelSection& grid = project.gridOf(n);
+    const bool useMotion = project.motion().frameCount() > 0;
+    for (int32_t n = 0; n < project.sections().sectionCount(); ++n) {
+        const VoxelSection& grid = project.sections().gridOf(n);
         VoxModel model = modelOf(grid, zeroIndex, result.RecolouredCells);
-        model.Name = project.sectionName(n);
-        model.Place = placeOf(grid, project.motionOf(n), useMotion);
+        model.Name = project.sections().sectionName(n);
+        model.Place = placeOf(grid, project.motion().motionOf(n), useMotion);
         result.File.Models.push_back(std::move(model));
     }
     VoxPalette colours{};

@@ -151,7 +151,7 @@ VoxImportResult importVox(const VoxContents& file, const GamePalette& palette, V
     VoxImportResult result;
     result.DefaultPalette = !file.Palette;
     const std::array<uint8_t, 256> indices = colourIndices(file, palette, colours, result.Colours);
-    const std::unique_ptr<VxlModel> base = VoxelProject::templateDocument();
+    const std::unique_ptr<VxlModel> base = templateDocument();
     const VoxelSection& baseSection = *base->Sections.front();
     const float scale = newSectionScale();
     std::set<std::string> taken;

@@ -18,90 +18,18 @@
 #include <optional>
 #include <utility>
 
-uint8_t normalsTypeFor(Game game) {
-    return game == Game::TiberianSun ? kNormalsTypeTiberianSun : kNormalsTypeRedAlert2;
-}
-
-VoxelProject::VoxelProject() : m_document(std::make_unique<VxlModel>()) {}
+VoxelProject::VoxelProject() = default;
 VoxelProject::~VoxelProject() = default;
-VoxelProject::VoxelProject(VoxelProject&&) noexcept = default;
-VoxelProject& VoxelProject::operator=(VoxelProject&&) noexcept = default;
 
-// ---- Reading and opening ------------------------------------------------------
+// The parts stay this project's: only what the project holds moves.
+VoxelProject::VoxelProject(VoxelProject&& other) noexcept : ProjectState(std::move(other)) {}
 
-ProjectFileContents VoxelProject::readProject(std::span<const uint8_t> bytes,
-                                              const std::string& path) {
-    ProjectFileContents contents;
-    std::string problem;
-    if (!readProjectFile(bytes.data(), bytes.size(), contents, problem))
-        throw IoError("Could not open the project \"" + path + "\": " + problem);
-    return contents;
+VoxelProject& VoxelProject::operator=(VoxelProject&& other) noexcept {
+    ProjectState::operator=(std::move(other));
+    return *this;
 }
 
-namespace {
-
-// The template decoded into a new document, checked.
-std::unique_ptr<VxlModel> decodedTemplate(const std::function<VxlResult(VxlModel&)>& load) {
-    auto document = std::make_unique<VxlModel>();
-    const VxlResult loaded = load(*document);
-    if (loaded.DebugFailure)
-        throw VxlFailure(loaded.ErrorText);
-    if (!document->isLoaded() || document->Sections.empty())
-        throw IoError("The built-in template could not be loaded");
-    return document;
-}
-
-} // namespace
-
-void VoxelProject::useTemplateDocument(TemplateSource source,
-                                       const std::function<void(std::unique_ptr<VxlModel>)>& use) {
-    if (source == TemplateSource::TemporaryFile) {
-        loadTemplateFile([&](const std::string& file) {
-            use(decodedTemplate([&](VxlModel& document) { return document.loadFromFile(file); }));
-        });
-        return;
-    }
-    use(decodedTemplate([](VxlModel& document) {
-        const std::span<const uint8_t> bytes = templateVxl();
-        return document.loadFromBytes(bytes.data(), bytes.size(), "template.vxl");
-    }));
-}
-
-std::unique_ptr<VxlModel> VoxelProject::templateDocument(TemplateSource source) {
-    std::unique_ptr<VxlModel> document;
-    useTemplateDocument(source,
-                        [&](std::unique_ptr<VxlModel> loaded) { document = std::move(loaded); });
-    return document;
-}
-
-VoxelProject VoxelProject::fromProjectBytes(std::span<const uint8_t> bytes,
-                                            const std::string& path) {
-    ProjectFileContents contents = readProject(bytes, path);
-    VoxelProject project;
-    project.open(templateDocument(), std::move(contents), SliceViews::Skip);
-    return project;
-}
-
-VoxelProject VoxelProject::forExport(std::span<const uint8_t> bytes, const std::string& path) {
-    ProjectFileContents contents = readProject(bytes, path);
-    VoxelProject project;
-    std::unique_ptr<VxlModel> document = templateDocument();
-    document->Sections.front()->sizeWithoutCells(contents.XSize, contents.YSize, contents.ZSize);
-    if (!contents.Sections.empty()) {
-        // Several sections (or stored records): every grid is built.
-        project.open(std::move(document), std::move(contents), SliceViews::Skip);
-        return project;
-    }
-    project.m_document = std::move(document);
-    project.m_file = contents.File;
-    project.list() = std::move(contents.Project);
-    if (!contents.Imported.empty())
-        project.m_sections.front().Imported =
-            std::make_shared<const ImportedSection>(std::move(contents.Imported.front()));
-    project.applyImportedRecords();
-    project.m_cellsOnDemand = true;
-    return project;
-}
+// ---- Opening ------------------------------------------------------------------
 
 void VoxelProject::open(std::unique_ptr<VxlModel> document, ProjectFileContents contents,
                         SliceViews views) {
@@ -113,7 +41,8 @@ void VoxelProject::open(std::unique_ptr<VxlModel> document, ProjectFileContents 
     if (!contents.Sections.empty()) {
         m_document = std::move(document);
         contents.Sections.front().Cubes = std::move(contents.Project);
-        openSections(std::move(contents.Sections), contents.Frames, contents.Current);
+        m_sectionsPart.openSections(std::move(contents.Sections), contents.Frames,
+                                    contents.Current);
         return;
     }
     VoxelSection& first = *document->Sections.front();
@@ -164,6 +93,10 @@ void VoxelProject::applyImportedRecords() {
 
 // ---- The document -----------------------------------------------------------------
 
+bool VoxelProject::loaded() const {
+    return !m_document->Sections.empty() && m_document->isLoaded();
+}
+
 VoxelSection* VoxelProject::section() {
     return const_cast<VoxelSection*>(std::as_const(*this).section());
 }
@@ -185,6 +118,16 @@ int32_t VoxelProject::sizeY() const {
 }
 int32_t VoxelProject::sizeZ() const {
     return section() ? section()->Tailer.ZSize : 0;
+}
+
+void VoxelProject::requireSection(int32_t index) const {
+    if (index < 0 || index >= sections().sectionCount())
+        throw std::out_of_range("No section at index " + std::to_string(index));
+}
+
+void VoxelProject::requireSections() const {
+    if (m_document->Sections.size() < m_sections.size())
+        throw IoError("There is no voxel to change the sections of");
 }
 
 // ---- The cube list ------------------------------------------------------------------
@@ -209,16 +152,6 @@ bool VoxelProject::fits(const Cube& cube) const {
     return cube.X1 >= 0 && cube.Y1 >= 0 && cube.Z1 >= 0 && cube.X2 < sizeX() && cube.Y2 < sizeY() &&
            cube.Z2 < sizeZ() && cube.X1 <= cube.X2 && cube.Y1 <= cube.Y2 && cube.Z1 <= cube.Z2;
 }
-
-namespace {
-
-CubeOutsideGrid outsideGrid(int32_t x, int32_t y, int32_t z) {
-    return CubeOutsideGrid("The box reaches outside the " + std::to_string(x) + " x " +
-                           std::to_string(y) + " x " + std::to_string(z) +
-                           " grid. Move it back inside before storing it as a cube.");
-}
-
-} // namespace
 
 namespace {
 
@@ -268,94 +201,8 @@ void VoxelProject::rebuildChanged(const CubeList& before) {
         buildGridColumns(list(), *first, range.x0, range.x1, range.y0, range.y1);
 }
 
-void VoxelProject::change(const CubeList& before, std::string name) {
-    m_history.record(before, list(), m_current, std::move(name));
-    rebuildChanged(before);
-}
-
 bool VoxelProject::hasCube(int32_t index) const {
     return index >= 0 && index < cubeCount();
-}
-
-void VoxelProject::requireCube(int32_t index) const {
-    if (!hasCube(index))
-        throw std::out_of_range("No cube at index " + std::to_string(index));
-}
-
-void VoxelProject::addCube(const Cube& cube) {
-    if (!fits(cube))
-        throw outsideGrid(sizeX(), sizeY(), sizeZ());
-    const CubeList before = list();
-    list().Cubes.push_back(cube);
-    change(before, "Create Cube");
-}
-
-void VoxelProject::replaceCube(int32_t index, const Cube& cube) {
-    requireCube(index);
-    if (!fits(cube))
-        throw outsideGrid(sizeX(), sizeY(), sizeZ());
-    const CubeList before = list();
-    list().Cubes[static_cast<std::size_t>(index)] = cube;
-    change(before, "Edit Cube");
-}
-
-void VoxelProject::removeCube(int32_t index) {
-    requireCube(index);
-    const CubeList before = list();
-    list().Cubes.erase(list().Cubes.begin() + index);
-    change(before, "Delete Cube");
-}
-
-void VoxelProject::duplicateCube(int32_t index) {
-    requireCube(index);
-    const CubeList before = list();
-    auto& cubes = list().Cubes;
-    const Cube copy = cubes[static_cast<std::size_t>(index)];
-    cubes.insert(cubes.begin() + index + 1, copy);
-    change(before, "Duplicate Cube");
-}
-
-void VoxelProject::mirrorCopyCube(int32_t index, int axis) {
-    requireCube(index);
-    if (axis < 0 || axis > 2)
-        throw std::out_of_range("No axis " + std::to_string(axis) + " to mirror across");
-    const Cube& cube = list().Cubes[static_cast<std::size_t>(index)];
-    Cube image = cube;
-    const int32_t last = (axis == 0 ? sizeX() : axis == 1 ? sizeY() : sizeZ()) - 1;
-    int32_t* const corners[2][3] = {{&image.X1, &image.Y1, &image.Z1},
-                                    {&image.X2, &image.Y2, &image.Z2}};
-    const int32_t from1 = *corners[0][axis], from2 = *corners[1][axis];
-    *corners[0][axis] = std::min(last - from1, last - from2);
-    *corners[1][axis] = std::max(last - from1, last - from2);
-    if (*corners[0][axis] == std::min(from1, from2) && *corners[1][axis] == std::max(from1, from2))
-        throw CubeChangeRefused("Cube " + std::to_string(index + 1) +
-                                " is its own mirror image across the middle of the grid: "
-                                "Mirror Copy would add the same cube again.");
-    const CubeList before = list();
-    list().Cubes.insert(list().Cubes.begin() + index + 1, image);
-    change(before, "Mirror Copy");
-}
-
-void VoxelProject::moveCube(int32_t index, int delta) {
-    const int32_t other = index + (delta < 0 ? -1 : 1);
-    if (!hasCube(index) || !hasCube(other) || delta == 0)
-        throw std::out_of_range("No cube at index " + std::to_string(index) + " to move to index " +
-                                std::to_string(other));
-    const CubeList before = list();
-    std::swap(list().Cubes[static_cast<std::size_t>(index)],
-              list().Cubes[static_cast<std::size_t>(other)]);
-    change(before, delta < 0 ? "Move Cube Up" : "Move Cube Down");
-}
-
-void VoxelProject::setCubes(CubeList cubes) {
-    m_sections.assign(1, SectionContent{});
-    m_current = 0;
-    m_frames = 0;
-    m_frame = 0;
-    m_storeSections = false;
-    m_file.reset();
-    list() = std::move(cubes);
-    build();
 }
 
 void VoxelProject::build() {
@@ -384,11 +231,11 @@ bool VoxelProject::walk(HistoryWalk way) {
     if (!next)
         return false;
     if (next->Sections != nullptr) {
-        walkSections(way);
+        m_sectionsPart.walkSections(way);
         return true;
     }
     if (next->Motion != nullptr) {
-        walkMotion(way);
+        m_motionPart.walkMotion(way);
         return true;
     }
     // Every list in the history was built on its section's grid before, so
@@ -399,86 +246,4 @@ bool VoxelProject::walk(HistoryWalk way) {
     CubeList before = std::exchange(list(), std::move(*cubes));
     rebuildChanged(before);
     return true;
-}
-
-// ---- Writing ----------------------------------------------------------------------------
-
-std::vector<uint8_t> VoxelProject::projectBytes() const {
-    // The cube list and sizes of the file are the first section's.
-    const auto& sections = m_document->Sections;
-    const SectionTailer* first = sections.empty() ? nullptr : &sections.front()->Tailer;
-    std::vector<uint8_t> bytes =
-        writeProjectFile(m_sections.front().Cubes, first ? first->XSize : 0,
-                         first ? first->YSize : 0, first ? first->ZSize : 0);
-    const std::vector<uint8_t> extension = extensionBytes();
-    bytes.insert(bytes.end(), extension.begin(), extension.end());
-    return bytes;
-}
-
-std::vector<uint8_t> VoxelProject::extensionBytes() const {
-    if (m_storeSections && !m_document->Sections.empty()) {
-        std::vector<ProjectSection> sections;
-        for (int32_t n = 0; n < sectionCount(); ++n)
-            sections.push_back(sectionAt(n));
-        std::vector<uint8_t> bytes = writeSectionsExtension(sections, m_frames, m_current);
-        std::vector<const ImportedSection*> kept;
-        for (const SectionContent& section : m_sections)
-            kept.push_back(section.Imported.get());
-        const std::vector<uint8_t> block = importedFileBlock(m_file, kept);
-        bytes.insert(bytes.end(), block.begin(), block.end());
-        return bytes;
-    }
-    std::vector<uint8_t> bytes = writeImportExtension(imported());
-    if (!bytes.empty()) {
-        const ImportedSection* const first[] = {imported().data()};
-        const std::vector<uint8_t> block = importedFileBlock(m_file, first);
-        bytes.insert(bytes.end(), block.begin(), block.end());
-    }
-    return bytes;
-}
-
-void VoxelProject::saveProject(const std::string& path) const {
-    safeSave(QString::fromStdString(path), projectBytes());
-}
-
-bool VoxelProject::loaded() const {
-    return !m_document->Sections.empty() && m_document->isLoaded();
-}
-
-void VoxelProject::requireDocument() const {
-    if (!loaded())
-        throw IoError("There is no voxel to export");
-}
-
-void VoxelProject::stampNormalsType(Game game) {
-    auto& sections = m_document->Sections;
-    for (std::size_t n = 0; n < m_sections.size() && n < sections.size(); ++n)
-        sections[n]->Tailer.NormalsType = normalsTypeFor(game);
-    if (m_file)
-        applyImportedHeader(*m_file, m_document->Header);
-}
-
-void VoxelProject::withSectionNormals(std::size_t from, ExportNormals normals,
-                                      const std::function<void()>& write) {
-    auto& sections = m_document->Sections;
-    if (from >= m_sections.size() || from >= sections.size()) {
-        write();
-        return;
-    }
-    VoxelSection& section = *sections[from];
-    const ImportedSection* imported = normals.Imported ? m_sections[from].Imported.get() : nullptr;
-    withExportNormals(section, section.Tailer.NormalsType, normals, imported,
-                      [&] { withSectionNormals(from + 1, normals, write); });
-}
-
-std::vector<uint8_t> VoxelProject::exportBytes(Game game, ExportNormals normals) {
-    requireDocument();
-    build();
-    stampNormalsType(game);
-    MemoryOutput out;
-    withSectionNormals(0, normals, [&] {
-        if (const VxlResult saved = m_document->saveToFile("export.vxl", out); saved.DebugFailure)
-            throw VxlFailure(saved.ErrorText);
-    });
-    return out.bytes();
 }

@@ -159,8 +159,8 @@ struct GameModel {
 };
 
 // The frames the model's motion file holds (one without motion frames).
-template <class Model> uint32_t framesOf(const Model& model) {
-    return std::max<uint32_t>(model.frameCount(), 1);
+template <class Motion> uint32_t framesOf(const Motion& motion) {
+    return std::max<uint32_t>(motion.frameCount(), 1);
 }
 
 // Opens the input and places its sections; the line reporting the failure
@@ -177,21 +177,22 @@ std::optional<std::string> openModel(const GameViewOptions& options, GameModel& 
                 type == kNormalsTypeTiberianSun ? Game::TiberianSun : Game::RedAlert2);
             frames = framesOf(model.Vxl);
             if (options.Frame < frames)
-                placeProjectFrame(model.Vxl, options.Frame, model.Placed);
+                placeProjectFrame(model.Vxl, model.Vxl, options.Frame, model.Placed);
         } else {
             model.Project.emplace(openProjectFile(options.Input));
             const VoxelProject& project = *model.Project;
             model.DrawnGame = options.ChosenGame.value_or(Game::RedAlert2);
-            frames = framesOf(project);
+            frames = framesOf(project.motion());
             if (options.Frame < frames)
-                placeProjectFrame(project, options.Frame, model.Placed);
-            ExportNormals normals{false, 0, project.isImported()};
+                placeProjectFrame(project.sections(), project.motion(), options.Frame,
+                                  model.Placed);
+            ExportNormals normals{false, 0, project.sections().isImported()};
             if (options.Normals)
                 normals = *options.Normals;
             if (normals.Computed || normals.Imported)
-                for (int32_t index = 0; index < project.sectionCount(); ++index)
+                for (int32_t index = 0; index < project.sections().sectionCount(); ++index)
                     model.Normals.push_back(
-                        project.exportNormalBytes(index, model.DrawnGame, normals));
+                        exportNormalBytes(project, index, model.DrawnGame, normals));
         }
     } catch (const IoError& error) {
         return error.what();

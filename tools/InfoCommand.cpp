@@ -47,8 +47,8 @@ int runProjectInfo(const std::string& file) {
     ProjectFileContents contents;
     SectionHeader plainHeader;
     try {
-        contents = VoxelProject::readProject(readProjectToOpen(file), file);
-        plainHeader = VoxelProject::templateDocument()->Sections.front()->Header;
+        contents = readProject(readProjectToOpen(file), file);
+        plainHeader = templateDocument()->Sections.front()->Header;
     } catch (const std::exception& error) {
         return reportFailure(failureReport(error));
     }

@@ -141,7 +141,7 @@ public:
         if (m_project == nullptr || !m_project->loaded())
             return false;
         placeProjectSections(*m_project, Sections);
-        Current = m_project->currentSection();
+        Current = m_project->sections().currentSection();
         return true;
     }
 

@@ -104,14 +104,14 @@ void openThreeInEditMode(EditorFixture& f) {
 
 // A project of three sections, each with a cube, section current current.
 void openThreeSections(EditorFixture& f, int32_t current) {
-    VoxelProject project = VoxelProject::fromProjectBytes(
-        writeProjectFile(CubeList{{kRed}}, 10, 10, 10), "three.svxl");
-    project.newSection("two", 9, 9, 9);
-    project.addCube(kBlue);
-    project.newSection("three", 8, 8, 8);
-    project.addCube(kHole);
-    project.selectSection(current);
-    ASSERT_TRUE(f.core.files().openProjectBytes(f.path("three.svxl"), project.projectBytes()));
+    VoxelProject project =
+        projectFromBytes(writeProjectFile(CubeList{{kRed}}, 10, 10, 10), "three.svxl");
+    project.sections().newSection("two", 9, 9, 9);
+    project.edit().addCube(kBlue);
+    project.sections().newSection("three", 8, 8, 8);
+    project.edit().addCube(kHole);
+    project.sections().selectSection(current);
+    ASSERT_TRUE(f.core.files().openProjectBytes(f.path("three.svxl"), projectBytes(project)));
 }
 
 // A new project with three frames, frame current current, playing or not.

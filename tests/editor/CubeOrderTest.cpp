@@ -38,7 +38,7 @@ TEST_F(CubeOrder, movingACubeChangesWhichWinsTheOverlapAndUndoesInOneStep) {
     core.edit().undo();
     EXPECT_EQ(listOf(core), (std::vector<Cube>{kRed, kBlue, kHole}));
     EXPECT_EQ(colourAt(core, 5, 5, 5), 50);
-    EXPECT_FALSE(core.project().canUndo());
+    EXPECT_FALSE(core.project().history().canUndo());
     EXPECT_FALSE(core.files().hasUnsavedChanges());
     core.edit().redo();
     EXPECT_EQ(listOf(core), (std::vector<Cube>{kBlue, kRed, kHole}));
@@ -60,7 +60,7 @@ TEST_F(CubeOrder, movesPastEitherEndAreRefusedWithoutAStep) {
     core.edit().selectCube(2);
     core.edit().moveSelectedCube(1);
     EXPECT_EQ(listOf(core), (std::vector<Cube>{kRed, kBlue, kHole}));
-    EXPECT_FALSE(core.project().canUndo());
+    EXPECT_FALSE(core.project().history().canUndo());
     EXPECT_TRUE(dialogs.messages.empty());
     const ControlState c = core.controls();
     EXPECT_TRUE(c.command("edit.moveCubeUp").Enabled);
@@ -70,10 +70,10 @@ TEST_F(CubeOrder, movesPastEitherEndAreRefusedWithoutAStep) {
     EXPECT_TRUE(core.controls().command("edit.moveCubeDown").Enabled);
 
     VoxelProject& project = const_cast<VoxelProject&>(core.project());
-    EXPECT_THROW(project.moveCube(0, -1), std::out_of_range);
-    EXPECT_THROW(project.moveCube(2, 1), std::out_of_range);
-    EXPECT_THROW(project.moveCube(-1, 1), std::out_of_range);
-    EXPECT_THROW(project.duplicateCube(3), std::out_of_range);
+    EXPECT_THROW(project.edit().moveCube(0, -1), std::out_of_range);
+    EXPECT_THROW(project.edit().moveCube(2, 1), std::out_of_range);
+    EXPECT_THROW(project.edit().moveCube(-1, 1), std::out_of_range);
+    EXPECT_THROW(project.edit().duplicateCube(3), std::out_of_range);
 }
 
 TEST_F(CubeOrder, duplicateInsertsACopyAfterTheSelectedCube) {
@@ -145,7 +145,7 @@ TEST_F(CubeOrder, theListsRevisionMovesWithTheCubesAndThePaletteOnly) {
     core.edit().changeSelectedCube([](VoxelProject& project, int32_t cube) {
         Cube recoloured = project.cube(cube);
         recoloured.Colour = 60;
-        project.replaceCube(cube, recoloured);
+        project.edit().replaceCube(cube, recoloured);
         return cube;
     });
     EXPECT_TRUE(moved());

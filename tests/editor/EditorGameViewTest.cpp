@@ -61,10 +61,9 @@ protected:
         const std::optional<HvaContents> frames = readHva(writeHva("unit", names, motion), problem);
         ASSERT_TRUE(frames) << problem;
         VoxelProject project;
-        project.open(VoxelProject::templateDocument(), importModel(document, &*frames),
-                     SliceViews::Skip);
-        ASSERT_TRUE(core.files().openProjectBytes(path("unit.svxl"), project.projectBytes()));
-        ASSERT_EQ(core.project().frameCount(), 3u);
+        project.open(templateDocument(), importModel(document, &*frames), SliceViews::Skip);
+        ASSERT_TRUE(core.files().openProjectBytes(path("unit.svxl"), projectBytes(project)));
+        ASSERT_EQ(core.project().motion().frameCount(), 3u);
         // Colours of their own, so that every change of a cell shows.
         std::vector<uint8_t> colours(kGamePaletteFileSize);
         for (std::size_t i = 0; i < colours.size(); ++i)
@@ -81,12 +80,12 @@ protected:
     // The reference's picture of the project in frame Frame at Facing.
     PreviewImage expected(uint32_t Frame, int32_t Facing, Game game, int32_t Magnification = 2) {
         std::vector<PlacedSection> placed;
-        placeProjectFrame(core.project(), Frame, placed);
+        placeProjectFrame(core.project().sections(), core.project().motion(), Frame, placed);
         std::vector<std::vector<uint8_t>> normals;
         std::vector<GameSection> sections;
         for (std::size_t i = 0; i < placed.size(); ++i)
-            normals.push_back(
-                core.project().exportNormalBytes(int32_t(i), game, core.colours().exportNormals()));
+            normals.push_back(exportNormalBytes(core.project(), int32_t(i), game,
+                                                core.colours().exportNormals()));
         for (std::size_t i = 0; i < placed.size(); ++i)
             sections.push_back({placed[i], normals[i].data()});
         const PreviewImage frame = referenceGameView(
@@ -159,7 +158,7 @@ TEST_F(EditorGameView, drawsTheUnitAsTheGameDoesAndLeavingShowsThePreviewAsItWas
 
 TEST_F(EditorGameView, lightingOffDrawsForTheGameWhoseNormalsTheImportedFileHolds) {
     openUnit(2);
-    ASSERT_EQ(core.project().importedGame(), Game::TiberianSun);
+    ASSERT_EQ(core.project().sections().importedGame(), Game::TiberianSun);
     runTableCommand(core, "preview.gameView");
     EXPECT_EQ(core.preview().image(), expected(0, 0, Game::TiberianSun));
     EXPECT_NE(core.preview().image(), expected(0, 0, Game::RedAlert2));
@@ -217,7 +216,7 @@ TEST_F(EditorGameView, motionPlayAndThePlayButtonAreOnePlayer) {
     EXPECT_EQ(c.PlayTimerInterval, 50);
     EXPECT_EQ(c.PlayButtonCaption, "Stop");
     core.motion().playTick();
-    EXPECT_EQ(core.project().currentFrame(), 1);
+    EXPECT_EQ(core.project().motion().currentFrame(), 1);
     EXPECT_EQ(game().frame(), 0u);
 
     runTableCommand(core, "preview.gameView"); // entering the game view stops it
@@ -230,7 +229,7 @@ TEST_F(EditorGameView, motionPlayAndThePlayButtonAreOnePlayer) {
     for (const uint32_t frame : {1u, 2u}) { // the game view's frame, as it shows
         core.motion().playTick();
         EXPECT_EQ(game().frame(), frame);
-        EXPECT_EQ(core.project().currentFrame(), 1);
+        EXPECT_EQ(core.project().motion().currentFrame(), 1);
         EXPECT_EQ(core.preview().image(), expected(frame, 0, Game::RedAlert2));
     }
     runTableCommand(core, "PlayButton"); // the button stops what the menu started
@@ -255,8 +254,8 @@ TEST_F(EditorGameView, thePlacementDialogShowsItsValuesInTheGameViewAsTheyChange
     runTableCommand(core, "preview.gameView");
     core.preview().setGameFacing(5);
     const PreviewImage before = core.preview().image();
-    const SectionPlace held =
-        placeOf(core.project().gridOf(core.project().currentSection()).Tailer);
+    const SectionPlace held = placeOf(
+        core.project().sections().gridOf(core.project().sections().currentSection()).Tailer);
     SectionPlace raised = held;
     raised.MinBounds[2] += 6;
     raised.MaxBounds[2] += 6;
@@ -288,7 +287,7 @@ TEST_F(EditorGameView, theTransformDialogShowsItsValuesInTheGameViewAsTheyChange
     core.preview().setGameFrame(1);
     core.preview().setGameFacing(27);
     const PreviewImage before = core.preview().image();
-    const HvaMatrix held = core.project().transformOf(1, 1);
+    const HvaMatrix held = core.project().motion().transformOf(1, 1);
     MotionPose moved = poseOf(held);
     moved.Translation[2] += 4;
     MotionPose turned = moved;
@@ -300,13 +299,13 @@ TEST_F(EditorGameView, theTransformDialogShowsItsValuesInTheGameViewAsTheyChange
     EXPECT_NE(dialogs.transformPreviews[0], before);
     EXPECT_NE(dialogs.transformPreviews[1], dialogs.transformPreviews[0]);
     EXPECT_EQ(core.preview().image(), before);
-    EXPECT_EQ(core.project().transformOf(1, 1), held);
+    EXPECT_EQ(core.project().motion().transformOf(1, 1), held);
 
     dialogs.transformTyped.push_back({turned});
     dialogs.transformAnswers.push_back(turned);
     runTableCommand(core, "motion.sectionTransform");
     EXPECT_EQ(dialogs.transformPreviews[2], dialogs.transformPreviews[1]);
-    EXPECT_NE(core.project().transformOf(1, 1), held);
+    EXPECT_NE(core.project().motion().transformOf(1, 1), held);
     EXPECT_EQ(core.preview().image(), dialogs.transformPreviews.back());
     EXPECT_EQ(core.preview().image(), expected(1, 27, Game::RedAlert2));
 }

@@ -155,7 +155,7 @@ TEST(EditorImport, whatIsNotImportedChangesNothing) {
         const bool unsaved = std::string(c.name) == "Cancel on unsaved changes";
         c.act(f);
         EXPECT_EQ(f.dialogs.messages.empty(), !c.message);
-        EXPECT_FALSE(f.core.project().isImported());
+        EXPECT_FALSE(f.core.project().sections().isImported());
         EXPECT_EQ(f.core.fileName(), f.path("cubes.svxl"));
         EXPECT_EQ(f.core.cubes().Cubes.size(), unsaved ? 1u : 2u);
         EXPECT_EQ(f.core.files().hasUnsavedChanges(), unsaved);
@@ -202,7 +202,7 @@ TEST(EditorImport, aFileThatIsNoModelIsAWarningNamingIt) {
         EXPECT_EQ(f.dialogs.messages[0].Caption, "Kvadrel");
         EXPECT_EQ(f.dialogs.messages[0].Buttons, MessageButtons::Ok) << text;
         EXPECT_EQ(f.core.fileName(), f.path("cubes.svxl"));
-        EXPECT_FALSE(f.core.project().isImported());
+        EXPECT_FALSE(f.core.project().sections().isImported());
     }
 }
 
@@ -274,7 +274,7 @@ TEST(EditorImport, damagedImportDataOpensTheCubesWithAMessageAndWritesNothing) {
     ASSERT_EQ(f.dialogs.messages.size(), 1u);
     EXPECT_NE(f.dialogs.messages[0].Text.find("dropped"), std::string::npos);
     EXPECT_EQ(f.core.cubes().Cubes.size(), cubes);
-    EXPECT_FALSE(f.core.project().isImported());
+    EXPECT_FALSE(f.core.project().sections().isImported());
     EXPECT_FALSE(f.core.controls().command("file.export.importedNormals").Visible);
     EXPECT_EQ(readBytes(f.path("tank.svxl")), bytes);
 }

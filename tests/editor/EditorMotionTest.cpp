@@ -38,7 +38,8 @@ protected:
         dialogs.previewOf = &core;
     }
     SectionPlace placeOfCurrent() const {
-        return placeOf(core.project().gridOf(core.project().currentSection()).Tailer);
+        return placeOf(
+            core.project().sections().gridOf(core.project().sections().currentSection()).Tailer);
     }
     std::string caption(const char* id) const { return core.controls().command(id).Text; }
 };
@@ -58,7 +59,7 @@ TEST_F(EditorMotion, thePlacementDialogShowsItsValuesAsTheyChangeAndAppliesOneSt
     runTableCommand(core, "sections.placement");
     ASSERT_EQ(dialogs.placementRequests.size(), 1u);
     EXPECT_EQ(dialogs.placementRequests[0].Place, held);
-    EXPECT_EQ(dialogs.placementRequests[0].SectionName, core.project().sectionName(0));
+    EXPECT_EQ(dialogs.placementRequests[0].SectionName, core.project().sections().sectionName(0));
     ASSERT_EQ(dialogs.placementPreviews.size(), 2u);
     EXPECT_NE(dialogs.placementPreviews[0], before);
     EXPECT_EQ(dialogs.placementPreviews[1], dialogs.placementPreviews[0]); // a refused value
@@ -105,8 +106,8 @@ TEST_F(EditorMotion, theFrameCommandsEditTheCurrentSectionInTheCurrentFrame) {
     EXPECT_EQ(cubeStep, "Undo Create Cube");
 
     runTableCommand(core, "motion.addFrame");
-    EXPECT_EQ(core.project().shownFrames(), 2);
-    EXPECT_EQ(core.project().currentFrame(), 1);
+    EXPECT_EQ(core.project().motion().shownFrames(), 2);
+    EXPECT_EQ(core.project().motion().currentFrame(), 1);
     EXPECT_TRUE(core.controls().FrameList.Visible);
     EXPECT_EQ(core.controls().FrameList.Items, (std::vector<std::string>{"Frame 1", "Frame 2"}));
     EXPECT_EQ(core.controls().FrameList.ItemIndex, 1);
@@ -117,25 +118,25 @@ TEST_F(EditorMotion, theFrameCommandsEditTheCurrentSectionInTheCurrentFrame) {
     ASSERT_EQ(dialogs.transformRequests.size(), 1u);
     EXPECT_EQ(dialogs.transformRequests[0].Frame, 1);
     EXPECT_EQ(dialogs.transformRequests[0].Pose.Turn, (std::array<double, 3>{0, 0, 0}));
-    HvaMatrix turned = core.project().transformOf(0, 1);
+    HvaMatrix turned = core.project().motion().transformOf(0, 1);
     EXPECT_EQ(turned[3], 2.0f);
     EXPECT_EQ(turned[11], -1.0f);
     EXPECT_NEAR(turned[4], 1, 1e-7); // x goes to y
     EXPECT_NE(core.preview().image(), still);
-    EXPECT_EQ(core.project().transformOf(0, 0), kIdentityMatrix);
+    EXPECT_EQ(core.project().motion().transformOf(0, 0), kIdentityMatrix);
 
     // A pose given back as shown changes nothing; a cancelled dialog neither.
     dialogs.transformAnswers.push_back(poseOf(turned));
     runTableCommand(core, "motion.sectionTransform");
     dialogs.transformAnswers.push_back(std::nullopt);
     runTableCommand(core, "motion.sectionTransform");
-    EXPECT_EQ(core.project().transformOf(0, 1), turned);
+    EXPECT_EQ(core.project().motion().transformOf(0, 1), turned);
 
     // Nudges: one unit along y; 5 degrees more about z, the translation kept.
     runTableCommand(core, "motion.moveYUp");
-    EXPECT_EQ(core.project().transformOf(0, 1)[7], 1.0f);
+    EXPECT_EQ(core.project().motion().transformOf(0, 1)[7], 1.0f);
     runTableCommand(core, "motion.turnZUp");
-    const HvaMatrix nudged = core.project().transformOf(0, 1);
+    const HvaMatrix nudged = core.project().motion().transformOf(0, 1);
     EXPECT_NEAR(poseOf(nudged).Turn[2], 95, 1e-4);
     EXPECT_EQ(nudged[3], 2.0f);
     EXPECT_EQ(nudged[7], 1.0f);
@@ -143,18 +144,18 @@ TEST_F(EditorMotion, theFrameCommandsEditTheCurrentSectionInTheCurrentFrame) {
 
     // Duplicate, move it earlier, step and delete.
     runTableCommand(core, "motion.duplicateFrame");
-    EXPECT_EQ(core.project().currentFrame(), 2);
+    EXPECT_EQ(core.project().motion().currentFrame(), 2);
     runTableCommand(core, "motion.moveFrameEarlier");
-    EXPECT_EQ(core.project().currentFrame(), 1);
+    EXPECT_EQ(core.project().motion().currentFrame(), 1);
     runTableCommand(core, "motion.previousFrame");
-    EXPECT_EQ(core.project().currentFrame(), 0);
-    EXPECT_EQ(core.project().transformOf(0, 0), kIdentityMatrix);
+    EXPECT_EQ(core.project().motion().currentFrame(), 0);
+    EXPECT_EQ(core.project().motion().transformOf(0, 0), kIdentityMatrix);
     EXPECT_EQ(core.preview().image(), still);
     runTableCommand(core, "motion.nextFrame");
-    EXPECT_EQ(core.project().transformOf(0, 1), nudged);
+    EXPECT_EQ(core.project().motion().transformOf(0, 1), nudged);
     runTableCommand(core, "motion.deleteFrame");
-    EXPECT_EQ(core.project().shownFrames(), 2);
-    EXPECT_EQ(core.project().transformOf(0, 1), nudged);
+    EXPECT_EQ(core.project().motion().shownFrames(), 2);
+    EXPECT_EQ(core.project().motion().transformOf(0, 1), nudged);
 
     // Undo walks every change back to the one identity frame; redo forward.
     int steps = 0;
@@ -163,12 +164,12 @@ TEST_F(EditorMotion, theFrameCommandsEditTheCurrentSectionInTheCurrentFrame) {
         ++steps;
     }
     EXPECT_EQ(steps, 7); // add, dialog, two nudges, duplicate, move, delete
-    EXPECT_EQ(core.project().frameCount(), 0u);
+    EXPECT_EQ(core.project().motion().frameCount(), 0u);
     EXPECT_EQ(core.preview().image(), still);
     for (int n = 0; n < steps; ++n)
         runTableCommand(core, "edit.redo");
-    EXPECT_EQ(core.project().shownFrames(), 2);
-    EXPECT_EQ(core.project().transformOf(0, 1), nudged);
+    EXPECT_EQ(core.project().motion().shownFrames(), 2);
+    EXPECT_EQ(core.project().motion().transformOf(0, 1), nudged);
 
     // Export > Motion file: every frame of every section.
     dialogs.exportAnswers.push_back(path("walker.hva"));
@@ -181,7 +182,7 @@ TEST_F(EditorMotion, theFrameCommandsEditTheCurrentSectionInTheCurrentFrame) {
     for (int32_t section = 0; section < 2; ++section)
         for (int32_t frame = 0; frame < 2; ++frame)
             EXPECT_EQ(read->Motion[std::size_t(section)][std::size_t(frame)],
-                      core.project().transformOf(section, frame));
+                      core.project().motion().transformOf(section, frame));
 }
 
 TEST_F(EditorMotion, playShowsTheFramesInTurnUntilStoppedOrChanged) {
@@ -191,14 +192,14 @@ TEST_F(EditorMotion, playShowsTheFramesInTurnUntilStoppedOrChanged) {
     core.motion().selectFrame(0);
     EXPECT_FALSE(core.controls().PlayTimerEnabled);
     core.motion().playTick(); // not playing: nothing
-    EXPECT_EQ(core.project().currentFrame(), 0);
+    EXPECT_EQ(core.project().motion().currentFrame(), 0);
     runTableCommand(core, "motion.play");
     EXPECT_TRUE(core.controls().PlayTimerEnabled);
     EXPECT_TRUE(core.controls().command("motion.play").Checked);
     std::vector<int32_t> shown;
     for (int tick = 0; tick < 4; ++tick) {
         core.motion().playTick();
-        shown.push_back(core.project().currentFrame());
+        shown.push_back(core.project().motion().currentFrame());
     }
     EXPECT_EQ(shown, (std::vector<int32_t>{1, 2, 0, 1}));
     runTableCommand(core, "motion.addFrame"); // a change stops it

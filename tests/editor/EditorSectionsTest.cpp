@@ -35,9 +35,9 @@ struct Shown {
 
 Shown shownBy(const EditorCore& core) {
     Shown shown;
-    for (int32_t n = 0; n < core.project().sectionCount(); ++n)
-        shown.names.push_back(core.project().sectionName(n));
-    shown.current = core.project().currentSection();
+    for (int32_t n = 0; n < core.project().sections().sectionCount(); ++n)
+        shown.names.push_back(core.project().sections().sectionName(n));
+    shown.current = core.project().sections().currentSection();
     shown.size = {core.project().sizeX(), core.project().sizeY(), core.project().sizeZ()};
     shown.cubes = core.cubes().Cubes;
     return shown;
@@ -83,14 +83,13 @@ struct ThreeSections : EditorFixture {
     ThreeSections() {
         CubeList cubes;
         cubes.Cubes = {kBody1, kBody2};
-        VoxelProject project =
-            VoxelProject::fromProjectBytes(writeProjectFile(cubes, 10, 10, 10), "walker.svxl");
-        project.renameSection(0, "body");
-        project.newSection("left leg", 6, 4, 12);
-        project.addCube(kLeg);
-        project.newSection("turret", 8, 8, 5);
-        project.selectSection(1);
-        EXPECT_TRUE(core.files().openProjectBytes(path("walker.svxl"), project.projectBytes()));
+        VoxelProject project = projectFromBytes(writeProjectFile(cubes, 10, 10, 10), "walker.svxl");
+        project.sections().renameSection(0, "body");
+        project.sections().newSection("left leg", 6, 4, 12);
+        project.edit().addCube(kLeg);
+        project.sections().newSection("turret", 8, 8, 5);
+        project.sections().selectSection(1);
+        EXPECT_TRUE(core.files().openProjectBytes(path("walker.svxl"), projectBytes(project)));
     }
 };
 
@@ -138,7 +137,7 @@ TEST(EditorSections, eachCommandIsOneStepAndTheEditorFollowsTheCurrentSection) {
         EXPECT_EQ(shownBy(f.core), before);
         expectShowsCurrentSection(f.core);
         EXPECT_FALSE(f.core.files().hasUnsavedChanges());
-        EXPECT_FALSE(f.core.project().canUndo());
+        EXPECT_FALSE(f.core.project().history().canUndo());
 
         f.core.edit().redo();
         EXPECT_EQ(shownBy(f.core), c.after);
@@ -151,7 +150,7 @@ TEST(EditorSections, aSectionAddedAfterNewHasItsViews) {
     f.newVoxel(12, 10, 8);
     f.dialogs.sectionDialogAnswers.push_back(SectionDialogAnswer{"arm", 5, 6, 7});
     runTableCommand(f.core, "sections.new");
-    ASSERT_EQ(f.core.project().sectionCount(), 2);
+    ASSERT_EQ(f.core.project().sections().sectionCount(), 2);
     expectShowsCurrentSection(f.core);
     dragCells(f.core, 2, 0, 0, 2, 3);
     f.core.edit().createCubeFromBox();
@@ -167,7 +166,7 @@ TEST(EditorSections, theDialogsOfferTheCurrentSectionsNameAndSize) {
     for (const char* id :
          {"sections.new", "sections.duplicate", "sections.rename", "sections.resize"})
         runTableCommand(f.core, id); // every dialog cancelled: nothing changes
-    EXPECT_FALSE(f.core.project().canUndo());
+    EXPECT_FALSE(f.core.project().history().canUndo());
     ASSERT_EQ(f.dialogs.sectionDialogsShown.size(), 4u);
     const SectionDialogRequest& created = f.dialogs.sectionDialogsShown[0];
     EXPECT_TRUE(created.AskName && created.AskSize && !created.ShowCurrentSize);
@@ -197,12 +196,12 @@ TEST(EditorSections, duplicateProposesTheNameWithCopyCutToFitAndUnused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.current);
         EditorFixture f;
-        VoxelProject project = VoxelProject::fromProjectBytes(
-            writeProjectFile(CubeList{{kBody1}}, 10, 10, 10), "w.svxl");
-        project.renameSection(0, c.current);
-        project.newSection(c.other, 4, 4, 4);
-        project.selectSection(0);
-        ASSERT_TRUE(f.core.files().openProjectBytes(f.path("w.svxl"), project.projectBytes()));
+        VoxelProject project =
+            projectFromBytes(writeProjectFile(CubeList{{kBody1}}, 10, 10, 10), "w.svxl");
+        project.sections().renameSection(0, c.current);
+        project.sections().newSection(c.other, 4, 4, 4);
+        project.sections().selectSection(0);
+        ASSERT_TRUE(f.core.files().openProjectBytes(f.path("w.svxl"), projectBytes(project)));
         runTableCommand(f.core, "sections.duplicate");
         ASSERT_EQ(f.dialogs.sectionDialogsShown.size(), 1u);
         EXPECT_EQ(f.dialogs.sectionDialogsShown[0].Name, c.proposed);
@@ -222,7 +221,7 @@ TEST(EditorSections, switchingKeepsEditModeWhereTheOtherSectionHasCubes) {
               (std::array{kBody1.X1, kBody1.Y1, kBody1.Z1, kBody1.X2, kBody1.Y2, kBody1.Z2}));
     EXPECT_EQ(f.core.controls().StatusPanels[0], "Width:4 Height:4 Depth:4");
     EXPECT_EQ(f.core.colours().activeColour(), kBody1.Colour);
-    EXPECT_FALSE(f.core.project().canUndo());
+    EXPECT_FALSE(f.core.project().history().canUndo());
     f.core.sections().selectSection(2); // the turret has none: Cube Mode
     EXPECT_EQ(f.core.edit().mode(), EditorMode::Cube);
     EXPECT_FALSE(f.core.box().defined());
@@ -257,7 +256,7 @@ TEST(EditorSections, refusalsAreWarningsThatChangeNothing) {
         EXPECT_NE(f.dialogs.messages[0].Text.find(c.says), std::string::npos)
             << f.dialogs.messages[0].Text;
         EXPECT_EQ(shownBy(f.core), before);
-        EXPECT_FALSE(f.core.project().canUndo());
+        EXPECT_FALSE(f.core.project().history().canUndo());
         EXPECT_FALSE(f.core.files().hasUnsavedChanges());
         expectShowsCurrentSection(f.core);
     }
@@ -269,7 +268,7 @@ TEST(EditorSections, refusalsAreWarningsThatChangeNothing) {
     one.core.sections().deleteSection();
     ASSERT_EQ(one.dialogs.messages.size(), 1u);
     EXPECT_NE(one.dialogs.messages[0].Text.find("only section"), std::string::npos);
-    EXPECT_EQ(one.core.project().sectionCount(), 1);
+    EXPECT_EQ(one.core.project().sections().sectionCount(), 1);
 }
 
 TEST(EditorSections, switchingShowsTheOtherSectionWithoutAnUndoStep) {
@@ -277,12 +276,12 @@ TEST(EditorSections, switchingShowsTheOtherSectionWithoutAnUndoStep) {
     // A slice stepped in the leg's views goes back to the outermost.
     f.core.views().stepSlice(2, 3);
     runTableCommand(f.core, "sections.next");
-    EXPECT_EQ(f.core.project().currentSection(), 2);
+    EXPECT_EQ(f.core.project().sections().currentSection(), 2);
     EXPECT_FALSE(f.core.views().shownSlice(2).has_value());
     expectShowsCurrentSection(f.core);
     EXPECT_FALSE(f.core.controls().command("sections.next").Enabled);
     runTableCommand(f.core, "sections.next"); // nothing after the last
-    EXPECT_EQ(f.core.project().currentSection(), 2);
+    EXPECT_EQ(f.core.project().sections().currentSection(), 2);
 
     f.core.views().zoomView(1, 2, 0, 0); // the turret's side view zoomed in
     const int32_t zoomed = f.core.views().viewport(1).Zoom;
@@ -298,11 +297,11 @@ TEST(EditorSections, switchingShowsTheOtherSectionWithoutAnUndoStep) {
     EXPECT_FALSE(f.core.controls().command("sections.moveUp").Enabled);
     for (int32_t outside : {-1, 3, 64})
         f.core.sections().selectSection(outside);
-    EXPECT_EQ(f.core.project().currentSection(), 0);
+    EXPECT_EQ(f.core.project().sections().currentSection(), 0);
     runTableCommand(f.core, "sections.previous");
-    EXPECT_EQ(f.core.project().currentSection(), 0);
+    EXPECT_EQ(f.core.project().sections().currentSection(), 0);
 
-    EXPECT_FALSE(f.core.project().canUndo());
+    EXPECT_FALSE(f.core.project().history().canUndo());
     EXPECT_FALSE(f.core.files().hasUnsavedChanges());
     EXPECT_TRUE(f.dialogs.messages.empty());
     const ControlState c = f.core.controls();
@@ -320,7 +319,7 @@ TEST(EditorSections, cubeCommandsAndTheirUndoWorkOnTheSectionTheyChanged) {
     EXPECT_TRUE(f.core.files().hasUnsavedChanges());
     f.core.sections().selectSection(0);
     f.core.edit().undo(); // the turret's cube: the turret becomes current again
-    EXPECT_EQ(f.core.project().currentSection(), 2);
+    EXPECT_EQ(f.core.project().sections().currentSection(), 2);
     EXPECT_TRUE(f.core.cubes().Cubes.empty());
     expectShowsCurrentSection(f.core);
     EXPECT_FALSE(f.core.files().hasUnsavedChanges());
@@ -390,7 +389,7 @@ TEST(EditorSections, anExportWithAnEmptySectionImportsAgain) {
     ASSERT_TRUE(f.core.files().exportFor(Game::RedAlert2, f.path("walker.vxl")));
     std::vector<std::vector<uint32_t>> cells;
     for (int32_t n = 0; n < 3; ++n) {
-        cells.push_back(f.core.project().gridOf(n).Data);
+        cells.push_back(f.core.project().sections().gridOf(n).Data);
         for (uint32_t& cell : cells.back())
             cell &= 0x1FF00;
     }
@@ -399,12 +398,12 @@ TEST(EditorSections, anExportWithAnEmptySectionImportsAgain) {
     EXPECT_TRUE(f.dialogs.messages.empty());
     ASSERT_EQ(shownBy(f.core).names, (std::vector<std::string>{"body", "left leg", "turret"}));
     for (int32_t n = 0; n < 3; ++n) {
-        std::vector<uint32_t> imported = f.core.project().gridOf(n).Data;
+        std::vector<uint32_t> imported = f.core.project().sections().gridOf(n).Data;
         for (uint32_t& cell : imported)
             cell &= 0x1FF00; // used and colour; the export wrote normals 0
         EXPECT_EQ(imported, cells[std::size_t(n)]) << n;
     }
-    EXPECT_TRUE(f.core.project().cubesOf(2).Cubes.empty());
+    EXPECT_TRUE(f.core.project().sections().cubesOf(2).Cubes.empty());
 }
 
 // ---- Import of every section with the motion file ------------------------------------
@@ -458,7 +457,7 @@ TEST(EditorSections, anImportBringsEverySectionAndEveryFrameOfTheMotionFile) {
     EXPECT_TRUE(f.dialogs.messages.empty());
     ASSERT_EQ(f.dialogs.sectionsShown.size(), 1u);
     EXPECT_EQ(shownBy(f.core).names, (std::vector<std::string>{"BODY", "LEG LEFT", "gun"}));
-    EXPECT_EQ(f.core.project().frameCount(), 3u);
+    EXPECT_EQ(f.core.project().motion().frameCount(), 3u);
     EXPECT_FALSE(f.core.files().hasUnsavedChanges());
     EXPECT_EQ(f.core.fileName(), "walker.svxl");
     const std::vector<importfixtures::SectionCells> sections = walkerSections();
@@ -489,7 +488,7 @@ TEST(EditorSections, theChooserTakesOneSectionOrAllAndAMotionFileThatDoesNotFitI
         f.dialogs.sectionAnswers.push_back(1);
         ASSERT_TRUE(f.core.files().importVxl(f.vxl));
         EXPECT_EQ(shownBy(f.core).names, (std::vector<std::string>{"LEG LEFT"}));
-        EXPECT_EQ(f.core.project().frameCount(), 0u);
+        EXPECT_EQ(f.core.project().motion().frameCount(), 0u);
         EXPECT_FALSE(f.core.controls().SectionList.Visible);
     }
     struct Case {
@@ -515,8 +514,8 @@ TEST(EditorSections, theChooserTakesOneSectionOrAllAndAMotionFileThatDoesNotFitI
         writeBytes(f.path("walker.hva"), c.hva);
         f.dialogs.sectionAnswers.push_back(kAllSections);
         ASSERT_TRUE(f.core.files().importVxl(f.vxl));
-        EXPECT_EQ(f.core.project().sectionCount(), 3);
-        EXPECT_EQ(f.core.project().frameCount(), 0u);
+        EXPECT_EQ(f.core.project().sections().sectionCount(), 3);
+        EXPECT_EQ(f.core.project().motion().frameCount(), 0u);
         ASSERT_EQ(f.dialogs.messages.size(), 1u);
         EXPECT_EQ(f.dialogs.messages[0].Icon, MessageIcon::Warning);
         EXPECT_NE(f.dialogs.messages[0].Text.find("walker.hva"), std::string::npos);

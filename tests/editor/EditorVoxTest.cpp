@@ -56,12 +56,12 @@ struct VoxFixture : EditorFixture {
     }
     void expectWalker() {
         EXPECT_EQ(core.fileName(), "walker.svxl");
-        ASSERT_EQ(core.project().sectionCount(), 2);
-        EXPECT_EQ(core.project().sectionName(1), "gun");
-        const VoxelSection& chassis = core.project().gridOf(0);
+        ASSERT_EQ(core.project().sections().sectionCount(), 2);
+        EXPECT_EQ(core.project().sections().sectionName(1), "gun");
+        const VoxelSection& chassis = core.project().sections().gridOf(0);
         EXPECT_EQ(chassis.cell(0, 0, 0) >> 8 & 0x1FF, 0x100u | 41);
         EXPECT_EQ(chassis.cell(3, 2, 1) >> 8 & 0x1FF, 0x100u | 42);
-        EXPECT_EQ(core.project().gridOf(1).cell(1, 1, 1) >> 8 & 0x1FF, 0x100u | 43);
+        EXPECT_EQ(core.project().sections().gridOf(1).cell(1, 1, 1) >> 8 & 0x1FF, 0x100u | 43);
         EXPECT_FALSE(core.files().hasUnsavedChanges());
         ASSERT_FALSE(dialogs.messages.empty());
         EXPECT_EQ(dialogs.messages.back().Icon, MessageIcon::Information);
@@ -116,7 +116,7 @@ TEST(EditorVox, aRefusedFileNamesItselfAndItsReasonAndChangesNothing) {
         EXPECT_NE(f.dialogs.messages[0].Text.find(c.reason), std::string::npos)
             << f.dialogs.messages[0].Text;
         EXPECT_EQ(f.core.fileName(), f.path("cubes.svxl"));
-        EXPECT_EQ(f.core.project().sectionCount(), 1);
+        EXPECT_EQ(f.core.project().sections().sectionCount(), 1);
         EXPECT_EQ(f.core.cubes().Cubes.size(), 1u);
         EXPECT_FALSE(f.core.files().hasUnsavedChanges());
     }

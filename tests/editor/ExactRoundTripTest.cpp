@@ -123,18 +123,18 @@ TEST(ExactRoundTrip, importThenExportWithNothingChosenGivesBothFilesBack) {
         const HvaContents motion = readMotion(hva);
         // Saved, opened and saved again: the project keeps what it read.
         const std::vector<uint8_t> saved =
-            VoxelProject::fromProjectBytes(importedProject(vxl, &motion), "htnk.svxl")
-                .projectBytes();
+            projectBytes(projectFromBytes(importedProject(vxl, &motion), "htnk.svxl"));
         writeAll(at("htnk.svxl"), saved);
-        VoxelProject project = VoxelProject::fromProjectBytes(saved, "htnk.svxl");
-        EXPECT_EQ(project.importedGame(), type == 2 ? Game::TiberianSun : Game::RedAlert2);
+        VoxelProject project = projectFromBytes(saved, "htnk.svxl");
+        EXPECT_EQ(project.sections().importedGame(),
+                  type == 2 ? Game::TiberianSun : Game::RedAlert2);
 
         ASSERT_EQ(exportProjectFile(at("htnk.svxl"), at("out.vxl"), std::nullopt,
                                     motionFileFor(at("out.vxl"))),
                   std::nullopt);
         EXPECT_EQ(readAll(at("out.vxl")), vxl);
         EXPECT_EQ(readAll(at("out.hva")), hva);
-        EXPECT_EQ(project.motionBytes("any name"), hva);
+        EXPECT_EQ(motionBytes(project, "any name"), hva);
     }
 }
 
@@ -150,7 +150,7 @@ TEST(ExactRoundTrip, theEditorsImportThenExportForTheFilesGameGivesBothFilesBack
         f.dialogs.sectionAnswers.push_back(kAllSections);
         runTableCommand(f.core, "file.importVxl");
         ASSERT_TRUE(f.dialogs.messages.empty());
-        ASSERT_EQ(f.core.project().sectionCount(), 3);
+        ASSERT_EQ(f.core.project().sections().sectionCount(), 3);
         EXPECT_TRUE(f.core.controls().command("file.export.importedNormals").Checked);
 
         // The file's own game: both files as they were read.
@@ -173,11 +173,11 @@ TEST(ExactRoundTrip, aSingleSectionWithoutMotionKeepsItsHeader) {
     const std::vector<uint8_t> vxl = oddModel(2);
     const std::unique_ptr<VxlModel> document = decodeVxlForImport(vxl, "htnk.vxl");
     for (int section = 0; section < 3; ++section) {
-        VoxelProject project = VoxelProject::fromProjectBytes(
-            projectFileBytes(importSection(*document, section)), "one.svxl");
+        VoxelProject project =
+            projectFromBytes(projectFileBytes(importSection(*document, section)), "one.svxl");
         ExportNormals imported;
         imported.Imported = true;
-        const std::vector<uint8_t> written = project.exportBytes(Game::TiberianSun, imported);
+        const std::vector<uint8_t> written = exportBytes(project, Game::TiberianSun, imported);
         // The file header but its body size, then the section's own records.
         ASSERT_GE(written.size(), 802u);
         EXPECT_TRUE(std::equal(written.begin(), written.begin() + 20, vxl.begin()));
@@ -190,26 +190,24 @@ TEST(ExactRoundTrip, aSingleSectionWithoutMotionKeepsItsHeader) {
 TEST(ExactRoundTrip, aRenamedSectionWritesItsNewNameAndTheOthersTheirFields) {
     const std::vector<uint8_t> hva = oddMotion();
     const HvaContents motion = readMotion(hva);
-    VoxelProject project =
-        VoxelProject::fromProjectBytes(importedProject(oddModel(4), &motion), "htnk.svxl");
-    project.renameSection(1, "cupola");
-    const HvaContents written = readMotion(project.motionBytes("htnk"));
+    VoxelProject project = projectFromBytes(importedProject(oddModel(4), &motion), "htnk.svxl");
+    project.sections().renameSection(1, "cupola");
+    const HvaContents written = readMotion(motionBytes(project, "htnk"));
     EXPECT_EQ(written.NameField, motion.NameField);
     EXPECT_EQ(written.SectionFields[0], motion.SectionFields[0]);
     EXPECT_EQ(written.SectionFields[1], hvaName("cupola"));
     EXPECT_EQ(written.SectionFields[2], motion.SectionFields[2]);
     // Renamed back, the section's field is the one it was imported with.
-    project.renameSection(1, "turret");
-    EXPECT_EQ(project.motionBytes("htnk"), hva);
+    project.sections().renameSection(1, "turret");
+    EXPECT_EQ(motionBytes(project, "htnk"), hva);
 }
 
 TEST(ExactRoundTrip, projectsMadeInKvadrelAndOldProjectFilesAreAsBefore) {
     // A project made here carries no block after its cube list.
-    VoxelProject fresh =
-        VoxelProject::fromProjectBytes(std::vector<uint8_t>{0, 0, 0, 0, 10, 10, 10}, "new.svxl");
-    EXPECT_EQ(fresh.projectBytes().size(), 7u);
-    EXPECT_FALSE(fresh.importedGame().has_value());
-    const std::vector<uint8_t> newExport = fresh.exportBytes(Game::RedAlert2);
+    VoxelProject fresh = projectFromBytes(std::vector<uint8_t>{0, 0, 0, 0, 10, 10, 10}, "new.svxl");
+    EXPECT_EQ(projectBytes(fresh).size(), 7u);
+    EXPECT_FALSE(fresh.sections().importedGame().has_value());
+    const std::vector<uint8_t> newExport = exportBytes(fresh, Game::RedAlert2);
 
     // An imported project without the block (as saved before it existed)
     // opens with its sections and writes the editor's file header.
@@ -220,15 +218,15 @@ TEST(ExactRoundTrip, projectsMadeInKvadrelAndOldProjectFilesAreAsBefore) {
                           project.end() - std::ptrdiff_t(block) + 4),
               "KVFI");
     std::vector<uint8_t> old(project.begin(), project.end() - std::ptrdiff_t(block));
-    VoxelProject opened = VoxelProject::fromProjectBytes(old, "old.svxl");
-    EXPECT_EQ(opened.sectionCount(), 3);
+    VoxelProject opened = projectFromBytes(old, "old.svxl");
+    EXPECT_EQ(opened.sections().sectionCount(), 3);
     EXPECT_FALSE(opened.importedFile().has_value());
     EXPECT_TRUE(std::equal(newExport.begin() + 32, newExport.begin() + 802,
-                           opened.exportBytes(Game::RedAlert2).begin() + 32));
+                           exportBytes(opened, Game::RedAlert2).begin() + 32));
 
     // A damaged block is dropped with a sentence; the sections still open.
     project[project.size() - 5] ^= 0x40;
-    ProjectFileContents contents = VoxelProject::readProject(project, "damaged.svxl");
+    ProjectFileContents contents = readProject(project, "damaged.svxl");
     EXPECT_FALSE(contents.File.has_value());
     EXPECT_NE(contents.DroppedImport.find("were dropped"), std::string::npos);
     EXPECT_EQ(contents.Sections.size(), 3u);
@@ -248,11 +246,11 @@ TEST(ExactRoundTrip, everyCorpusModelThatImportsComesBack) {
         } catch (const std::exception&) {
             continue;
         }
-        VoxelProject project =
-            VoxelProject::fromProjectBytes(projectFileBytes(contents), "corpus.svxl");
+        VoxelProject project = projectFromBytes(projectFileBytes(contents), "corpus.svxl");
         ExportNormals imported;
         imported.Imported = true;
-        EXPECT_EQ(project.exportBytes(project.importedGame().value_or(Game::RedAlert2), imported),
+        EXPECT_EQ(exportBytes(project, project.sections().importedGame().value_or(Game::RedAlert2),
+                              imported),
                   vxl)
             << entry.path();
         ++checked;

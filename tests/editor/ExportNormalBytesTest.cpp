@@ -18,7 +18,7 @@ VoxelProject importedLeg() {
     const std::unique_ptr<VxlModel> document =
         decodeVxlForImport(importfixtures::vxlBytes({source}), "leg.vxl");
     VoxelProject project;
-    project.open(VoxelProject::templateDocument(), importSection(*document, 0), SliceViews::Skip);
+    project.open(templateDocument(), importSection(*document, 0), SliceViews::Skip);
     return project;
 }
 
@@ -28,7 +28,7 @@ TEST(ExportNormalBytes, equalTheNormalsTheExportWritesForEveryGameAndChoice) {
     VoxelProject project = importedLeg();
     // A cube over part of the leg in another colour: those cells lose their
     // imported normal.
-    project.addCube(Cube{0, 0, 0, 3, 3, 3, 7, 1});
+    project.edit().addCube(Cube{0, 0, 0, 3, 3, 3, 7, 1});
     const ExportNormals choices[] = {
         {false, 0, false}, {true, 0, false}, {true, 5, false}, {false, 0, true}};
     for (const Game game : {Game::TiberianSun, Game::RedAlert2})
@@ -36,11 +36,11 @@ TEST(ExportNormalBytes, equalTheNormalsTheExportWritesForEveryGameAndChoice) {
             SCOPED_TRACE(testing::Message()
                          << int(game) << " computed " << normals.Computed << " radius "
                          << normals.Radius << " imported " << normals.Imported);
-            const std::vector<uint8_t> bytes = project.exportNormalBytes(0, game, normals);
-            const std::vector<uint8_t> file = project.exportBytes(game, normals);
+            const std::vector<uint8_t> bytes = exportNormalBytes(project, 0, game, normals);
+            const std::vector<uint8_t> file = exportBytes(project, game, normals);
             auto back = std::make_unique<VxlModel>();
             ASSERT_TRUE(back->loadFromBytes(file.data(), file.size(), "export.vxl").ok());
-            const VoxelSection& grid = project.gridOf(0);
+            const VoxelSection& grid = project.sections().gridOf(0);
             const VoxelSection& written = *back->Sections.front();
             ASSERT_EQ(bytes.size(), grid.Data.size());
             int64_t compared = 0, nonZero = 0;

@@ -42,7 +42,7 @@ VoxelProject importedProject(const SectionCells& s) {
     const std::unique_ptr<VxlModel> document =
         decodeVxlForImport(importfixtures::vxlBytes({s}), "leg.vxl");
     VoxelProject project;
-    project.open(VoxelProject::templateDocument(), importSection(*document, 0), SliceViews::Skip);
+    project.open(templateDocument(), importSection(*document, 0), SliceViews::Skip);
     return project;
 }
 
@@ -76,7 +76,8 @@ TEST(ImportData, exportForTheSameGameGivesBackEveryCellNormalAndTheSectionsRecor
         const std::unique_ptr<VxlModel> sourceFile = decode(importfixtures::vxlBytes({source}));
         VoxelProject project = importedProject(source);
         const Game game = type == 2 ? Game::TiberianSun : Game::RedAlert2;
-        const std::unique_ptr<VxlModel> back = decode(project.exportBytes(game, importedNormals()));
+        const std::unique_ptr<VxlModel> back =
+            decode(exportBytes(project, game, importedNormals()));
         ASSERT_EQ(back->Sections.size(), 1u);
         const VoxelSection& in = *sourceFile->Sections.front();
         const VoxelSection& out = *back->Sections.front();
@@ -94,19 +95,19 @@ TEST(ImportData, exportForTheSameGameGivesBackEveryCellNormalAndTheSectionsRecor
 TEST(ImportData, repaintedCellsAndTheOtherGameGetComputedNormals) {
     VoxelProject project = importedProject(legOfType(4));
     // The other game: every normal computed.
-    EXPECT_EQ(project.exportBytes(Game::TiberianSun, importedNormals()),
-              project.exportBytes(Game::TiberianSun, computedNormals()));
+    EXPECT_EQ(exportBytes(project, Game::TiberianSun, importedNormals()),
+              exportBytes(project, Game::TiberianSun, computedNormals()));
 
     // Recolour the first cube: its visible cells take computed normals, the
     // rest keep the imported ones.
     Cube first = project.cube(0);
     first.Colour = static_cast<uint8_t>(first.Colour + 1);
-    project.replaceCube(0, first);
+    project.edit().replaceCube(0, first);
     const std::unique_ptr<VxlModel> kept =
-        decode(project.exportBytes(Game::RedAlert2, importedNormals()));
+        decode(exportBytes(project, Game::RedAlert2, importedNormals()));
     const std::unique_ptr<VxlModel> computed =
-        decode(project.exportBytes(Game::RedAlert2, computedNormals()));
-    const ImportedCells& imported = project.imported().front().Cells;
+        decode(exportBytes(project, Game::RedAlert2, computedNormals()));
+    const ImportedCells& imported = project.sections().imported().front().Cells;
     const VoxelSection& section = *kept->Sections.front();
     int keptCells = 0, recomputed = 0;
     for (int x = 0; x < section.gridX(); ++x)
@@ -145,7 +146,7 @@ PlainProject readPlainly(const std::vector<uint8_t>& bytes) {
 
 TEST(ImportData, plainReadersSeeTheCubeListAndProjectsWithoutImportStayAsTheyWere) {
     const VoxelProject project = importedProject(legOfType(4));
-    const std::vector<uint8_t> bytes = project.projectBytes();
+    const std::vector<uint8_t> bytes = projectBytes(project);
     const std::size_t plainSize = 7 + 28 * std::size_t(project.cubeCount());
     ASSERT_GT(bytes.size(), plainSize);
     const PlainProject plain = readPlainly(bytes);
@@ -156,23 +157,24 @@ TEST(ImportData, plainReadersSeeTheCubeListAndProjectsWithoutImportStayAsTheyWer
     EXPECT_EQ(withoutImport.size(), plainSize);
     EXPECT_TRUE(std::equal(withoutImport.begin(), withoutImport.end(), bytes.begin()));
     // A project that was never imported: no bytes after the sizes.
-    const VoxelProject plainProject = VoxelProject::fromProjectBytes(withoutImport, "plain.svxl");
-    EXPECT_FALSE(plainProject.isImported());
-    EXPECT_EQ(plainProject.projectBytes(), withoutImport);
+    const VoxelProject plainProject = projectFromBytes(withoutImport, "plain.svxl");
+    EXPECT_FALSE(plainProject.sections().isImported());
+    EXPECT_EQ(projectBytes(plainProject), withoutImport);
 }
 
 TEST(ImportData, aSavedProjectOpensWithItsImportData) {
     VoxelProject project = importedProject(legOfType(4));
     QTemporaryDir dir;
     const std::string path = QDir(dir.path()).filePath("leg.svxl").toStdString();
-    project.saveProject(path);
+    saveProject(project, path);
     const std::vector<uint8_t> read = readProjectBytes(path);
-    EXPECT_EQ(read, project.projectBytes());
-    VoxelProject reopened = VoxelProject::fromProjectBytes(read, path);
-    ASSERT_TRUE(reopened.isImported());
-    EXPECT_EQ(reopened.imported().front().Cells, project.imported().front().Cells);
-    EXPECT_EQ(reopened.exportBytes(Game::RedAlert2, importedNormals()),
-              project.exportBytes(Game::RedAlert2, importedNormals()));
+    EXPECT_EQ(read, projectBytes(project));
+    VoxelProject reopened = projectFromBytes(read, path);
+    ASSERT_TRUE(reopened.sections().isImported());
+    EXPECT_EQ(reopened.sections().imported().front().Cells,
+              project.sections().imported().front().Cells);
+    EXPECT_EQ(exportBytes(reopened, Game::RedAlert2, importedNormals()),
+              exportBytes(project, Game::RedAlert2, importedNormals()));
 }
 
 struct Damage {
@@ -183,7 +185,7 @@ struct Damage {
 
 TEST(ImportData, damagedImportDataIsDroppedWithAMessageAndTheCubesStillOpen) {
     const VoxelProject project = importedProject(legOfType(4));
-    const std::vector<uint8_t> good = project.projectBytes();
+    const std::vector<uint8_t> good = projectBytes(project);
     const std::size_t at = 7 + 28 * std::size_t(project.cubeCount());
     const std::vector<Damage> damages = {
         {"a changed cell", [](auto& b, std::size_t e) { b[e + 40] ^= 0x40; },
@@ -195,7 +197,7 @@ TEST(ImportData, damagedImportDataIsDroppedWithAMessageAndTheCubesStillOpen) {
         {"no sections", [](auto& b, std::size_t e) { b[e + 6] = 0; }, "names 0 sections"},
         {"another grid",
          [&](auto& b, std::size_t e) {
-             ImportedSection other = project.imported().front();
+             ImportedSection other = project.sections().imported().front();
              other.Tailer.XSize = 5, other.Tailer.YSize = 5, other.Tailer.ZSize = 5;
              other.Cells = ImportedCells();
              other.Cells = *ImportedCells::fromBits({5, 5, 5}, std::vector<uint8_t>(16, 0), {});
@@ -215,7 +217,7 @@ TEST(ImportData, damagedImportDataIsDroppedWithAMessageAndTheCubesStillOpen) {
         SCOPED_TRACE(damage.name);
         std::vector<uint8_t> bytes = good;
         damage.apply(bytes, at);
-        const ProjectFileContents contents = VoxelProject::readProject(bytes, "leg.svxl");
+        const ProjectFileContents contents = readProject(bytes, "leg.svxl");
         EXPECT_TRUE(contents.Imported.empty());
         EXPECT_EQ(
             writeProjectFile(contents.Project, contents.XSize, contents.YSize, contents.ZSize),

@@ -51,7 +51,7 @@ inline void placeSection(VoxelSection& section, const SectionCells& s) {
 // The file bytes, as the project's writer writes a document of these
 // sections on the built-in template's file header.
 inline std::vector<uint8_t> vxlBytes(const std::vector<SectionCells>& sections) {
-    std::unique_ptr<VxlModel> document = VoxelProject::templateDocument();
+    std::unique_ptr<VxlModel> document = templateDocument();
     const SectionHeader templateHeader = document->Sections.front()->Header;
     document->Sections.clear();
     for (std::size_t n = 0; n < sections.size(); ++n) {

@@ -60,13 +60,13 @@ protected:
             const int change = int(random() % 4);
             core.edit().changeSelectedCube([&](VoxelProject& project, int32_t at) {
                 if (change == 0)
-                    project.addCube(cube);
+                    project.edit().addCube(cube);
                 else if (change == 1)
-                    project.replaceCube(at, cube);
+                    project.edit().replaceCube(at, cube);
                 else if (change == 2 && at + 1 < project.cubeCount())
-                    project.moveCube(at, 1);
+                    project.edit().moveCube(at, 1);
                 else
-                    project.removeCube(at);
+                    project.edit().removeCube(at);
                 return std::min(at, project.cubeCount() - 1);
             });
         } else if (kind == 5 && core.project().cubeCount() > 1) {

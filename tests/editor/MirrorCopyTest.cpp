@@ -61,7 +61,7 @@ TEST_F(MirrorCopy, eachAxisHasItsCommandMirroringOnlyAlongIt) {
         // One step of its own: undo takes the copy back, redo puts it again.
         core.edit().undo();
         EXPECT_EQ(listOf(core), (std::vector<Cube>{erase}));
-        EXPECT_FALSE(core.project().canUndo());
+        EXPECT_FALSE(core.project().history().canUndo());
         core.edit().redo();
         EXPECT_EQ(listOf(core), (std::vector<Cube>{erase, c.image}));
     }
@@ -90,7 +90,7 @@ TEST_F(MirrorCopy, isOneStepThatUndoAndRedoTakeBackAndPutAgain) {
     core.edit().undo();
     EXPECT_EQ(listOf(core), (std::vector<Cube>{blue}));
     EXPECT_FALSE(core.currentSection().getVoxel(3, 6, 3).Used);
-    EXPECT_FALSE(core.project().canUndo());
+    EXPECT_FALSE(core.project().history().canUndo());
     core.edit().redo();
     ASSERT_EQ(core.cubes().Cubes.size(), 2u);
     EXPECT_EQ(core.cubes().Cubes[1].Y1, 5);
@@ -107,7 +107,7 @@ TEST_F(MirrorCopy, aCubeThatIsItsOwnImageIsRefusedWithAMessage) {
         dialogs.messages.clear();
         runTableCommand(core, "edit.mirrorCopy");
         EXPECT_EQ(listOf(core), (std::vector<Cube>{cube}));
-        EXPECT_FALSE(core.project().canUndo());
+        EXPECT_FALSE(core.project().history().canUndo());
         EXPECT_EQ(core.edit().selectedCube(), 0);
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].Text, "Cube 1 is its own mirror image across the middle of "

@@ -30,11 +30,10 @@ Cube cube(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2
 VoxelProject twoSections() {
     CubeList cubes;
     cubes.Cubes = {cube(0, 0, 0, 3, 3, 3)};
-    VoxelProject project =
-        VoxelProject::fromProjectBytes(writeProjectFile(cubes, 10, 8, 6), "walker.svxl");
+    VoxelProject project = projectFromBytes(writeProjectFile(cubes, 10, 8, 6), "walker.svxl");
     project.build();
-    project.newSection("leg", 4, 5, 6);
-    project.selectSection(0);
+    project.sections().newSection("leg", 4, 5, 6);
+    project.sections().selectSection(0);
     project.clearHistory();
     return project;
 }
@@ -57,15 +56,15 @@ struct MotionState {
 
 MotionState stateOf(const VoxelProject& project) {
     MotionState state;
-    for (int32_t n = 0; n < project.sectionCount(); ++n) {
-        state.places.push_back(placeOf(project.gridOf(n).Tailer));
-        const auto motion = project.motionOf(n);
+    for (int32_t n = 0; n < project.sections().sectionCount(); ++n) {
+        state.places.push_back(placeOf(project.sections().gridOf(n).Tailer));
+        const auto motion = project.motion().motionOf(n);
         state.motion.emplace_back(motion.begin(), motion.end());
     }
-    state.frames = project.frameCount();
-    state.frame = project.currentFrame();
-    state.section = project.currentSection();
-    state.sections = project.sectionCount();
+    state.frames = project.motion().frameCount();
+    state.frame = project.motion().currentFrame();
+    state.section = project.sections().currentSection();
+    state.sections = project.sections().sectionCount();
     state.cubes = project.cubeCount();
     return state;
 }
@@ -74,16 +73,16 @@ TEST(MotionFrames, everyCommandIsOneStepThatUndoAndRedoWalkBothWays) {
     VoxelProject project = twoSections();
     const SectionPlace placed{0.5f, {-2, -3, 0}, {2, 3, 5}};
     const std::vector<std::pair<const char*, std::function<void()>>> commands = {
-        {"Add Frame", [&] { project.addFrame(); }},
-        {"Section Transform", [&] { project.setTransform(1, 1, moved(3, -2, 1)); }},
-        {"Duplicate Frame", [&] { project.duplicateFrame(1); }},
-        {"", [&] { project.addCube(cube(1, 1, 1, 2, 2, 2)); }},
-        {"Placement", [&] { project.setPlacement(1, placed); }},
-        {"Move Frame", [&] { project.moveFrame(0, 1); }},
-        {"", [&] { project.newSection("arm", 3, 3, 3); }},
-        {"Section Transform", [&] { project.setTransform(2, 0, moved(0, 0, 7)); }},
-        {"Sit on the Ground", [&] { project.sitOnGround(0); }},
-        {"Delete Frame", [&] { project.deleteFrame(2); }},
+        {"Add Frame", [&] { project.motion().addFrame(); }},
+        {"Section Transform", [&] { project.motion().setTransform(1, 1, moved(3, -2, 1)); }},
+        {"Duplicate Frame", [&] { project.motion().duplicateFrame(1); }},
+        {"", [&] { project.edit().addCube(cube(1, 1, 1, 2, 2, 2)); }},
+        {"Placement", [&] { project.motion().setPlacement(1, placed); }},
+        {"Move Frame", [&] { project.motion().moveFrame(0, 1); }},
+        {"", [&] { project.sections().newSection("arm", 3, 3, 3); }},
+        {"Section Transform", [&] { project.motion().setTransform(2, 0, moved(0, 0, 7)); }},
+        {"Sit on the Ground", [&] { project.motion().sitOnGround(0); }},
+        {"Delete Frame", [&] { project.motion().deleteFrame(2); }},
     };
     std::vector<MotionState> states = {stateOf(project)};
     for (const auto& [name, run] : commands) {
@@ -121,15 +120,15 @@ TEST(MotionFrames, everyCommandIsOneStepThatUndoAndRedoWalkBothWays) {
 
 TEST(MotionFrames, deletingTheLastFrameMakesTheOneBeforeItCurrent) {
     VoxelProject project = twoSections();
-    project.addFrame();
-    project.addFrame();
-    ASSERT_EQ(project.currentFrame(), 2);
-    project.deleteFrame(2);
-    EXPECT_EQ(project.currentFrame(), 1);
-    project.selectFrame(0);
+    project.motion().addFrame();
+    project.motion().addFrame();
+    ASSERT_EQ(project.motion().currentFrame(), 2);
+    project.motion().deleteFrame(2);
+    EXPECT_EQ(project.motion().currentFrame(), 1);
+    project.motion().selectFrame(0);
     ASSERT_TRUE(project.undo());
-    EXPECT_EQ(project.currentFrame(), 2);
-    EXPECT_EQ(project.shownFrames(), 3);
+    EXPECT_EQ(project.motion().currentFrame(), 2);
+    EXPECT_EQ(project.motion().shownFrames(), 3);
 }
 
 TEST(MotionFrames, refusalsAndChangesToTheHeldValuesLeaveNoStep) {
@@ -143,47 +142,51 @@ TEST(MotionFrames, refusalsAndChangesToTheHeldValuesLeaveNoStep) {
     };
     const SectionPlace good{1, {0, 0, 0}, {4, 4, 4}};
     const std::vector<Case> cases = {
-        {"the only frame deleted", [](VoxelProject& p) { p.deleteFrame(0); }, true, false},
-        {"a transform with NaN", [&](VoxelProject& p) { p.setTransform(0, 0, moved(nan, 0, 0)); },
-         true, false},
+        {"the only frame deleted", [](VoxelProject& p) { p.motion().deleteFrame(0); }, true, false},
+        {"a transform with NaN",
+         [&](VoxelProject& p) { p.motion().setTransform(0, 0, moved(nan, 0, 0)); }, true, false},
         {"a transform with infinity",
-         [&](VoxelProject& p) { p.setTransform(0, 0, moved(0, 0, inf)); }, true, false},
+         [&](VoxelProject& p) { p.motion().setTransform(0, 0, moved(0, 0, inf)); }, true, false},
         {"a negative scale",
          [&](VoxelProject& p) {
-             p.setPlacement(0, {-1, {0, 0, 0}, {1, 1, 1}});
+             p.motion().setPlacement(0, {-1, {0, 0, 0}, {1, 1, 1}});
          },
          true, false},
         {"a bound not finite",
          [&](VoxelProject& p) {
-             p.setPlacement(0, {1, {0, nan, 0}, {1, 1, 1}});
+             p.motion().setPlacement(0, {1, {0, nan, 0}, {1, 1, 1}});
          },
          true, false},
         {"an extent beyond a float",
          [&](VoxelProject& p) {
-             p.setPlacement(0, {1, {-3e38f, 0, 0}, {3e38f, 1, 1}});
+             p.motion().setPlacement(0, {1, {-3e38f, 0, 0}, {3e38f, 1, 1}});
          },
          true, false},
         {"MinBounds above MaxBounds",
          [&](VoxelProject& p) {
-             p.setPlacement(0, {1, {0, 0, 5}, {1, 1, 4}});
+             p.motion().setPlacement(0, {1, {0, 0, 5}, {1, 1, 4}});
          },
          true, false},
-        {"the held transform", [](VoxelProject& p) { p.setTransform(1, 0, kIdentityMatrix); },
+        {"the held transform",
+         [](VoxelProject& p) { p.motion().setTransform(1, 0, kIdentityMatrix); }, false, false},
+        {"the held place",
+         [](VoxelProject& p) {
+             p.motion().setPlacement(1, placeOf(p.sections().gridOf(1).Tailer));
+         },
          false, false},
-        {"the held place", [](VoxelProject& p) { p.setPlacement(1, placeOf(p.gridOf(1).Tailer)); },
-         false, false},
-        {"no such frame", [](VoxelProject& p) { p.duplicateFrame(1); }, false, true},
-        {"no such section", [](VoxelProject& p) { p.setTransform(2, 0, moved(1, 0, 0)); }, false,
+        {"no such frame", [](VoxelProject& p) { p.motion().duplicateFrame(1); }, false, true},
+        {"no such section", [](VoxelProject& p) { p.motion().setTransform(2, 0, moved(1, 0, 0)); },
+         false, true},
+        {"a move past the first frame", [](VoxelProject& p) { p.motion().moveFrame(0, -1); }, false,
          true},
-        {"a move past the first frame", [](VoxelProject& p) { p.moveFrame(0, -1); }, false, true},
-        {"no such frame to show", [](VoxelProject& p) { p.selectFrame(1); }, false, true},
+        {"no such frame to show", [](VoxelProject& p) { p.motion().selectFrame(1); }, false, true},
     };
     for (const Case& c : cases) {
         VoxelProject project = twoSections();
-        project.setPlacement(1, good);
+        project.motion().setPlacement(1, good);
         project.clearHistory();
         const MotionState before = stateOf(project);
-        const std::vector<uint8_t> bytes = project.projectBytes();
+        const std::vector<uint8_t> bytes = projectBytes(project);
         if (c.refused)
             EXPECT_THROW(c.run(project), SectionChangeRefused) << c.what;
         else if (c.outOfRange)
@@ -191,17 +194,17 @@ TEST(MotionFrames, refusalsAndChangesToTheHeldValuesLeaveNoStep) {
         else
             c.run(project);
         EXPECT_EQ(stateOf(project), before) << c.what;
-        EXPECT_FALSE(project.canUndo()) << c.what;
-        EXPECT_EQ(project.projectBytes(), bytes) << c.what;
+        EXPECT_FALSE(project.history().canUndo()) << c.what;
+        EXPECT_EQ(projectBytes(project), bytes) << c.what;
     }
 }
 
 TEST(MotionFrames, undoOfAPlacementPutsBackTheScaleAndBoundsOnly) {
     VoxelProject project = twoSections();
-    project.setPlacement(0, {2, {-1, -1, 0}, {1, 1, 2}});
-    project.exportBytes(Game::TiberianSun); // stamps the normals type in between
+    project.motion().setPlacement(0, {2, {-1, -1, 0}, {1, 1, 2}});
+    exportBytes(project, Game::TiberianSun); // stamps the normals type in between
     ASSERT_TRUE(project.undo());
-    EXPECT_EQ(project.gridOf(0).Tailer.NormalsType, normalsTypeFor(Game::TiberianSun));
+    EXPECT_EQ(project.sections().gridOf(0).Tailer.NormalsType, normalsTypeFor(Game::TiberianSun));
 }
 
 TEST(MotionFrames, theProjectFileKeepsThemAndStaysAsItWasWithoutThem) {
@@ -209,30 +212,29 @@ TEST(MotionFrames, theProjectFileKeepsThemAndStaysAsItWasWithoutThem) {
     CubeList cubes;
     cubes.Cubes = {cube(0, 0, 0, 3, 3, 3)};
     const std::vector<uint8_t> plain = writeProjectFile(cubes, 10, 8, 6);
-    VoxelProject untouched = VoxelProject::fromProjectBytes(plain, "body.svxl");
-    untouched.selectFrame(0);
-    EXPECT_EQ(untouched.projectBytes(), plain);
+    VoxelProject untouched = projectFromBytes(plain, "body.svxl");
+    untouched.motion().selectFrame(0);
+    EXPECT_EQ(projectBytes(untouched), plain);
     // An undone change leaves nothing to store but is still stored soundly.
     untouched.build();
-    untouched.addFrame();
+    untouched.motion().addFrame();
     ASSERT_TRUE(untouched.undo());
-    EXPECT_EQ(VoxelProject::fromProjectBytes(untouched.projectBytes(), "body.svxl").frameCount(),
-              0u);
+    EXPECT_EQ(projectFromBytes(projectBytes(untouched), "body.svxl").motion().frameCount(), 0u);
 
     for (const bool several : {false, true}) {
-        VoxelProject project = VoxelProject::fromProjectBytes(plain, "body.svxl");
+        VoxelProject project = projectFromBytes(plain, "body.svxl");
         project.build();
         if (several)
-            project.newSection("leg", 4, 5, 6);
-        project.sitOnGround(0);
-        project.duplicateFrame(0);
-        project.setTransform(0, 1, moved(1.5f, -2, 0.25f));
-        const std::vector<uint8_t> bytes = project.projectBytes();
-        VoxelProject reopened = VoxelProject::fromProjectBytes(bytes, "body.svxl");
+            project.sections().newSection("leg", 4, 5, 6);
+        project.motion().sitOnGround(0);
+        project.motion().duplicateFrame(0);
+        project.motion().setTransform(0, 1, moved(1.5f, -2, 0.25f));
+        const std::vector<uint8_t> bytes = projectBytes(project);
+        VoxelProject reopened = projectFromBytes(bytes, "body.svxl");
         MotionState expected = stateOf(project);
         expected.frame = 0; // the current frame is not stored
         EXPECT_EQ(stateOf(reopened), expected) << several;
-        EXPECT_EQ(reopened.projectBytes(), bytes) << several;
+        EXPECT_EQ(projectBytes(reopened), bytes) << several;
     }
 }
 
@@ -240,25 +242,25 @@ TEST(MotionFrames, theMotionFileHoldsEveryFrameOfEverySection) {
     VoxelProject project = twoSections();
     // A new project's one frame is the identity.
     std::string problem;
-    std::optional<HvaContents> read = readHva(project.motionBytes("walker"), problem);
+    std::optional<HvaContents> read = readHva(motionBytes(project, "walker"), problem);
     ASSERT_TRUE(read) << problem;
     EXPECT_EQ(read->frames(), 1u);
     EXPECT_EQ(read->Motion, (std::vector<std::vector<HvaMatrix>>(2, {kIdentityMatrix})));
 
-    project.addFrame();
-    project.addFrame();
-    project.setTransform(0, 2, matrixOf(MotionPose{{1, 2, 3}, {10, 20, 30}}));
-    project.setTransform(1, 1, moved(-4, 0, 8));
-    project.moveFrame(1, -1);
-    read = readHva(project.motionBytes("walker"), problem);
+    project.motion().addFrame();
+    project.motion().addFrame();
+    project.motion().setTransform(0, 2, matrixOf(MotionPose{{1, 2, 3}, {10, 20, 30}}));
+    project.motion().setTransform(1, 1, moved(-4, 0, 8));
+    project.motion().moveFrame(1, -1);
+    read = readHva(motionBytes(project, "walker"), problem);
     ASSERT_TRUE(read) << problem;
     ASSERT_EQ(read->frames(), 3u);
     for (int32_t section = 0; section < 2; ++section)
         for (int32_t frame = 0; frame < 3; ++frame)
             EXPECT_EQ(read->Motion[std::size_t(section)][std::size_t(frame)],
-                      project.transformOf(section, frame))
+                      project.motion().transformOf(section, frame))
                 << section << " " << frame;
-    EXPECT_EQ(project.transformOf(1, 0), moved(-4, 0, 8));
+    EXPECT_EQ(project.motion().transformOf(1, 0), moved(-4, 0, 8));
 }
 
 TEST(MotionPose, turnsAndTranslationsReadBackAsTheyWereMade) {

@@ -65,7 +65,7 @@ TEST(PickCube, selectsTheLastCubeThatPaintsOrErasesTheClickedCell) {
         EXPECT_EQ(f.core.colours().activeColour(), cube.Colour);
         EXPECT_EQ(f.core.edit().drawing(), cube.Draw != 0);
     }
-    EXPECT_FALSE(f.core.project().canUndo()); // picking changes no cube
+    EXPECT_FALSE(f.core.project().history().canUndo()); // picking changes no cube
 }
 
 TEST(PickCube, offTheImageAndInCubeModeNothingChanges) {

@@ -77,7 +77,7 @@ HvaContents readMotion(const std::vector<uint8_t>& bytes) {
 VoxelProject imported(const std::vector<uint8_t>& vxl, const HvaContents* motion) {
     const std::unique_ptr<VxlModel> document = decodeVxlForImport(vxl, "walker.vxl");
     const ProjectFileContents contents = importModel(*document, motion);
-    return VoxelProject::fromProjectBytes(projectFileBytes(contents), "walker.svxl");
+    return projectFromBytes(projectFileBytes(contents), "walker.svxl");
 }
 
 ExportNormals importedNormals() {
@@ -94,24 +94,24 @@ TEST(SectionsImport, everySectionAndEveryFrameComeBackByteForByte) {
     ASSERT_EQ(motion.frames(), 6u);
 
     VoxelProject project = imported(vxl, &motion);
-    ASSERT_EQ(project.sectionCount(), 4);
-    EXPECT_EQ(project.frameCount(), 6u);
-    EXPECT_EQ(project.sectionName(3), "big gun turret");
-    EXPECT_EQ(project.exportBytes(Game::RedAlert2, importedNormals()), vxl);
-    EXPECT_EQ(project.motionBytes("walker"), hva);
+    ASSERT_EQ(project.sections().sectionCount(), 4);
+    EXPECT_EQ(project.motion().frameCount(), 6u);
+    EXPECT_EQ(project.sections().sectionName(3), "big gun turret");
+    EXPECT_EQ(exportBytes(project, Game::RedAlert2, importedNormals()), vxl);
+    EXPECT_EQ(motionBytes(project, "walker"), hva);
 
     // Saved and opened again, still the same.
-    VoxelProject reopened = VoxelProject::fromProjectBytes(project.projectBytes(), "w.svxl");
-    EXPECT_EQ(reopened.exportBytes(Game::RedAlert2, importedNormals()), vxl);
-    EXPECT_EQ(reopened.motionBytes("walker"), hva);
+    VoxelProject reopened = projectFromBytes(projectBytes(project), "w.svxl");
+    EXPECT_EQ(exportBytes(reopened, Game::RedAlert2, importedNormals()), vxl);
+    EXPECT_EQ(motionBytes(reopened, "walker"), hva);
 }
 
 TEST(SectionsImport, withoutAMotionFileTheSectionsStillComeBack) {
     const std::vector<uint8_t> vxl = importfixtures::vxlBytes(walker());
     VoxelProject project = imported(vxl, nullptr);
-    EXPECT_EQ(project.sectionCount(), 4);
-    EXPECT_EQ(project.frameCount(), 0u);
-    EXPECT_EQ(project.exportBytes(Game::RedAlert2, importedNormals()), vxl);
+    EXPECT_EQ(project.sections().sectionCount(), 4);
+    EXPECT_EQ(project.motion().frameCount(), 0u);
+    EXPECT_EQ(exportBytes(project, Game::RedAlert2, importedNormals()), vxl);
 }
 
 TEST(SectionsImport, aDeletedSectionDropsItsColumnAndANewOneStandsStill) {
@@ -119,10 +119,10 @@ TEST(SectionsImport, aDeletedSectionDropsItsColumnAndANewOneStandsStill) {
     const std::vector<std::vector<HvaMatrix>> frames = animation(4, 3);
     const HvaContents motion = readMotion(writeHva("walker", namesOf(sections), frames));
     VoxelProject project = imported(importfixtures::vxlBytes(sections), &motion);
-    project.deleteSection(1);
-    project.newSection("antenna", 2, 2, 6);
+    project.sections().deleteSection(1);
+    project.sections().newSection("antenna", 2, 2, 6);
 
-    const HvaContents written = readMotion(project.motionBytes("walker"));
+    const HvaContents written = readMotion(motionBytes(project, "walker"));
     EXPECT_EQ(written.Sections,
               (std::vector<std::string>{"hull", "right leg", "big gun turret", "antenna"}));
     ASSERT_EQ(written.frames(), 3u);

@@ -54,11 +54,10 @@ protected:
         const std::optional<HvaContents> frames = readHva(hva, problem);
         ASSERT_TRUE(frames) << problem;
         VoxelProject project;
-        project.open(VoxelProject::templateDocument(), importModel(document, &*frames),
-                     SliceViews::Skip);
-        ASSERT_TRUE(core.files().openProjectBytes(path("walker.svxl"), project.projectBytes()));
-        ASSERT_EQ(core.project().sectionCount(), 3);
-        ASSERT_EQ(core.project().frameCount(), 2u);
+        project.open(templateDocument(), importModel(document, &*frames), SliceViews::Skip);
+        ASSERT_TRUE(core.files().openProjectBytes(path("walker.svxl"), projectBytes(project)));
+        ASSERT_EQ(core.project().sections().sectionCount(), 3);
+        ASSERT_EQ(core.project().motion().frameCount(), 2u);
     }
 
     // The reference's picture of the project's sections as they stand.
@@ -66,10 +65,10 @@ protected:
         std::vector<PlacedSection> placed;
         placeProjectSections(core.project(), placed);
         const PreviewController& preview = core.preview();
-        return referenceAllSections(placed, core.project().currentSection(), preview.viewWidth(),
-                                    preview.viewHeight(), preview.angleX(), preview.angleY(),
-                                    preview.angleZ(), core.palette(), preview.magnification(),
-                                    preview.holeFix());
+        return referenceAllSections(placed, core.project().sections().currentSection(),
+                                    preview.viewWidth(), preview.viewHeight(), preview.angleX(),
+                                    preview.angleY(), preview.angleZ(), core.palette(),
+                                    preview.magnification(), preview.holeFix());
     }
 
     bool checked() const { return core.controls().command("preview.showAllSections").Checked; }

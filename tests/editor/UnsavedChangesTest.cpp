@@ -42,11 +42,11 @@ struct EditorSnapshot {
     static EditorSnapshot of(const EditorCore& core) {
         EditorSnapshot s;
         if (core.isEditable())
-            s.bytes = core.project().projectBytes();
+            s.bytes = projectBytes(core.project());
         s.fileName = core.fileName();
         s.caption = core.controls().Caption;
-        s.canUndo = core.project().canUndo();
-        s.canRedo = core.project().canRedo();
+        s.canUndo = core.project().history().canUndo();
+        s.canRedo = core.project().history().canRedo();
         s.mode = core.edit().mode();
         s.selected = core.edit().selectedCube();
         s.boxDefined = core.box().defined();
@@ -102,7 +102,7 @@ TEST_F(UnsavedWork, newAcceptedAfterACancelStillStartsOver) {
     newVoxel();
     EXPECT_EQ(core.cubes().Cubes.size(), 0u);
     EXPECT_EQ(core.currentSection().Tailer.XSize, 10);
-    EXPECT_FALSE(core.project().canUndo());
+    EXPECT_FALSE(core.project().history().canUndo());
 }
 
 TEST_F(UnsavedWork, changesAreCountedAgainstTheLastSavedState) {
@@ -179,7 +179,7 @@ TEST_F(UnsavedWork, eachAnswerDecidesWhetherTheCommandGoesOn) {
                 ASSERT_TRUE(t.core.files().save());
             }
             t.addCube(0, 0, 3, 3);
-            const std::vector<uint8_t> changed = t.core.project().projectBytes();
+            const std::vector<uint8_t> changed = projectBytes(t.core.project());
             const std::vector<uint8_t> before =
                 c.saveFirst ? readBytes(file) : std::vector<uint8_t>{};
             t.dialogs.saveChangesAnswers.push_back(c.answer);
@@ -211,7 +211,7 @@ TEST_F(UnsavedWork, eachAnswerDecidesWhetherTheCommandGoesOn) {
                       QFileInfo(QString::fromStdString(file)).fileName().toStdString());
             EXPECT_EQ(allowed, c.goesOn);
             if (!c.goesOn) {
-                EXPECT_EQ(t.core.project().projectBytes(), changed); // the work is still there
+                EXPECT_EQ(projectBytes(t.core.project()), changed); // the work is still there
                 EXPECT_EQ(t.core.cubes().Cubes.size(), 1u);
             }
             const std::string written =

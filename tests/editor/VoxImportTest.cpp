@@ -35,7 +35,7 @@ VoxContents decode(const Bytes& bytes) {
 }
 
 VoxelProject projectOf(const ProjectFileContents& contents) {
-    return VoxelProject::fromProjectBytes(projectFileBytes(contents), "vox.svxl");
+    return projectFromBytes(projectFileBytes(contents), "vox.svxl");
 }
 
 Cells cellsOf(const VoxelSection& grid) {
@@ -87,20 +87,20 @@ TEST(VoxImport, everyModelBecomesASectionOfItsCellsNamedAndSized) {
     const VoxContents file = decode(sceneFile());
     const VoxImportResult result = importVox(file, templatePalette(), VoxColours::Keep);
     const VoxelProject project = projectOf(result.Contents);
-    ASSERT_EQ(project.sectionCount(), 3);
-    EXPECT_EQ(project.sectionName(0), "body");
-    EXPECT_EQ(project.sectionName(1), "a turret name t"); // cut to 15 bytes
-    EXPECT_EQ(project.sectionName(2), "Model 3");         // "body" is taken
+    ASSERT_EQ(project.sections().sectionCount(), 3);
+    EXPECT_EQ(project.sections().sectionName(0), "body");
+    EXPECT_EQ(project.sections().sectionName(1), "a turret name t"); // cut to 15 bytes
+    EXPECT_EQ(project.sections().sectionName(2), "Model 3");         // "body" is taken
     for (int n = 0; n < 3; ++n) {
         SCOPED_TRACE(n);
-        const VoxelSection& grid = project.gridOf(n);
+        const VoxelSection& grid = project.sections().gridOf(n);
         const VoxModel& model = file.Models[std::size_t(n)];
         EXPECT_EQ((std::array<int32_t, 3>{grid.Tailer.XSize, grid.Tailer.YSize, grid.Tailer.ZSize}),
                   model.Size);
         EXPECT_EQ(cellsOf(grid), cellsOf(model));
     }
-    EXPECT_EQ(cellsOf(project.gridOf(0)).at({0, 0, 0}), 99);
-    EXPECT_EQ(project.cubesOf(2).Cubes.size(), 0u);
+    EXPECT_EQ(cellsOf(project.sections().gridOf(0)).at({0, 0, 0}), 99);
+    EXPECT_EQ(project.sections().cubesOf(2).Cubes.size(), 0u);
     EXPECT_EQ(result.Colours.Colours, 10u); // 10, 20..25, 99 in the block; 7, 8
 }
 
@@ -145,7 +145,7 @@ TEST(VoxImport, coloursGoToExactEntriesOrTheNearestOutsideZeroAndTheHouseColours
            }));
     const VoxImportResult result =
         importVox(decode(file(150, children)), palette, VoxColours::Match);
-    const Cells cells = cellsOf(projectOf(result.Contents).gridOf(0));
+    const Cells cells = cellsOf(projectOf(result.Contents).sections().gridOf(0));
     EXPECT_EQ(cells.at({0, 0, 0}), 100);
     EXPECT_EQ(cells.at({1, 0, 0}), 60);
     EXPECT_EQ(cells.at({2, 0, 0}), 20);
@@ -172,7 +172,7 @@ TEST(VoxImport, aFileComesBackVoxelForVoxelThroughAProject) {
         EXPECT_EQ(cellsOf(back.Models[n]), cellsOf(file.Models[n]));
         EXPECT_EQ(back.Models[n].Size, file.Models[n].Size);
         EXPECT_EQ(back.Models[n].Place, file.Models[n].Place);
-        EXPECT_EQ(back.Models[n].Name, project.sectionName(int32_t(n)));
+        EXPECT_EQ(back.Models[n].Name, project.sections().sectionName(int32_t(n)));
     }
     for (std::size_t n = 0; n < 255; ++n) {
         const VoxColour& a = (*back.Palette)[n];
@@ -186,9 +186,9 @@ TEST(VoxImport, aProjectComesBackCellForCellAndColourForColour) {
     // default palette holds, one of them colour 0.
     VoxelProject project =
         projectOf(importVox(decode(sceneFile()), templatePalette(), VoxColours::Keep).Contents);
-    project.addCube(Cube{0, 0, 0, 5, 3, 0, 140, 1, {}});
-    project.addCube(Cube{2, 2, 2, 2, 2, 2, 0, 1, {}});
-    project.addCube(Cube{5, 0, 0, 5, 0, 1, 0, 0, {}});
+    project.edit().addCube(Cube{0, 0, 0, 5, 3, 0, 140, 1, {}});
+    project.edit().addCube(Cube{2, 2, 2, 2, 2, 2, 0, 1, {}});
+    project.edit().addCube(Cube{5, 0, 0, 5, 0, 1, 0, 0, {}});
     const GamePalette palette = templatePalette();
     const VoxExportResult exported = voxExportOf(project, palette);
     EXPECT_EQ(exported.RecolouredCells, 1u);
@@ -196,18 +196,18 @@ TEST(VoxImport, aProjectComesBackCellForCellAndColourForColour) {
     const VoxImportResult back = importVox(file, palette, VoxColours::Match);
     EXPECT_EQ(back.Colours.Exact, back.Colours.Colours);
     const VoxelProject again = projectOf(back.Contents);
-    ASSERT_EQ(again.sectionCount(), project.sectionCount());
-    for (int n = 0; n < project.sectionCount(); ++n) {
+    ASSERT_EQ(again.sections().sectionCount(), project.sections().sectionCount());
+    for (int n = 0; n < project.sections().sectionCount(); ++n) {
         SCOPED_TRACE(n);
-        Cells before = cellsOf(project.gridOf(n));
-        const Cells after = cellsOf(again.gridOf(n));
+        Cells before = cellsOf(project.sections().gridOf(n));
+        const Cells after = cellsOf(again.sections().gridOf(n));
         ASSERT_EQ(after.size(), before.size());
         for (const auto& [cell, colour] : before) {
             const int expected =
                 colour == 0 ? ColourMatcher(palette).choose(palette[0]).Index : colour;
             EXPECT_EQ(palette[std::size_t(after.at(cell))], palette[std::size_t(expected)]);
         }
-        EXPECT_EQ(again.sectionName(n), project.sectionName(n));
+        EXPECT_EQ(again.sections().sectionName(n), project.sections().sectionName(n));
     }
 }
 

@@ -37,7 +37,7 @@ int usedCells(const VoxelSection& section) {
 
 TEST(VoxelProject, opensProjectBytesBuiltWithoutSliceViews) {
     const auto bytes = projectOf({cube(0, 0, 0, 3, 1, 0, 20)}, 7, 5, 12);
-    const VoxelProject project = VoxelProject::fromProjectBytes(bytes, "p.svxl");
+    const VoxelProject project = projectFromBytes(bytes, "p.svxl");
     ASSERT_NE(project.section(), nullptr);
     EXPECT_EQ(project.sizeX(), 7);
     EXPECT_EQ(project.sizeY(), 5);
@@ -45,14 +45,14 @@ TEST(VoxelProject, opensProjectBytesBuiltWithoutSliceViews) {
     EXPECT_EQ(usedCells(*project.section()), 8);
     for (const auto& view : project.section()->Views)
         EXPECT_EQ(view, nullptr);
-    EXPECT_FALSE(project.canUndo());
-    EXPECT_EQ(project.projectBytes(), bytes);
+    EXPECT_FALSE(project.history().canUndo());
+    EXPECT_EQ(projectBytes(project), bytes);
 }
 
 TEST(VoxelProject, refusedBytesSayWhichFileAndWhy) {
     const std::vector<uint8_t> cut = {1, 0, 0, 0, 9};
     try {
-        (void)VoxelProject::fromProjectBytes(cut, "cut.svxl");
+        (void)projectFromBytes(cut, "cut.svxl");
         FAIL() << "a cut file opened";
     } catch (const IoError& error) {
         EXPECT_EQ(std::string(error.what()).rfind("Could not open the project \"cut.svxl\": ", 0),
@@ -62,24 +62,24 @@ TEST(VoxelProject, refusedBytesSayWhichFileAndWhy) {
 }
 
 TEST(VoxelProject, everyChangeIsCheckedRecordedAndBuilt) {
-    VoxelProject project = VoxelProject::fromProjectBytes(projectOf({}, 10, 10, 10), "p.svxl");
+    VoxelProject project = projectFromBytes(projectOf({}, 10, 10, 10), "p.svxl");
     const Cube a = cube(0, 0, 0, 1, 1, 1, 20);
     const Cube b = cube(5, 5, 5, 9, 9, 9, 30);
-    project.addCube(a);
-    project.addCube(b);
+    project.edit().addCube(a);
+    project.edit().addCube(b);
     EXPECT_EQ(usedCells(*project.section()), 8 + 125);
 
     // Outside the grid or with a minimum above its maximum: refused, unchanged.
     for (const Cube& bad :
          {cube(5, 5, 5, 10, 9, 9, 1), cube(-1, 0, 0, 2, 2, 2, 1), cube(4, 0, 0, 2, 2, 2, 1)}) {
-        EXPECT_THROW(project.addCube(bad), CubeOutsideGrid);
-        EXPECT_THROW(project.replaceCube(0, bad), CubeOutsideGrid);
+        EXPECT_THROW(project.edit().addCube(bad), CubeOutsideGrid);
+        EXPECT_THROW(project.edit().replaceCube(0, bad), CubeOutsideGrid);
     }
     EXPECT_EQ(project.cubeCount(), 2);
-    EXPECT_THROW(project.removeCube(2), std::out_of_range);
+    EXPECT_THROW(project.edit().removeCube(2), std::out_of_range);
 
-    project.replaceCube(0, cube(0, 0, 0, 0, 0, 0, 40, 0)); // an erase cube of one cell
-    project.removeCube(1);
+    project.edit().replaceCube(0, cube(0, 0, 0, 0, 0, 0, 40, 0)); // an erase cube of one cell
+    project.edit().removeCube(1);
     EXPECT_EQ(project.cubeCount(), 1);
     EXPECT_EQ(usedCells(*project.section()), 0);
 
@@ -100,11 +100,11 @@ TEST(VoxelProject, exportsTheBytesTheEditorWrites) {
                                      cube(6, 4, 11, 6, 4, 11, 250)};
     EditorFixture editor;
     ASSERT_TRUE(editor.openCubes(cubes, 7, 5, 12));
-    VoxelProject project = VoxelProject::fromProjectBytes(projectOf(cubes, 7, 5, 12), "p.svxl");
+    VoxelProject project = projectFromBytes(projectOf(cubes, 7, 5, 12), "p.svxl");
     for (Game game : {Game::TiberianSun, Game::RedAlert2}) {
         const std::string path = editor.path("editor.vxl");
         ASSERT_TRUE(editor.core.files().exportFor(game, path));
-        EXPECT_EQ(project.exportBytes(game), readBytes(path));
+        EXPECT_EQ(exportBytes(project, game), readBytes(path));
     }
 }
 
@@ -113,7 +113,7 @@ TEST(VoxelProject, exportsTheBytesTheEditorWrites) {
 // build of the list and the used masks agree with the cells.
 TEST(VoxelProject, partialRebuildsLeaveTheGridOfAFullBuild) {
     std::mt19937 random(0xC0B5);
-    VoxelProject project = VoxelProject::fromProjectBytes(projectOf({}, 40, 30, 50), "p.svxl");
+    VoxelProject project = projectFromBytes(projectOf({}, 40, 30, 50), "p.svxl");
     VoxelSection reference;
     reference.resizeCells(40, 30, 50);
     // As the editor stores them: minimum corner first.
@@ -133,17 +133,17 @@ TEST(VoxelProject, partialRebuildsLeaveTheGridOfAFullBuild) {
         const uint32_t action = random() % 6;
         const auto index = [&] { return int32_t(random() % uint32_t(count)); };
         if (action == 0 || count == 0)
-            project.addCube(randomCube());
+            project.edit().addCube(randomCube());
         else if (action == 1)
-            project.replaceCube(index(), randomCube());
+            project.edit().replaceCube(index(), randomCube());
         else if (action == 2)
-            project.removeCube(index());
+            project.edit().removeCube(index());
         else if (action == 3)
             project.undo();
         else if (action == 4)
             project.redo();
         else
-            project.replaceCube(index(), project.cube(index())); // no change at all
+            project.edit().replaceCube(index(), project.cube(index())); // no change at all
         buildGrid(project.cubes(), reference);
         ASSERT_TRUE(project.section()->Data == reference.Data) << "step " << step;
         ASSERT_TRUE(project.section()->usedMasksMatchCells()) << "step " << step;
@@ -172,11 +172,11 @@ TEST(VoxelProject, exportWithoutAGridWritesTheBuiltGridsBytes) {
                          << size[0] << "x" << size[1] << "x" << size[2] << " round " << round);
             const auto bytes =
                 projectOf(cubes, uint8_t(size[0]), uint8_t(size[1]), uint8_t(size[2]));
-            VoxelProject built = VoxelProject::fromProjectBytes(bytes, "p.svxl");
-            VoxelProject streamed = VoxelProject::forExport(bytes, "p.svxl");
+            VoxelProject built = projectFromBytes(bytes, "p.svxl");
+            VoxelProject streamed = projectForExport(bytes, "p.svxl");
             EXPECT_EQ(streamed.section()->gridX(), 0); // no cells held
-            streamed.writeVxl(path, Game::TiberianSun);
-            EXPECT_EQ(readBytes(path), built.exportBytes(Game::TiberianSun));
+            writeVxl(streamed, path, Game::TiberianSun);
+            EXPECT_EQ(readBytes(path), exportBytes(built, Game::TiberianSun));
         }
     }
 }

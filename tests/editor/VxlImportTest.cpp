@@ -93,7 +93,7 @@ std::vector<uint32_t> usedColours(const std::vector<uint32_t>& cells) {
 
 VoxelProject openContents(ProjectFileContents contents) {
     VoxelProject project;
-    project.open(VoxelProject::templateDocument(), std::move(contents), SliceViews::Skip);
+    project.open(templateDocument(), std::move(contents), SliceViews::Skip);
     return project;
 }
 

@@ -172,13 +172,13 @@ TEST_F(GameViewRender, projectIsLitByTheNormalsItsExportWrites) {
         << m_err;
     const VoxelProject project = openProjectFile(file("unit.svxl"));
     std::vector<PlacedSection> placed;
-    placeProjectFrame(project, 2, placed);
+    placeProjectFrame(project.sections(), project.motion(), 2, placed);
     ExportNormals computed;
     computed.Computed = true;
     std::vector<std::vector<uint8_t>> normals;
     std::vector<GameSection> sections;
-    for (int32_t i = 0; i < project.sectionCount(); ++i)
-        normals.push_back(project.exportNormalBytes(i, Game::TiberianSun, computed));
+    for (int32_t i = 0; i < project.sections().sectionCount(); ++i)
+        normals.push_back(exportNormalBytes(project, i, Game::TiberianSun, computed));
     for (std::size_t i = 0; i < placed.size(); ++i)
         sections.push_back({placed[i], normals[i].data()});
     EXPECT_EQ(*picture(file("p.png")),

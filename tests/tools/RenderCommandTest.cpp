@@ -339,9 +339,9 @@ TEST_F(RenderCommand, allSectionsPlacesEverySectionOfAProject) {
     placeProjectSections(project, placed);
     ASSERT_EQ(placed.size(), 3u);
     EXPECT_EQ(placed[1].Matrix[3], 3.0f); // the first frame, not the tailer's transform
-    EXPECT_TRUE(
-        samePicture(file("all.png"), referenceAllSections(placed, project.currentSection(), 160,
-                                                          120, 160, 70, 0, m_palette, 2, true)));
+    EXPECT_TRUE(samePicture(file("all.png"),
+                            referenceAllSections(placed, project.sections().currentSection(), 160,
+                                                 120, 160, 70, 0, m_palette, 2, true)));
 
     EXPECT_EQ(run({"--all-sections", file("mech.vxl"), file("o.png")}), 2);
     EXPECT_NE(m_err.find("--all-sections draws the sections of a project"), std::string::npos)

@@ -86,7 +86,7 @@ TEST(ImportAndPickWindow, ctrlClickPicksInEditModeAndDrawsInCubeMode) {
     const VoxelBox& box = core.box().box();
     EXPECT_EQ((std::array{box.MinX, box.MinY, box.MinZ, box.MaxX, box.MaxY, box.MaxZ}),
               (std::array{2, 2, 0, 5, 5, 6}));
-    EXPECT_FALSE(core.project().canUndo());
+    EXPECT_FALSE(core.project().history().canUndo());
     EXPECT_TRUE(dialogs.messages.empty());
 }
 

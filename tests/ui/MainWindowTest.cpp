@@ -214,9 +214,9 @@ TEST_F(MainWindowTest, bothPlayCommandsRunTheOnePlayTimerAtTheRateSet) {
     EXPECT_EQ(play->interval(), 100);
     findPart<QSpinBox>(*window, "PlayRateField")->setValue(25);
     EXPECT_EQ(play->interval(), 40);
-    const int frame = core().project().currentFrame();
+    const int frame = core().project().motion().currentFrame();
     QTest::qWait(200);
-    EXPECT_NE(core().project().currentFrame(), frame);
+    EXPECT_NE(core().project().motion().currentFrame(), frame);
 
     findPart<QAction>(*window, "preview.gameView")->trigger(); // stops the frames
     EXPECT_FALSE(play->isActive());

@@ -57,7 +57,7 @@ TEST_F(SectionsWindow, theMenuAndTheListMirrorTheCore) {
 
     dialogs.sectionAnswers.push_back({"turret", 8, 8, 6});
     findPart<QAction>(*window, "sections.new")->trigger();
-    ASSERT_EQ(core().project().sectionCount(), 2);
+    ASSERT_EQ(core().project().sections().sectionCount(), 2);
     EXPECT_TRUE(list->isVisible());
     EXPECT_TRUE(list->isEnabled());
     EXPECT_EQ(itemsOf(list), (QStringList{"DUMMY01", "turret"}));
@@ -67,7 +67,7 @@ TEST_F(SectionsWindow, theMenuAndTheListMirrorTheCore) {
 
     // A choice in the list makes that section current.
     list->activated(0);
-    EXPECT_EQ(core().project().currentSection(), 0);
+    EXPECT_EQ(core().project().sections().currentSection(), 0);
     EXPECT_EQ(list->currentIndex(), 0);
     EXPECT_EQ(core().currentSection().Tailer.XSize, 12);
     EXPECT_TRUE(findPart<QAction>(*window, "sections.next")->isEnabled());
@@ -75,7 +75,7 @@ TEST_F(SectionsWindow, theMenuAndTheListMirrorTheCore) {
     EXPECT_EQ(list->currentIndex(), 1);
 
     findPart<QAction>(*window, "sections.delete")->trigger();
-    EXPECT_EQ(core().project().sectionCount(), 1);
+    EXPECT_EQ(core().project().sections().sectionCount(), 1);
     EXPECT_FALSE(list->isVisible());
     findPart<QAction>(*window, "edit.undo")->trigger();
     EXPECT_EQ(itemsOf(list), (QStringList{"DUMMY01", "turret"}));

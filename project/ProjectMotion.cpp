@@ -1,6 +1,8 @@
 // The sections' places and the motion frames: the placement and frame
 // commands and their undo.
 
+#include "ProjectMotion.h"
+
 #include "VoxelProject.h"
 
 #include <algorithm>
@@ -22,89 +24,107 @@ constexpr char kTransformStep[] = "Section Transform";
 
 // ---- Placement ------------------------------------------------------------------------
 
-void VoxelProject::setPlacement(int32_t index, const SectionPlace& place) {
+void ProjectMotion::setPlacement(int32_t index, const SectionPlace& place) {
     changePlacement(kPlacementStep, index, place);
 }
 
-void VoxelProject::sitOnGround(int32_t index) {
-    changePlacement(kSitOnGroundStep, index, sittingOnGround(placeOf(gridOf(index).Tailer)));
+void ProjectMotion::sitOnGround(int32_t index) {
+    changePlacement(kSitOnGroundStep, index,
+                    sittingOnGround(placeOf(m_project.sections().gridOf(index).Tailer)));
 }
 
-void VoxelProject::showPlacement(int32_t index, const SectionPlace& place) {
-    requireSection(index);
-    requireSections();
+void ProjectMotion::showPlacement(int32_t index, const SectionPlace& place) {
+    m_project.requireSection(index);
+    m_project.requireSections();
     if (const auto problem = placeProblem(place))
         throw SectionChangeRefused(*problem);
-    SectionTailer& tailer = m_document->Sections[std::size_t(index)]->Tailer;
+    SectionTailer& tailer = m_project.m_document->Sections[std::size_t(index)]->Tailer;
     tailer = withPlace(tailer, place);
 }
 
-void VoxelProject::changePlacement(const char* name, int32_t index, const SectionPlace& place) {
-    requireSection(index);
-    requireSections();
+void ProjectMotion::changePlacement(const char* name, int32_t index, const SectionPlace& place) {
+    m_project.requireSection(index);
+    m_project.requireSections();
     if (const auto problem = placeProblem(place))
         throw SectionChangeRefused(*problem);
-    SectionTailer& tailer = m_document->Sections[std::size_t(index)]->Tailer;
+    SectionTailer& tailer = m_project.m_document->Sections[std::size_t(index)]->Tailer;
     if (placeOf(tailer) == place)
         return;
     MotionStep step;
     step.Name = name;
     step.Section = index;
-    step.SectionBefore = m_current;
+    step.SectionBefore = m_project.m_current;
     step.Placement = true;
     step.TailerBefore = tailer;
     tailer = withPlace(tailer, place);
     step.TailerAfter = tailer;
-    m_current = index;
-    ++m_revision;
-    m_history.recordMotion(std::move(step));
-    m_storeSections = true;
+    m_project.m_current = index;
+    ++m_project.m_revision;
+    m_project.m_history.recordMotion(std::move(step));
+    m_project.m_storeSections = true;
 }
 
 // ---- Frames ---------------------------------------------------------------------------
 
-void VoxelProject::requireFrame(int32_t frame) const {
+uint32_t ProjectMotion::frameCount() const {
+    return m_project.m_frames;
+}
+
+int32_t ProjectMotion::shownFrames() const {
+    return m_project.m_frames == 0 ? 1 : static_cast<int32_t>(m_project.m_frames);
+}
+
+int32_t ProjectMotion::currentFrame() const {
+    return m_project.m_frame;
+}
+
+void ProjectMotion::requireFrame(int32_t frame) const {
     if (frame < 0 || frame >= shownFrames())
         throw std::out_of_range("No frame at index " + std::to_string(frame));
 }
 
-void VoxelProject::selectFrame(int32_t frame) {
+void ProjectMotion::selectFrame(int32_t frame) {
     requireFrame(frame);
-    m_frame = frame;
+    m_project.m_frame = frame;
 }
 
-HvaMatrix VoxelProject::transformOf(int32_t index, int32_t frame) const {
-    requireSection(index);
+HvaMatrix ProjectMotion::transformOf(int32_t index, int32_t frame) const {
+    m_project.requireSection(index);
     requireFrame(frame);
-    if (m_frames == 0)
+    if (m_project.m_frames == 0)
         return kIdentityMatrix;
-    return m_sections[std::size_t(index)].Motion[std::size_t(frame)];
+    return m_project.m_sections[std::size_t(index)].Motion[std::size_t(frame)];
 }
 
-std::vector<MotionFrame> VoxelProject::shownFrameList() const {
+std::span<const HvaMatrix> ProjectMotion::motionOf(int32_t index) const {
+    m_project.requireSection(index);
+    return m_project.m_sections[static_cast<std::size_t>(index)].Motion;
+}
+
+std::vector<MotionFrame> ProjectMotion::shownFrameList() const {
     std::vector<MotionFrame> frames(std::size_t(shownFrames()),
-                                    MotionFrame(m_sections.size(), kIdentityMatrix));
-    if (m_frames > 0)
+                                    MotionFrame(m_project.m_sections.size(), kIdentityMatrix));
+    if (m_project.m_frames > 0)
         for (std::size_t f = 0; f < frames.size(); ++f)
-            for (std::size_t n = 0; n < m_sections.size(); ++n)
-                frames[f][n] = m_sections[n].Motion[f];
+            for (std::size_t n = 0; n < m_project.m_sections.size(); ++n)
+                frames[f][n] = m_project.m_sections[n].Motion[f];
     return frames;
 }
 
-void VoxelProject::changeFrames(const char* name, std::size_t at, std::size_t count,
-                                std::vector<MotionFrame> frames, int32_t current,
-                                int32_t sectionBefore) {
-    requireSections();
+void ProjectMotion::changeFrames(const char* name, std::size_t at, std::size_t count,
+                                 std::vector<MotionFrame> frames, int32_t current,
+                                 int32_t sectionBefore) {
+    m_project.requireSections();
     const std::vector<MotionFrame> before = shownFrameList();
     MotionStep step;
     step.Name = name;
-    step.Section = m_current;
+    step.Section = m_project.m_current;
     step.SectionBefore = sectionBefore;
-    step.FramesBefore = m_frames;
+    step.FramesBefore = m_project.m_frames;
     step.FramesAfter = static_cast<uint32_t>(before.size() - count + frames.size());
-    step.FrameBefore = m_frame;
+    step.FrameBefore = m_project.m_frame;
     step.FrameAfter = current;
-    if (m_frames == 0) {
+    if (m_project.m_frames == 0) {
         // The frame of identities becomes the first motion frame: the step
         // puts every frame in where there was none.
         step.Inserted = before;
@@ -117,61 +137,63 @@ void VoxelProject::changeFrames(const char* name, std::size_t at, std::size_t co
         step.Inserted = std::move(frames);
     }
     placeFrames(step.At, step.Removed.size(), step.Inserted, step.FramesAfter, current);
-    m_history.recordMotion(std::move(step));
-    m_storeSections = true;
+    m_project.m_history.recordMotion(std::move(step));
+    m_project.m_storeSections = true;
 }
 
-void VoxelProject::placeFrames(std::size_t at, std::size_t count,
-                               const std::vector<MotionFrame>& frames, uint32_t total,
-                               int32_t current) {
-    for (std::size_t n = 0; n < m_sections.size(); ++n) {
-        std::vector<HvaMatrix>& motion = m_sections[n].Motion;
+void ProjectMotion::placeFrames(std::size_t at, std::size_t count,
+                                const std::vector<MotionFrame>& frames, uint32_t total,
+                                int32_t current) {
+    for (std::size_t n = 0; n < m_project.m_sections.size(); ++n) {
+        std::vector<HvaMatrix>& motion = m_project.m_sections[n].Motion;
         motion.erase(motion.begin() + long(at), motion.begin() + long(at + count));
         for (std::size_t f = 0; f < frames.size(); ++f)
             motion.insert(motion.begin() + long(at + f), frames[f].at(n));
     }
-    m_frames = total;
-    m_frame = std::clamp(current, 0, shownFrames() - 1);
+    m_project.m_frames = total;
+    m_project.m_frame = std::clamp(current, 0, shownFrames() - 1);
 }
 
-void VoxelProject::addFrame() {
-    changeFrames(kAddFrameStep, std::size_t(m_frame) + 1, 0,
-                 {MotionFrame(m_sections.size(), kIdentityMatrix)}, m_frame + 1, m_current);
+void ProjectMotion::addFrame() {
+    changeFrames(kAddFrameStep, std::size_t(m_project.m_frame) + 1, 0,
+                 {MotionFrame(m_project.m_sections.size(), kIdentityMatrix)}, m_project.m_frame + 1,
+                 m_project.m_current);
 }
 
-void VoxelProject::duplicateFrame(int32_t frame) {
+void ProjectMotion::duplicateFrame(int32_t frame) {
     requireFrame(frame);
     changeFrames(kDuplicateFrameStep, std::size_t(frame) + 1, 0,
-                 {shownFrameList()[std::size_t(frame)]}, frame + 1, m_current);
+                 {shownFrameList()[std::size_t(frame)]}, frame + 1, m_project.m_current);
 }
 
-void VoxelProject::deleteFrame(int32_t frame) {
+void ProjectMotion::deleteFrame(int32_t frame) {
     requireFrame(frame);
     if (shownFrames() == 1)
         throw SectionChangeRefused("The motion file keeps at least one frame.");
-    int32_t current = m_frame > frame ? m_frame - 1 : m_frame;
+    int32_t current = m_project.m_frame > frame ? m_project.m_frame - 1 : m_project.m_frame;
     current = std::min(current, shownFrames() - 2);
-    changeFrames(kDeleteFrameStep, std::size_t(frame), 1, {}, current, m_current);
+    changeFrames(kDeleteFrameStep, std::size_t(frame), 1, {}, current, m_project.m_current);
 }
 
-void VoxelProject::moveFrame(int32_t frame, int delta) {
+void ProjectMotion::moveFrame(int32_t frame, int delta) {
     const int32_t other = frame + (delta < 0 ? -1 : 1);
     if (delta == 0 || frame < 0 || other < 0 || frame >= shownFrames() || other >= shownFrames())
         throw std::out_of_range("No frame at index " + std::to_string(frame) +
                                 " to move to index " + std::to_string(other));
     const int32_t low = std::min(frame, other);
-    int32_t current = m_frame;
+    int32_t current = m_project.m_frame;
     if (current == frame)
         current = other;
     else if (current == other)
         current = frame;
     const std::vector<MotionFrame> frames = shownFrameList();
     changeFrames(kMoveFrameStep, std::size_t(low), 2,
-                 {frames[std::size_t(low) + 1], frames[std::size_t(low)]}, current, m_current);
+                 {frames[std::size_t(low) + 1], frames[std::size_t(low)]}, current,
+                 m_project.m_current);
 }
 
-void VoxelProject::setTransform(int32_t index, int32_t frame, const HvaMatrix& matrix) {
-    requireSection(index);
+void ProjectMotion::setTransform(int32_t index, int32_t frame, const HvaMatrix& matrix) {
+    m_project.requireSection(index);
     requireFrame(frame);
     if (!std::all_of(matrix.begin(), matrix.end(),
                      [](float value) { return std::isfinite(value); }))
@@ -180,24 +202,24 @@ void VoxelProject::setTransform(int32_t index, int32_t frame, const HvaMatrix& m
         return;
     MotionFrame changed = shownFrameList()[std::size_t(frame)];
     changed[std::size_t(index)] = matrix;
-    const int32_t before = m_current;
-    m_current = index;
-    ++m_revision;
+    const int32_t before = m_project.m_current;
+    m_project.m_current = index;
+    ++m_project.m_revision;
     changeFrames(kTransformStep, std::size_t(frame), 1, {std::move(changed)}, frame, before);
 }
 
 // ---- Undo -----------------------------------------------------------------------------
 
-void VoxelProject::walkMotion(HistoryWalk way) {
-    const MotionStep& step = m_history.walkMotion(way);
+void ProjectMotion::walkMotion(HistoryWalk way) {
+    const MotionStep& step = m_project.m_history.walkMotion(way);
     const bool redo = way == HistoryWalk::Forward;
-    requireSection(step.Section);
-    requireSection(step.SectionBefore);
-    m_current = redo ? step.Section : step.SectionBefore;
-    ++m_revision; // the current list may be another section's
+    m_project.requireSection(step.Section);
+    m_project.requireSection(step.SectionBefore);
+    m_project.m_current = redo ? step.Section : step.SectionBefore;
+    ++m_project.m_revision; // the current list may be another section's
     if (step.Placement) {
         // Only the place: the export stamps the normals type in between.
-        SectionTailer& tailer = m_document->Sections[std::size_t(step.Section)]->Tailer;
+        SectionTailer& tailer = m_project.m_document->Sections[std::size_t(step.Section)]->Tailer;
         tailer = withPlace(tailer, placeOf(redo ? step.TailerAfter : step.TailerBefore));
         return;
     }

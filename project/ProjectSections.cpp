@@ -1,5 +1,7 @@
 // The project's sections: reading them, the section commands and their undo.
 
+#include "ProjectSections.h"
+
 #include "VoxelProject.h"
 
 #include "BuildGrid.h"
@@ -42,32 +44,31 @@ bool sameBounds(const SectionTailer& a, const SectionTailer& b) {
 
 // ---- Reading ------------------------------------------------------------------------
 
-void VoxelProject::requireSection(int32_t index) const {
-    if (index < 0 || index >= sectionCount())
-        throw std::out_of_range("No section at index " + std::to_string(index));
+int32_t ProjectSections::sectionCount() const {
+    return static_cast<int32_t>(m_project.m_sections.size());
 }
 
-void VoxelProject::requireSections() const {
-    if (m_document->Sections.size() < m_sections.size())
-        throw IoError("There is no voxel to change the sections of");
+int32_t ProjectSections::currentSection() const {
+    return m_project.m_current;
 }
 
-void VoxelProject::selectSection(int32_t index) {
-    requireSection(index);
-    requireSections();
-    m_current = index;
-    ++m_revision;
+void ProjectSections::selectSection(int32_t index) {
+    m_project.requireSection(index);
+    m_project.requireSections();
+    m_project.m_current = index;
+    ++m_project.m_revision;
 }
 
-const VoxelSection& VoxelProject::gridOf(int32_t index) const {
-    requireSection(index);
-    requireSections();
-    return *m_document->Sections[static_cast<std::size_t>(index)];
+const VoxelSection& ProjectSections::gridOf(int32_t index) const {
+    m_project.requireSection(index);
+    m_project.requireSections();
+    return *m_project.m_document->Sections[static_cast<std::size_t>(index)];
 }
 
-ProjectSection VoxelProject::sectionAt(int32_t index) const {
+ProjectSection ProjectSections::sectionAt(int32_t index) const {
     const VoxelSection& grid = gridOf(index);
-    const SectionContent& content = m_sections[static_cast<std::size_t>(index)];
+    const ProjectState::SectionContent& content =
+        m_project.m_sections[static_cast<std::size_t>(index)];
     ProjectSection section;
     section.Header = grid.Header;
     section.Tailer = grid.Tailer;
@@ -77,54 +78,67 @@ ProjectSection VoxelProject::sectionAt(int32_t index) const {
     return section;
 }
 
-std::span<const HvaMatrix> VoxelProject::motionOf(int32_t index) const {
-    requireSection(index);
-    return m_sections[static_cast<std::size_t>(index)].Motion;
-}
-
-std::string VoxelProject::sectionName(int32_t index) const {
+std::string ProjectSections::sectionName(int32_t index) const {
     return ::sectionName(gridOf(index).Header);
 }
 
-const CubeList& VoxelProject::cubesOf(int32_t index) const {
-    requireSection(index);
-    return m_sections[static_cast<std::size_t>(index)].Cubes;
+const CubeList& ProjectSections::cubesOf(int32_t index) const {
+    m_project.requireSection(index);
+    return m_project.m_sections[static_cast<std::size_t>(index)].Cubes;
 }
 
-std::span<const ImportedSection> VoxelProject::imported() const {
-    const auto& first = m_sections.front().Imported;
+std::span<const ImportedSection> ProjectSections::imported() const {
+    const auto& first = m_project.m_sections.front().Imported;
     return first ? std::span<const ImportedSection>(first.get(), 1)
                  : std::span<const ImportedSection>();
 }
 
-bool VoxelProject::isImported() const {
-    return std::any_of(m_sections.begin(), m_sections.end(),
-                       [](const SectionContent& section) { return section.Imported != nullptr; });
+bool ProjectSections::isImported() const {
+    return std::any_of(
+        m_project.m_sections.begin(), m_project.m_sections.end(),
+        [](const ProjectState::SectionContent& section) { return section.Imported != nullptr; });
+}
+
+std::optional<Game> ProjectSections::importedGame() const {
+    for (const ProjectState::SectionContent& section : m_project.m_sections) {
+        if (!section.Imported)
+            continue;
+        switch (section.Imported->Tailer.NormalsType) {
+        case kNormalsTypeTiberianSun:
+            return Game::TiberianSun;
+        case kNormalsTypeRedAlert2:
+            return Game::RedAlert2;
+        default:
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
 }
 
 // ---- Placing sections ------------------------------------------------------------------
 
-void VoxelProject::openSections(std::vector<ProjectSection> sections, uint32_t frames,
-                                int32_t current) {
-    m_frames = frames;
-    m_frame = 0;
-    m_storeSections = true;
+void ProjectSections::openSections(std::vector<ProjectSection> sections, uint32_t frames,
+                                   int32_t current) {
+    m_project.m_frames = frames;
+    m_project.m_frame = 0;
+    m_project.m_storeSections = true;
     // The document's sections (the template's) give way to the project's.
-    m_sections.clear();
-    m_document->Sections.clear();
+    m_project.m_sections.clear();
+    m_project.m_document->Sections.clear();
     placeSections(0, 0, sections, std::clamp<int32_t>(current, 0, int32_t(sections.size()) - 1));
 }
 
-void VoxelProject::placeSections(std::size_t at, std::size_t count,
-                                 const std::vector<ProjectSection>& sections, int32_t current) {
-    auto& grids = m_document->Sections;
-    m_sections.erase(m_sections.begin() + long(at), m_sections.begin() + long(at + count));
+void ProjectSections::placeSections(std::size_t at, std::size_t count,
+                                    const std::vector<ProjectSection>& sections, int32_t current) {
+    auto& grids = m_project.m_document->Sections;
+    m_project.m_sections.erase(m_project.m_sections.begin() + long(at),
+                               m_project.m_sections.begin() + long(at + count));
     grids.erase(grids.begin() + long(at), grids.begin() + long(at + count));
     for (std::size_t n = 0; n < sections.size(); ++n) {
         const ProjectSection& section = sections[n];
         auto grid = std::make_unique<VoxelSection>();
         const SectionTailer& tailer = section.Tailer;
-        if (m_views == SliceViews::Make)
+        if (m_project.m_views == SliceViews::Make)
             grid->resizeGrid(tailer.XSize, tailer.YSize, tailer.ZSize);
         else
             grid->resizeCells(tailer.XSize, tailer.YSize, tailer.ZSize);
@@ -132,32 +146,33 @@ void VoxelProject::placeSections(std::size_t at, std::size_t count,
         grid->Tailer = section.Tailer;
         buildGrid(section.Cubes, *grid);
         grids.insert(grids.begin() + long(at + n), std::move(grid));
-        m_sections.insert(m_sections.begin() + long(at + n),
-                          SectionContent{section.Cubes, section.Imported, section.Motion});
+        m_project.m_sections.insert(
+            m_project.m_sections.begin() + long(at + n),
+            ProjectState::SectionContent{section.Cubes, section.Imported, section.Motion});
     }
-    m_current = current;
-    ++m_revision;
-    m_document->Header.NumSections = static_cast<int32_t>(grids.size());
-    m_document->Header.NumTailers = static_cast<int32_t>(grids.size());
+    m_project.m_current = current;
+    ++m_project.m_revision;
+    m_project.m_document->Header.NumSections = static_cast<int32_t>(grids.size());
+    m_project.m_document->Header.NumTailers = static_cast<int32_t>(grids.size());
 }
 
-void VoxelProject::changeSections(const char* name, std::size_t at, std::size_t count,
-                                  std::vector<ProjectSection> sections, int32_t current) {
+void ProjectSections::changeSections(const char* name, std::size_t at, std::size_t count,
+                                     std::vector<ProjectSection> sections, int32_t current) {
     SectionsStep step;
     step.Name = name;
     step.At = at;
     for (std::size_t n = at; n < at + count; ++n)
         step.Removed.push_back(sectionAt(static_cast<int32_t>(n)));
-    step.CurrentBefore = m_current;
+    step.CurrentBefore = m_project.m_current;
     step.CurrentAfter = current;
     placeSections(at, count, sections, current);
     step.Inserted = std::move(sections);
-    m_history.recordSections(std::move(step));
-    m_storeSections = true;
+    m_project.m_history.recordSections(std::move(step));
+    m_project.m_storeSections = true;
 }
 
-void VoxelProject::walkSections(HistoryWalk way) {
-    const SectionsStep& step = m_history.walkSections(way);
+void ProjectSections::walkSections(HistoryWalk way) {
+    const SectionsStep& step = m_project.m_history.walkSections(way);
     if (way == HistoryWalk::Forward)
         placeSections(step.At, step.Removed.size(), step.Inserted, step.CurrentAfter);
     else
@@ -166,7 +181,7 @@ void VoxelProject::walkSections(HistoryWalk way) {
 
 // ---- The section commands --------------------------------------------------------------
 
-void VoxelProject::requireNewName(const std::string& name, int32_t except) const {
+void ProjectSections::requireNewName(const std::string& name, int32_t except) const {
     SectionHeader header;
     setSectionName(header, name); // refuses what does not fit the field
     for (int32_t n = 0; n < sectionCount(); ++n)
@@ -185,9 +200,9 @@ void requireRoom(int32_t count) {
 
 } // namespace
 
-void VoxelProject::newSection(const std::string& name, int32_t sizeX, int32_t sizeY,
-                              int32_t sizeZ) {
-    requireSections();
+void ProjectSections::newSection(const std::string& name, int32_t sizeX, int32_t sizeY,
+                                 int32_t sizeZ) {
+    m_project.requireSections();
     requireRoom(sectionCount());
     requireSize(sizeX, sizeY, sizeZ);
     requireNewName(name, -1);
@@ -195,15 +210,15 @@ void VoxelProject::newSection(const std::string& name, int32_t sizeX, int32_t si
     section.Header.Number = sectionCount();
     setSectionName(section.Header, name);
     section.Tailer = defaultTailer(sizeX, sizeY, sizeZ);
-    section.Tailer.NormalsType = gridOf(m_current).Tailer.NormalsType;
-    section.Motion.assign(m_frames, kIdentityMatrix);
-    const auto at = m_sections.size();
+    section.Tailer.NormalsType = gridOf(m_project.m_current).Tailer.NormalsType;
+    section.Motion.assign(m_project.m_frames, kIdentityMatrix);
+    const auto at = m_project.m_sections.size();
     changeSections("New Section", at, 0, {std::move(section)}, static_cast<int32_t>(at));
 }
 
-void VoxelProject::duplicateSection(int32_t index, const std::string& name) {
-    requireSection(index);
-    requireSections();
+void ProjectSections::duplicateSection(int32_t index, const std::string& name) {
+    m_project.requireSection(index);
+    m_project.requireSections();
     requireRoom(sectionCount());
     requireNewName(name, -1);
     ProjectSection copy = sectionAt(index);
@@ -211,34 +226,35 @@ void VoxelProject::duplicateSection(int32_t index, const std::string& name) {
     changeSections("Duplicate Section", std::size_t(index) + 1, 0, {std::move(copy)}, index + 1);
 }
 
-void VoxelProject::deleteSection(int32_t index) {
-    requireSection(index);
-    requireSections();
+void ProjectSections::deleteSection(int32_t index) {
+    m_project.requireSection(index);
+    m_project.requireSections();
     if (sectionCount() == 1)
         throw SectionChangeRefused("\"" + sectionName(index) +
                                    "\" is the only section: a project keeps at least one.");
-    int32_t current = m_current > index ? m_current - 1 : m_current;
+    int32_t current = m_project.m_current > index ? m_project.m_current - 1 : m_project.m_current;
     current = std::min(current, sectionCount() - 2);
     changeSections("Delete Section", std::size_t(index), 1, {}, current);
 }
 
-void VoxelProject::renameSection(int32_t index, const std::string& name) {
-    requireSection(index);
-    requireSections();
+void ProjectSections::renameSection(int32_t index, const std::string& name) {
+    m_project.requireSection(index);
+    m_project.requireSections();
     requireNewName(name, index);
     ProjectSection renamed = sectionAt(index);
     setSectionName(renamed.Header, name);
-    changeSections("Rename Section", std::size_t(index), 1, {std::move(renamed)}, m_current);
+    changeSections("Rename Section", std::size_t(index), 1, {std::move(renamed)},
+                   m_project.m_current);
 }
 
-void VoxelProject::moveSection(int32_t index, int delta) {
+void ProjectSections::moveSection(int32_t index, int delta) {
     const int32_t other = index + (delta < 0 ? -1 : 1);
     if (delta == 0 || index < 0 || other < 0 || index >= sectionCount() || other >= sectionCount())
         throw std::out_of_range("No section at index " + std::to_string(index) +
                                 " to move to index " + std::to_string(other));
-    requireSections();
+    m_project.requireSections();
     const int32_t low = std::min(index, other);
-    int32_t current = m_current;
+    int32_t current = m_project.m_current;
     if (current == index)
         current = other;
     else if (current == other)
@@ -247,9 +263,9 @@ void VoxelProject::moveSection(int32_t index, int delta) {
                    {sectionAt(low + 1), sectionAt(low)}, current);
 }
 
-void VoxelProject::resizeSection(int32_t index, int32_t sizeX, int32_t sizeY, int32_t sizeZ) {
-    requireSection(index);
-    requireSections();
+void ProjectSections::resizeSection(int32_t index, int32_t sizeX, int32_t sizeY, int32_t sizeZ) {
+    m_project.requireSection(index);
+    m_project.requireSections();
     requireSize(sizeX, sizeY, sizeZ);
     ProjectSection resized = sectionAt(index);
     const auto& cubes = resized.Cubes.Cubes;
@@ -280,5 +296,6 @@ void VoxelProject::resizeSection(int32_t index, int32_t sizeX, int32_t sizeY, in
     tailer.XSize = static_cast<uint8_t>(sizeX);
     tailer.YSize = static_cast<uint8_t>(sizeY);
     tailer.ZSize = static_cast<uint8_t>(sizeZ);
-    changeSections("Resize Section", std::size_t(index), 1, {std::move(resized)}, m_current);
+    changeSections("Resize Section", std::size_t(index), 1, {std::move(resized)},
+                   m_project.m_current);
 }
