@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         mismatch("exporting into memory failed");
     }
     VxlModel exported;
-    exported.loadFromBytes(bytes.data(), bytes.size(), "export.vxl");
+    // What it loaded is checked below, a refusal by isLoaded().
+    static_cast<void>(exported.loadFromBytes(bytes.data(), bytes.size(), "export.vxl"));
     bool anyUsed = false;
     for (uint32_t cell : expected)
         anyUsed = anyUsed || (cell & 0x10000u);
