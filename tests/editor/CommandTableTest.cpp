@@ -4,6 +4,7 @@
 #include "CommandTable.h"
 #include "FakeDialogs.h"
 #include "ImportFixtures.h"
+#include "OverlappingCubes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,6 @@
 #include <string>
 
 namespace {
-
-const Cube kRed{0, 0, 0, 5, 5, 5, 40, 1, {}};
-const Cube kBlue{3, 3, 3, 8, 8, 8, 50, 1, {}};
-const Cube kHole{4, 4, 4, 4, 4, 4, 0, 0, {}};
 
 using Ids = std::set<std::string>;
 

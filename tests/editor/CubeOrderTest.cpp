@@ -1,14 +1,11 @@
 // Duplicating and reordering cubes: one undo step each, rebuilt, checked.
 
 #include "FakeDialogs.h"
+#include "OverlappingCubes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const Cube kRed{0, 0, 0, 5, 5, 5, 40, 1, {}};
-const Cube kBlue{3, 3, 3, 8, 8, 8, 50, 1, {}};
-const Cube kHole{4, 4, 4, 4, 4, 4, 0, 0, {}};
 
 std::vector<Cube> listOf(const EditorCore& core) {
     return core.cubes().Cubes;
