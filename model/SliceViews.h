@@ -14,4 +14,8 @@
 // number (SliceView::directionNumber, 0..5) says which way along its axis it
 // looks; it is not a view index.
 
+// The views by the axis they look along. An index, so it converts to int
+// where a view is counted over or indexes a view's record.
+enum SliceViewIndex : int { kViewAlongX = 0, kViewAlongY = 1, kViewAlongZ = 2 };
+
 inline constexpr int kSliceViews = 3;

@@ -199,9 +199,9 @@ void MainWindow::connectEvents() {
 
 PaintBox* MainWindow::sliceView(int view) const {
     switch (view) {
-    case 0:
+    case kViewAlongX:
         return SliceAlongX;
-    case 1:
+    case kViewAlongY:
         return SliceAlongY;
     default:
         return SliceAlongZ;
