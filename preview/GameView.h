@@ -116,8 +116,11 @@ private:
     };
     // One part's buffers: depth, colour and shadow of each pixel, and the
     // shaded pixels of its current section by normal and colour (valid where
-    // ShadeStamps holds Stamp).
-    struct Worker {
+    // ShadeStamps holds Stamp). Each part's on cache lines of its own: the
+    // count a part writes for every cell would otherwise share a line with
+    // the next part's buffer addresses, read for every cell, and the parts
+    // would wait on each other.
+    struct alignas(64) Worker {
         std::vector<double> Depth;
         std::vector<uint32_t> Colour;
         std::vector<uint8_t> Shadow;
