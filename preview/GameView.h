@@ -115,12 +115,11 @@ private:
         int32_t FirstColumn = 0; // of the columns of x of all sections, in order
     };
     // One part's buffers: depth, colour and shadow of each pixel (the depth
-    // only where the colour is not 0), and the
-    // shaded pixels of its current section by normal and colour (valid where
-    // ShadeStamps holds Stamp). Each part's on cache lines of its own: the
-    // count a part writes for every cell would otherwise share a line with
-    // the next part's buffer addresses, read for every cell, and the parts
-    // would wait on each other.
+    // only where the colour is not 0), and the shaded pixels of its current
+    // section by normal and colour (valid where ShadeStamps holds Stamp).
+    // Each part lies on cache lines of its own: the count a part writes for
+    // every cell would otherwise share a line with the next part's buffer
+    // addresses, read for every cell, and the parts would wait on each other.
     struct alignas(64) Worker {
         std::vector<double> Depth;
         std::vector<uint32_t> Colour;
