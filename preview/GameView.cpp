@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 namespace {
 
@@ -102,7 +101,7 @@ inline CoveredRange quickRange(double V, double Low, double High, int32_t Middle
 } // namespace
 
 void GameView::Worker::clear(std::size_t Pixels) {
-    Depth.assign(Pixels, -std::numeric_limits<double>::infinity());
+    Depth.resize(Pixels); // read only where Colour is set
     Colour.assign(Pixels, 0);
     Shadow.assign(Pixels, 0);
     CellsDrawn = 0;
@@ -169,7 +168,7 @@ void GameView::Worker::drawCell(const Frame& F, const SectionDraw& S,
         double* depths = Depth.data() + std::ptrdiff_t(r) * width;
         uint32_t* colours = Colour.data() + std::ptrdiff_t(r) * width;
         for (int32_t c = cols.First; c < cols.End; ++c) {
-            const bool nearer = depth >= depths[c];
+            const bool nearer = colours[c] == 0 || depth >= depths[c];
             depths[c] = nearer ? depth : depths[c];
             colours[c] = nearer ? shade : colours[c];
         }
@@ -237,28 +236,28 @@ void GameView::prepareSection(const Frame& F, const GameSection& Section, Sectio
             S.ZTerms[std::size_t(z)][i] = p.Rotation[i][2] * (p.Min[2] + z);
 }
 
-// Worker k's buffers over those of the workers before it: its cells come
-// later in the drawing order, so a pixel it drew at a larger or equal depth
-// is its; the shadows add up.
-void GameView::mergeWorkers(int32_t Workers, PreviewImage& Target) {
-    Worker& first = m_workers.front();
-    for (int32_t k = 1; k < Workers; ++k) {
-        const Worker& later = m_workers[std::size_t(k)];
-        for (std::size_t i = 0; i < first.Depth.size(); ++i) {
-            if (later.Depth[i] >= first.Depth[i]) {
-                first.Depth[i] = later.Depth[i];
-                first.Colour[i] = later.Colour[i];
+// The pixels of rows [First, End): of the workers that drew a pixel, the
+// last at the largest depth (its cells come later in the drawing order, so
+// it wins a tie as it would drawn in order); else the shadow of any of them.
+void GameView::mergeRows(int32_t Workers, int32_t Width, int32_t First, int32_t End,
+                         PreviewImage& Target) const {
+    const std::size_t begin = std::size_t(First) * std::size_t(Width);
+    const std::size_t end = std::size_t(End) * std::size_t(Width);
+    for (std::size_t i = begin; i < end; ++i) {
+        uint32_t colour = 0;
+        double depth = 0;
+        uint8_t shadow = 0;
+        for (int32_t k = 0; k < Workers; ++k) {
+            const Worker& worker = m_workers[std::size_t(k)];
+            const uint32_t drawn = worker.Colour[i];
+            if (drawn != 0 && (colour == 0 || worker.Depth[i] >= depth)) {
+                colour = drawn;
+                depth = worker.Depth[i];
             }
-            first.Shadow[i] |= later.Shadow[i];
+            shadow |= worker.Shadow[i];
         }
-        first.CellsDrawn += later.CellsDrawn;
+        Target.Pixels[i] = colour != 0 ? colour : shadow != 0 ? kShadowPixel : 0;
     }
-    CellsDrawn = first.CellsDrawn;
-    Target.Pixels.resize(first.Depth.size());
-    for (std::size_t i = 0; i < first.Depth.size(); ++i)
-        Target.Pixels[i] = first.Colour[i] != 0   ? first.Colour[i]
-                           : first.Shadow[i] != 0 ? kShadowPixel
-                                                  : 0;
 }
 
 void GameView::render(PreviewImage& Target, std::span<const GameSection> Sections,
@@ -303,7 +302,13 @@ void GameView::render(PreviewImage& Target, std::span<const GameSection> Section
     });
     Target.Width = frame.Size.Width;
     Target.Height = frame.Size.Height;
-    mergeWorkers(workers, Target);
+    Target.Pixels.resize(pixels);
+    CellsDrawn = 0;
+    for (int32_t k = 0; k < workers; ++k)
+        CellsDrawn += m_workers[std::size_t(k)].CellsDrawn;
+    splitAcrossThreads(frame.Size.Height, workers, [&](int32_t, int32_t First, int32_t End) {
+        mergeRows(workers, frame.Size.Width, First, End, Target);
+    });
 }
 
 PreviewImage gameSheet(GameView& View, std::span<const GameSection> Sections,

@@ -114,10 +114,13 @@ private:
         std::vector<std::array<double, 3>> ZTerms;
         int32_t FirstColumn = 0; // of the columns of x of all sections, in order
     };
-    // One part's buffers: depth, colour and shadow of each pixel, and the
-    // shaded pixels of its current section by normal and colour (valid where
-    // ShadeStamps holds Stamp).
-    struct Worker {
+    // One part's buffers: depth, colour and shadow of each pixel (the depth
+    // only where the colour is not 0), and the shaded pixels of its current
+    // section by normal and colour (valid where ShadeStamps holds Stamp).
+    // Each part lies on cache lines of its own: the count a part writes for
+    // every cell would otherwise share a line with the next part's buffer
+    // addresses, read for every cell, and the parts would wait on each other.
+    struct alignas(64) Worker {
         std::vector<double> Depth;
         std::vector<uint32_t> Colour;
         std::vector<uint8_t> Shadow;
@@ -135,7 +138,8 @@ private:
                          uint8_t Normal);
     };
     static void prepareSection(const Frame& F, const GameSection& Section, SectionDraw& S);
-    void mergeWorkers(int32_t Workers, PreviewImage& Target);
+    void mergeRows(int32_t Workers, int32_t Width, int32_t First, int32_t End,
+                   PreviewImage& Target) const;
 
     std::vector<SectionDraw> m_sections;
     std::vector<Worker> m_workers;

@@ -164,12 +164,14 @@ TEST(GameView, MatchesTheReferenceAtFacingsFramesAndMagnifications) {
 // The columns cut into parts drawn on threads of their own give the picture
 // drawn in order: on the tank, and on two sections in the same place (every
 // pixel a tie of depth, which the later section wins), cut inside a section
-// and between them.
+// and between them; also by one view whose parts keep their buffers from a
+// frame of another size, magnification and count of parts.
 TEST(GameView, MatchesTheReferenceWhateverTheParts) {
     Unit twins;
     for (const uint8_t colour : {uint8_t(30), uint8_t(140)})
         twins.add(9, 6, 4, 1.0f / 12, {-4.5f, -3, 0}, turnedAboutZ(0, 0, 0, 0), solid(colour, 5));
     const Unit tanked = tank(1);
+    GameView kept; // its parts' buffers kept from frame to frame of other sizes and parts
     for (const Unit* unit : {static_cast<const Unit*>(&twins), &tanked})
         for (const int32_t parts : {2, 3, 5, 40})
             for (const int32_t facing : {0, 6, 19}) {
@@ -180,6 +182,11 @@ TEST(GameView, MatchesTheReferenceWhateverTheParts) {
                 PreviewImage fast;
                 view.render(fast, unit->Sections, kPalette, look);
                 EXPECT_TRUE(sameImage(fast, referenceGameView(unit->Sections, kPalette, look)));
+                kept.Parts = parts;
+                const GameLook other{kNormalsTypeRedAlert2, facing, 1 + facing % 3, facing != 6};
+                PreviewImage again;
+                kept.render(again, unit->Sections, kPalette, other);
+                EXPECT_TRUE(sameImage(again, referenceGameView(unit->Sections, kPalette, other)));
                 GameView inOrder;
                 inOrder.Parts = 1;
                 PreviewImage single;
