@@ -38,9 +38,10 @@ TEST(BadProjectCli, exportEndsWithOneLineOrAFile) {
     const fs::path target = dir / "out.vxl";
     const fs::path err = dir / "stderr.txt";
     const std::vector<uint8_t> old = {'o', 'l', 'd'};
-    const std::string command = std::string("'") + KVADREL_BIN_DIR + "/kvadrel-cli' export '" +
-                                project.string() + "' '" + target.string() + "' 2>'" +
-                                err.string() + "' </dev/null >/dev/null";
+    const fs::path cli = fs::path(KVADREL_BIN_DIR) / "kvadrel-cli";
+    const std::string command = "'" + cli.string() + "' export '" + project.string() + "' '" +
+                                target.string() + "' 2>'" + err.string() +
+                                "' </dev/null >/dev/null";
     // Every cut length is opened by the editor's own table; here, one process
     // per case, the cuts around each field's edges stand for them.
     const std::vector<std::size_t> cuts = {0,  1,  3,  4,  5,  17, 31, 32,
