@@ -9,7 +9,8 @@
 // Its parts: sections() (ProjectSections.h), motion() (the sections' places
 // and the motion frames, ProjectMotion.h) and edit() (the cube commands,
 // CubeEdits.h). Reading project files and the template is in
-// ProjectLoading.h, writing project, VXL and motion files in ProjectOutput.h.
+// ProjectLoading.h, writing project, VXL and motion files in ProjectOutput.h;
+// both come with this header, as every user of a project opens or writes one.
 //
 // Invariants:
 // - Every cube of a section's list lies inside that section's grid, so
@@ -27,7 +28,6 @@
 
 #include "Cube.h"
 #include "CubeEdits.h"
-#include "ExportNormals.h"
 #include "Game.h"
 #include "ImportedFile.h"
 #include "ProjectErrors.h"
