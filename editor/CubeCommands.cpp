@@ -2,6 +2,7 @@
 // Duplicate, Mirror Copy, Move, "Go to Cube..." (Ctrl+G), Undo and Redo.
 
 #include "EditorCore.h"
+#include "NeighbourSwap.h"
 
 // ---- Modes ------------------------------------------------------------------------
 
@@ -181,7 +182,7 @@ void CubeCommands::mirrorCopySelectedCube(int axis) {
 }
 
 void CubeCommands::moveSelectedCube(int delta) {
-    const int32_t to = m_core.m_selectedCube + (delta < 0 ? -1 : 1);
+    const int32_t to = neighbourOf(m_core.m_selectedCube, delta);
     if (delta == 0 || !m_core.m_project.hasCube(to))
         return;
     changeSelectedCube([delta, to](VoxelProject& project, int32_t cube) {

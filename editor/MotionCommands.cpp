@@ -2,6 +2,7 @@
 // frame commands with their dialogs, shown in the preview after each of them.
 
 #include "EditorCore.h"
+#include "NeighbourSwap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,8 +87,8 @@ void MotionCommands::deleteFrame() {
 }
 
 void MotionCommands::moveFrame(int delta) {
-    const int32_t to = m_core.m_project.motion().currentFrame() + (delta < 0 ? -1 : 1);
-    if (delta == 0 || to < 0 || to >= m_core.m_project.motion().shownFrames())
+    const ProjectMotion& motion = m_core.m_project.motion();
+    if (!canSwapWithNeighbour(motion.currentFrame(), delta, motion.shownFrames()))
         return;
     m_core.changeMotion([&] {
         m_core.m_project.motion().moveFrame(m_core.m_project.motion().currentFrame(), delta);

@@ -3,6 +3,7 @@
 // its redo.
 
 #include "EditorCore.h"
+#include "NeighbourSwap.h"
 
 #include <SliceView.h>
 
@@ -135,8 +136,8 @@ void SectionCommands::renameSection() {
 }
 
 void SectionCommands::moveSection(int delta) {
-    const int32_t to = m_core.m_project.sections().currentSection() + (delta < 0 ? -1 : 1);
-    if (delta == 0 || to < 0 || to >= m_core.m_project.sections().sectionCount())
+    const ProjectSections& sections = m_core.m_project.sections();
+    if (!canSwapWithNeighbour(sections.currentSection(), delta, sections.sectionCount()))
         return;
     m_core.changeSections([&] {
         m_core.m_project.sections().moveSection(m_core.m_project.sections().currentSection(),

@@ -1,5 +1,6 @@
 #include "CubeEdits.h"
 
+#include "NeighbourSwap.h"
 #include "VoxelProject.h"
 
 #include <algorithm>
@@ -85,10 +86,7 @@ void CubeEdits::mirrorCopyCube(int32_t index, int axis) {
 }
 
 void CubeEdits::moveCube(int32_t index, int delta) {
-    const int32_t other = index + (delta < 0 ? -1 : 1);
-    if (!m_project.hasCube(index) || !m_project.hasCube(other) || delta == 0)
-        throw std::out_of_range("No cube at index " + std::to_string(index) + " to move to index " +
-                                std::to_string(other));
+    const int32_t other = swapPartner("cube", index, delta, m_project.cubeCount());
     const CubeList before = m_project.list();
     std::swap(m_project.list().Cubes[static_cast<std::size_t>(index)],
               m_project.list().Cubes[static_cast<std::size_t>(other)]);

@@ -3,6 +3,7 @@
 
 #include "ProjectMotion.h"
 
+#include "NeighbourSwap.h"
 #include "VoxelProject.h"
 
 #include <algorithm>
@@ -176,16 +177,9 @@ void ProjectMotion::deleteFrame(int32_t frame) {
 }
 
 void ProjectMotion::moveFrame(int32_t frame, int delta) {
-    const int32_t other = frame + (delta < 0 ? -1 : 1);
-    if (delta == 0 || frame < 0 || other < 0 || frame >= shownFrames() || other >= shownFrames())
-        throw std::out_of_range("No frame at index " + std::to_string(frame) +
-                                " to move to index " + std::to_string(other));
+    const int32_t other = swapPartner("frame", frame, delta, shownFrames());
     const int32_t low = std::min(frame, other);
-    int32_t current = m_project.m_frame;
-    if (current == frame)
-        current = other;
-    else if (current == other)
-        current = frame;
+    const int32_t current = afterSwap(m_project.m_frame, frame, other);
     const std::vector<MotionFrame> frames = shownFrameList();
     changeFrames(kMoveFrameStep, std::size_t(low), 2,
                  {frames[std::size_t(low) + 1], frames[std::size_t(low)]}, current,

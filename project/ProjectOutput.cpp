@@ -152,8 +152,6 @@ void writeModel(VoxelProject& project, const std::string& vxlPath, const std::st
         writeVxl(project, vxlPath, game, normals);
         return;
     }
-    if (!project.document().isLoaded())
-        throw IoError("There is no voxel to export");
     ProjectWriter::writeDocument(project, game, normals, [&](VxlCellSource* cells) {
         SafeSaveOutput vxl(QString::fromStdString(vxlPath));
         if (const VxlResult saved = writeVoxelInto(project.document(), vxl, cells); !saved)

@@ -2,6 +2,7 @@
 
 #include "ProjectSections.h"
 
+#include "NeighbourSwap.h"
 #include "VoxelProject.h"
 
 #include "BuildGrid.h"
@@ -248,17 +249,10 @@ void ProjectSections::renameSection(int32_t index, const std::string& name) {
 }
 
 void ProjectSections::moveSection(int32_t index, int delta) {
-    const int32_t other = index + (delta < 0 ? -1 : 1);
-    if (delta == 0 || index < 0 || other < 0 || index >= sectionCount() || other >= sectionCount())
-        throw std::out_of_range("No section at index " + std::to_string(index) +
-                                " to move to index " + std::to_string(other));
+    const int32_t other = swapPartner("section", index, delta, sectionCount());
     m_project.requireSections();
     const int32_t low = std::min(index, other);
-    int32_t current = m_project.m_current;
-    if (current == index)
-        current = other;
-    else if (current == other)
-        current = index;
+    const int32_t current = afterSwap(m_project.m_current, index, other);
     changeSections(delta < 0 ? "Move Section Up" : "Move Section Down", std::size_t(low), 2,
                    {sectionAt(low + 1), sectionAt(low)}, current);
 }
