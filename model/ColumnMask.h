@@ -36,6 +36,11 @@ inline ColumnMask shiftUp(const ColumnMask& m, int s) {
     return out;
 }
 
+// Whether the bit of z (0..255) is set.
+inline bool hasBit(const ColumnMask& m, int z) {
+    return (m[static_cast<std::size_t>(z >> 6)] >> (z & 63)) & 1u;
+}
+
 inline ColumnMask invert(const ColumnMask& m) {
     return {~m[0], ~m[1], ~m[2], ~m[3]};
 }

@@ -40,10 +40,9 @@ LayeredVolume::FreeRun LayeredVolume::freeRun(int x, int y, int z, int step, int
     FreeRun run;
     for (int at = z; run.Length < limit && at >= m_area.Low[2] && at <= m_area.High[2];
          at += step) {
-        if ((mask[static_cast<std::size_t>(at >> 6)] >> (at & 63)) & 1u)
+        if (hasBit(mask, at))
             break;
-        if (((layerCells[static_cast<std::size_t>(at >> 6)] >> (at & 63)) & 1u) &&
-            !(ownColumn && at == z))
+        if (hasBit(layerCells, at) && !(ownColumn && at == z))
             run.MeetsLayer = true;
         ++run.Length;
     }
@@ -92,12 +91,11 @@ bool LayeredVolume::sharesABox(const std::array<int16_t, 3>& cell) {
     for (std::size_t n = 0; n < kNeighbours.size(); ++n) {
         const auto& offset = kNeighbours[n];
         const int x = cell[0] + offset[0], y = cell[1] + offset[1], z = cell[2] + offset[2];
-        if (x < m_area.Low[0] || x > m_area.High[0] || y < m_area.Low[1] || y > m_area.High[1] ||
-            z < m_area.Low[2] || z > m_area.High[2])
+        if (!inArea(x, y, z))
             continue;
-        if ((unheld(x, y)[static_cast<std::size_t>(z >> 6)] >> (z & 63)) & 1u)
+        if (hasBit(unheld(x, y), z))
             return true;
-        open[n / 2][n % 2] = !((blocked(x, y)[static_cast<std::size_t>(z >> 6)] >> (z & 63)) & 1u);
+        open[n / 2][n % 2] = !hasBit(blocked(x, y), z);
     }
     // A direction leads somewhere only through one of its three neighbours.
     return std::any_of(kDirections.begin(), kDirections.end(), [&](const std::array<int, 3>& step) {

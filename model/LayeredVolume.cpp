@@ -209,8 +209,7 @@ void LayeredVolume::growAlongZ(LocalBox& box) {
                 any[w] |= b[w];
         }
     int low = box.Low[2];
-    while (low > m_area.Low[2] &&
-           !(any[static_cast<std::size_t>((low - 1) >> 6)] & (uint64_t{1} << ((low - 1) & 63))))
+    while (low > m_area.Low[2] && !hasBit(any, low - 1))
         --low;
     const int high = std::min<int>(nextSet(any, box.High[2] + 1) - 1, m_area.High[2]);
     box.Low[2] = static_cast<int16_t>(low);
@@ -221,9 +220,7 @@ void LayeredVolume::growAlongZ(LocalBox& box) {
 bool LayeredVolume::canGrow(const std::array<int16_t, 3>& seed) {
     const int x = seed[0], y = seed[1], z = seed[2];
     const auto open = [&](int cx, int cy, int cz) {
-        return cx >= m_area.Low[0] && cx <= m_area.High[0] && cy >= m_area.Low[1] &&
-               cy <= m_area.High[1] && cz >= m_area.Low[2] && cz <= m_area.High[2] &&
-               !((blocked(cx, cy)[static_cast<std::size_t>(cz >> 6)] >> (cz & 63)) & 1u);
+        return inArea(cx, cy, cz) && !hasBit(blocked(cx, cy), cz);
     };
     return open(x - 1, y, z) || open(x + 1, y, z) || open(x, y - 1, z) || open(x, y + 1, z) ||
            open(x, y, z - 1) || open(x, y, z + 1);
@@ -257,8 +254,7 @@ LayeredVolume::cover(int layer, std::size_t budget, std::span<const uint32_t> sk
     std::vector<LocalBox> boxes;
     for (uint32_t i : cells) {
         const std::array<int16_t, 3> seed = cellAt(i);
-        const auto z = static_cast<std::size_t>(seed[2]);
-        if (!(unheld(seed[0], seed[1])[z >> 6] & (uint64_t{1} << (z & 63))))
+        if (!hasBit(unheld(seed[0], seed[1]), seed[2]))
             continue;
         LocalBox best{seed, seed};
         std::size_t bestCount = 0;

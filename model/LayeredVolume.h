@@ -92,6 +92,11 @@ private:
                static_cast<std::size_t>(y);
     }
     std::array<int16_t, 3> cellAt(uint32_t i) const;
+    // Whether (x, y, z) lies within m_area.
+    bool inArea(int x, int y, int z) const {
+        return x >= m_area.Low[0] && x <= m_area.High[0] && y >= m_area.Low[1] &&
+               y <= m_area.High[1] && z >= m_area.Low[2] && z <= m_area.High[2];
+    }
     // Whether the layer may hold every cell of the box moved to x (axis 0)
     // or y (axis 1) = at.
     bool faceAllowed(int axis, int at, const LocalBox& box);
