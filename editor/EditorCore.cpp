@@ -2,6 +2,7 @@
 
 #include "CellUnderPointer.h"
 #include "CommandTable.h"
+#include "FramePlacement.h"
 
 #include "PaletteFile.h"
 #include "PaletteLocation.h"

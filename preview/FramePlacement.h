@@ -5,6 +5,8 @@
 
 #include "PlacedSection.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,4 +28,16 @@ void placeProjectFrame(const Grids& grids, const Motion& frames, uint32_t Frame,
                 placed.Matrix[value] = motion[Frame][value];
         Sections.push_back(placed);
     }
+}
+
+// Every section of project (anything with sections() and motion() as
+// VoxelProject has them) placed in frame Frame of its motion file (its first
+// by default; the last when it holds fewer), as Show All Sections shows them.
+template <class Project>
+void placeProjectSections(const Project& project, std::vector<PlacedSection>& Sections,
+                          std::size_t Frame = 0) {
+    const uint32_t frames = project.motion().frameCount();
+    const std::size_t last = frames > 0 ? frames - 1 : 0;
+    placeProjectFrame(project.sections(), project.motion(),
+                      static_cast<uint32_t>(std::min(Frame, last)), Sections);
 }

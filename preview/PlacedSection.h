@@ -52,7 +52,6 @@
 // (larger nearer). A point whose column or row is not within +-1e9, or whose
 // depth is not finite, is left out.
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -74,25 +73,6 @@ struct PlacedSection {
 
 // The section's place with its tailer's values and transform.
 PlacedSection placedByTailer(const VoxelSection& Grid);
-
-// Every section of a project, in order, into Sections: placed by its tailer,
-// with the transform of the motion file's frame Frame (its first by default;
-// the last when it holds fewer) when the project holds motion frames.
-// Project is anything with sectionCount(), gridOf(index), frameCount() and
-// motionOf(index) (a span of 12-float matrices) as VoxelProject has them.
-template <class Project>
-void placeProjectSections(const Project& project, std::vector<PlacedSection>& Sections,
-                          std::size_t Frame = 0) {
-    Sections.clear();
-    for (int32_t index = 0; index < project.sections().sectionCount(); ++index) {
-        PlacedSection placed = placedByTailer(project.sections().gridOf(index));
-        const auto motion = project.motion().motionOf(index);
-        if (project.motion().frameCount() > 0 && !motion.empty())
-            for (std::size_t value = 0; value < placed.Matrix.size(); ++value)
-                placed.Matrix[value] = motion[std::min(Frame, motion.size() - 1)][value];
-        Sections.push_back(placed);
-    }
-}
 
 // The scale ResetTailer gives a new section.
 float defaultSectionScale();

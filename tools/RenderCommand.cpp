@@ -6,6 +6,7 @@
 #include "GameViewRender.h"
 #include "PngOutput.h"
 
+#include "FramePlacement.h"
 #include "GamePalette.h"
 #include "PaletteFile.h"
 #include "PaletteLocation.h"

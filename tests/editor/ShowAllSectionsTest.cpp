@@ -5,9 +5,9 @@
 
 #include "CommandTable.h"
 #include "FakeDialogs.h"
+#include "FramePlacement.h"
 #include "HvaFile.h"
 #include "ImportFixtures.h"
-#include "PlacedSection.h"
 #include "ReferenceAllSections.h"
 #include "RunCommand.h"
 #include "VxlImport.h"

@@ -12,7 +12,7 @@
 #include "VoxelProject.h"
 
 #include <ColourMatch.h>
-#include <PlacedSection.h>
+#include <FramePlacement.h>
 #include <VoxFile.h>
 #include <VoxelSection.h>
 

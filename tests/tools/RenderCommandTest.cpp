@@ -3,8 +3,8 @@
 
 #include "../editor/ImportFixtures.h"
 
+#include "FramePlacement.h"
 #include "HvaFile.h"
-#include "PlacedSection.h"
 #include "PointSplatRenderer.h"
 #include "ProjectExport.h"
 #include "ReferenceAllSections.h"
