@@ -84,6 +84,7 @@ void EditorCore::notify(EditorChange change) {
         ++m_repaints.Controls;
         break;
     }
+    m_recovery.noticeChange();
     if (m_listener)
         m_listener(change);
 }

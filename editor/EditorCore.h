@@ -33,8 +33,10 @@
 #include "ColourCommands.h"
 #include "CubeCommands.h"
 #include "EditorTypes.h"
+#include "FileReplacement.h"
 #include "MotionCommands.h"
 #include "ProjectFiles.h"
+#include "RecoveryCommands.h"
 #include "SectionCommands.h"
 #include "SlicePointer.h"
 #include "ViewCommands.h"
@@ -104,6 +106,8 @@ public:
     const ViewCommands& views() const { return m_views; }
     ColourCommands& colours() { return m_colours; }
     const ColourCommands& colours() const { return m_colours; }
+    RecoveryCommands& recovery() { return m_recovery; }
+    const RecoveryCommands& recovery() const { return m_recovery; }
 
 private:
     friend class ProjectFiles;
@@ -113,6 +117,7 @@ private:
     friend class MotionCommands;
     friend class ViewCommands;
     friend class ColourCommands;
+    friend class RecoveryCommands;
     // What the preview's controls read from the editor.
     class PreviewHost : public IPreviewHost {
     public:
@@ -217,6 +222,16 @@ private:
     // suffix, proposing the project's base name with it ("tank.vxl").
     FileDialogRequest fileRequest(const char* filter, const char* suffix, const char* title,
                                   bool proposeName) const;
+    // The save or export dialog for what is written; a name that would
+    // replace a file is asked about first (FileReplacement.h), and the
+    // dialog shown again when the user does not replace it. Nothing when the
+    // dialog is cancelled.
+    std::optional<std::string> chooseFileToWrite(WrittenFile written, FileDialogRequest request);
+    ReplacedFiles replacedBy(WrittenFile written, const std::string& path) const;
+
+    // Makes a recovery copy's project the edited one, under its name, with
+    // its folder, import source and frame; it counts as unsaved.
+    void restoreProject(RecoveryContents contents);
 
     // Unsaved work.
     void markSaved();
@@ -244,6 +259,8 @@ private:
     // The VXL file the open project was last exported to in this session:
     // "Export > Motion file" proposes its name with ".hva".
     std::optional<std::string> m_lastModelExport;
+    // The VXL or MagicaVoxel file the open project was imported from.
+    std::optional<std::string> m_importedFrom;
 
     // The project as last created, opened or saved.
     UnsavedChanges m_saved;
@@ -286,4 +303,5 @@ private:
     MotionCommands m_motion{*this};
     ViewCommands m_views{*this};
     ColourCommands m_colours{*this};
+    RecoveryCommands m_recovery{*this};
 };

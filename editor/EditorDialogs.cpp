@@ -43,6 +43,19 @@ SaveChangesAnswer EditorDialogs::askSaveChanges(const std::string& fileName) {
                : SaveChangesAnswer::Cancel;
 }
 
+MessageBoxRequest replaceFileRequest(const std::string& text) {
+    MessageBoxRequest request;
+    request.Text = text;
+    request.Caption = "Kvadrel";
+    request.Icon = MessageIcon::Warning;
+    request.Buttons = MessageButtons::OkCancel;
+    return request;
+}
+
+bool EditorDialogs::askReplaceFile(const MessageBoxRequest& request) {
+    return showMessageBox(request) == MessageResult::Ok;
+}
+
 std::optional<int> EditorDialogs::chooseSection(const std::vector<VxlSectionSummary>&) {
     return kAllSections;
 }

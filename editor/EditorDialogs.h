@@ -107,6 +107,13 @@ enum class SaveChangesAnswer : uint8_t { Save, Discard, Cancel };
 inline constexpr char kSaveButtonText[] = "&Save";
 inline constexpr char kDiscardButtonText[] = "&Discard";
 inline constexpr char kCancelButtonText[] = "Cancel";
+// The answer to "Restore the unsaved work of <project> from <time>?", and
+// its buttons' captions.
+enum class RestoreAnswer : uint8_t { Restore, Discard, Later };
+inline constexpr char kRestoreButtonText[] = "&Restore";
+inline constexpr char kLaterButtonText[] = "&Later";
+// The button of "Do you want to replace it?" that replaces the file.
+inline constexpr char kReplaceButtonText[] = "&Replace";
 
 class EditorDialogs {
 public:
@@ -133,6 +140,21 @@ public:
     // "&Discard" and "Cancel" (Alt+S, Alt+D; Escape cancels). An implementation without a box of
     // its own shows the text with OK (Save) and Cancel, so that nothing is ever discarded unasked.
     virtual SaveChangesAnswer askSaveChanges(const std::string& fileName);
+    // Asked when the name a save or export dialog returned is a file that
+    // exists (replaceFileRequest): true replaces it, false goes back to the
+    // dialog. The window shows "&Replace" and "Cancel", Cancel the default;
+    // an implementation without a box of its own shows the request with OK
+    // (replace) and Cancel.
+    virtual bool askReplaceFile(const MessageBoxRequest& request);
+    // Asked at start-up for a recovery copy an editor left behind: caption
+    // "Kvadrel", the text "Restore the unsaved work of <project> from
+    // <time>?", buttons "&Restore", "&Discard" and "&Later" (Escape: Later).
+    // An implementation without a box of its own answers Later, so that
+    // nothing is ever discarded unasked.
+    virtual RestoreAnswer askRestore(const std::string& text) {
+        (void)text;
+        return RestoreAnswer::Later;
+    }
 
     // Help > "User's Guide": opens the document in the desktop's viewer for
     // its kind; false when nothing could open it. The default opens nothing.
@@ -189,3 +211,5 @@ public:
 MessageBoxRequest debugMessageRequest(const std::string& message);
 MessageBoxRequest errorReportRequest(const std::string& text);
 MessageBoxRequest saveChangesRequest(const std::string& fileName);
+// Caption "Kvadrel", a warning icon, OK (replace) and Cancel, and text.
+MessageBoxRequest replaceFileRequest(const std::string& text);

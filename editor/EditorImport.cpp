@@ -94,6 +94,7 @@ bool EditorCore::importVxlAt(const std::string& path) {
         }
         openContents(importedProjectName(path), std::move(contents));
         m_unwrittenFolder = QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
+        m_importedFrom = path;
         markSaved();
         if (!motionProblem.empty())
             showWarning(motionProblem + " The model was imported without its motion file.");

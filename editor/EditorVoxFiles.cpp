@@ -32,6 +32,7 @@ bool EditorCore::importVoxAt(const std::string& path) {
         VoxImportResult result = importVox(file, voxelColours(m_palette), VoxColours::Match);
         openContents(importedProjectName(path), std::move(result.Contents));
         m_unwrittenFolder = QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
+        m_importedFrom = path;
         markSaved();
         MessageBoxRequest request;
         request.Text = "Imported " + std::to_string(file.Models.size()) +
@@ -51,7 +52,8 @@ bool ProjectFiles::exportVox(std::optional<std::string> path) {
     if (!m_core.m_editable)
         return false;
     if (!path)
-        path = m_core.m_dialogs.chooseExportFile(
+        path = m_core.chooseFileToWrite(
+            WrittenFile::MagicaVoxel,
             m_core.fileRequest(kMagicaVoxelFilter, "vox", "Export for MagicaVoxel", true));
     return path && m_core.runCommand([&] {
         if (!m_core.m_project.loaded())

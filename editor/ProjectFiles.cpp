@@ -25,6 +25,7 @@ void EditorCore::loadVoxelFile(const std::string& path) {
     m_fileName = path;
     m_unwrittenFolder.reset();
     m_lastModelExport.reset();
+    m_importedFrom.reset();
     VxlModel& document = m_project.document();
     const VxlResult loaded = document.loadFromFile(path);
     pointAtFirstSection();
@@ -63,6 +64,7 @@ void EditorCore::createNewVoxel(const NewVoxelDialogResult& answer) {
     m_fileName = kUnnamedProject;
     m_unwrittenFolder.reset();
     m_lastModelExport.reset();
+    m_importedFrom.reset();
     m_currentSection->clearCells();
     const auto valid = [](int32_t size) { return size >= 1 && size <= 255; };
     if (answer.Changed && valid(answer.SizeX) && valid(answer.SizeY) && valid(answer.SizeZ)) {
@@ -136,6 +138,7 @@ void EditorCore::openContents(const std::string& fileName, ProjectFileContents c
     m_fileName = fileName;
     m_unwrittenFolder.reset();
     m_lastModelExport.reset();
+    m_importedFrom.reset();
     toCubeMode();
     m_project.open(std::move(document), std::move(contents), SliceViews::Make);
     pointAtFirstSection();
@@ -180,7 +183,8 @@ bool ProjectFiles::saveAs() {
         if (request.ProposedName.empty())
             request.ProposedName =
                 QFileInfo(QString::fromStdString(m_core.m_fileName)).fileName().toStdString();
-        const std::optional<std::string> path = m_core.m_dialogs.chooseSaveFile(request);
+        const std::optional<std::string> path =
+            m_core.chooseFileToWrite(WrittenFile::Project, request);
         if (!path)
             return false;
         saveProject(m_core.m_project, *path);
@@ -213,6 +217,7 @@ FileDialogRequest EditorCore::fileRequest(const char* filter, const char* suffix
 
 void EditorCore::markSaved() {
     m_saved.markSaved(m_project);
+    m_recovery.projectSaved();
 }
 
 bool ProjectFiles::hasUnsavedChanges() const {
@@ -254,10 +259,12 @@ bool ProjectFiles::exportFor(Game game, std::optional<std::string> path) {
     if (!m_core.m_editable)
         return false;
     if (!path)
-        path = m_core.m_dialogs.chooseExportFile(m_core.fileRequest(
-            kVoxelFilter, "vxl",
-            game == Game::TiberianSun ? "Export for Tiberian Sun" : "Export for Red Alert 2",
-            true));
+        path = m_core.chooseFileToWrite(
+            game == Game::TiberianSun ? WrittenFile::TiberianSun : WrittenFile::RedAlert2,
+            m_core.fileRequest(kVoxelFilter, "vxl",
+                               game == Game::TiberianSun ? "Export for Tiberian Sun"
+                                                         : "Export for Red Alert 2",
+                               true));
     return path && m_core.runCommand([&] {
         if (!m_core.m_project.loaded())
             throw IoError("There is no voxel to export");
@@ -282,7 +289,7 @@ bool ProjectFiles::exportMotionFile(std::optional<std::string> path) {
             request.ProposedName =
                 (model.completeBaseName() + QStringLiteral(".hva")).toStdString();
         }
-        path = m_core.m_dialogs.chooseMotionFile(request);
+        path = m_core.chooseFileToWrite(WrittenFile::Motion, request);
     }
     return path && m_core.runCommand([&] { exportMotion(m_core.m_project, *path); });
 }

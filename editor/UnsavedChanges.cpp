@@ -36,11 +36,20 @@ std::vector<UnsavedChanges::Section> UnsavedChanges::sectionsOf(const VoxelProje
 
 void UnsavedChanges::markSaved(const VoxelProject& project) {
     m_marked = true;
+    m_unsaved = false;
     m_sections = sectionsOf(project);
 }
 
 bool UnsavedChanges::unsaved(const VoxelProject& project) const {
     if (!m_marked)
         return false;
+    if (m_unsaved)
+        return true;
     return sectionsOf(project) != m_sections;
+}
+
+void UnsavedChanges::markUnsaved() {
+    m_marked = true;
+    m_unsaved = true;
+    m_sections.clear();
 }

@@ -23,6 +23,9 @@ public:
     void markSaved(const VoxelProject& project);
     // Nothing is unsaved until markSaved is first called.
     bool unsaved(const VoxelProject& project) const;
+    // The project holds work no file holds (restored from a recovery copy),
+    // whatever it is, until markSaved is next called.
+    void markUnsaved();
 
 private:
     // What is kept of one section.
@@ -37,5 +40,6 @@ private:
     static std::vector<Section> sectionsOf(const VoxelProject& project);
 
     bool m_marked = false;
+    bool m_unsaved = false;
     std::vector<Section> m_sections;
 };

@@ -20,7 +20,8 @@
 // records an import kept and whether the cells are composed on demand.
 class ProjectWriter {
 public:
-    static std::vector<uint8_t> extensionBytes(const VoxelProject& project);
+    // The project's frames, current section, extension rule and imported file.
+    static void copyState(const VoxelProject& project, ProjectSnapshot& snapshot);
     static void requireDocument(const VoxelProject& project);
     // Every section's normals type the game's, and the imported file's
     // header (palette, remap, magic) on the document's.
@@ -42,45 +43,69 @@ public:
 
 // ---- The project file -----------------------------------------------------------------
 
-std::vector<uint8_t> projectBytes(const VoxelProject& project) {
+namespace {
+
+// The extension the project file carries: none, import data or sections.
+std::vector<uint8_t> extensionBytes(const ProjectSnapshot& snapshot) {
+    if (snapshot.Sections.empty())
+        return {};
+    std::vector<const ImportedSection*> kept;
+    for (const ProjectSection& section : snapshot.Sections)
+        kept.push_back(section.Imported.get());
+    if (snapshot.StoreSections) {
+        std::vector<uint8_t> bytes =
+            writeSectionsExtension(snapshot.Sections, snapshot.Frames, snapshot.Current);
+        const std::vector<uint8_t> block = importedFileBlock(snapshot.File, kept);
+        bytes.insert(bytes.end(), block.begin(), block.end());
+        return bytes;
+    }
+    const ImportedSection* imported = kept.front();
+    if (imported == nullptr)
+        return {};
+    std::vector<uint8_t> bytes = writeImportExtension({imported, 1});
+    const ImportedSection* const first[] = {imported};
+    const std::vector<uint8_t> block = importedFileBlock(snapshot.File, first);
+    bytes.insert(bytes.end(), block.begin(), block.end());
+    return bytes;
+}
+
+} // namespace
+
+ProjectSnapshot projectSnapshot(const VoxelProject& project) {
+    ProjectSnapshot snapshot;
+    const ProjectSections& parts = project.sections();
+    const int32_t count =
+        project.document().Sections.empty() ? 0 : parts.sectionCount();
+    for (int32_t n = 0; n < count; ++n)
+        snapshot.Sections.push_back(parts.sectionAt(n));
+    ProjectWriter::copyState(project, snapshot);
+    return snapshot;
+}
+
+std::vector<uint8_t> projectBytes(const ProjectSnapshot& snapshot) {
     // The cube list and sizes of the file are the first section's.
-    const auto& sections = project.document().Sections;
-    const SectionTailer* first = sections.empty() ? nullptr : &sections.front()->Tailer;
+    const ProjectSection* first = snapshot.Sections.empty() ? nullptr : &snapshot.Sections.front();
     std::vector<uint8_t> bytes =
-        writeProjectFile(project.sections().cubesOf(0), first ? first->XSize : 0,
-                         first ? first->YSize : 0, first ? first->ZSize : 0);
-    const std::vector<uint8_t> extension = ProjectWriter::extensionBytes(project);
+        writeProjectFile(first ? first->Cubes : CubeList{}, first ? first->Tailer.XSize : 0,
+                         first ? first->Tailer.YSize : 0, first ? first->Tailer.ZSize : 0);
+    const std::vector<uint8_t> extension = extensionBytes(snapshot);
     bytes.insert(bytes.end(), extension.begin(), extension.end());
     return bytes;
+}
+
+std::vector<uint8_t> projectBytes(const VoxelProject& project) {
+    return projectBytes(projectSnapshot(project));
 }
 
 void saveProject(const VoxelProject& project, const std::string& path) {
     safeSave(QString::fromStdString(path), projectBytes(project));
 }
 
-// The extension the project file carries: none, import data or sections.
-std::vector<uint8_t> ProjectWriter::extensionBytes(const VoxelProject& project) {
-    const ProjectSections& parts = project.sections();
-    if (project.m_storeSections && !project.m_document->Sections.empty()) {
-        std::vector<ProjectSection> sections;
-        for (int32_t n = 0; n < parts.sectionCount(); ++n)
-            sections.push_back(parts.sectionAt(n));
-        std::vector<uint8_t> bytes =
-            writeSectionsExtension(sections, project.m_frames, project.m_current);
-        std::vector<const ImportedSection*> kept;
-        for (const ProjectState::SectionContent& section : project.m_sections)
-            kept.push_back(section.Imported.get());
-        const std::vector<uint8_t> block = importedFileBlock(project.m_file, kept);
-        bytes.insert(bytes.end(), block.begin(), block.end());
-        return bytes;
-    }
-    std::vector<uint8_t> bytes = writeImportExtension(parts.imported());
-    if (!bytes.empty()) {
-        const ImportedSection* const first[] = {parts.imported().data()};
-        const std::vector<uint8_t> block = importedFileBlock(project.m_file, first);
-        bytes.insert(bytes.end(), block.begin(), block.end());
-    }
-    return bytes;
+void ProjectWriter::copyState(const VoxelProject& project, ProjectSnapshot& snapshot) {
+    snapshot.Frames = project.m_frames;
+    snapshot.Current = project.m_current;
+    snapshot.StoreSections = project.m_storeSections;
+    snapshot.File = project.m_file;
 }
 
 // ---- The VXL file -----------------------------------------------------------------------

@@ -6,14 +6,31 @@
 
 #include "ExportNormals.h"
 #include "Game.h"
+#include "ImportedFile.h"
+#include "ProjectSection.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 class VoxelProject;
 
+// What a project file holds, copied out of a project: every section's
+// records, cube list and frames (the import data shared, never changed), so
+// that its bytes can be made on another thread while the project changes.
+struct ProjectSnapshot {
+    std::vector<ProjectSection> Sections;
+    uint32_t Frames = 0;
+    int32_t Current = 0;
+    // The project file stores the sections' extension (VoxelProject's rule).
+    bool StoreSections = false;
+    std::optional<ImportedFile> File;
+};
+ProjectSnapshot projectSnapshot(const VoxelProject& project);
+
 // The project file's bytes, and their safe save to path (IoError).
+std::vector<uint8_t> projectBytes(const ProjectSnapshot& snapshot);
 std::vector<uint8_t> projectBytes(const VoxelProject& project);
 void saveProject(const VoxelProject& project, const std::string& path);
 

@@ -42,6 +42,7 @@ void UndoHistory::recordMotion(MotionStep change) {
 }
 
 void UndoHistory::push(Step step) {
+    ++m_changes;
     m_undo.push_back(std::move(step));
     if (m_undo.size() > kUndoDepth)
         m_undo.pop_front();
@@ -70,6 +71,7 @@ UndoHistory::Step& UndoHistory::moveNext(HistoryWalk way, bool (*fits)(const Ste
     const Step* step = nextStep(way);
     if (step == nullptr || !fits(*step))
         throw std::logic_error(std::string("The next step does not change ") + what);
+    ++m_changes;
     if (way == HistoryWalk::Back) {
         m_redo.push_back(std::move(m_undo.back()));
         m_undo.pop_back();
@@ -119,6 +121,7 @@ std::optional<CubeList> UndoHistory::walk(HistoryWalk way, const CubeList& curre
 }
 
 void UndoHistory::clear() {
+    ++m_changes;
     m_undo.clear();
     m_redo.clear();
 }

@@ -89,6 +89,11 @@ public:
 
     void clear();
 
+    // Moves on with every step recorded, undone or redone and every clear:
+    // whoever keeps a copy of the project knows from it, without comparing,
+    // that the project may have changed.
+    uint64_t changeCount() const { return m_changes; }
+
     // The bytes the history holds: its steps and the cubes in them.
     std::size_t byteCount() const;
 
@@ -114,4 +119,5 @@ private:
 
     std::deque<Step> m_undo;
     std::vector<Step> m_redo;
+    uint64_t m_changes = 0;
 };

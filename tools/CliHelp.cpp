@@ -24,6 +24,11 @@ const char* const kProgramUsage = "Usage: kvadrel-cli COMMAND [OPTIONS] FILES...
                                   "       kvadrel-cli COMMAND --help\n"
                                   "       kvadrel-cli --help | --version\n";
 
+// Said by the program's help and by the help of every command that writes.
+const char* const kReplacing =
+    "An output file that exists is replaced without asking, as command-line tools do; it is "
+    "replaced only once every byte of the new one was written.";
+
 const char* const kExitStatus = "Exit status:\n"
                                 "  0  success\n"
                                 "  1  a file could not be read, decoded or written (one line on\n"
@@ -98,6 +103,8 @@ std::string programHelp(std::span<const CliCommand* const> commands) {
            wrapped("Reads, checks and writes VXL files and exports, renders and checks Kvadrel "
                    "projects (.svxl), without the editor's window.",
                    0, 0) +
+           "\n" +
+           wrapped(kReplacing, 0, 0) +
            "\nCommands:\n" + table(rows) + "\nOptions:\n" +
            table({{"-h, --help", "print this help and exit"},
                   {"--version", "print the version and exit"}}) +

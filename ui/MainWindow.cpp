@@ -216,10 +216,13 @@ void MainWindow::showEvent(QShowEvent* event) {
     m_shown = true;
     resizeViews();
     command([this] { m_core->windowShown(); });
-    // The project named on the command line opens once the window is up, so
-    // that its messages come over the window rather than before it.
-    QTimer::singleShot(0, this,
-                       [this] { command([this] { m_core->files().openStartupProject(); }); });
+    // Work a crashed editor left behind is offered, and the project named on
+    // the command line opened, once the window is up, so that their
+    // questions and messages come over the window rather than before it.
+    QTimer::singleShot(0, this, [this] {
+        command([this] { m_core->recovery().offerRestore(); });
+        command([this] { m_core->files().openStartupProject(); });
+    });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

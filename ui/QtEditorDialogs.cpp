@@ -39,7 +39,8 @@ QtEditorDialogs::QtEditorDialogs(QWidget* window) : m_window(window) {
     for (QFileDialog* dialog : {ProjectSaveDialog, ExportSaveDialog, MotionDialog}) {
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);
-        // Saving replaces a file of the chosen name without asking.
+        // The editor asks before a file is replaced (askReplaceFile), with
+        // what it knows of the file.
         dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
     }
 }
@@ -147,6 +148,38 @@ SaveChangesAnswer QtEditorDialogs::askSaveChanges(const std::string& fileName) {
     default:
         return SaveChangesAnswer::Cancel;
     }
+}
+
+bool QtEditorDialogs::askReplaceFile(const MessageBoxRequest& request) {
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(request.Caption),
+                    QString::fromStdString(request.Text), QMessageBox::Cancel, m_window);
+    box.setObjectName(QStringLiteral("ReplaceFileBox"));
+    QPushButton* replace =
+        box.addButton(QString::fromLatin1(kReplaceButtonText), QMessageBox::AcceptRole);
+    replace->setObjectName(QStringLiteral("ReplaceButton"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == replace;
+}
+
+RestoreAnswer QtEditorDialogs::askRestore(const std::string& text) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Kvadrel"), QString::fromStdString(text),
+                    QMessageBox::NoButton, m_window);
+    box.setObjectName(QStringLiteral("RestoreBox"));
+    QPushButton* restore =
+        box.addButton(QString::fromLatin1(kRestoreButtonText), QMessageBox::AcceptRole);
+    QPushButton* discard =
+        box.addButton(QString::fromLatin1(kDiscardButtonText), QMessageBox::DestructiveRole);
+    QPushButton* later = box.addButton(QString::fromLatin1(kLaterButtonText), QMessageBox::RejectRole);
+    box.setDefaultButton(restore);
+    box.setEscapeButton(later);
+    box.exec();
+    if (box.clickedButton() == restore)
+        return RestoreAnswer::Restore;
+    if (box.clickedButton() == discard)
+        return RestoreAnswer::Discard;
+    return RestoreAnswer::Later;
 }
 
 bool QtEditorDialogs::openDocument(const std::string& path) {

@@ -23,6 +23,8 @@ public:
     std::optional<std::string> chooseMotionFile(const FileDialogRequest& request) override;
     MessageResult showMessageBox(const MessageBoxRequest& request) override;
     SaveChangesAnswer askSaveChanges(const std::string& fileName) override;
+    bool askReplaceFile(const MessageBoxRequest& request) override;
+    RestoreAnswer askRestore(const std::string& text) override;
     // Through QDesktopServices: the desktop's viewer for the file's kind.
     bool openDocument(const std::string& path) override;
     // The guide in GuideWindow, one window kept for every later request.

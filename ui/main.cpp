@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "CommandScript.h"
 #include "MainWindow.h"
 #include "UserSettings.h"
 
@@ -55,6 +56,7 @@ int main(int argc, char* argv[]) {
 
     MainWindow window;
     window.core().files().recentFiles().keepIn(userSettings());
+    window.core().recovery().keepCopies(defaultRecoveryFolder());
     if (request.ProjectFile) {
         window.core().files().setStartupProject(*request.ProjectFile);
     }
@@ -64,5 +66,6 @@ int main(int argc, char* argv[]) {
         window.setGeometry(screen->availableGeometry());
     }
     window.showMaximized();
+    startCommandScript(window);
     return QApplication::exec();
 }

@@ -30,6 +30,14 @@ public:
     // Answers to "Save changes to ...?", oldest first; Discard when none is left.
     std::deque<SaveChangesAnswer> saveChangesAnswers;
     std::vector<std::string> saveChangesAsked; // the file names asked about
+    // Answers to "Do you want to replace it?" (true replaces), oldest first;
+    // replace when none is left. The texts asked.
+    std::deque<bool> replaceAnswers;
+    std::vector<std::string> replaceAsked;
+    // Answers to "Restore the unsaved work of ...?" (Later when none is
+    // left) and the texts asked.
+    std::deque<RestoreAnswer> restoreAnswers;
+    std::vector<std::string> restoreAsked;
     // Answers of the section chooser (the first section when none is left)
     // and the lists it was shown.
     std::deque<std::optional<int>> sectionAnswers;
@@ -141,6 +149,22 @@ public:
             return std::nullopt;
         const std::optional<SectionDialogAnswer> answer = sectionDialogAnswers.front();
         sectionDialogAnswers.pop_front();
+        return answer;
+    }
+    RestoreAnswer askRestore(const std::string& text) override {
+        restoreAsked.push_back(text);
+        if (restoreAnswers.empty())
+            return RestoreAnswer::Later;
+        const RestoreAnswer answer = restoreAnswers.front();
+        restoreAnswers.pop_front();
+        return answer;
+    }
+    bool askReplaceFile(const MessageBoxRequest& request) override {
+        replaceAsked.push_back(request.Text);
+        if (replaceAnswers.empty())
+            return true;
+        const bool answer = replaceAnswers.front();
+        replaceAnswers.pop_front();
         return answer;
     }
     SaveChangesAnswer askSaveChanges(const std::string& fileName) override {

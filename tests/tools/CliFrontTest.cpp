@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -84,6 +85,19 @@ TEST_F(CliFront, everyCommandAnswersHelpAndWritesNothing) {
             EXPECT_TRUE(written().empty()) << *written().begin();
         }
     }
+}
+
+TEST_F(CliFront, outputsAreReplacedWithoutAskingAsTheHelpSays) {
+    std::string help = run({"--help"}).out;
+    std::replace(help.begin(), help.end(), '\n', ' ');
+    EXPECT_NE(help.find("An output file that exists is replaced without asking, as command-line "
+                        "tools do;"),
+              std::string::npos)
+        << help;
+    fs::path out = work() / "out.vxl";
+    { std::ofstream(out) << "a file of the user's"; }
+    ASSERT_EQ(run({"template", out.string()}).status, 0);
+    EXPECT_EQ(fs::file_size(out), 1736u);
 }
 
 TEST_F(CliFront, helpColumnsLineUpWithinEightyCharacters) {
