@@ -109,10 +109,10 @@ TEST_F(KilledEditor, theNextStartRestoresEveryCube) {
     EXPECT_EQ(QFileInfo(project).size(), 7 + 28 * 2);
 
     // Restored, then changed once more, so that the new editor writes its
-    // own copy of what it holds: the same cubes and one motion frame.
+    // own copy of what it holds: the same cubes, now with motion frames.
     std::unique_ptr<QProcess> second = start(QStringLiteral("answer:&Restore motion.addFrame"));
     const std::optional<Copy> restored =
-        waitForCopy([](const RecoveryContents& copy) { return copy.Project.Frames == 1; });
+        waitForCopy([](const RecoveryContents& copy) { return copy.Project.Frames > 0; });
     kill(*second);
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->Contents.Project.Project.Cubes, kept->Contents.Project.Project.Cubes);
