@@ -44,14 +44,18 @@ std::optional<double> NumberBox::typed() const {
     return value;
 }
 
-QValidator::State NumberBox::validate(QString& text, int& pos) const {
-    (void)pos;
+QString NumberBox::bodyOf(const QString& text) const {
     QString body = text;
     if (body.startsWith(prefix()))
         body.remove(0, prefix().size());
     if (!suffix().isEmpty() && body.endsWith(suffix()))
         body.chop(suffix().size());
-    body = body.trimmed();
+    return body.trimmed();
+}
+
+QValidator::State NumberBox::validate(QString& text, int& pos) const {
+    (void)pos;
+    const QString body = bodyOf(text);
     bool ok = false;
     const double value = QLocale::c().toDouble(body, &ok);
     if (ok && std::isfinite(value))
@@ -63,12 +67,7 @@ QValidator::State NumberBox::validate(QString& text, int& pos) const {
 }
 
 double NumberBox::valueFromText(const QString& text) const {
-    QString body = text;
-    if (body.startsWith(prefix()))
-        body.remove(0, prefix().size());
-    if (!suffix().isEmpty() && body.endsWith(suffix()))
-        body.chop(suffix().size());
-    return QLocale::c().toDouble(body.trimmed());
+    return QLocale::c().toDouble(bodyOf(text));
 }
 
 QString NumberBox::textFromValue(double value) const {

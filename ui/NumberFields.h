@@ -39,6 +39,8 @@ public:
     std::optional<double> typed() const;
 
 protected:
+    // The text without the prefix and the suffix, trimmed.
+    QString bodyOf(const QString& text) const;
     QValidator::State validate(QString& text, int& pos) const override;
     double valueFromText(const QString& text) const override;
     QString textFromValue(double value) const override;
