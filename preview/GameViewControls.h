@@ -10,7 +10,9 @@
 // (one facing each kDragPixelsPerFacing pixels to the right, counter-
 // clockwise seen from above); the editor plays the motion frames at PlayRate
 // frames a second (it holds the frame and whether they play); the wheel
-// steps the magnification through 1 .. kMaxGameMagnification.
+// steps the magnification through 1 .. kMaxGameMagnification. The unit
+// stands on a neutral ground (GameGround.h) that shows the map's cells while
+// grid() is on (off at first).
 
 #include "GameView.h"
 
@@ -31,9 +33,11 @@ public:
     int32_t playInterval() const { return 1000 / m_playRate; }
     int32_t magnification() const { return m_magnification; }
     bool dragging() const { return m_dragging; }
+    bool grid() const { return m_grid; }
 
     // Each returns whether the picture changed, so that the preview repaints.
     bool toggle();
+    bool toggleGrid();
     bool setFacing(int32_t Facing);
     bool turn(int32_t Facings);
     // Clamped into kMinPlayRate .. kMaxPlayRate.
@@ -53,6 +57,7 @@ private:
     int32_t m_playRate = kDefaultPlayRate;
     int32_t m_magnification = kDefaultMagnification;
     bool m_dragging = false;
+    bool m_grid = false;
     int32_t m_dragX = 0; // where the last whole facing step was taken
     GameView m_renderer;
     PreviewImage m_frameImage;

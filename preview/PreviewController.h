@@ -171,10 +171,12 @@ public:
     // 1x .. 4x: repaints and closes the magnification panel.
     void setMagnification(double Value);
 
-    // "Game View" on or off (the host hears of it); the facing and the rate
-    // the frames play at. Each repaints when the picture changed. The
-    // motion frame shown is the host's (gameSections).
+    // "Game View" on or off (the host hears of it); the map's cells on its
+    // ground; the facing and the rate the frames play at. Each repaints when
+    // the picture changed. The motion frame shown is the host's
+    // (gameSections).
     void toggleGameView();
+    void toggleGameGrid();
     void setGameFacing(int32_t Facing);
     void turnGameFacing(int32_t Facings);
     void setGamePlayRate(int32_t Rate);
