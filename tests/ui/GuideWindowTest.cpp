@@ -107,8 +107,9 @@ TEST(GuideWindow, theDesktopOpenerFailsByItsExitStatusOrWhenItCannotStart) {
         opener.Program = c.program;
         bool failed = false;
         EXPECT_EQ(opener.open(guide.page, [&] { failed = true; }), c.started);
-        if (c.started) // until the opener has ended and been cleared away
+        if (c.started) { // until the opener has ended and been cleared away
             EXPECT_TRUE(waitUntilOpened([&] { return opener.children().isEmpty(); }));
+        }
         EXPECT_EQ(failed, c.fails);
     }
 }
