@@ -60,6 +60,8 @@ bool EditorCore::runGuarded(const std::function<bool()>& command) {
         done = command();
     } catch (const VxlFailure& failure) {
         m_dialogs.showDebugMessage(failure.what());
+    } catch (const FileRefused& refused) {
+        showWarning(withFullStop(refused.what()));
     } catch (const std::bad_alloc&) {
         m_dialogs.showErrorReport("Out of memory");
     } catch (const std::exception& error) {
@@ -219,6 +221,10 @@ ControlState EditorCore::controls() const {
     ControlState c;
     const bool editable = m_editable;
     c.Caption = m_fileName.empty() ? "Kvadrel" : "Kvadrel - " + m_fileName;
+    if (m_unwrittenFolder && m_importedFrom) // an import not yet saved
+        c.Caption += " (imported from " +
+                     QFileInfo(QString::fromStdString(*m_importedFrom)).fileName().toStdString() +
+                     ")";
     const auto rule = [this](CommandRule rule, bool otherwise) {
         return rule != nullptr ? rule(*this) : otherwise;
     };

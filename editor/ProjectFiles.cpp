@@ -2,6 +2,7 @@
 
 #include "EditorCore.h"
 
+#include "ModelFileKind.h"
 #include "ProjectExport.h"
 #include "ProjectStorage.h"
 
@@ -114,6 +115,9 @@ bool ProjectFiles::openProject(std::optional<std::string> path) {
 }
 
 bool EditorCore::openProjectAt(const std::string& path) {
+    // A model is imported whatever its name says.
+    if (modelFileKindAt(path) != ModelFileKind::NoModel)
+        return importVxlAt(path);
     return runCommand([&] { openProjectContents(path, readProjectToOpen(path)); });
 }
 

@@ -240,6 +240,9 @@ std::optional<PreviewImage> previewPicture(const RenderSource& source, const Col
 // --all-sections draws every section of a project placed, as "Show All
 // Sections".
 int runRender(const CliArguments& arguments) {
+    if (!isVxlFile(arguments.file(0)))
+        if (const std::optional<int> refused = refuseModelAsProject(arguments.file(0)))
+            return *refused;
     if (arguments.has("--game-view"))
         return runGameViewRender(arguments);
     for (const std::string_view option : kGameViewOnlyOptions)

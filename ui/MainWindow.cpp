@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "CubeListModel.h"
+#include "DropDownListStyle.h"
 #include "GameViewPanel.h"
 #include "PaintBox.h"
 #include "PalettePainting.h"
@@ -98,9 +99,11 @@ void MainWindow::buildNavigation() {
         [this](int32_t index) { return m_core->edit().cubeSwatch(index); }, CubeListBox);
     CubeListBox->setModel(m_cubeEntries);
     CubeListBox->setIconSize(QSize(kCubeSwatchSize, kCubeSwatchSize));
-    // Every entry is as high as the first: the list never measures them all.
+    // Every entry is as high as the first, and the list drops down showing
+    // a few: opening it never measures them all.
     if (auto* entries = qobject_cast<QListView*>(CubeListBox->view()))
         entries->setUniformItemSizes(true);
+    CubeListBox->setStyle(new DropDownListStyle(CubeListBox));
     new PopupEscape(this);
     new PaletteToolTip(
         *cnvPalette, [this] { return m_core->controls().PaletteToolTips; }, this);
