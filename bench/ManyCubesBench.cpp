@@ -289,17 +289,23 @@ int main(int argc, char** argv) {
     add("Save", save);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nMedians in ms on a 255^3 grid; ratio = 500,000 cubes / the reference (one "
-                "cube, two for the moves):\n");
-    std::printf("%-14s %14s %12s %10s %8s\n", "command", "500000 cubes", "20000 cubes",
-                "reference", "ratio");
-    for (const Row& row : rows) {
-        const auto time = [&](int cubes) {
-            return reporter.time(row.op + "/" + std::to_string(cubes));
-        };
-        const double many = time(kMany), some = time(kSome), one = time(row.reference);
-        std::printf("%-14s %14.2f %12.2f %10.2f %8.2f\n", row.op.c_str(), many, some, one,
-                    many / one);
+    // Real time, and the CPU time of the thread that runs the commands, which
+    // a machine busy with other work changes less.
+    for (const bool cpu : {false, true}) {
+        std::printf("\n%s medians in ms on a 255^3 grid; ratio = 500,000 cubes / the reference "
+                    "(one cube, two for the moves):\n",
+                    cpu ? "CPU" : "Real-time");
+        std::printf("%-14s %14s %12s %10s %8s\n", "command", "500000 cubes", "20000 cubes",
+                    "reference", "ratio");
+        for (const Row& row : rows) {
+            const auto time = [&](int cubes) {
+                const std::string name = row.op + "/" + std::to_string(cubes);
+                return cpu ? reporter.cpuTime(name) : reporter.time(name);
+            };
+            const double many = time(kMany), some = time(kSome), one = time(row.reference);
+            std::printf("%-14s %14.2f %12.2f %10.2f %8.2f\n", row.op.c_str(), many, some, one,
+                        many / one);
+        }
     }
     benchmark::Shutdown();
     return 0;
