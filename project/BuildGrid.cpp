@@ -1,5 +1,7 @@
 #include "BuildGrid.h"
 
+#include "BuildBox.h"
+
 #include <VoxelSection.h>
 
 #include <algorithm>
@@ -28,56 +30,6 @@ void buildCubeByCube(std::span<const CubeRun> runs, VoxelSection& section) {
                 for (int32_t z = run.minZ; z <= run.maxZ; ++z)
                     section.setVoxel(x, y, z, value);
             }
-    }
-}
-
-// Every cube inside: column by column. A cell ends with the value of the
-// last cube in list order that covers it, whichever order the cells are
-// written in, so each (x, y) column is stored once from the z-runs of the
-// cubes that cover it, in list order. The runs are swept along x: the runs
-// over the present x (in list order) are those over the last x that still
-// reach it merged with those starting here, and each is dealt out to the y
-// it covers, rather than every x testing every run.
-void buildColumnByColumn(std::span<const CubeRun> runs, VoxelSection& section, int32_t x0,
-                         int32_t x1, int32_t y0, int32_t y1) {
-    if (x0 > x1 || y0 > y1)
-        return;
-    // The runs over the columns at all, by the first x of the area they cover,
-    // each group in list order.
-    std::vector<std::vector<uint32_t>> starting(static_cast<std::size_t>(x1 - x0 + 1));
-    for (std::size_t n = 0; n < runs.size(); ++n) {
-        const CubeRun& run = runs[n];
-        if (run.minX <= x1 && x0 <= run.maxX && run.minY <= y1 && y0 <= run.maxY)
-            starting[static_cast<std::size_t>(std::max(run.minX, x0) - x0)].push_back(
-                static_cast<uint32_t>(n));
-    }
-    std::vector<uint32_t> active, merged;
-    std::vector<std::vector<ColumnRun>> columns(static_cast<std::size_t>(y1 - y0 + 1));
-    for (int32_t x = x0; x <= x1; ++x) {
-        const std::vector<uint32_t>& start = starting[static_cast<std::size_t>(x - x0)];
-        merged.clear();
-        std::size_t k = 0;
-        for (uint32_t n : active) {
-            if (runs[n].maxX < x)
-                continue;
-            for (; k < start.size() && start[k] < n; ++k)
-                merged.push_back(start[k]);
-            merged.push_back(n);
-        }
-        merged.insert(merged.end(), start.begin() + std::ptrdiff_t(k), start.end());
-        active.swap(merged);
-        for (std::vector<ColumnRun>& column : columns)
-            column.clear();
-        for (uint32_t n : active) {
-            const CubeRun& run = runs[n];
-            const ColumnRun piece{run.minZ, run.maxZ, run.packed};
-            for (int32_t y = std::max(run.minY, y0); y <= std::min(run.maxY, y1); ++y)
-                columns[static_cast<std::size_t>(y - y0)].push_back(piece);
-        }
-        for (int32_t y = y0; y <= y1; ++y) {
-            const std::vector<ColumnRun>& column = columns[static_cast<std::size_t>(y - y0)];
-            section.storeColumnRuns(x, y, column.data(), column.size());
-        }
     }
 }
 
@@ -111,7 +63,9 @@ void buildGrid(const CubeList& cubes, VoxelSection& section) {
         section.clearCells();
     else {
         section.allCellsChanging();
-        buildColumnByColumn(runs, section, 0, section.gridX() - 1, 0, section.gridY() - 1);
+        buildBoxFromRuns(runs, section,
+                         CellBox{0, section.gridX() - 1, 0, section.gridY() - 1, 0,
+                                 section.gridZ() - 1});
     }
 }
 
@@ -122,8 +76,7 @@ void buildGridColumns(const CubeList& cubes, VoxelSection& section, int32_t X0, 
 
 void buildColumnsFromRuns(std::span<const CubeRun> runs, VoxelSection& section, int32_t X0,
                           int32_t X1, int32_t Y0, int32_t Y1) {
-    buildColumnByColumn(runs, section, std::max(X0, 0), std::min(X1, section.gridX() - 1),
-                        std::max(Y0, 0), std::min(Y1, section.gridY() - 1));
+    buildBoxFromRuns(runs, section, CellBox{X0, X1, Y0, Y1, 0, section.gridZ() - 1});
 }
 
 CubeColumns::CubeColumns(const CubeList& cubes, int32_t sizeZ)

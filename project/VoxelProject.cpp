@@ -1,5 +1,6 @@
 #include "VoxelProject.h"
 
+#include "BuildBox.h"
 #include "BuildGrid.h"
 #include "HvaFile.h"
 #include "SafeSave.h"
@@ -169,50 +170,51 @@ std::vector<Cube> VoxelProject::spliceCubes(std::size_t at, std::size_t removed,
 
 namespace {
 
-ColumnRect rectOf(const Cube& cube) {
-    return ColumnRect{std::min(cube.X1, cube.X2), std::max(cube.X1, cube.X2),
-                      std::min(cube.Y1, cube.Y2), std::max(cube.Y1, cube.Y2)};
+CellBox boxOf(const Cube& cube) {
+    return CellBox{std::min(cube.X1, cube.X2), std::max(cube.X1, cube.X2),
+                   std::min(cube.Y1, cube.Y2), std::max(cube.Y1, cube.Y2),
+                   std::min(cube.Z1, cube.Z2), std::max(cube.Z1, cube.Z2)};
 }
 
-int64_t area(const ColumnRect& rect) {
-    return (int64_t(rect.X1) - rect.X0 + 1) * (int64_t(rect.Y1) - rect.Y0 + 1);
+int64_t volume(const CellBox& box) {
+    return (int64_t(box.X1) - box.X0 + 1) * (int64_t(box.Y1) - box.Y0 + 1) *
+           (int64_t(box.Z1) - box.Z0 + 1);
 }
 
-ColumnRect joined(const ColumnRect& a, const ColumnRect& b) {
-    return ColumnRect{std::min(a.X0, b.X0), std::max(a.X1, b.X1), std::min(a.Y0, b.Y0),
-                      std::max(a.Y1, b.Y1)};
+CellBox joined(CellBox a, const CellBox& b) {
+    a.unite(b);
+    return a;
 }
 
-// The columns under the cubes a change took out and put in: a cell outside
-// them is decided by the cubes the change kept, in the same order, so it
-// keeps its value. Two areas that cost no more to build as one (they
-// overlap) are joined; many become the one area around them all.
-std::vector<ColumnRect> changedColumns(std::span<const Cube> removed,
-                                       std::span<const Cube> inserted) {
-    std::vector<ColumnRect> rects;
+// The cells a change can have changed: the boxes of the cubes it took out and
+// put in. A cell outside them is decided by the cubes the change kept, in the
+// same order, so it keeps its value. Two boxes that cost no more to build as
+// one (they overlap) are joined; many become the one box around them all.
+std::vector<CellBox> changedBoxes(std::span<const Cube> removed, std::span<const Cube> inserted) {
+    std::vector<CellBox> boxes;
     for (std::span<const Cube> cubes : {removed, inserted})
         for (const Cube& cube : cubes) {
-            ColumnRect rect = rectOf(cube);
-            for (std::size_t n = 0; n < rects.size();) {
-                const ColumnRect both = joined(rects[n], rect);
-                if (area(both) > area(rects[n]) + area(rect)) {
+            CellBox box = boxOf(cube);
+            for (std::size_t n = 0; n < boxes.size();) {
+                const CellBox both = joined(boxes[n], box);
+                if (volume(both) > volume(boxes[n]) + volume(box)) {
                     ++n;
                     continue;
                 }
-                rect = both;
-                rects.erase(rects.begin() + std::ptrdiff_t(n));
+                box = both;
+                boxes.erase(boxes.begin() + std::ptrdiff_t(n));
                 n = 0;
             }
-            rects.push_back(rect);
+            boxes.push_back(box);
         }
-    constexpr std::size_t kManyAreas = 16;
-    if (rects.size() > kManyAreas) {
-        ColumnRect all = rects.front();
-        for (const ColumnRect& rect : rects)
-            all = joined(all, rect);
-        rects.assign(1, all);
+    constexpr std::size_t kManyBoxes = 16;
+    if (boxes.size() > kManyBoxes) {
+        CellBox all = boxes.front();
+        for (const CellBox& box : boxes)
+            all.unite(box);
+        boxes.assign(1, all);
     }
-    return rects;
+    return boxes;
 }
 
 } // namespace
@@ -225,8 +227,8 @@ void VoxelProject::rebuildChanged(std::span<const Cube> removed, std::span<const
         build();
         return;
     }
-    for (const ColumnRect& rect : changedColumns(removed, inserted))
-        buildColumnsFromRuns(index().runsOver(rect), *grid, rect.X0, rect.X1, rect.Y0, rect.Y1);
+    for (const CellBox& box : changedBoxes(removed, inserted))
+        buildBoxFromRuns(index().runsOver(ColumnRect{box.X0, box.X1, box.Y0, box.Y1}), *grid, box);
 }
 
 bool VoxelProject::hasCube(int32_t index) const {
