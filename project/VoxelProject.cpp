@@ -275,7 +275,7 @@ bool VoxelProject::walk(HistoryWalk way) {
     requireSection(next->Section);
     m_current = next->Section;
     ++m_revision;
-    const std::optional<CubeSplice> splice = m_history.walkSplice(way, list().Cubes.size());
+    const std::optional<CubeSplice> splice = m_history.walkSplice(way, cubes().Cubes.size());
     spliceCubes(splice->At, splice->Removed, splice->Inserted);
     return true;
 }
