@@ -1,7 +1,8 @@
 #pragma once
 
 // The dialogs of a benchmark run: New answers a cube of `size` cells a side,
-// no file is chosen, boxes are printed and unsaved work is discarded.
+// no file is chosen, boxes are printed and unsaved work is discarded; "Go to
+// Cube..." and the section dialog answer what a benchmark sets, else cancel.
 
 #include "EditorDialogs.h"
 
@@ -23,6 +24,12 @@ public:
     MessageResult showMessageBox(const MessageBoxRequest& request) override {
         std::fprintf(stderr, "message: %s\n", request.Text.c_str());
         return MessageResult::Ok;
+    }
+    std::optional<int> cubeNumber;
+    std::optional<SectionDialogAnswer> section;
+    std::optional<int> askCubeNumber(int, int) override { return cubeNumber; }
+    std::optional<SectionDialogAnswer> askSection(const SectionDialogRequest&) override {
+        return section;
     }
     // Each measured command starts over: earlier work is never kept.
     SaveChangesAnswer askSaveChanges(const std::string&) override {

@@ -1,5 +1,7 @@
 #include "BuildGrid.h"
 
+#include "BuildBox.h"
+
 #include <VoxelSection.h>
 
 #include <algorithm>
@@ -14,7 +16,7 @@ bool runInside(const CubeRun& run, const VoxelSection& section) {
 
 // Cube after cube, cell by cell where a cube leaves the grid, so that
 // building stops at its first cell outside with the cells before it written.
-void buildCubeByCube(const std::vector<CubeRun>& runs, VoxelSection& section) {
+void buildCubeByCube(std::span<const CubeRun> runs, VoxelSection& section) {
     section.clearCells();
     for (const CubeRun& run : runs) {
         const UnpackedCell value = VoxelSection::unpackVoxel(run.packed);
@@ -31,54 +33,23 @@ void buildCubeByCube(const std::vector<CubeRun>& runs, VoxelSection& section) {
     }
 }
 
-// Every cube inside: column by column. A cell ends with the value of the
-// last cube in list order that covers it, whichever order the cells are
-// written in, so each (x, y) column is stored once from the z-runs of the
-// cubes that cover it, in list order. For each x the runs over it are dealt
-// out to the y they cover, in list order, rather than every y testing every
-// run.
-void buildColumnByColumn(const std::vector<CubeRun>& runs, VoxelSection& section, int32_t x0,
-                         int32_t x1, int32_t y0, int32_t y1) {
-    if (x0 > x1 || y0 > y1)
-        return;
-    // The runs over the columns at all, in list order.
-    std::vector<const CubeRun*> over;
-    for (const CubeRun& run : runs)
-        if (run.minX <= x1 && x0 <= run.maxX && run.minY <= y1 && y0 <= run.maxY)
-            over.push_back(&run);
-    std::vector<std::vector<ColumnRun>> columns(static_cast<std::size_t>(y1 - y0 + 1));
-    for (int32_t x = x0; x <= x1; ++x) {
-        for (std::vector<ColumnRun>& column : columns)
-            column.clear();
-        for (const CubeRun* run : over) {
-            if (run->minX > x || x > run->maxX)
-                continue;
-            const ColumnRun piece{run->minZ, run->maxZ, run->packed};
-            for (int32_t y = std::max(run->minY, y0); y <= std::min(run->maxY, y1); ++y)
-                columns[static_cast<std::size_t>(y - y0)].push_back(piece);
-        }
-        for (int32_t y = y0; y <= y1; ++y) {
-            const std::vector<ColumnRun>& column = columns[static_cast<std::size_t>(y - y0)];
-            section.storeColumnRuns(x, y, column.data(), column.size());
-        }
-    }
-}
-
 } // namespace
+
+CubeRun cubeRun(const Cube& cube) {
+    UnpackedCell value;
+    value.Colour = cube.Colour;
+    value.Used = cube.Draw;
+    return CubeRun{std::min(cube.X1, cube.X2),    std::max(cube.X1, cube.X2),
+                   std::min(cube.Y1, cube.Y2),    std::max(cube.Y1, cube.Y2),
+                   std::min(cube.Z1, cube.Z2),    std::max(cube.Z1, cube.Z2),
+                   VoxelSection::packVoxel(value)};
+}
 
 std::vector<CubeRun> cubeRuns(const CubeList& cubes) {
     std::vector<CubeRun> runs;
     runs.reserve(cubes.Cubes.size());
-    for (const Cube& cube : cubes.Cubes) {
-        UnpackedCell value;
-        value.Colour = cube.Colour;
-        value.Used = cube.Draw;
-        const CubeRun run{std::min(cube.X1, cube.X2),    std::max(cube.X1, cube.X2),
-                          std::min(cube.Y1, cube.Y2),    std::max(cube.Y1, cube.Y2),
-                          std::min(cube.Z1, cube.Z2),    std::max(cube.Z1, cube.Z2),
-                          VoxelSection::packVoxel(value)};
-        runs.push_back(run);
-    }
+    for (const Cube& cube : cubes.Cubes)
+        runs.push_back(cubeRun(cube));
     return runs;
 }
 
@@ -92,15 +63,20 @@ void buildGrid(const CubeList& cubes, VoxelSection& section) {
         section.clearCells();
     else {
         section.allCellsChanging();
-        buildColumnByColumn(runs, section, 0, section.gridX() - 1, 0, section.gridY() - 1);
+        buildBoxFromRuns(runs, section,
+                         CellBox{0, section.gridX() - 1, 0, section.gridY() - 1, 0,
+                                 section.gridZ() - 1});
     }
 }
 
 void buildGridColumns(const CubeList& cubes, VoxelSection& section, int32_t X0, int32_t X1,
                       int32_t Y0, int32_t Y1) {
-    buildColumnByColumn(cubeRuns(cubes), section, std::max(X0, 0),
-                        std::min(X1, section.gridX() - 1), std::max(Y0, 0),
-                        std::min(Y1, section.gridY() - 1));
+    buildColumnsFromRuns(cubeRuns(cubes), section, X0, X1, Y0, Y1);
+}
+
+void buildColumnsFromRuns(std::span<const CubeRun> runs, VoxelSection& section, int32_t X0,
+                          int32_t X1, int32_t Y0, int32_t Y1) {
+    buildBoxFromRuns(runs, section, CellBox{X0, X1, Y0, Y1, 0, section.gridZ() - 1});
 }
 
 CubeColumns::CubeColumns(const CubeList& cubes, int32_t sizeZ)

@@ -4,6 +4,7 @@
 
 #include <VxlCellSource.h>
 
+#include <span>
 #include <vector>
 
 class VoxelSection;
@@ -29,8 +30,15 @@ struct CubeRun {
     int32_t minX, maxX, minY, maxY, minZ, maxZ;
     uint32_t packed;
 };
-// The runs of the cubes, in list order.
+// The run of one cube, and the runs of the cubes in list order.
+CubeRun cubeRun(const Cube& cube);
 std::vector<CubeRun> cubeRuns(const CubeList& cubes);
+
+// Columns X0..X1, Y0..Y1 (inclusive, inside the grid) built from runs, which
+// are the runs of every cube over those columns in list order (and perhaps
+// others): the same as buildGridColumns with the whole list.
+void buildColumnsFromRuns(std::span<const CubeRun> runs, VoxelSection& section, int32_t X0,
+                          int32_t X1, int32_t Y0, int32_t Y1);
 
 // The cells buildGrid would leave in a grid of that size, one column at a
 // time, for a writer that never needs the whole grid. Every cube lies inside

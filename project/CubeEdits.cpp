@@ -18,9 +18,26 @@ CubeOutsideGrid outsideGrid(int32_t x, int32_t y, int32_t z) {
 
 } // namespace
 
-void CubeEdits::change(const CubeList& before, std::string name) {
-    m_project.m_history.record(before, m_project.list(), m_project.m_current, std::move(name));
-    m_project.rebuildChanged(before);
+void CubeEdits::change(std::size_t at, std::size_t removed, std::vector<Cube> inserted,
+                       std::string name) {
+    const std::vector<Cube>& cubes = m_project.cubes().Cubes;
+    // What the change leaves as it was at its ends is no change.
+    std::size_t head = 0;
+    while (head < removed && head < inserted.size() && cubes[at + head] == inserted[head])
+        ++head;
+    std::size_t tail = 0;
+    while (tail < removed - head && tail < inserted.size() - head &&
+           cubes[at + removed - 1 - tail] == inserted[inserted.size() - 1 - tail])
+        ++tail;
+    inserted.erase(inserted.end() - std::ptrdiff_t(tail), inserted.end());
+    inserted.erase(inserted.begin(), inserted.begin() + std::ptrdiff_t(head));
+    at += head;
+    removed -= head + tail;
+    if (removed == 0 && inserted.empty())
+        return;
+    std::vector<Cube> out = m_project.spliceCubes(at, removed, inserted);
+    m_project.m_history.recordSplice(at, std::move(out), std::move(inserted), m_project.m_current,
+                                     std::move(name));
 }
 
 void CubeEdits::requireCube(int32_t index) const {
@@ -31,41 +48,31 @@ void CubeEdits::requireCube(int32_t index) const {
 void CubeEdits::addCube(const Cube& cube) {
     if (!m_project.fits(cube))
         throw outsideGrid(m_project.sizeX(), m_project.sizeY(), m_project.sizeZ());
-    const CubeList before = m_project.list();
-    m_project.list().Cubes.push_back(cube);
-    change(before, "Create Cube");
+    change(m_project.cubes().Cubes.size(), 0, {cube}, "Create Cube");
 }
 
 void CubeEdits::replaceCube(int32_t index, const Cube& cube) {
     requireCube(index);
     if (!m_project.fits(cube))
         throw outsideGrid(m_project.sizeX(), m_project.sizeY(), m_project.sizeZ());
-    const CubeList before = m_project.list();
-    m_project.list().Cubes[static_cast<std::size_t>(index)] = cube;
-    change(before, "Edit Cube");
+    change(std::size_t(index), 1, {cube}, "Edit Cube");
 }
 
 void CubeEdits::removeCube(int32_t index) {
     requireCube(index);
-    const CubeList before = m_project.list();
-    m_project.list().Cubes.erase(m_project.list().Cubes.begin() + index);
-    change(before, "Delete Cube");
+    change(std::size_t(index), 1, {}, "Delete Cube");
 }
 
 void CubeEdits::duplicateCube(int32_t index) {
     requireCube(index);
-    const CubeList before = m_project.list();
-    auto& cubes = m_project.list().Cubes;
-    const Cube copy = cubes[static_cast<std::size_t>(index)];
-    cubes.insert(cubes.begin() + index + 1, copy);
-    change(before, "Duplicate Cube");
+    change(std::size_t(index) + 1, 0, {m_project.cube(index)}, "Duplicate Cube");
 }
 
 void CubeEdits::mirrorCopyCube(int32_t index, int axis) {
     requireCube(index);
     if (axis < 0 || axis > 2)
         throw std::out_of_range("No axis " + std::to_string(axis) + " to mirror across");
-    const Cube& cube = m_project.list().Cubes[static_cast<std::size_t>(index)];
+    const Cube& cube = m_project.cube(index);
     Cube image = cube;
     const int32_t last = (axis == 0   ? m_project.sizeX()
                           : axis == 1 ? m_project.sizeY()
@@ -80,17 +87,14 @@ void CubeEdits::mirrorCopyCube(int32_t index, int axis) {
         throw CubeChangeRefused("Cube " + std::to_string(index + 1) +
                                 " is its own mirror image across the middle of the grid: "
                                 "Mirror Copy would add the same cube again.");
-    const CubeList before = m_project.list();
-    m_project.list().Cubes.insert(m_project.list().Cubes.begin() + index + 1, image);
-    change(before, "Mirror Copy");
+    change(std::size_t(index) + 1, 0, {image}, "Mirror Copy");
 }
 
 void CubeEdits::moveCube(int32_t index, int delta) {
     const int32_t other = swapPartner("cube", index, delta, m_project.cubeCount());
-    const CubeList before = m_project.list();
-    std::swap(m_project.list().Cubes[static_cast<std::size_t>(index)],
-              m_project.list().Cubes[static_cast<std::size_t>(other)]);
-    change(before, delta < 0 ? "Move Cube Up" : "Move Cube Down");
+    const int32_t low = std::min(index, other);
+    change(std::size_t(low), 2, {m_project.cube(low + 1), m_project.cube(low)},
+           delta < 0 ? "Move Cube Up" : "Move Cube Down");
 }
 
 void CubeEdits::setCubes(CubeList cubes) {

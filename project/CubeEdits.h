@@ -7,8 +7,10 @@
 
 #include "Cube.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class VoxelProject;
 
@@ -46,8 +48,10 @@ private:
 
     // Throws std::out_of_range when there is no cube at index.
     void requireCube(int32_t index) const;
-    // Records the change from before as one undo step named name and rebuilds.
-    void change(const CubeList& before, std::string name);
+    // Replaces the cubes at .. at + removed - 1 by inserted, records that as
+    // one undo step named name and rebuilds what it changed; nothing when the
+    // list stays as it was.
+    void change(std::size_t at, std::size_t removed, std::vector<Cube> inserted, std::string name);
 
     VoxelProject& m_project;
 };

@@ -147,9 +147,13 @@ void ProjectSections::placeSections(std::size_t at, std::size_t count,
         grid->Tailer = section.Tailer;
         buildGrid(section.Cubes, *grid);
         grids.insert(grids.begin() + long(at + n), std::move(grid));
-        m_project.m_sections.insert(
-            m_project.m_sections.begin() + long(at + n),
-            ProjectState::SectionContent{section.Cubes, section.Imported, section.Motion});
+        ProjectState::SectionContent content;
+        content.Cubes = section.Cubes;
+        content.Imported = section.Imported;
+        content.Motion = section.Motion;
+        content.index(); // made with the grid
+        m_project.m_sections.insert(m_project.m_sections.begin() + long(at + n),
+                                    std::move(content));
     }
     m_project.m_current = current;
     ++m_project.m_revision;

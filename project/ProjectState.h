@@ -6,6 +6,7 @@
 // ProjectMotion, CubeEdits) work on it together; it moves as one.
 
 #include "Cube.h"
+#include "CubeIndex.h"
 #include "ImportedFile.h"
 #include "ProjectSection.h"
 #include "UndoHistory.h"
@@ -28,6 +29,18 @@ struct ProjectState {
         CubeList Cubes;
         std::shared_ptr<const ImportedSection> Imported;
         std::vector<HvaMatrix> Motion; // m_frames of them
+        // Cubes by place, kept with every change made through
+        // VoxelProject::spliceCubes; a change made to Cubes straight marks it
+        // stale, and it is made again when next read.
+        mutable CubeIndex Index;
+        mutable bool IndexStale = true;
+        const CubeIndex& index() const {
+            if (IndexStale) {
+                Index.rebuild(Cubes);
+                IndexStale = false;
+            }
+            return Index;
+        }
     };
 
     std::unique_ptr<VxlModel> m_document = std::make_unique<VxlModel>();

@@ -17,14 +17,21 @@ bool UndoHistory::record(const CubeList& before, const CubeList& after, int32_t 
     while (tail < a.size() - head && tail < b.size() - head &&
            a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
         ++tail;
+    recordSplice(head, std::vector<Cube>(a.begin() + std::ptrdiff_t(head), a.end() - std::ptrdiff_t(tail)),
+                 std::vector<Cube>(b.begin() + std::ptrdiff_t(head), b.end() - std::ptrdiff_t(tail)),
+                 section, std::move(name));
+    return true;
+}
+
+void UndoHistory::recordSplice(std::size_t at, std::vector<Cube> removed,
+                               std::vector<Cube> inserted, int32_t section, std::string name) {
     Step step;
-    step.At = head;
-    step.Removed.assign(a.begin() + std::ptrdiff_t(head), a.end() - std::ptrdiff_t(tail));
-    step.Inserted.assign(b.begin() + std::ptrdiff_t(head), b.end() - std::ptrdiff_t(tail));
+    step.At = at;
+    step.Removed = std::move(removed);
+    step.Inserted = std::move(inserted);
     step.Section = section;
     step.Name = std::move(name);
     push(std::move(step));
-    return true;
 }
 
 void UndoHistory::recordSections(SectionsStep change) {
@@ -92,32 +99,33 @@ const MotionStep& UndoHistory::walkMotion(HistoryWalk way) {
     return *moveNext(way, fits, "a placement or the frames").Motion;
 }
 
-CubeList UndoHistory::applied(const CubeList& list, std::size_t at, const std::vector<Cube>& out,
-                              const std::vector<Cube>& in) {
-    if (at + out.size() > list.Cubes.size())
-        throw std::logic_error("The undo step does not fit the cube list it is applied to");
-    CubeList result;
-    result.Cubes.reserve(list.Cubes.size() - out.size() + in.size());
-    const auto from = list.Cubes.begin() + std::ptrdiff_t(at);
-    result.Cubes.insert(result.Cubes.end(), list.Cubes.begin(), from);
-    result.Cubes.insert(result.Cubes.end(), in.begin(), in.end());
-    result.Cubes.insert(result.Cubes.end(), from + std::ptrdiff_t(out.size()), list.Cubes.end());
-    return result;
-}
-
-std::optional<CubeList> UndoHistory::walk(HistoryWalk way, const CubeList& current) {
+std::optional<CubeSplice> UndoHistory::walkSplice(HistoryWalk way, std::size_t listSize) {
     const Step* step = nextStep(way);
     if (step == nullptr)
         return std::nullopt;
     const auto fits = [](const Step& next) { return !next.Sections && !next.Motion; };
     if (!fits(*step))
         throw std::logic_error("The next step does not change a cube list");
-    // Worked out before the step moves: a step that does not fit stays.
-    CubeList restored = way == HistoryWalk::Back
-                            ? applied(current, step->At, step->Inserted, step->Removed)
-                            : applied(current, step->At, step->Removed, step->Inserted);
+    const bool back = way == HistoryWalk::Back;
+    const std::vector<Cube>& out = back ? step->Inserted : step->Removed;
+    // Checked before the step moves: a step that does not fit stays.
+    if (step->At + out.size() > listSize)
+        throw std::logic_error("The undo step does not fit the cube list it is applied to");
+    CubeSplice splice{step->At, out.size(), back ? step->Removed : step->Inserted};
     moveNext(way, fits, "a cube list");
-    return restored;
+    return splice;
+}
+
+std::optional<CubeList> UndoHistory::walk(HistoryWalk way, const CubeList& current) {
+    std::optional<CubeSplice> splice = walkSplice(way, current.Cubes.size());
+    if (!splice)
+        return std::nullopt;
+    CubeList result = current;
+    const auto from = result.Cubes.begin() + std::ptrdiff_t(splice->At);
+    result.Cubes.erase(from, from + std::ptrdiff_t(splice->Removed));
+    result.Cubes.insert(result.Cubes.begin() + std::ptrdiff_t(splice->At),
+                        splice->Inserted.begin(), splice->Inserted.end());
+    return result;
 }
 
 void UndoHistory::clear() {

@@ -58,6 +58,14 @@ struct UndoTarget {
     std::string_view Name;
 };
 
+// A change of a cube list as one step gives it: from place At on, Removed
+// cubes are replaced by Inserted.
+struct CubeSplice {
+    std::size_t At = 0;
+    std::size_t Removed = 0;
+    std::vector<Cube> Inserted;
+};
+
 class UndoHistory {
 public:
     // Records the change of the cube list of section (0-based) from before to
@@ -65,6 +73,12 @@ public:
     // Returns whether a step was recorded.
     bool record(const CubeList& before, const CubeList& after, int32_t section = 0,
                 std::string name = {});
+    // Records the change of the cube list of section that replaced the cubes
+    // removed, from place at on, by inserted: the command knows what it
+    // changed, so the lists are not compared. The caller leaves out what the
+    // two share at their ends.
+    void recordSplice(std::size_t at, std::vector<Cube> removed, std::vector<Cube> inserted,
+                      int32_t section, std::string name);
     // Records a change of the section list.
     void recordSections(SectionsStep step);
     // Records a change of a placement or of the motion frames.
@@ -78,6 +92,9 @@ public:
     // moves to the other side. Nothing when there is no step that way.
     // Throws std::logic_error when the step changes something else.
     std::optional<CubeList> walk(HistoryWalk way, const CubeList& current);
+    // The same as the change to make to a list of listSize cubes, rather than
+    // the whole list. Throws std::logic_error when the step does not fit.
+    std::optional<CubeSplice> walkSplice(HistoryWalk way, std::size_t listSize);
     // What the next step that way changes; nothing when there is none.
     std::optional<UndoTarget> next(HistoryWalk way) const;
     // Moves the next step that way, a change of the section list, to the
@@ -114,8 +131,6 @@ private:
     const Step* nextStep(HistoryWalk way) const;
     void push(Step step);
     static UndoTarget targetOf(const Step& step);
-    static CubeList applied(const CubeList& list, std::size_t at, const std::vector<Cube>& out,
-                            const std::vector<Cube>& in);
 
     std::deque<Step> m_undo;
     std::vector<Step> m_redo;

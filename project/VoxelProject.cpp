@@ -1,5 +1,6 @@
 #include "VoxelProject.h"
 
+#include "BuildBox.h"
 #include "BuildGrid.h"
 #include "HvaFile.h"
 #include "SafeSave.h"
@@ -136,15 +137,7 @@ void VoxelProject::requireSections() const {
 // ---- The cube list ------------------------------------------------------------------
 
 int32_t VoxelProject::lastCubeAt(int32_t x, int32_t y, int32_t z) const {
-    const auto within = [](int32_t v, int32_t a, int32_t b) {
-        return v >= std::min(a, b) && v <= std::max(a, b);
-    };
-    for (int32_t i = cubeCount() - 1; i >= 0; --i) {
-        const Cube& c = list().Cubes[static_cast<std::size_t>(i)];
-        if (within(x, c.X1, c.X2) && within(y, c.Y1, c.Y2) && within(z, c.Z1, c.Z2))
-            return i;
-    }
-    return -1;
+    return index().lastCubeAt(x, y, z);
 }
 
 const Cube& VoxelProject::cube(int32_t index) const {
@@ -156,52 +149,89 @@ bool VoxelProject::fits(const Cube& cube) const {
            cube.Z2 < sizeZ() && cube.X1 <= cube.X2 && cube.Y1 <= cube.Y2 && cube.Z1 <= cube.Z2;
 }
 
+std::vector<Cube> VoxelProject::spliceCubes(std::size_t at, std::size_t removed,
+                                            std::span<const Cube> inserted) {
+    SectionContent& content = m_sections[static_cast<std::size_t>(m_current)];
+    std::vector<Cube>& cubes = content.Cubes.Cubes;
+    if (at > cubes.size() || removed > cubes.size() - at)
+        throw std::out_of_range("The cubes to replace are not all in the list");
+    content.index(); // made now if stale, before the list changes
+    ++m_revision;
+    const auto from = cubes.begin() + std::ptrdiff_t(at);
+    std::vector<Cube> out(from, from + std::ptrdiff_t(removed));
+    const std::size_t shared = std::min(removed, inserted.size());
+    std::copy_n(inserted.begin(), shared, from);
+    if (inserted.size() > shared)
+        cubes.insert(from + std::ptrdiff_t(shared), inserted.begin() + std::ptrdiff_t(shared),
+                     inserted.end());
+    else
+        cubes.erase(from + std::ptrdiff_t(shared), from + std::ptrdiff_t(removed));
+    content.Index.splice(at, removed, inserted);
+    rebuildChanged(out, inserted);
+    return out;
+}
+
 namespace {
 
-// The columns a change of the list from before to after can touch: the xy
-// boxes of the cubes between the first and the last cubes both lists share in
-// place. A cell outside them is decided by the shared cubes alone, in the same
-// order, so it keeps its value.
-struct ColumnRange {
-    int32_t x0 = INT32_MAX, x1 = INT32_MIN, y0 = INT32_MAX, y1 = INT32_MIN;
-    bool empty() const { return x0 > x1; }
-    void add(const Cube& cube) {
-        x0 = std::min({x0, cube.X1, cube.X2}), x1 = std::max({x1, cube.X1, cube.X2});
-        y0 = std::min({y0, cube.Y1, cube.Y2}), y1 = std::max({y1, cube.Y1, cube.Y2});
-    }
-};
+CellBox boxOf(const Cube& cube) {
+    return CellBox{std::min(cube.X1, cube.X2), std::max(cube.X1, cube.X2),
+                   std::min(cube.Y1, cube.Y2), std::max(cube.Y1, cube.Y2),
+                   std::min(cube.Z1, cube.Z2), std::max(cube.Z1, cube.Z2)};
+}
 
-ColumnRange changedColumns(const CubeList& before, const CubeList& after) {
-    const std::vector<Cube>& a = before.Cubes;
-    const std::vector<Cube>& b = after.Cubes;
-    std::size_t head = 0;
-    while (head < a.size() && head < b.size() && a[head] == b[head])
-        ++head;
-    std::size_t tail = 0;
-    while (tail < a.size() - head && tail < b.size() - head &&
-           a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
-        ++tail;
-    ColumnRange range;
-    for (std::size_t i = head; i < a.size() - tail; ++i)
-        range.add(a[i]);
-    for (std::size_t i = head; i < b.size() - tail; ++i)
-        range.add(b[i]);
-    return range;
+int64_t volume(const CellBox& box) {
+    return (int64_t(box.X1) - box.X0 + 1) * (int64_t(box.Y1) - box.Y0 + 1) *
+           (int64_t(box.Z1) - box.Z0 + 1);
+}
+
+CellBox joined(CellBox a, const CellBox& b) {
+    a.unite(b);
+    return a;
+}
+
+// The cells a change can have changed: the boxes of the cubes it took out and
+// put in. A cell outside them is decided by the cubes the change kept, in the
+// same order, so it keeps its value. Two boxes that cost no more to build as
+// one (they overlap) are joined; many become the one box around them all.
+std::vector<CellBox> changedBoxes(std::span<const Cube> removed, std::span<const Cube> inserted) {
+    std::vector<CellBox> boxes;
+    for (std::span<const Cube> cubes : {removed, inserted})
+        for (const Cube& cube : cubes) {
+            CellBox box = boxOf(cube);
+            for (std::size_t n = 0; n < boxes.size();) {
+                const CellBox both = joined(boxes[n], box);
+                if (volume(both) > volume(boxes[n]) + volume(box)) {
+                    ++n;
+                    continue;
+                }
+                box = both;
+                boxes.erase(boxes.begin() + std::ptrdiff_t(n));
+                n = 0;
+            }
+            boxes.push_back(box);
+        }
+    constexpr std::size_t kManyBoxes = 16;
+    if (boxes.size() > kManyBoxes) {
+        CellBox all = boxes.front();
+        for (const CellBox& box : boxes)
+            all.unite(box);
+        boxes.assign(1, all);
+    }
+    return boxes;
 }
 
 } // namespace
 
-void VoxelProject::rebuildChanged(const CubeList& before) {
-    VoxelSection* first = section();
-    if (first == nullptr)
+void VoxelProject::rebuildChanged(std::span<const Cube> removed, std::span<const Cube> inserted) {
+    VoxelSection* grid = section();
+    if (grid == nullptr)
         return;
     if (m_cellsOnDemand) {
         build();
         return;
     }
-    const ColumnRange range = changedColumns(before, list());
-    if (!range.empty())
-        buildGridColumns(list(), *first, range.x0, range.x1, range.y0, range.y1);
+    for (const CellBox& box : changedBoxes(removed, inserted))
+        buildBoxFromRuns(index().runsOver(ColumnRect{box.X0, box.X1, box.Y0, box.Y1}), *grid, box);
 }
 
 bool VoxelProject::hasCube(int32_t index) const {
@@ -218,8 +248,10 @@ void VoxelProject::build() {
         applyImportedRecords(); // the resize put the default tailer back
         m_cellsOnDemand = false;
     }
-    for (std::size_t n = 0; n < m_sections.size() && n < sections.size(); ++n)
+    for (std::size_t n = 0; n < m_sections.size() && n < sections.size(); ++n) {
         buildGrid(m_sections[n].Cubes, *sections[n]);
+        m_sections[n].index(); // made here, where the whole list is read anyway
+    }
 }
 
 // ---- Undo -----------------------------------------------------------------------------
@@ -245,8 +277,8 @@ bool VoxelProject::walk(HistoryWalk way) {
     // it builds; the section it changes becomes current.
     requireSection(next->Section);
     m_current = next->Section;
-    std::optional<CubeList> cubes = m_history.walk(way, list());
-    CubeList before = std::exchange(list(), std::move(*cubes));
-    rebuildChanged(before);
+    ++m_revision;
+    const std::optional<CubeSplice> splice = m_history.walkSplice(way, cubes().Cubes.size());
+    spliceCubes(splice->At, splice->Removed, splice->Inserted);
     return true;
 }

@@ -130,20 +130,30 @@ private:
     friend class ProjectWriter;
     friend VoxelProject projectForExport(std::span<const uint8_t> bytes, const std::string& path);
 
-    // Every change of the current list passes here, so it counts as one.
+    // Every change of the current list passes here or through spliceCubes,
+    // so it counts as one. A change made here straight leaves the index of
+    // the list to be made again when next read.
     CubeList& list() {
         ++m_revision;
+        m_sections[static_cast<std::size_t>(m_current)].IndexStale = true;
         return m_sections[static_cast<std::size_t>(m_current)].Cubes;
     }
     const CubeList& list() const { return m_sections[static_cast<std::size_t>(m_current)].Cubes; }
+    const CubeIndex& index() const { return m_sections[static_cast<std::size_t>(m_current)].index(); }
+    // Replaces the cubes at .. at + removed - 1 of the current list by
+    // inserted, keeping its index, and rebuilds the columns under the cubes
+    // taken out and put in. Returns the cubes taken out. Throws
+    // std::out_of_range when they are not all in the list (nothing changes).
+    std::vector<Cube> spliceCubes(std::size_t at, std::size_t removed,
+                                  std::span<const Cube> inserted);
     // Throws std::out_of_range when index is not a section.
     void requireSection(int32_t index) const;
     // Every section in the document (the project must be loaded).
     void requireSections() const;
     // One step of the history that way and what it changed put back.
     bool walk(HistoryWalk way);
-    // Rebuilds the columns a change from before to the present list touched.
-    void rebuildChanged(const CubeList& before);
+    // Rebuilds the columns under the cubes a change took out and put in.
+    void rebuildChanged(std::span<const Cube> removed, std::span<const Cube> inserted);
     // The first section's imported header and placement on its grid.
     void applyImportedRecords();
 
