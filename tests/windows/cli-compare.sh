@@ -54,6 +54,9 @@ same() {
         echo "    FAILED $name: ${problem#; }"
         diff "$work/linux.out" "$work/windows.out" | head -5 || true
         diff "$work/linux.err" "$work/windows.err" | head -5 || true
+        # The next command starts from the same files again.
+        rm -rf "$work/windows"
+        cp -a "$work/linux" "$work/windows"
     else
         echo "    ok     $name"
     fi

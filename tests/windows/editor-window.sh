@@ -6,7 +6,7 @@
 set -eu
 exe=$1
 shot=$2
-number=${3:-57}
+number=${3:-133}
 Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 editor=""
