@@ -8,6 +8,7 @@ set(KVADREL_MINGW_TRIPLE x86_64-w64-mingw32)
 set(CMAKE_C_COMPILER ${KVADREL_MINGW_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${KVADREL_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${KVADREL_MINGW_TRIPLE}-windres)
+set(CMAKE_STRIP ${KVADREL_MINGW_TRIPLE}-strip)
 
 # Libraries and headers come from the MinGW sysroot and the prefixes given on
 # the command line; programs (moc, uic, rcc, the host's tools) from the host.

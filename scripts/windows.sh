@@ -145,7 +145,7 @@ cmake -S "$root" -B "$win" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_PREFIX_PATH="$qt_prefix" -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DKVADREL_HOST_TOOLS="$build/host-tools" -DKVADREL_BUILD_BENCH=OFF \
-    -DCMAKE_CROSSCOMPILING_EMULATOR=wine64 $launcher >/dev/null
+    -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/lib/wine/wine64 $launcher >/dev/null
 step "Kvadrel for Windows: build (nice)"
 nice -n 19 cmake --build "$win" -j "$(nproc)"
 if [ "$mode" = "--check" ]; then
@@ -154,6 +154,8 @@ if [ "$mode" = "--check" ]; then
 fi
 
 # --- Wine -------------------------------------------------------------------
+# Debian's wine64 package keeps its programs out of PATH.
+export PATH="/usr/lib/wine:$PATH"
 gcc_dlls=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
 mingw_dlls=/usr/x86_64-w64-mingw32/lib
 export WINEPREFIX="$build/wine"

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Runs the Linux kvadrel-cli and the Windows kvadrel-cli.exe (under wine64)
+# Runs the Linux kvadrel-cli and the Windows kvadrel-cli.exe (under wine64,
+# which scripts/windows.sh puts on PATH with the Wine prefix and WINEPATH)
 # on the same inputs and requires the same answers from both: exit statuses,
 # standard output and error, and every file written, byte for byte.
 # The inputs are made by the Linux program (its template model, a project

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Starts the Windows editor under wine64 on a private Xvfb display, waits for
+# Starts the Windows editor under wine64 (on PATH, with the Wine prefix and
+# WINEPATH set, as scripts/windows.sh does) on a private Xvfb display, waits for
 # its main window, takes a screenshot of the screen, and closes it again.
 #
 #   tests/windows/editor-window.sh KVADREL_EXE SCREENSHOT.png [DISPLAY_NUMBER]
