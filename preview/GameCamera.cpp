@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -14,6 +15,13 @@ std::array<std::array<double, 3>, 2> groundRows(int32_t Facing) {
     const FacingTurn turn = facingTurn(Facing);
     // x' = cos a * w0 + sin a * (-w1);  y' = -sin a * w0 + cos a * (-w1)
     return {{{turn.Cos, -turn.Sin, 0.0}, {-turn.Sin, -turn.Cos, 0.0}}};
+}
+
+// A component of a normal as the normals palette stores it: the byte
+// nearest 255 (c + 1) / 2, read back as 2 b / 255 - 1.
+double storedComponent(float Component) {
+    const double byte = std::floor((double(Component) + 1) / 2 * 255 + 0.5);
+    return 2 * std::clamp(byte, 0.0, 255.0) / 255 - 1;
 }
 
 } // namespace
@@ -43,9 +51,8 @@ FacingTurn facingTurn(int32_t Facing) {
 }
 
 std::array<double, 3> gameLight() {
-    const double pitch = kLightPitch * kDegree, yaw = kLightYaw * kDegree;
-    // Yaw 0 points north (-y), 90 west (-x).
-    return {-std::sin(yaw) * std::cos(pitch), -std::cos(yaw) * std::cos(pitch), std::sin(pitch)};
+    const double length = std::hypot(kTowardsLight[0], kTowardsLight[1], kTowardsLight[2]);
+    return {kTowardsLight[0] / length, kTowardsLight[1] / length, kTowardsLight[2] / length};
 }
 
 double cameraPitchSin() {
@@ -72,47 +79,91 @@ GameCamera gameCamera(int32_t Facing, double PixelsPerUnit) {
     return camera;
 }
 
-double gameBrightness(const std::array<std::array<double, 3>, 3>& Rotation, int32_t Facing,
-                      double NX, double NY, double NZ) {
-    std::array<double, 3> m{};
-    for (std::size_t i = 0; i < 3; ++i)
-        m[i] = Rotation[i][0] * NX + Rotation[i][1] * NY + Rotation[i][2] * NZ;
+std::array<double, 3> sectionLight(const std::array<std::array<double, 3>, 3>& Rotation,
+                                   int32_t Facing) {
+    // M = (the facing's ground rows, then z) times Rotation takes the
+    // section's axes to the world; l = M^-1 L, by the adjugate.
     const auto ground = groundRows(Facing);
-    const double x = ground[0][0] * m[0] + ground[0][1] * m[1];
-    const double y = ground[1][0] * m[0] + ground[1][1] * m[1];
-    const double z = m[2];
-    const double length = std::sqrt(x * x + y * y + z * z);
-    if (!(length > 0) || !std::isfinite(length))
-        return kGameAmbient;
+    const std::array<std::array<double, 3>, 3> turn{ground[0], ground[1], {0.0, 0.0, 1.0}};
+    std::array<std::array<double, 3>, 3> m{};
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j)
+            m[i][j] = turn[i][0] * Rotation[0][j] + turn[i][1] * Rotation[1][j] +
+                      turn[i][2] * Rotation[2][j];
+    const auto cofactor = [&m](std::size_t i, std::size_t j) {
+        const std::size_t i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+        return m[i1][j1] * m[i2][j2] - m[i1][j2] * m[i2][j1];
+    };
+    const double determinant = m[0][0] * cofactor(0, 0) + m[0][1] * cofactor(0, 1) +
+                               m[0][2] * cofactor(0, 2);
     const std::array<double, 3> light = gameLight();
-    const double towards = (x * light[0] + y * light[1] + z * light[2]) / length;
-    return kGameAmbient + kGameDiffuse * std::max(0.0, towards);
+    std::array<double, 3> l{};
+    for (std::size_t i = 0; i < 3; ++i) // (M^-1)[i][j] = cofactor(j, i) / determinant
+        l[i] = (cofactor(0, i) * light[0] + cofactor(1, i) * light[1] + cofactor(2, i) * light[2]) /
+               determinant;
+    const double length = std::hypot(l[0], l[1], l[2]);
+    if (!(determinant != 0) || !std::isfinite(length) || !(length > 0))
+        return {0.0, 0.0, 0.0};
+    return {l[0] / length, l[1] / length, l[2] / length};
 }
 
-namespace {
-
-CellCover coverOf(const std::array<double, 3>& Row0, const std::array<double, 3>& Row1,
-                  const SectionPlacement& Placement) {
-    CellCover cover;
-    const std::array<const std::array<double, 3>*, 2> rows{&Row0, &Row1};
-    for (std::size_t j = 0; j < 2; ++j) {
-        double low = 0, high = 0;
-        for (std::size_t k = 0; k < 3; ++k) {
-            double along = 0; // the map's image of one step along the section's axis k
-            for (std::size_t i = 0; i < 3; ++i)
-                along += (*rows[j])[i] * (Placement.Scale * Placement.Rotation[i][k]);
-            low += std::min(along, 0.0);
-            high += std::max(along, 0.0);
-        }
-        cover.Low[j] = low;
-        cover.High[j] = high;
+double gameBrightness(const std::array<double, 3>& SectionLight,
+                      std::span<const NormalVector> Table, uint8_t Normal) {
+    double facing = -(SectionLight[0] + SectionLight[1] + SectionLight[2]) - 1;
+    if (Normal < Table.size()) {
+        const NormalVector& n = Table[Normal];
+        facing = storedComponent(n.X) * SectionLight[0] + storedComponent(n.Y) * SectionLight[1] +
+                 storedComponent(n.Z) * SectionLight[2] + 1;
     }
-    return cover;
+    return kGameAmbient + kGameDiffuse * std::max(facing, 0.0);
 }
 
-} // namespace
+ProjectedCube projectedCube(const std::array<std::array<double, 2>, 3>& Edge) {
+    ProjectedCube cube;
+    for (std::size_t axis = 0; axis < 2; ++axis)
+        for (const auto& edge : Edge) {
+            cube.Low[axis] += std::min(edge[axis], 0.0);
+            cube.High[axis] += std::max(edge[axis], 0.0);
+        }
+    constexpr double kEndless = std::numeric_limits<double>::infinity();
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::array<double, 2> across{-Edge[k][1], Edge[k][0]};
+        if (across[0] == 0 && across[1] == 0) { // an edge of no length bounds nothing
+            cube.Lowest[k] = -kEndless;
+            cube.Highest[k] = kEndless;
+            continue;
+        }
+        cube.Across[k] = across;
+        for (std::size_t j = 0; j < 3; ++j) {
+            if (j == k)
+                continue;
+            const double along = across[0] * Edge[j][0] + across[1] * Edge[j][1];
+            cube.Lowest[k] += std::min(along, 0.0);
+            cube.Highest[k] += std::max(along, 0.0);
+        }
+        // The low side's outward normal is -across, the high side's across.
+        cube.LowestIn[k] = across[0] > 0 || (across[0] == 0 && across[1] > 0);
+        cube.HighestIn[k] = across[0] < 0 || (across[0] == 0 && across[1] < 0);
+    }
+    return cube;
+}
 
-CellCovers cellCovers(const SectionPlacement& Placement, const GameCamera& Camera) {
-    return {coverOf(Camera.Unit[0], Camera.Unit[1], Placement),
-            coverOf(Camera.Shadow[0], Camera.Shadow[1], Placement)};
+SectionCubes sectionCubes(const SectionPlacement& Placement, const GameCamera& Camera) {
+    // The image of one step along the section's axis k under a map row.
+    const auto step = [&Placement](const std::array<double, 3>& Row, std::size_t k) {
+        double along = 0;
+        for (std::size_t i = 0; i < 3; ++i)
+            along += Row[i] * (Placement.Scale * Placement.Rotation[i][k]);
+        return along;
+    };
+    std::array<std::array<double, 2>, 3> unit{}, shadow{};
+    SectionCubes cubes;
+    for (std::size_t k = 0; k < 3; ++k) {
+        unit[k] = {step(Camera.Unit[0], k), step(Camera.Unit[1], k)};
+        shadow[k] = {step(Camera.Shadow[0], k), step(Camera.Shadow[1], k)};
+        cubes.CentreDepth += step(Camera.Unit[2], k) / 2;
+    }
+    cubes.Unit = projectedCube(unit);
+    cubes.Shadow = projectedCube(shadow);
+    return cubes;
 }

@@ -23,25 +23,15 @@ bool drawableSection(const PlacedSection& Section) {
     return placementOf(Section).Size[0] > 0;
 }
 
-CoveredRange coveredRange(double V, double Low, double High, int32_t Middle, int32_t Size) {
-    const auto bound = [&](double Edge) {
-        const double pixel = std::ceil(Edge - 0.5) + double(Middle);
-        return int32_t(std::clamp(pixel, 0.0, double(Size)));
-    };
-    return {bound(V + Low), bound(V + High)};
-}
-
 GameFrame gameFrame(std::span<const GameSection> Sections, int32_t Magnification) {
     Sections = Sections.first(std::min(Sections.size(), kMaxShownSections));
-    const double lightSlope = std::cos(kLightPitch * std::acos(-1.0) / 180) /
-                              std::sin(kLightPitch * std::acos(-1.0) / 180);
-    double largestScale = 0, radius = 0, height = 0, shadowRadius = 0;
+    const std::array<double, 3> light = gameLight();
+    const double lightSlope = std::hypot(light[0], light[1]) / light[2];
+    double radius = 0, height = 0, shadowRadius = 0;
     for (const GameSection& section : Sections) {
         const SectionPlacement p = placementOf(section.Placed);
         if (p.Size[0] == 0)
             continue;
-        if (std::isfinite(p.Scale))
-            largestScale = std::max(largestScale, p.Scale);
         for (int corner = 0; corner < 8; ++corner) {
             const std::array<double, 3> w =
                 p.place((corner & 1) ? p.Size[0] : 0, (corner & 2) ? p.Size[1] : 0,
@@ -55,8 +45,8 @@ GameFrame gameFrame(std::span<const GameSection> Sections, int32_t Magnification
         }
     }
     GameFrame frame;
-    const int32_t magnification = std::clamp(Magnification, 1, kMaxGameMagnification);
-    frame.PixelsPerUnit = largestScale > 0 ? magnification / largestScale : magnification;
+    frame.PixelsPerUnit =
+        kPixelsPerModelUnit * std::clamp(Magnification, 1, kMaxGameMagnification);
     const double sinP = cameraPitchSin(), cosP = cameraPitchCos();
     const double halfWidth = frame.PixelsPerUnit * std::max(radius, shadowRadius);
     const double halfHeight =
@@ -80,9 +70,14 @@ struct GameView::Frame {
 
 namespace {
 
-// coveredRange's bound of one edge: the first pixel whose centre lies at or
-// after Edge, within 0..Size. Within +-2^50 the ceiling is taken on integers
-// (exact there, and free of the library call); beyond, as coveredRange does.
+struct CoveredRange {
+    int32_t First = 0;
+    int32_t End = 0;
+};
+
+// The first pixel whose centre lies at or after Edge, the origin at the
+// start of pixel Middle, within 0..Size. Within +-2^50 the ceiling is taken
+// on integers (exact there, and free of the library call).
 inline int32_t pixelBound(double Edge, int32_t Middle, int32_t Size) {
     const double e = Edge - 0.5;
     if (e > -0x1p50 && e < 0x1p50) {
@@ -94,8 +89,24 @@ inline int32_t pixelBound(double Edge, int32_t Middle, int32_t Size) {
     return int32_t(std::clamp(std::ceil(e) + double(Middle), 0.0, double(Size)));
 }
 
-inline CoveredRange quickRange(double V, double Low, double High, int32_t Middle, int32_t Size) {
+// The pixels of one axis whose centres lie in [V + Low, V + High).
+inline CoveredRange boxRange(double V, double Low, double High, int32_t Middle, int32_t Size) {
     return {pixelBound(V + Low, Middle, Size), pixelBound(V + High, Middle, Size)};
+}
+
+// The columns of Box whose centres Cube covers in the row DY below v: those
+// between the first and the last covered one (each bound of the cube is a
+// half-plane, so the covered centres of a row lie side by side).
+inline CoveredRange coveredColumns(const ProjectedCube& Cube, double V0, double DY,
+                                   CoveredRange Box, int32_t Middle) {
+    const auto covered = [&](int32_t C) {
+        return Cube.covers((double(C) + 0.5 - double(Middle)) - V0, DY);
+    };
+    while (Box.First < Box.End && !covered(Box.First))
+        ++Box.First;
+    while (Box.End > Box.First && !covered(Box.End - 1))
+        --Box.End;
+    return Box;
 }
 
 } // namespace
@@ -133,41 +144,46 @@ void GameView::Worker::drawCell(const Frame& F, const SectionDraw& S,
                                   p.Scale * ((Column[2] + term[2]) + p.Translation[2])};
     const uint32_t cell = S.Grid->Data[Index];
     const uint8_t colour = uint8_t(cell >> 8);
+    ++CellsDrawn;
+    if (colour == 0)
+        return;
     const int32_t width = F.Size.Width, height = F.Size.Height;
     const int32_t middleX = width / 2, middleY = height / 2;
     const GameCamera& camera = F.Camera;
-    ++CellsDrawn;
-    if (F.Look.Shadow && w[2] >= 0) {
+    if (F.Look.Shadow) {
         const double s0 = mapRow(camera.Shadow[0], w);
         const double s1 = mapRow(camera.Shadow[1], w);
         if (onPicture(s0, s1)) {
-            const CellCover& cover = S.Covers.Shadow;
-            const CoveredRange cols = quickRange(s0, cover.Low[0], cover.High[0], middleX, width);
-            const CoveredRange rows = quickRange(s1, cover.Low[1], cover.High[1], middleY, height);
-            if (cols.First < cols.End)
-                for (int32_t r = rows.First; r < rows.End; ++r)
-                    std::memset(Shadow.data() + std::ptrdiff_t(r) * width + cols.First, 1,
-                                std::size_t(cols.End - cols.First));
+            const ProjectedCube& cube = S.Cubes.Shadow;
+            const CoveredRange cols = boxRange(s0, cube.Low[0], cube.High[0], middleX, width);
+            const CoveredRange rows = boxRange(s1, cube.Low[1], cube.High[1], middleY, height);
+            for (int32_t r = rows.First; r < rows.End && cols.First < cols.End; ++r) {
+                const double dy = (double(r) + 0.5 - double(middleY)) - s1;
+                const CoveredRange span = coveredColumns(cube, s0, dy, cols, middleX);
+                if (span.First < span.End)
+                    std::memset(Shadow.data() + std::ptrdiff_t(r) * width + span.First, 1,
+                                std::size_t(span.End - span.First));
+            }
         }
     }
-    if (colour == 0)
-        return;
     const double v0 = mapRow(camera.Unit[0], w);
     const double v1 = mapRow(camera.Unit[1], w);
-    const double depth = mapRow(camera.Unit[2], w);
+    const double depth = mapRow(camera.Unit[2], w) + S.Cubes.CentreDepth;
     if (!onPicture(v0, v1) || !std::isfinite(depth))
         return;
-    const CellCover& cover = S.Covers.Unit;
-    const CoveredRange cols = quickRange(v0, cover.Low[0], cover.High[0], middleX, width);
-    const CoveredRange rows = quickRange(v1, cover.Low[1], cover.High[1], middleY, height);
+    const ProjectedCube& cube = S.Cubes.Unit;
+    const CoveredRange cols = boxRange(v0, cube.Low[0], cube.High[0], middleX, width);
+    const CoveredRange rows = boxRange(v1, cube.Low[1], cube.High[1], middleY, height);
     if (cols.First >= cols.End || rows.First >= rows.End)
         return;
     const uint32_t shade =
         shadeOf(*F.Palette, S, colour, S.Normals ? S.Normals[Index] : uint8_t(cell));
     for (int32_t r = rows.First; r < rows.End; ++r) {
+        const double dy = (double(r) + 0.5 - double(middleY)) - v1;
+        const CoveredRange span = coveredColumns(cube, v0, dy, cols, middleX);
         double* depths = Depth.data() + std::ptrdiff_t(r) * width;
         uint32_t* colours = Colour.data() + std::ptrdiff_t(r) * width;
-        for (int32_t c = cols.First; c < cols.End; ++c) {
+        for (int32_t c = span.First; c < span.End; ++c) {
             const bool nearer = colours[c] == 0 || depth >= depths[c];
             depths[c] = nearer ? depth : depths[c];
             colours[c] = nearer ? shade : colours[c];
@@ -224,12 +240,11 @@ void GameView::prepareSection(const Frame& F, const GameSection& Section, Sectio
         return;
     S.Masks = &S.Grid->usedMasks();
     S.Normals = Section.Normals;
-    S.Covers = cellCovers(p, F.Camera);
+    S.Cubes = sectionCubes(p, F.Camera);
     const std::span<const NormalVector> table = normalTableFor(F.Look.NormalsType);
+    const std::array<double, 3> light = sectionLight(p.Rotation, F.Look.Facing);
     for (std::size_t n = 0; n < S.Brightness.size(); ++n)
-        S.Brightness[n] = n < table.size() ? gameBrightness(p.Rotation, F.Look.Facing, table[n].X,
-                                                            table[n].Y, table[n].Z)
-                                           : kGameAmbient;
+        S.Brightness[n] = gameBrightness(light, table, uint8_t(n));
     S.ZTerms.resize(std::size_t(p.Size[2]));
     for (int32_t z = 0; z < p.Size[2]; ++z)
         for (std::size_t i = 0; i < 3; ++i)
@@ -338,21 +353,26 @@ PreviewImage framedOver(const PreviewImage& Frame, int32_t Width, int32_t Height
     picture.Height = std::max(Height, 0);
     picture.Pixels.assign(std::size_t(picture.Width) * std::size_t(picture.Height),
                           packPixel(Background));
-    const int32_t left = picture.Width / 2 - Frame.Width / 2;
-    const int32_t top = picture.Height / 2 - Frame.Height / 2;
+    frameOnto(Frame, picture);
+    return picture;
+}
+
+void frameOnto(const PreviewImage& Frame, PreviewImage& Picture) {
+    const int32_t left = Picture.Width / 2 - Frame.Width / 2;
+    const int32_t top = Picture.Height / 2 - Frame.Height / 2;
     const auto blend = [](uint32_t Channel, uint32_t Under, uint32_t Alpha) {
         return (Channel * Alpha + Under * (255 - Alpha) + 127) / 255;
     };
-    for (int32_t y = std::max(0, -top); y < Frame.Height && y + top < picture.Height; ++y)
-        for (int32_t x = std::max(0, -left); x < Frame.Width && x + left < picture.Width; ++x) {
+    for (int32_t y = std::max(0, -top); y < Frame.Height && y + top < Picture.Height; ++y)
+        for (int32_t x = std::max(0, -left); x < Frame.Width && x + left < Picture.Width; ++x) {
             const uint32_t pixel = Frame.pixel(x, y);
             const uint32_t alpha = pixel >> 24;
-            const Rgb colour{uint8_t(blend((pixel >> 16) & 0xFF, Background.R, alpha)),
-                             uint8_t(blend((pixel >> 8) & 0xFF, Background.G, alpha)),
-                             uint8_t(blend(pixel & 0xFF, Background.B, alpha))};
-            picture
-                .Pixels[std::size_t(y + top) * std::size_t(picture.Width) + std::size_t(x + left)] =
-                packPixel(colour);
+            uint32_t& under =
+                Picture.Pixels[std::size_t(y + top) * std::size_t(Picture.Width) +
+                               std::size_t(x + left)];
+            const Rgb colour{uint8_t(blend((pixel >> 16) & 0xFF, (under >> 16) & 0xFF, alpha)),
+                             uint8_t(blend((pixel >> 8) & 0xFF, (under >> 8) & 0xFF, alpha)),
+                             uint8_t(blend(pixel & 0xFF, under & 0xFF, alpha))};
+            under = packPixel(colour);
         }
-    return picture;
 }

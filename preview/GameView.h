@@ -1,31 +1,31 @@
 #pragma once
 
-// The game view: the whole unit as the games draw it (GameCamera.h), every
-// section placed, lit by a light fixed in the world, with its shadow on the
-// ground, at one of 32 facings.
+// The game view: the whole unit as OpenRA's voxel renderer draws it
+// (GameCamera.h), every section placed, lit by a light fixed in the world,
+// with its shadow on the ground, at one of 32 facings.
 //
 // The picture. The frame is Width x Height pixels (gameFrame), both even,
 // the model's origin (x = y = z = 0, so the turning axis) at its centre, the
-// corner of its four middle pixels; its size depends on the sections and the magnification but
-// not on the facing, so that the 32 facings of a sheet are equal frames.
-// PixelsPerUnit is Magnification / the largest scale of the sections (those
-// not a number above 0 count as a new section's), so a cell of that section
-// is Magnification pixels wide.
+// corner of its four middle pixels; its size depends on the sections and the
+// magnification but not on the facing, so that the 32 facings of a sheet are
+// equal frames. PixelsPerUnit is kPixelsPerModelUnit times the
+// magnification: a cell of a section whose Scale is s spans 12 s pixels at
+// magnification 1.
 //
 // The cells drawn. A used cell within its section's sizes is drawn when at
 // least one of its six neighbours is free (outside the sizes counts as
-// free): the others cannot be seen. Each drawn cell covers the pixels of its
-// cube's box on the picture (CellCover), tested against a depth buffer in the
-// order sections, x, y, z, a larger or equal depth replacing what is there.
-// Its colour is its palette entry shaded by its normal (gameBrightness with
-// the table of Look.NormalsType); a cell of colour 0 is transparent: it is
-// not drawn, what lies behind it shows. With Shadow every drawn cell, colour
-// 0 too, whose place stands on or above the ground (z of w at least 0; a
-// cell below the ground is hidden by it in the game and casts nothing) also
-// marks the pixels of its cube's shadow box.
+// free): the others cannot be seen. Each drawn cell covers the pixels whose
+// centres its cube's picture holds (ProjectedCube), tested against a depth
+// buffer in the order sections, x, y, z, at the depth of the cube's middle,
+// a larger or equal depth replacing what is there. Its colour is its palette
+// entry shaded by its normal (gameBrightness with the table of
+// Look.NormalsType); a cell of colour 0 is transparent: it is not drawn,
+// what lies behind it shows, and it casts no shadow. With Shadow every
+// drawn cell of another colour, above or below the ground, also marks the
+// pixels its cube's shadow on the ground covers.
 //
 // Each pixel is then 0xAARRGGBB: a cell's colour, opaque; else the shadow,
-// kShadowPixel (black, partly transparent); else 0 (transparent).
+// kShadowPixel (black, alpha 140 of 255); else 0 (transparent).
 //
 // Not thread-safe (a frame may use threads of its own: CellsPerThread); the
 // buffers are kept from frame to frame.
@@ -53,7 +53,7 @@ struct GameSection {
 };
 
 inline constexpr int32_t kMaxGameMagnification = 16;
-inline constexpr uint32_t kShadowPixel = 0x80000000u;
+inline constexpr uint32_t kShadowPixel = 0x8C000000u;
 // The largest frame side; what falls outside is cut off.
 inline constexpr int32_t kMaxGameFrameSide = 4096;
 
@@ -62,7 +62,7 @@ struct GameLook {
     // kNormalsTypeRedAlert2).
     uint8_t NormalsType = kNormalsTypeRedAlert2;
     int32_t Facing = 0; // reduced into 0..31
-    // Pixels a cell of the largest scale spans; 1..kMaxGameMagnification.
+    // Multiplies the size (kPixelsPerModelUnit); 1..kMaxGameMagnification.
     int32_t Magnification = 1;
     bool Shadow = true;
 };
@@ -109,7 +109,7 @@ private:
         const std::vector<ColumnMask>* Masks = nullptr;
         const uint8_t* Normals = nullptr;
         SectionPlacement Place;
-        CellCovers Covers;
+        SectionCubes Cubes;
         std::array<double, 256> Brightness{};
         std::vector<std::array<double, 3>> ZTerms;
         int32_t FirstColumn = 0; // of the columns of x of all sections, in order
@@ -155,12 +155,6 @@ PreviewImage gameSheet(GameView& View, std::span<const GameSection> Sections,
 // (frame * alpha + background * (255 - alpha) + 127) / 255.
 PreviewImage framedOver(const PreviewImage& Frame, int32_t Width, int32_t Height,
                         const Rgb& Background);
-
-// The pixels [First, End) of one axis a cell covers: those whose centres lie
-// in [V + Low, V + High) with the origin at the start of pixel Middle (a
-// pixel's centre half a pixel after it), within 0..Size.
-struct CoveredRange {
-    int32_t First = 0;
-    int32_t End = 0;
-};
-CoveredRange coveredRange(double V, double Low, double High, int32_t Middle, int32_t Size);
+// The same over each pixel of Picture (its size kept) in place of one
+// background colour.
+void frameOnto(const PreviewImage& Frame, PreviewImage& Picture);

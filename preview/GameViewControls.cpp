@@ -9,6 +9,11 @@ bool GameViewControls::toggle() {
     return true;
 }
 
+bool GameViewControls::toggleGrid() {
+    m_grid = !m_grid;
+    return m_on;
+}
+
 bool GameViewControls::setFacing(int32_t Facing) {
     const int32_t facing = wrappedFacing(Facing);
     if (facing == m_facing)

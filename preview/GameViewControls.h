@@ -11,7 +11,9 @@
 // clockwise seen from above); the motion frame is chosen by its field and
 // stepped by nextFrame while the editor plays the frames, at PlayRate frames
 // a second (the editor holds whether they play); the wheel steps the
-// magnification through 1 .. kMaxGameMagnification.
+// magnification through 1 .. kMaxGameMagnification. The unit stands on a
+// neutral ground (GameGround.h) that shows the map's cells while grid() is
+// on (off at first).
 
 #include "GameView.h"
 
@@ -36,9 +38,11 @@ public:
     int32_t playInterval() const { return 1000 / m_playRate; }
     int32_t magnification() const { return m_magnification; }
     bool dragging() const { return m_dragging; }
+    bool grid() const { return m_grid; }
 
     // Each returns whether the picture changed, so that the preview repaints.
     bool toggle();
+    bool toggleGrid();
     bool setFacing(int32_t Facing);
     bool turn(int32_t Facings);
     // Clamped into 0 .. frames() - 1.
@@ -68,6 +72,7 @@ private:
     int32_t m_playRate = kDefaultPlayRate;
     int32_t m_magnification = kDefaultMagnification;
     bool m_dragging = false;
+    bool m_grid = false;
     int32_t m_dragX = 0; // where the last whole facing step was taken
     GameView m_renderer;
     PreviewImage m_frameImage;

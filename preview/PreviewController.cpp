@@ -1,5 +1,7 @@
 #include "PreviewController.h"
 
+#include "GameGround.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -80,7 +82,11 @@ bool PreviewController::repaintGameView(const ColourTable& Palette) {
     look.Magnification = m_game.magnification();
     look.Shadow = true;
     m_game.renderer().render(m_game.frameImage(), m_gameSections, Palette, look);
-    m_image = framedOver(m_game.frameImage(), m_viewWidth, m_viewHeight, Palette[kBackgroundEntry]);
+    GameGround ground;
+    ground.Grid = m_game.grid();
+    ground.PixelsPerUnit = kPixelsPerModelUnit * m_game.magnification();
+    m_image = groundPicture(m_viewWidth, m_viewHeight, ground);
+    frameOnto(m_game.frameImage(), m_image);
     return true;
 }
 
@@ -88,6 +94,11 @@ void PreviewController::toggleGameView() {
     m_game.toggle();
     m_host.gameViewToggled();
     repaint();
+}
+
+void PreviewController::toggleGameGrid() {
+    if (m_game.toggleGrid())
+        repaint();
 }
 
 void PreviewController::setGameFacing(int32_t Facing) {

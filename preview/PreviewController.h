@@ -174,10 +174,11 @@ public:
     // 1x .. 4x: repaints and closes the magnification panel.
     void setMagnification(double Value);
 
-    // "Game View" on or off (the host hears of it); the facing, the motion
-    // frame, the rate the frames play at and one step of the frames played.
-    // Each repaints when the picture changed.
+    // "Game View" on or off (the host hears of it); the map's cells on its
+    // ground; the facing, the motion frame, the rate the frames play at and
+    // one step of the frames played. Each repaints when the picture changed.
     void toggleGameView();
+    void toggleGameGrid();
     void setGameFacing(int32_t Facing);
     void turnGameFacing(int32_t Facings);
     void setGameFrame(int64_t Frame);

@@ -325,8 +325,8 @@ const CliCommand kRenderCommand{
             {"--size", "WxH", "the picture's width and height, each 1 to 16384 (400x400)"},
             {"--angles", "AX,AY,AZ", "the preview's turn about X, Y and Z in degrees (180,90,0)"},
             {"--magnify", "N",
-             "the preview's magnification, 1 to 4 (2); with --game-view the pixels a cell "
-             "spans, 1 to 16 (1)"},
+             "the preview's magnification, 1 to 4 (2); with --game-view the multiple of "
+             "the game's size, 12 x the section's scale pixels a cell, 1 to 16 (1)"},
             {"--no-holefix", "", "draw without the preview's \"Hole fix\""},
             {"--palette", "FILE.vpal",
              "the editor's palette file (morkaii.vpal beside the program, else in its data "

@@ -74,7 +74,8 @@ const Ids kDefaultLook{"preview.holeFix", "palette.default", "preview.lightingOf
 // Hidden while no game palette is loaded.
 const Ids kNoGamePalette{"palette.game"};
 // Disabled while the game view is off (Play also without a second frame).
-const Ids kGameViewOff{"PlayButton", "preview.facingLeft", "preview.facingRight"};
+const Ids kGameViewOff{"PlayButton", "preview.facingLeft", "preview.facingRight",
+                        "preview.gameGrid"};
 // Edit Mode with a cube selected, no step to undo.
 const Ids kEditModeDisabled{"sliceView.createCube", "edit.createCube", "edit.undo", "edit.redo"};
 

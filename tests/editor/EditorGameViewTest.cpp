@@ -6,6 +6,7 @@
 #include "CommandTable.h"
 #include "FakeDialogs.h"
 #include "FramePlacement.h"
+#include "GameGround.h"
 #include "HvaFile.h"
 #include "ImportFixtures.h"
 #include "ReferenceGameView.h"
@@ -78,7 +79,8 @@ protected:
     }
 
     // The reference's picture of the project in frame Frame at Facing.
-    PreviewImage expected(uint32_t Frame, int32_t Facing, Game game, int32_t Magnification = 2) {
+    PreviewImage expected(uint32_t Frame, int32_t Facing, Game game, int32_t Magnification = 2,
+                          bool Grid = false) {
         std::vector<PlacedSection> placed;
         placeProjectFrame(core.project().sections(), core.project().motion(), Frame, placed);
         std::vector<std::vector<uint8_t>> normals;
@@ -90,8 +92,13 @@ protected:
             sections.push_back({placed[i], normals[i].data()});
         const PreviewImage frame = referenceGameView(
             sections, core.palette(), {normalsTypeFor(game), Facing, Magnification, true});
-        return framedOver(frame, core.preview().viewWidth(), core.preview().viewHeight(),
-                          core.palette()[kBackgroundEntry]);
+        GameGround ground;
+        ground.Grid = Grid;
+        ground.PixelsPerUnit = 12 * Magnification;
+        PreviewImage picture =
+            groundPicture(core.preview().viewWidth(), core.preview().viewHeight(), ground);
+        frameOnto(frame, picture);
+        return picture;
     }
 
     const GameViewControls& game() const { return core.preview().gameView(); }
@@ -134,6 +141,18 @@ TEST_F(EditorGameView, drawsTheUnitAsTheGameDoesAndLeavingShowsThePreviewAsItWas
     core.colours().setImportedNormals(false);
     EXPECT_EQ(core.preview().image(), expected(2, 13, Game::TiberianSun));
 
+    // The unit stands on a ground of the neutral tone its shadow darkens;
+    // "Map Grid" draws the map's cells on it and takes them off again.
+    EXPECT_EQ(core.preview().image().rgb(0, 0), kGroundTone);
+    const PreviewImage bare = core.preview().image();
+    EXPECT_TRUE(core.controls().command("preview.gameGrid").Enabled);
+    runTableCommand(core, "preview.gameGrid");
+    EXPECT_TRUE(core.controls().command("preview.gameGrid").Checked);
+    EXPECT_EQ(core.preview().image(), expected(2, 13, Game::TiberianSun, 2, true));
+    EXPECT_NE(core.preview().image(), bare);
+    runTableCommand(core, "preview.gameGrid");
+    EXPECT_EQ(core.preview().image(), bare);
+
     // An edit shows at once: an erasing cube over half of the second
     // section, which is drawn over the first where they meet.
     core.sections().selectSection(1);
@@ -154,6 +173,7 @@ TEST_F(EditorGameView, drawsTheUnitAsTheGameDoesAndLeavingShowsThePreviewAsItWas
     core.colours().setLighting(PreviewLighting::Off);
     EXPECT_EQ(core.preview().image(), before);
     EXPECT_FALSE(core.controls().command("preview.facingLeft").Enabled);
+    EXPECT_FALSE(core.controls().command("preview.gameGrid").Enabled);
 }
 
 TEST_F(EditorGameView, lightingOffDrawsForTheGameWhoseNormalsTheImportedFileHolds) {

@@ -286,67 +286,163 @@ TEST(GameView, LeftRightSymmetricUnitShowsMirroredSilhouettesInPairsOfFacings) {
     }
 }
 
-TEST(GameView, UpwardFaceShowsPointNineOhSixOfItsColourAtEveryFacing) {
-    const double up = 0.6 + 0.4 * std::sin(50 * std::numbers::pi / 180);
+TEST(GameView, ShadesAsOpenRaDoesOnlyFacesTurnedFromTheLightDarken) {
+    // At facing 16 the model's +x points south, +y east, +z up; the light
+    // comes from the west-north-west, 50 degrees up. Each expected value is
+    // 0.6 + 0.4 max(n . l + 1, 0) worked by hand, n through the palette's
+    // bytes (0 becomes 2 * 128 / 255 - 1).
+    const NormalVector table[] = {{0, 0, 1},  {1, 0, 0},  {0, -1, 0}, {0, 1, 0},
+                                  {0, 0, -1}, {-1, 0, 0}, {0.6f, 0.8f, 0}};
     const std::array<std::array<double, 3>, 3> identity{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-    EXPECT_NEAR(gameBrightness(identity, 5, 0, 0, 1), 0.906, 0.0005);
-    for (int32_t facing = 0; facing < kGameFacings; ++facing)
-        EXPECT_DOUBLE_EQ(gameBrightness(identity, facing, 0, 0, 1), up);
-    // A plate lit by the table's entry nearest straight up: within the
-    // entry's tilt of 0.906 at every facing, and 0.906 of the entry's height
-    // on average as the tilt turns round.
-    const auto table = normalTableFor(kNormalsTypeRedAlert2);
-    const auto upward =
-        std::max_element(table.begin(), table.end(), [](auto a, auto b) { return a.Z < b.Z; });
-    ASSERT_GT(upward->Z, 0.98f);
-    Unit plate;
-    plate.add(40, 40, 1, 1.0f / 12, {-20, -20, 0}, turnedAboutZ(0, 0, 0, 0),
-              solid(36, uint8_t(upward - table.begin())), true);
-    const Rgb colour = kPalette[36]; // red 252
-    ASSERT_GT(colour.R, 240);
-    double sum = 0;
-    for (int32_t facing = 0; facing < kGameFacings; ++facing) {
-        const PreviewImage picture = render(plate, {kNormalsTypeRedAlert2, facing, 2, true});
-        const double shown =
-            picture.rgb(picture.Width / 2, picture.Height / 2).R / double(colour.R);
-        EXPECT_NEAR(shown, up, 0.4 * std::sqrt(1.0 - upward->Z * upward->Z) + 0.003)
-            << "facing " << facing;
-        sum += shown;
+    const std::array<double, 3> light = sectionLight(identity, 16);
+    struct Case {
+        uint8_t Normal;
+        double Brightness;
+    };
+    const Case cases[] = {
+        {0, 1.30516}, // up: brighter than full, shown at full colour
+        {1, 0.87107}, // south, towards the viewer
+        {2, 1.22279}, // west, towards the light
+        {3, 0.77860}, // east
+        {4, 0.69209}, // down
+        {5, 1.12959}, // north
+        {9, 0.6},     // past the table: an empty palette entry
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(gameBrightness(light, table, c.Normal), c.Brightness, 0.00001)
+            << "normal " << int(c.Normal);
+    // The turn of a section and of the facing move the light with them: a
+    // section turned a quarter to the left at facing 8 sees it as at 16...
+    const std::array<std::array<double, 3>, 3> quarter{{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}};
+    for (uint8_t n = 0; n < 7; ++n)
+        EXPECT_NEAR(gameBrightness(sectionLight(quarter, 8), table, n),
+                    gameBrightness(light, table, n), 1e-12);
+    // ... and one that cannot be undone shows every normal at full colour.
+    const std::array<std::array<double, 3>, 3> flat{{{1, 0, 0}, {0, 1, 0}, {0, 0, 0}}};
+    EXPECT_EQ(gameBrightness(sectionLight(flat, 3), table, 4), 1.0);
+
+    // A normal side-on to the light (within the palette's rounding) shows
+    // full colour, whatever the facing.
+    const std::array<double, 3> l = light;
+    const NormalVector sideOn{float(l[1] / std::hypot(l[0], l[1])),
+                              float(-l[0] / std::hypot(l[0], l[1])), 0};
+    EXPECT_NEAR(gameBrightness(l, std::span(&sideOn, 1), 0), 1.0, 0.002);
+
+    // On the picture, with the game's table: the entry most side-on to the
+    // light at facing 16 shows the palette colour (red 252, green 219, blue
+    // 148 of colour 36), the one most turned away 0.6 of it.
+    const auto ra2 = normalTableFor(kNormalsTypeRedAlert2);
+    const auto brightness = [&](uint8_t n) { return gameBrightness(light, ra2, n); };
+    uint8_t mostSideOn = 0, darkest = 0;
+    for (uint8_t n = 0; n < ra2.size(); ++n) {
+        if (std::fabs(brightness(n) - 1) < std::fabs(brightness(mostSideOn) - 1))
+            mostSideOn = n;
+        if (brightness(n) < brightness(darkest))
+            darkest = n;
     }
-    EXPECT_NEAR(sum / kGameFacings, 0.6 + 0.4 * std::sin(50 * std::numbers::pi / 180) * upward->Z,
-                0.003);
+    ASSERT_NEAR(brightness(mostSideOn), 1.0, 0.002);
+    ASSERT_NEAR(brightness(darkest), 0.6, 0.002);
+    for (const auto& [normal, share] : {std::pair{mostSideOn, 1.0}, std::pair{darkest, 0.6}}) {
+        Unit plate;
+        plate.add(8, 8, 1, 1.0f / 12, {-4, -4, 0}, turnedAboutZ(0, 0, 0, 0), solid(36, normal),
+                  true);
+        const PreviewImage picture = render(plate, {kNormalsTypeRedAlert2, 16, 2, false});
+        const Rgb shown = picture.rgb(picture.Width / 2, picture.Height / 2);
+        EXPECT_NEAR(shown.R, 252 * share, 1) << "normal " << int(normal);
+        EXPECT_NEAR(shown.G, 219 * share, 1) << "normal " << int(normal);
+        EXPECT_NEAR(shown.B, 148 * share, 1) << "normal " << int(normal);
+    }
 }
 
-TEST(GameView, ShadowLiesOnTheSideAwayFromTheLightAtEveryFacing) {
-    Unit pillar;
-    pillar.add(4, 4, 30, 1.0f / 12, {-2, -2, 0}, turnedAboutZ(0, 0, 0, 0), solid(60));
-    const std::array<double, 3> light = gameLight();
-    const double towardsLightX = light[0], towardsLightY = light[1] * cameraPitchSin();
-    for (int32_t facing : {0, 7, 16, 25}) {
-        const PreviewImage picture = render(pillar, {kNormalsTypeRedAlert2, facing, 2, true});
+TEST(GameView, ShadowFallsAwayFromTheLightAtAlpha140) {
+    // A pole of 24 cells at 4x: OpenRA puts the middle of its shadow's
+    // pixels 36.1 px right of the turning axis and 10.4 px below it.
+    Unit pole;
+    pole.add(1, 1, 24, 1.0f / 12, {-0.5f, -0.5f, 0}, turnedAboutZ(0, 0, 0, 0), solid(60));
+    const auto shadowMiddle = [](const PreviewImage& picture) {
         double sumX = 0, sumY = 0;
         int64_t count = 0;
         for (int32_t y = 0; y < picture.Height; ++y)
             for (int32_t x = 0; x < picture.Width; ++x)
-                if (picture.pixel(x, y) == kShadowPixel) {
-                    sumX += x - picture.Width / 2;
-                    sumY += y - picture.Height / 2;
+                if (picture.pixel(x, y) == 0x8C000000u) {
+                    sumX += x + 0.5 - picture.Width / 2;
+                    sumY += y + 0.5 - picture.Height / 2;
                     ++count;
                 }
-        ASSERT_GT(count, 20) << "facing " << facing;
-        // The shadow's middle from the pillar's foot, against the light.
-        const double along = (sumX / count) * towardsLightX + (sumY / count) * towardsLightY;
-        EXPECT_LT(along, -5) << "facing " << facing;
+        return std::array<double, 3>{sumX / double(count), sumY / double(count), double(count)};
+    };
+    for (const int32_t facing : {0, 7, 16, 25}) {
+        const auto middle = shadowMiddle(render(pole, {kNormalsTypeRedAlert2, facing, 4, true}));
+        EXPECT_NEAR(middle[0], 36.1, 0.3) << "facing " << facing;
+        EXPECT_NEAR(middle[1], 10.4, 0.3) << "facing " << facing;
     }
-    // Cells under the ground cast nothing.
+    // Cells under the ground cast theirs too, onto the ground towards the light.
     Unit buried;
     buried.add(4, 4, 30, 1.0f / 12, {-2, -2, -30}, turnedAboutZ(0, 0, 0, 0), solid(60));
-    const PreviewImage under = render(buried, {kNormalsTypeRedAlert2, 3, 2, true});
-    EXPECT_GT(boxOf(under, true).height(), 30);
-    EXPECT_EQ(std::count(under.Pixels.begin(), under.Pixels.end(), kShadowPixel), 0);
+    const auto under = shadowMiddle(render(buried, {kNormalsTypeRedAlert2, 3, 2, true}));
+    EXPECT_GT(under[2], 100);
+    EXPECT_LT(under[0], -10);
+    EXPECT_LT(under[1], 0);
     // Without the shadow nothing is partly transparent.
-    const PreviewImage bare = render(pillar, {kNormalsTypeRedAlert2, 3, 2, false});
-    EXPECT_EQ(std::count(bare.Pixels.begin(), bare.Pixels.end(), kShadowPixel), 0);
+    const PreviewImage bare = render(pole, {kNormalsTypeRedAlert2, 3, 2, false});
+    EXPECT_TRUE(std::all_of(bare.Pixels.begin(), bare.Pixels.end(),
+                            [](uint32_t p) { return p == 0 || p >> 24 == 255; }));
+}
+
+TEST(GameView, CubeCoversThePixelCentresOfItsHexagonOnly) {
+    // One cell 8 px a side: seen square on (facing 0) a rectangle 8 px wide
+    // and 8 (sin p + cos p) = 10.92 high; from 45 degrees a hexagon of area
+    // 64 (sqrt 2 cos p + sin p) = 110.4 whose box's corners stay empty.
+    Unit cell;
+    cell.add(1, 1, 1, 1.0f / 12, {0, 0, 0}, turnedAboutZ(0, 0, 0, 0), solid(50));
+    const auto covered = [](const PreviewImage& picture) {
+        return std::count_if(picture.Pixels.begin(), picture.Pixels.end(),
+                             [](uint32_t p) { return p >> 24 == 255; });
+    };
+    const PreviewImage square = render(cell, {kNormalsTypeRedAlert2, 0, 8, false});
+    const Box box = boxOf(square, true);
+    EXPECT_EQ(box.width(), 8);
+    EXPECT_NEAR(box.height(), 10.92, 0.6);
+    EXPECT_EQ(covered(square), box.width() * box.height());
+    const PreviewImage turned = render(cell, {kNormalsTypeRedAlert2, 4, 8, false});
+    EXPECT_NEAR(double(covered(turned)), 110.4, 6);
+    const Box around = boxOf(turned, true);
+    for (const auto& [x, y] : {std::pair{around.Left, around.Top}, {around.Right, around.Top},
+                               {around.Left, around.Bottom}, {around.Right, around.Bottom}})
+        EXPECT_EQ(turned.pixel(x, y), 0u) << x << "," << y;
+    // Two cells of half a pixel side by side, their borders through pixel
+    // centres: each centre covered once, as the reference shares them out.
+    Unit pair;
+    pair.add(2, 1, 1, 1.0f / 24, {0, 0, 0}, turnedAboutZ(0, 0, 0, 0), solid(50));
+    const GameLook look{kNormalsTypeRedAlert2, 24, 1, false};
+    EXPECT_TRUE(sameImage(render(pair, look), referenceGameView(pair.Sections, kPalette, look)));
+}
+
+TEST(GameView, SizeFollowsTheScaleAndThePlaceTheBounds) {
+    // 12 x Scale pixels a cell: a 10-cell block 10 px wide at 1/12, 100 px
+    // at 0.8333 (the new section's scale); twice that at 2x.
+    const auto block = [](float Scale, float MinX) {
+        Unit unit;
+        unit.add(10, 10, 10, Scale, {MinX, -5, 0}, turnedAboutZ(0, 0, 0, 0), solid(40));
+        return unit;
+    };
+    const GameLook side{kNormalsTypeRedAlert2, 8, 1, false}; // +x to the left
+    const Box small = boxOf(render(block(1.0f / 12, -5), side), true);
+    const Box large = boxOf(render(block(0.8333333f, -5), side), true);
+    EXPECT_EQ(small.width(), 10);
+    EXPECT_NEAR(large.width(), 100, 1);
+    EXPECT_NEAR(small.height(), 13.65, 1);
+    EXPECT_NEAR(large.height(), 136.5, 1);
+    const GameLook twice{kNormalsTypeRedAlert2, 8, 2, false};
+    EXPECT_EQ(boxOf(render(block(1.0f / 12, -5), twice), true).width(), 20);
+    // MinBounds moves the cells: 5 cells further along +x is 20 px further
+    // left at 4x; the frame grows to hold them.
+    const GameLook four{kNormalsTypeRedAlert2, 8, 4, false};
+    const PreviewImage centred = render(block(1.0f / 12, -5), four);
+    const PreviewImage moved = render(block(1.0f / 12, 0), four);
+    EXPECT_EQ(boxOf(centred, true).Right - centred.Width / 2,
+              boxOf(moved, true).Right - moved.Width / 2 + 20);
+    EXPECT_GT(moved.Width, centred.Width);
 }
 
 TEST(GameView, TurningAxisStandsAtTheMiddleOfEqualFrames) {
@@ -380,7 +476,7 @@ TEST(GameView, TurningAxisStandsAtTheMiddleOfEqualFrames) {
     }
 }
 
-TEST(GameView, ColourZeroIsTransparentAndFramedOverPaintsTheShadowHalfDark) {
+TEST(GameView, ColourZeroIsTransparentAndFramedOverPaintsTheShadowAtAlpha140) {
     // A front wall of colour 0 before a back wall: the back shows through,
     // as if the front wall's section were empty.
     const auto walls = [](bool frontCells) {
@@ -399,12 +495,9 @@ TEST(GameView, ColourZeroIsTransparentAndFramedOverPaintsTheShadowHalfDark) {
     const PreviewImage seenThrough = render(walls(true), look);
     EXPECT_GT(boxOf(seenThrough, true).width(), 5);
     EXPECT_TRUE(sameImage(seenThrough, render(walls(false), look)));
-    // Its cells still cast their shadow.
-    const auto shadowPixels = [](const PreviewImage& picture) {
-        return std::count(picture.Pixels.begin(), picture.Pixels.end(), kShadowPixel);
-    };
-    EXPECT_GT(shadowPixels(render(walls(true), {kNormalsTypeRedAlert2, 16, 3, true})),
-              shadowPixels(render(walls(false), {kNormalsTypeRedAlert2, 16, 3, true})));
+    // Nor do its cells cast a shadow.
+    const GameLook shadowed{kNormalsTypeRedAlert2, 16, 3, true};
+    EXPECT_TRUE(sameImage(render(walls(true), shadowed), render(walls(false), shadowed)));
 
     PreviewImage frame;
     frame.Width = 3;
@@ -412,7 +505,8 @@ TEST(GameView, ColourZeroIsTransparentAndFramedOverPaintsTheShadowHalfDark) {
     frame.Pixels = {0, kShadowPixel, packPixel(Rgb{1, 2, 3})};
     const PreviewImage over = framedOver(frame, 5, 3, Rgb{200, 100, 50});
     EXPECT_EQ(over.rgb(1, 1), (Rgb{200, 100, 50}));
-    EXPECT_EQ(over.rgb(2, 1), (Rgb{100, 50, 25}));
+    // (200 * 115 + 127) / 255 and so on: the ground seen through alpha 140.
+    EXPECT_EQ(over.rgb(2, 1), (Rgb{90, 45, 23}));
     EXPECT_EQ(over.rgb(3, 1), (Rgb{1, 2, 3}));
     EXPECT_EQ(over.rgb(0, 0), (Rgb{200, 100, 50}));
 }
