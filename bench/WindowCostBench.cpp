@@ -6,6 +6,8 @@
 //   PointerMoves: 200 pointer moves across a slice view, each forwarded to
 //                 the core and mirrored into the widgets as the window does;
 //   IdleSecond:   one second of the event loop with nothing to do.
+//   CubeListOpen: Edit Mode's cube list opened (its pop-up list shown, as a
+//                 click shows it) and closed again.
 // CPU time of the whole process; the closing table gives each as a ratio to
 // the one-cube window (1.0: the cost does not grow with the cubes).
 //
@@ -19,6 +21,7 @@
 #include "ProjectFile.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QMouseEvent>
@@ -107,8 +110,27 @@ void idleSecond(benchmark::State& state) {
     }
 }
 
+void cubeListOpen(benchmark::State& state) {
+    MainWindow& w = windowWith(int(state.range(0)));
+    QComboBox& list = *w.findChild<QComboBox*>(QStringLiteral("CubeListBox"));
+    for (auto _ : state) {
+        list.showPopup();
+        QApplication::processEvents();
+        list.hidePopup();
+        QApplication::processEvents();
+    }
+}
+
 } // namespace
 
+BENCHMARK(cubeListOpen)
+    ->Name("CubeListOpen")
+    ->Arg(1)
+    ->Arg(20000)
+    ->Arg(500000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(pointerMoves)
     ->Name("PointerMoves")
     ->Arg(1)
@@ -136,7 +158,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::fflush(stdout);
     std::printf("\nCPU time against the one-cube window (medians):\n");
-    for (const char* name : {"PointerMoves", "IdleSecond"}) {
+    for (const char* name : {"CubeListOpen", "PointerMoves", "IdleSecond"}) {
         const double one = reporter.cpuTime(std::string(name) + "/1");
         for (const int count : kCubeCounts) {
             const double cpu = reporter.cpuTime(std::string(name) + "/" + std::to_string(count));

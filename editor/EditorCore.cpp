@@ -60,6 +60,8 @@ bool EditorCore::runGuarded(const std::function<bool()>& command) {
         done = command();
     } catch (const VxlFailure& failure) {
         m_dialogs.showDebugMessage(failure.what());
+    } catch (const FileRefused& refused) {
+        showWarning(withFullStop(refused.what()));
     } catch (const std::bad_alloc&) {
         m_dialogs.showErrorReport("Out of memory");
     } catch (const std::exception& error) {
@@ -218,6 +220,10 @@ ControlState EditorCore::controls() const {
     ControlState c;
     const bool editable = m_editable;
     c.Caption = m_fileName.empty() ? "Kvadrel" : "Kvadrel - " + m_fileName;
+    if (m_unwrittenFolder && m_importedFrom) // an import not yet saved
+        c.Caption += " (imported from " +
+                     QFileInfo(QString::fromStdString(*m_importedFrom)).fileName().toStdString() +
+                     ")";
     const auto rule = [this](CommandRule rule, bool otherwise) {
         return rule != nullptr ? rule(*this) : otherwise;
     };
@@ -243,8 +249,8 @@ ControlState EditorCore::controls() const {
     const GameViewControls& game = m_preview.gameView();
     c.GameViewFieldsVisible = editable && game.on();
     c.FacingField = game.facing();
-    c.FrameField = int32_t(game.frame());
-    c.FrameFieldMaximum = int32_t(std::min<uint32_t>(game.frames() - 1, INT32_MAX));
+    c.FrameField = m_project.motion().currentFrame() + 1;
+    c.FrameFieldMaximum = m_project.motion().shownFrames();
     c.PlayButtonCaption = m_motion.playing() ? "Stop" : "Play";
     c.PlayRateField = game.playRate();
     c.PlayTimerEnabled = editable && m_motion.playing() && m_project.motion().shownFrames() > 1;

@@ -41,6 +41,9 @@
 
 #include <type_traits>
 
+struct VoxContents;
+enum class VoxSceneImport : uint8_t; // VoxImport.h
+
 class EditorCore {
 public:
     // Creates the start-up state: not editable, colour 16, no document.
@@ -121,9 +124,7 @@ private:
         VoxelSection* selectLastSection() override;
         const ColourTable& Palette() const override { return m_core.m_palette; }
         bool placeSections(std::vector<PlacedSection>& Sections, int32_t& Current) override;
-        uint32_t motionFrames() override;
-        bool gameSections(uint32_t Frame, std::vector<GameSection>& Sections,
-                          uint8_t& NormalsType) override;
+        bool gameSections(std::vector<GameSection>& Sections, uint8_t& NormalsType) override;
         void previewRepainted() override { m_core.notify(EditorChange::Preview); }
         void gameViewToggled() override;
 
@@ -190,9 +191,15 @@ private:
     // dropped, if any.
     void openContents(const std::string& fileName, ProjectFileContents contents);
     bool importVxlAt(const std::string& path);
-    // A MagicaVoxel file (importVxlAt hands over "*.vox"): every model a
-    // section, its colours matched to the palette in use, the match reported.
+    // A MagicaVoxel file (importVxlAt hands over one by its first bytes, or a
+    // "*.vox" that is no model): every placement of a model a section, or
+    // the scene flattened into one (asked through EditorDialogs::askVoxScene
+    // for a scene of more than one placement), its colours matched to the
+    // palette in use, the models, placements and match reported.
     bool importVoxAt(const std::string& path);
+    // How the scene of file (read from path) is imported; nothing when the
+    // user cancels. A file of one placement is not asked about.
+    std::optional<VoxSceneImport> askVoxScene(const std::string& path, const VoxContents& file);
     // A message box with caption "Kvadrel", a warning icon and OK.
     void showWarning(const std::string& text);
     // Sections: runs a change of the project's sections (editable only; a
@@ -244,6 +251,8 @@ private:
     // The VXL file the open project was last exported to in this session:
     // "Export > Motion file" proposes its name with ".hva".
     std::optional<std::string> m_lastModelExport;
+    // The VXL or MagicaVoxel file the open project was imported from.
+    std::optional<std::string> m_importedFrom;
 
     // The project as last created, opened or saved.
     UnsavedChanges m_saved;

@@ -8,6 +8,7 @@
 #include "SectionPlace.h"
 #include "VxlImport.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -98,6 +99,18 @@ struct TransformDialogRequest {
     std::function<void(const MotionPose&)> Changed;
 };
 
+// File > "Import VXL..." of a MagicaVoxel scene of more than one placement:
+// a box naming the file (FileName, without its folder) and how many models
+// it places how many times, with the check "Flatten the scene" (ticked
+// first as Flatten: when the placements are more than a project's
+// sections) and the buttons Import and Cancel.
+struct VoxSceneRequest {
+    std::string FileName;
+    std::size_t Models = 0;
+    std::size_t Placements = 0;
+    bool Flatten = false;
+};
+
 // The import chooser's answer for "All sections".
 inline constexpr int kAllSections = -1;
 
@@ -135,9 +148,12 @@ public:
     virtual SaveChangesAnswer askSaveChanges(const std::string& fileName);
 
     // Help > "User's Guide": opens the document in the desktop's viewer for
-    // its kind; false when nothing could open it. The default opens nothing.
-    virtual bool openDocument(const std::string& path) {
+    // its kind; false when nothing could open it. An opener that fails after
+    // it started (its exit status) calls failed, later. The default opens
+    // nothing.
+    virtual bool openDocument(const std::string& path, std::function<void()> failed) {
         (void)path;
+        (void)failed;
         return false;
     }
     // Help > "User's Guide" where the desktop could not open it: the HTML
@@ -155,6 +171,13 @@ public:
     // or the index of the one section to import; nothing when the user
     // cancels. An implementation without a chooser of its own takes all.
     virtual std::optional<int> chooseSection(const std::vector<VxlSectionSummary>& sections);
+    // The MagicaVoxel scene box (VoxSceneRequest): whether "Flatten the
+    // scene" was ticked when Import was pressed; nothing when the user
+    // cancels. An implementation without a box of its own takes the check
+    // as it starts.
+    virtual std::optional<bool> askVoxScene(const VoxSceneRequest& request) {
+        return request.Flatten;
+    }
     // The section dialog (SectionDialogRequest); nothing when the user
     // cancels or the implementation has no dialog to ask with.
     virtual std::optional<SectionDialogAnswer> askSection(const SectionDialogRequest& request);

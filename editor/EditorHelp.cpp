@@ -36,9 +36,17 @@ void EditorCore::showUserGuide() {
                 helpMessage("The user's guide was not found at " + places.front() + "."));
             return;
         }
-        if (!m_dialogs.openDocument(*guide) && !m_dialogs.showDocumentWindow(*guide))
-            m_dialogs.showMessageBox(
-                helpMessage("The user's guide " + *guide + " could not be opened."));
+        // The editor's own window where the desktop's opener fails, at once
+        // or once it has ended.
+        const auto inOwnWindow = [this, path = *guide] {
+            runCommand([&] {
+                if (!m_dialogs.showDocumentWindow(path))
+                    m_dialogs.showMessageBox(
+                        helpMessage("The user's guide " + path + " could not be opened."));
+            });
+        };
+        if (!m_dialogs.openDocument(*guide, inOwnWindow))
+            inOwnWindow();
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include "EditorCore.h"
 
+#include "ModelFileKind.h"
 #include "ProjectStorage.h"
 #include "VoxImport.h"
 #include "VxlImport.h"
@@ -60,19 +61,16 @@ bool ProjectFiles::importVxl(std::optional<std::string> path) {
 }
 
 bool EditorCore::importVxlAt(const std::string& path) {
-    if (isVoxPath(path))
+    // MagicaVoxel's by its first bytes; by its name when it is no model.
+    const ModelFileKind kind = modelFileKindAt(path);
+    if (kind == ModelFileKind::Vox || (kind == ModelFileKind::NoModel && isVoxPath(path)))
         return importVoxAt(path);
     return runCommand([&] {
         // The file is read, the sections chosen and their cubes worked out
-        // before the current project changes. A file that is no model, or
-        // a section that cannot become cubes, is a warning naming it.
-        std::unique_ptr<VxlModel> file;
-        try {
-            file = readVxlForImport(path);
-        } catch (const VxlFileRefused& refused) {
-            showWarning(withFullStop(refused.what()));
-            return false;
-        }
+        // before the current project changes. A file that is no model
+        // (FileRefused), or a section that cannot become cubes, is a
+        // warning naming it.
+        const std::unique_ptr<VxlModel> file = readVxlForImport(path);
         int choice = kAllSections;
         if (file->Sections.size() > 1) {
             const std::optional<int> chosen = m_dialogs.chooseSection(summariseSections(*file));
@@ -94,6 +92,7 @@ bool EditorCore::importVxlAt(const std::string& path) {
         }
         openContents(importedProjectName(path), std::move(contents));
         m_unwrittenFolder = QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
+        m_importedFrom = path;
         markSaved();
         if (!motionProblem.empty())
             showWarning(motionProblem + " The model was imported without its motion file.");

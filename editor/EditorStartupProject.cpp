@@ -1,6 +1,7 @@
 // Starting on a file: the project named on the command line is opened once the
 // window is shown, as File > Open opens it; a VXL file ("*.vxl") or a
-// MagicaVoxel file ("*.vox") is imported as File > "Import VXL..." imports it.
+// MagicaVoxel file ("*.vox") is imported as File > "Import VXL..." imports it,
+// and so is a model of any other name (Open tells it by its first bytes).
 
 #include "EditorCore.h"
 

@@ -7,6 +7,7 @@
 #include "VoxImport.h"
 
 #include <Errors.h>
+#include <VoxFormat.h>
 
 #include <QFileInfo>
 #include <QString>
@@ -26,16 +27,25 @@ GamePalette voxelColours(const PaletteTable& palette) {
 
 bool EditorCore::importVoxAt(const std::string& path) {
     return runCommand([&] {
-        // The file is read and every model's cubes worked out before the
-        // current project changes.
+        // The file is read, the scene's question answered and every model's
+        // cubes worked out before the current project changes.
         const VoxContents file = readVoxForImport(path);
-        VoxImportResult result = importVox(file, voxelColours(m_palette), VoxColours::Match);
+        const std::optional<VoxSceneImport> scene = askVoxScene(path, file);
+        if (!scene)
+            return false;
+        VoxImportResult result;
+        try {
+            result = importVox(file, voxelColours(m_palette), VoxColours::Match, *scene);
+        } catch (const ImportRefused& refused) {
+            showWarning(path + ": " + refused.what());
+            return false;
+        }
         openContents(importedProjectName(path), std::move(result.Contents));
         m_unwrittenFolder = QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
+        m_importedFrom = path;
         markSaved();
         MessageBoxRequest request;
-        request.Text = "Imported " + std::to_string(file.Models.size()) +
-                       (file.Models.size() == 1 ? " model" : " models") + ". " +
+        request.Text = describeVoxImport(result) + " " +
                        (result.DefaultPalette
                             ? "The file has no palette: its colours are MagicaVoxel's default "
                               "palette. "
@@ -44,7 +54,23 @@ bool EditorCore::importVoxAt(const std::string& path) {
         request.Caption = "Kvadrel";
         request.Icon = MessageIcon::Information;
         m_dialogs.showMessageBox(request);
+        return true;
     });
+}
+
+std::optional<VoxSceneImport> EditorCore::askVoxScene(const std::string& path,
+                                                      const VoxContents& file) {
+    if (file.Placements.size() <= 1)
+        return VoxSceneImport::Sections;
+    VoxSceneRequest request;
+    request.FileName = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
+    request.Models = file.Models.size();
+    request.Placements = file.Placements.size();
+    request.Flatten = file.Placements.size() > kMaxSections;
+    const std::optional<bool> flatten = m_dialogs.askVoxScene(request);
+    if (!flatten)
+        return std::nullopt;
+    return *flatten ? VoxSceneImport::Flatten : VoxSceneImport::Sections;
 }
 
 bool ProjectFiles::exportVox(std::optional<std::string> path) {

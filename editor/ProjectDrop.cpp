@@ -1,5 +1,7 @@
 #include "ProjectDrop.h"
 
+#include "ModelFileKind.h"
+
 #include <QFileInfo>
 #include <QList>
 #include <QMimeData>
@@ -36,7 +38,14 @@ std::optional<std::string> droppedProjectFile(const QMimeData& data) {
 std::optional<std::string> droppedModelFile(const QMimeData& data) {
     if (std::optional<std::string> vxl = droppedFileWithSuffix(data, "vxl"))
         return vxl;
-    return droppedFileWithSuffix(data, "vox");
+    if (std::optional<std::string> vox = droppedFileWithSuffix(data, "vox"))
+        return vox;
+    // Any other name (a project's included: Open imports it) by its first bytes.
+    const std::optional<QString> path = droppedPath(data);
+    if (!path || !QFileInfo(*path).isFile() ||
+        modelFileKindAt(path->toStdString()) == ModelFileKind::NoModel)
+        return std::nullopt;
+    return path->toStdString();
 }
 
 std::optional<std::string> droppedFolder(const QMimeData& data) {

@@ -2,6 +2,7 @@
 
 #include "EditorCore.h"
 
+#include "ModelFileKind.h"
 #include "ProjectExport.h"
 #include "ProjectStorage.h"
 
@@ -25,6 +26,7 @@ void EditorCore::loadVoxelFile(const std::string& path) {
     m_fileName = path;
     m_unwrittenFolder.reset();
     m_lastModelExport.reset();
+    m_importedFrom.reset();
     VxlModel& document = m_project.document();
     const VxlResult loaded = document.loadFromFile(path);
     pointAtFirstSection();
@@ -63,6 +65,7 @@ void EditorCore::createNewVoxel(const NewVoxelDialogResult& answer) {
     m_fileName = kUnnamedProject;
     m_unwrittenFolder.reset();
     m_lastModelExport.reset();
+    m_importedFrom.reset();
     m_currentSection->clearCells();
     const auto valid = [](int32_t size) { return size >= 1 && size <= 255; };
     if (answer.Changed && valid(answer.SizeX) && valid(answer.SizeY) && valid(answer.SizeZ)) {
@@ -112,6 +115,9 @@ bool ProjectFiles::openProject(std::optional<std::string> path) {
 }
 
 bool EditorCore::openProjectAt(const std::string& path) {
+    // A model is imported whatever its name says.
+    if (modelFileKindAt(path) != ModelFileKind::NoModel)
+        return importVxlAt(path);
     return runCommand([&] { openProjectContents(path, readProjectToOpen(path)); });
 }
 
@@ -136,6 +142,7 @@ void EditorCore::openContents(const std::string& fileName, ProjectFileContents c
     m_fileName = fileName;
     m_unwrittenFolder.reset();
     m_lastModelExport.reset();
+    m_importedFrom.reset();
     toCubeMode();
     m_project.open(std::move(document), std::move(contents), SliceViews::Make);
     pointAtFirstSection();

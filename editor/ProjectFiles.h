@@ -25,6 +25,9 @@ public:
     explicit ProjectFiles(EditorCore& core) : m_core(core) {}
 
     void newProject();
+    // A file whose first bytes are a VXL or MagicaVoxel model's, whatever
+    // its name, is imported as importVxl imports it (the title then names
+    // the file it was imported from until the project is saved).
     bool openProject(std::optional<std::string> path = std::nullopt);
     // Open of a project file's bytes, as read from path; the same checks and
     // messages once the file has been read.

@@ -1,6 +1,7 @@
 // The MagicaVoxel reader and writer. Either the reader refuses the bytes with
 // a sentence, or every model it gives has a size of 1..255 on each axis with
-// its voxels inside and colours 1..255, at most 64 models, and the writer's
+// its voxels inside and colours 1..255, at most 4096 models, every placement naming one of them,
+// and the writer's
 // bytes read back to the same models, names and places.
 
 #include "VoxFile.h"
@@ -39,8 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             mismatch("a refused file without a reason");
         return 0;
     }
-    if (read->Models.size() > kVoxMaxModels)
-        mismatch("more models than a project holds");
+    if (read->Models.size() > kVoxMaxFileModels)
+        mismatch("more models than the reader takes");
+    if (read->Placements.size() < read->Models.size())
+        mismatch("a model without a placement");
+    for (const VoxPlacement& placement : read->Placements)
+        if (placement.Model >= read->Models.size())
+            mismatch("a placement of no model");
     for (const VoxModel& model : read->Models)
         if (!modelValid(model))
             mismatch("a model out of its bounds");

@@ -14,7 +14,7 @@
 // The models, their places in the scene and the palette of the file's
 // bytes. Everything is checked before it is trusted: every chunk inside its
 // parent, every count within the bytes that hold it, sizes 1..255, at most
-// kVoxMaxModels models, every voxel inside its model with a colour 1..255,
+// kVoxMaxFileModels models, every voxel inside its model with a colour 1..255,
 // every model's SIZE followed by its XYZI, every turn a turn. On refusal
 // returns nothing and sets problem to the reason, a sentence that does not
 // name the file (the caller knows it).

@@ -50,6 +50,9 @@ inline constexpr std::size_t kVoxPaletteSize = kVoxPaletteEntries * 4; // r, g, 
 inline constexpr int32_t kVoxMaxModelSize = 255;
 // As many models as a project holds sections.
 inline constexpr std::size_t kVoxMaxModels = 64;
+// The most models the reader takes from one file: a scene of more models
+// than a project holds sections can still be flattened into one.
+inline constexpr std::size_t kVoxMaxFileModels = 4096;
 // The version the writer writes: the oldest with a scene.
 inline constexpr int32_t kVoxWrittenVersion = 150;
 
@@ -95,8 +98,22 @@ struct VoxModel {
     VoxPlace Place;                // its first shape's place in the scene
 };
 
+// One placement of a model in the scene: a shape showing it, the name of
+// the transform above that shape and the place the transforms above it
+// compose.
+struct VoxPlacement {
+    std::size_t Model = 0; // index into VoxContents::Models
+    std::string Name;      // the transform's "_name", or empty
+    VoxPlace Place;
+    friend bool operator==(const VoxPlacement&, const VoxPlacement&) = default;
+};
+
 struct VoxContents {
     int32_t Version = kVoxWrittenVersion;
     std::vector<VoxModel> Models;      // in file order
+    // Every placement in scene order (depth first, children in order), then
+    // each model no shape shows once at its own place. The writer writes
+    // one placement per model, from the models' Name and Place.
+    std::vector<VoxPlacement> Placements;
     std::optional<VoxPalette> Palette; // the RGBA chunk; nothing when the file has none
 };

@@ -187,10 +187,8 @@ void VoxChunks::read(const std::string& id, ContentReader content, std::size_t a
 }
 
 void VoxChunks::size(ContentReader& content) {
-    if (m_contents.Models.size() == kVoxMaxModels)
-        throw VoxRefusal("it holds more than " + std::to_string(kVoxMaxModels) +
-                         " models; a project holds at most " + std::to_string(kVoxMaxModels) +
-                         " sections");
+    if (m_contents.Models.size() == kVoxMaxFileModels)
+        throw VoxRefusal("it holds more than " + std::to_string(kVoxMaxFileModels) + " models");
     VoxModel model;
     for (int32_t& size : model.Size)
         size = content.number();
@@ -251,7 +249,7 @@ VoxContents VoxChunks::finish() {
         throw VoxRefusal("model " + std::to_string(m_contents.Models.size()) +
                          " has a SIZE chunk and no XYZI chunk after it");
     try {
-        placeModels(m_nodes, m_contents.Models);
+        m_contents.Placements = placeModels(m_nodes, m_contents.Models);
     } catch (const std::range_error& error) {
         throw VoxRefusal(error.what());
     }
@@ -282,8 +280,8 @@ void readChildren(std::span<const uint8_t> bytes, std::size_t begin, std::size_t
 
 VoxContents readContents(std::span<const uint8_t> bytes) {
     if (bytes.size() < 4 || std::memcmp(bytes.data(), "VOX ", 4) != 0)
-        throw VoxRefusal("it is not a MagicaVoxel file: it does not start with \"VOX \" (SLAB6 "
-                         "and other programs write .vox files of their own)");
+        throw VoxRefusal("it does not start with \"VOX \"; SLAB6 and other programs write "
+                         ".vox files of their own");
     if (bytes.size() < kVoxFileHeaderSize + kVoxChunkHeaderSize)
         throw VoxRefusal("it ends before its MAIN chunk");
     const uint8_t* main = bytes.data() + kVoxFileHeaderSize;

@@ -29,7 +29,7 @@ VoxPlace composePlaces(const VoxPlace& parent, const VoxPlace& child) {
     return place;
 }
 
-void placeModels(const VoxNodes& nodes, std::vector<VoxModel>& models) {
+std::vector<VoxPlacement> placeModels(const VoxNodes& nodes, std::vector<VoxModel>& models) {
     struct Visit {
         int32_t Node;
         VoxPlace Place;
@@ -38,6 +38,7 @@ void placeModels(const VoxNodes& nodes, std::vector<VoxModel>& models) {
     std::vector<Visit> pending{{0, VoxPlace{}, std::string()}};
     std::set<int32_t> seen;
     std::vector<bool> placed(models.size(), false);
+    std::vector<VoxPlacement> placements;
     while (!pending.empty()) {
         Visit visit = std::move(pending.back());
         pending.pop_back();
@@ -57,7 +58,10 @@ void placeModels(const VoxNodes& nodes, std::vector<VoxModel>& models) {
             break;
         case VoxNode::Kind::Shape:
             for (int32_t model : node.Children) {
-                if (model < 0 || std::size_t(model) >= models.size() || placed[std::size_t(model)])
+                if (model < 0 || std::size_t(model) >= models.size())
+                    continue;
+                placements.push_back({std::size_t(model), visit.Name, visit.Place});
+                if (placed[std::size_t(model)])
                     continue;
                 placed[std::size_t(model)] = true;
                 models[std::size_t(model)].Place = visit.Place;
@@ -67,4 +71,8 @@ void placeModels(const VoxNodes& nodes, std::vector<VoxModel>& models) {
             break;
         }
     }
+    for (std::size_t model = 0; model < models.size(); ++model)
+        if (!placed[model])
+            placements.push_back({model, models[model].Name, models[model].Place});
+    return placements;
 }

@@ -21,12 +21,13 @@ struct VoxNode {
 // Nodes by id.
 using VoxNodes = std::map<int32_t, VoxNode>;
 
-// Walks the scene from node 0 and gives each model the name and place of
-// the first shape that shows it (depth first, children in order), the
-// transforms above it composed; a model no shape shows keeps its name and
-// place. Nodes that are missing, or reached a second time, are passed over.
-// Throws std::range_error when the composed translation leaves +-2^30.
-void placeModels(const VoxNodes& nodes, std::vector<VoxModel>& models);
+// Walks the scene from node 0 and returns every placement of a model (depth
+// first, children in order), the transforms above it composed, followed by
+// one placement of each model no shape shows, at its own name and place.
+// Each model takes the name and place of its first placement. Nodes that
+// are missing, or reached a second time, are passed over. Throws
+// std::range_error when the composed translation leaves +-2^30.
+std::vector<VoxPlacement> placeModels(const VoxNodes& nodes, std::vector<VoxModel>& models);
 
 // The place of child seen from parent's frame.
 VoxPlace composePlaces(const VoxPlace& parent, const VoxPlace& child);

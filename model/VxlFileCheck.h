@@ -25,9 +25,9 @@ std::string vxlFileRefusal(const std::string& file, VxlFileFault fault);
 
 // A file refused before it was read as a model; what() is vxlFileRefusal's
 // text. Nothing was read into a document or written.
-class VxlFileRefused : public IoError {
+class VxlFileRefused : public FileRefused {
 public:
-    using IoError::IoError;
+    using FileRefused::FileRefused;
 };
 
 // Throws VxlFileRefused naming file when checkVxlFile finds a fault.

@@ -30,8 +30,8 @@ std::optional<std::string> exportProjectFile(const std::string& projectPath,
 std::string motionFileFor(const std::string& vxlPath);
 
 // Opens the project file at path on the built-in template, without slice
-// views. Throws IoError "Could not open the project "<path>": <cause>" (the
-// editor's message) when it cannot be read or is refused.
+// views. Throws IoError "Could not open the project "<path>": <cause>" when
+// it cannot be read, FileRefused as readProject does when it is refused.
 VoxelProject openProjectFile(const std::string& path);
 
 // The message the editor shows for a failure of opening or exporting, on one

@@ -1,5 +1,6 @@
 #include "ProjectLoading.h"
 
+#include "ModelFileKind.h"
 #include "TempFile.h"
 #include "VoxelProject.h"
 
@@ -8,11 +9,28 @@
 
 #include <utility>
 
+namespace {
+
+// A sentence as a clause in brackets: its first letter small (when the
+// second is small too) and without its full stop.
+std::string asClause(std::string sentence) {
+    if (!sentence.empty() && sentence.back() == '.')
+        sentence.pop_back();
+    if (sentence.size() > 1 && sentence[0] >= 'A' && sentence[0] <= 'Z' &&
+        !(sentence[1] >= 'A' && sentence[1] <= 'Z'))
+        sentence[0] = char(sentence[0] - 'A' + 'a');
+    return sentence;
+}
+
+} // namespace
+
 ProjectFileContents readProject(std::span<const uint8_t> bytes, const std::string& path) {
     ProjectFileContents contents;
     std::string problem;
+    if (modelFileKind(bytes) != ModelFileKind::NoModel)
+        throw FileRefused(path + " is a voxel model, not a project");
     if (!readProjectFile(bytes.data(), bytes.size(), contents, problem))
-        throw IoError("Could not open the project \"" + path + "\": " + problem);
+        throw FileRefused(path + " is not a Kvadrel project (" + asClause(problem) + ")");
     return contents;
 }
 

@@ -17,8 +17,9 @@ class VxlModel;
 // Where the built-in template is decoded from.
 enum class TemplateSource : uint8_t { Memory, TemporaryFile };
 
-// Checks a project file's bytes as read from path. Throws IoError
-// "Could not open the project "<path>": <cause>" when they are refused.
+// Checks a project file's bytes as read from path. Throws FileRefused
+// "<path> is not a Kvadrel project (<cause>)" when they are refused, and
+// "<path> is a voxel model, not a project" for a model's bytes.
 ProjectFileContents readProject(std::span<const uint8_t> bytes, const std::string& path);
 
 // The built-in template decoded into a new document with at least one

@@ -3,6 +3,7 @@
 #include "ProjectErrors.h"
 #include "ProjectSection.h"
 #include "VoxelProject.h"
+#include "VoxFlatten.h"
 #include "VxlImport.h"
 
 #include <ColourMatch.h>
@@ -99,22 +100,97 @@ SectionTailer placedTailer(const SectionTailer& base, const VoxModel& model,
     return tailer;
 }
 
-CubeList modelCubes(const VoxModel& model, const std::array<uint8_t, 256>& indices,
-                    const std::string& name, std::size_t maxCubes) {
-    const auto sx = std::size_t(model.Size[0]), sy = std::size_t(model.Size[1]),
-               sz = std::size_t(model.Size[2]);
-    std::vector<uint32_t> cells(sx * sy * sz, 0);
-    for (const VoxVoxel& voxel : model.Voxels)
-        cells[(voxel.X * sy + voxel.Y) * sz + voxel.Z] = kUsedBit | uint32_t(indices[voxel.Colour])
-                                                                        << 8;
-    const SectionCoverResult cover =
-        coverCells(cells, model.Size[0], model.Size[1], model.Size[2], maxCubes);
+CubeList cubesOfCells(const std::vector<uint32_t>& cells, const std::array<int32_t, 3>& size,
+                      const std::string& name, std::size_t maxCubes) {
+    const SectionCoverResult cover = coverCells(cells, size[0], size[1], size[2], maxCubes);
     if (cover.TooMany)
         throw ImportRefused("Model \"" + name + "\" would need more than " +
                             std::to_string(maxCubes) +
                             " cubes: its voxels are too scattered to edit as cubes. Nothing "
                             "was imported.");
     return cubeListOf(cover.Boxes);
+}
+
+CubeList modelCubes(const VoxModel& model, const std::array<uint8_t, 256>& indices,
+                    const std::string& name, std::size_t maxCubes) {
+    const auto sy = std::size_t(model.Size[1]), sz = std::size_t(model.Size[2]);
+    std::vector<uint32_t> cells(std::size_t(model.Size[0]) * sy * sz, 0);
+    for (const VoxVoxel& voxel : model.Voxels)
+        cells[(voxel.X * sy + voxel.Y) * sz + voxel.Z] = kUsedBit | uint32_t(indices[voxel.Colour])
+                                                                        << 8;
+    return cubesOfCells(cells, model.Size, name, maxCubes);
+}
+
+// "<base> <n>", the base cut so that the whole fits a section name, with
+// the next free number from n on.
+std::string numberedName(const std::string& base, std::size_t n, std::set<std::string>& taken) {
+    for (;; ++n) {
+        const std::string suffix = " " + std::to_string(n);
+        std::size_t cut = std::min(base.size(), kMaxSectionName - suffix.size());
+        while (cut > 0 && cut < base.size() &&
+               (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80)
+            --cut;
+        std::string name = base.substr(0, cut) + suffix;
+        if (taken.insert(name).second)
+            return name;
+    }
+}
+
+// What every section starts from: the template's records and a new
+// section's scale.
+struct SectionBase {
+    SectionHeader Header;
+    SectionTailer Tailer;
+    float Scale = 0;
+};
+
+ProjectSection placedSection(const SectionBase& base, const VoxModel& model, const VoxPlace& place,
+                             std::string name, CubeList cubes) {
+    ProjectSection section;
+    section.Header = base.Header;
+    setSectionName(section.Header, name);
+    const HvaMatrix matrix = placementMatrix(place, base.Scale);
+    section.Tailer = placedTailer(base.Tailer, model, matrix, base.Scale);
+    section.Cubes = std::move(cubes);
+    section.Motion = {matrix};
+    return section;
+}
+
+// Every placement a section: the models in file order, each model's
+// placements in scene order.
+std::vector<ProjectSection> placementSections(const VoxContents& file, const SectionBase& base,
+                                              const std::array<uint8_t, 256>& indices,
+                                              std::size_t maxCubes) {
+    if (file.Placements.size() > kMaxSections)
+        throw VoxTooManyPlacements(file.Models.size(), file.Placements.size());
+    std::set<std::string> taken;
+    std::vector<ProjectSection> sections;
+    for (std::size_t n = 0; n < file.Models.size(); ++n) {
+        const VoxModel& model = file.Models[n];
+        const std::string name = sectionNameFor(model, n, taken);
+        const CubeList cubes = modelCubes(model, indices, name, maxCubes);
+        std::size_t nth = 0;
+        for (const VoxPlacement& placement : file.Placements) {
+            if (placement.Model != n)
+                continue;
+            sections.push_back(placedSection(base, model, placement.Place,
+                                             ++nth == 1 ? name : numberedName(name, nth, taken),
+                                             cubes));
+        }
+    }
+    return sections;
+}
+
+ProjectSection flatSection(const VoxContents& file, const SectionBase& base,
+                           const std::array<uint8_t, 256>& indices, std::size_t maxCubes) {
+    const FlatScene flat = flattenScene(file, indices);
+    VoxModel box;
+    box.Size = flat.Size;
+    VoxPlace place;
+    for (std::size_t axis = 0; axis < 3; ++axis)
+        place.Translation[axis] = flat.Lowest[axis] + flat.Size[axis] / 2;
+    const std::string name = "Scene";
+    return placedSection(base, box, place, name, cubesOfCells(flat.Cells, flat.Size, name, maxCubes));
 }
 
 float newSectionScale() {
@@ -135,7 +211,7 @@ VoxContents decodeVoxForImport(std::span<const uint8_t> bytes, const std::string
     std::string problem;
     std::optional<VoxContents> contents = readVox(bytes, problem);
     if (!contents)
-        throw IoError("Could not import \"" + path + "\": " + withFullStop(problem));
+        throw FileRefused(path + " is not a MagicaVoxel model (" + problem + ")");
     return std::move(*contents);
 }
 
@@ -145,28 +221,23 @@ VoxContents readVoxForImport(const std::string& path) {
 }
 
 VoxImportResult importVox(const VoxContents& file, const GamePalette& palette, VoxColours colours,
-                          std::size_t maxCubes) {
-    if (file.Models.empty())
+                          VoxSceneImport scene, std::size_t maxCubes) {
+    if (file.Models.empty() || file.Placements.empty())
         throw ImportRefused("The file holds no model. Nothing was imported.");
     VoxImportResult result;
     result.DefaultPalette = !file.Palette;
+    result.Models = file.Models.size();
+    result.Placements = file.Placements.size();
+    result.Flattened = scene == VoxSceneImport::Flatten;
     const std::array<uint8_t, 256> indices = colourIndices(file, palette, colours, result.Colours);
-    const std::unique_ptr<VxlModel> base = templateDocument();
-    const VoxelSection& baseSection = *base->Sections.front();
-    const float scale = newSectionScale();
-    std::set<std::string> taken;
+    const std::unique_ptr<VxlModel> document = templateDocument();
+    const SectionBase base{document->Sections.front()->Header,
+                           document->Sections.front()->Tailer, newSectionScale()};
     ProjectFileContents& contents = result.Contents;
-    for (std::size_t n = 0; n < file.Models.size(); ++n) {
-        const VoxModel& model = file.Models[n];
-        ProjectSection section;
-        section.Header = baseSection.Header;
-        setSectionName(section.Header, sectionNameFor(model, n, taken));
-        const HvaMatrix matrix = placementMatrix(model.Place, scale);
-        section.Tailer = placedTailer(baseSection.Tailer, model, matrix, scale);
-        section.Cubes = modelCubes(model, indices, section.name(), maxCubes);
-        section.Motion = {matrix};
-        contents.Sections.push_back(std::move(section));
-    }
+    if (result.Flattened)
+        contents.Sections.push_back(flatSection(file, base, indices, maxCubes));
+    else
+        contents.Sections = placementSections(file, base, indices, maxCubes);
     ProjectSection& first = contents.Sections.front();
     contents.XSize = first.Tailer.XSize;
     contents.YSize = first.Tailer.YSize;
@@ -175,6 +246,26 @@ VoxImportResult importVox(const VoxContents& file, const GamePalette& palette, V
     first.Cubes = CubeList{};
     contents.Frames = 1;
     return result;
+}
+
+VoxTooManyPlacements::VoxTooManyPlacements(std::size_t models, std::size_t placements)
+    : ImportRefused(tooManyPlacementsText(models, placements, "\"Flatten the scene\"")),
+      Models(models), Placements(placements) {}
+
+std::string tooManyPlacementsText(std::size_t models, std::size_t placements,
+                                  const std::string& flatten) {
+    return "The scene places " + std::to_string(models) + (models == 1 ? " model " : " models ") +
+           std::to_string(placements) + " times; a project holds at most " +
+           std::to_string(kMaxSections) + " sections. Import it with " + flatten +
+           " to merge every placement into one section. Nothing was imported.";
+}
+
+std::string describeVoxImport(const VoxImportResult& result) {
+    return "Imported " + std::to_string(result.Models) +
+           (result.Models == 1 ? " model in " : " models in ") +
+           std::to_string(result.Placements) +
+           (result.Placements == 1 ? " placement" : " placements") +
+           (result.Flattened ? ", flattened into one section." : ".");
 }
 
 GamePalette voxPaletteAsProjectPalette(const VoxContents& file) {

@@ -6,7 +6,7 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
-targets=${FUZZ_TARGETS:-"fuzz_vxl fuzz_project fuzz_palette fuzz_import fuzz_extension fuzz_hva fuzz_vox"}
+targets=${FUZZ_TARGETS:-"fuzz_vxl fuzz_project fuzz_palette fuzz_import fuzz_extension fuzz_hva fuzz_vox fuzz_vox_import"}
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 
 "$root/scripts/deps.sh"
@@ -18,7 +18,7 @@ cmake --build "$build" -j "$(nproc)" --target $targets
 max_len() {
     case $1 in
     fuzz_vxl | fuzz_import) echo 65536 ;;
-    fuzz_project) echo 8192 ;;
+    fuzz_project | fuzz_vox_import) echo 8192 ;;
     *) echo 4096 ;;
     esac
 }

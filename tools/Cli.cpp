@@ -6,6 +6,8 @@
 #include "VxlFileCheck.h"
 #include "VxlModel.h"
 
+#include "ModelFileKind.h"
+
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -112,4 +114,10 @@ int describeVoxelFile(VxlModel& voxel, const std::string& file) {
         voxel.Sections.push_back(std::move(section));
     }
     return kExitOk;
+}
+
+std::optional<int> refuseModelAsProject(const std::string& file) {
+    if (modelFileKindAt(file) == ModelFileKind::NoModel)
+        return std::nullopt;
+    return reportFailure(file + " is a voxel model, not a project: use kvadrel-cli import");
 }

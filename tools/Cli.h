@@ -7,6 +7,7 @@
 #include "CliCommand.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class VxlModel;
@@ -16,6 +17,12 @@ struct VxlResult;
 int reportFailure(const std::string& file, const std::string& message);
 // Prints "kvadrel-cli: MESSAGE" on standard error; returns kExitFailure.
 int reportFailure(const std::string& message);
+
+// For the commands that want a project: when the file's first bytes are a
+// voxel model's (ModelFileKind.h), prints "kvadrel-cli: FILE is a voxel
+// model, not a project: use kvadrel-cli import" and returns kExitFailure;
+// nothing otherwise.
+std::optional<int> refuseModelAsProject(const std::string& file);
 
 // Loads the file into voxel. Returns kExitOk, or reports why it failed and
 // returns kExitFailure; a file whose header cannot describe a model is

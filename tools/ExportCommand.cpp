@@ -26,6 +26,8 @@ namespace {
 // imported colour and computes the rest. Without --normals an imported
 // project is exported with imported, any other with zero.
 int runExport(const CliArguments& arguments) {
+    if (const std::optional<int> refused = refuseModelAsProject(arguments.file(0)))
+        return *refused;
     if (isVoxPath(arguments.file(1)))
         return runVoxExport(arguments);
     if (arguments.has("--palette"))

@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include "VoxCommands.h"
 
+#include "ModelFileKind.h"
 #include "ProjectErrors.h"
 #include "ProjectExport.h"
 #include "SafeSave.h"
@@ -72,12 +73,14 @@ std::optional<HvaContents> motionBeside(const std::string& input) {
 // normals as import data, and every frame of the motion file beside it.
 // Prints "NAME: C used cells in K cubes" for each section. Nothing is
 // written when the file does not load or a section cannot be imported. A
-// .vox file (by its extension) goes to runVoxImport.
+// MagicaVoxel file (by its first bytes, or a .vox that is no model) goes to
+// runVoxImport.
 int runImport(const CliArguments& arguments) {
-    if (isVoxPath(arguments.file(0)))
+    const ModelFileKind kind = modelFileKindAt(arguments.file(0));
+    if (kind == ModelFileKind::Vox || (kind == ModelFileKind::NoModel && isVoxPath(arguments.file(0))))
         return runVoxImport(arguments);
-    if (arguments.has("--palette") || arguments.has("--keep-palette"))
-        return arguments.refuse("--palette and --keep-palette are for .vox files");
+    if (arguments.has("--palette") || arguments.has("--keep-palette") || arguments.has("--flatten"))
+        return arguments.refuse("--palette, --keep-palette and --flatten are for .vox files");
     std::optional<int> section;
     if (const auto text = arguments.value("--section")) {
         const auto number = parseWhole(*text, 0, 65535);
@@ -132,13 +135,15 @@ const CliCommand kImportCommand{
         "Prints each section's name, its used cells and the number of cubes, and the motion "
         "file's frames. A file of more than 64 sections, or a section that would need more "
         "than 1,000,000 cubes, is refused, and nothing is written. "
-        "A MagicaVoxel file (IN.vox) gives every model a section in file order, named by its "
-        "node's name or \"Model N\", sized to the model, its voxels as cubes and its place in "
-        "the scene as the section's placement; each colour becomes the nearest colour of the "
+        "A MagicaVoxel file (IN.vox) gives every placement of a model in its scene a section, "
+        "the models in file order, each named by its node's name or \"Model N\" (its later "
+        "placements with \" 2\", \" 3\"...), sized to the model, its voxels as cubes and its "
+        "place in the scene as the section's placement; a scene of more than 64 placements is "
+        "refused unless --flatten merges them all into one section. Each colour becomes the nearest colour of the "
         "project's palette (exactly where the palette holds it, never index 0, never a house "
-        "colour 16-31 unless exact), and the import prints how many matched exactly and the "
-        "largest difference. A .vox file that is not MagicaVoxel's, has a model over 255 on an "
-        "axis, more than 64 models, chunks that run past their parent, counts that cannot fit "
+        "colour 16-31 unless exact), and the import prints the models and placements, how many colours matched exactly and "
+        "the largest difference. A .vox file that is not MagicaVoxel's, has a model over 255 on "
+        "an axis, more than 4096 models, chunks that run past their parent, counts that cannot fit "
         "or voxels in a chunk other than XYZI is refused, and nothing is written.",
     .options =
         {
@@ -147,6 +152,9 @@ const CliCommand kImportCommand{
              "VXL only"},
             {"--palette", "FILE.pal",
              "match a .vox file's colours to this game palette (the default palette)"},
+            {"--flatten", "",
+             "merge every placement of a .vox file's scene into one section, later placements "
+             "over earlier ones (refused when the scene spans more than 255 cells on an axis)"},
             {"--keep-palette", "",
              "keep a .vox file's colour indices unchanged: its palette becomes the project's "
              "(load it in the editor to see the colours)"},

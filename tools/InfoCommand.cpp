@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "SectionText.h"
 
+#include "ModelFileKind.h"
 #include "ProjectExport.h"
 #include "ProjectStorage.h"
 #include "VoxelProject.h"
@@ -77,11 +78,11 @@ int runProjectInfo(const std::string& file) {
 // Prints the file header's counters and, per section, its name (as
 // sectionNameText shows it), sizes, normals type, scale, bounds and number
 // of used cells, then the file's total of used cells ("N voxels"). An
-// exported empty model is read too. A project file (.svxl) is shown by
-// runProjectInfo.
+// exported empty model is read too. A project file (.svxl, unless its
+// first bytes are a model's) is shown by runProjectInfo.
 int runInfo(const CliArguments& arguments) {
     const std::string& file = arguments.file(0);
-    if (isProjectFile(file))
+    if (isProjectFile(file) && modelFileKindAt(file) == ModelFileKind::NoModel)
         return runProjectInfo(file);
     VxlModel voxel;
     if (const int status = describeVoxelFile(voxel, file); status != kExitOk) {

@@ -240,6 +240,9 @@ std::optional<PreviewImage> previewPicture(const RenderSource& source, const Col
 // --all-sections draws every section of a project placed, as "Show All
 // Sections".
 int runRender(const CliArguments& arguments) {
+    if (!isVxlFile(arguments.file(0)))
+        if (const std::optional<int> refused = refuseModelAsProject(arguments.file(0)))
+            return *refused;
     if (arguments.has("--game-view"))
         return runGameViewRender(arguments);
     for (const std::string_view option : kGameViewOnlyOptions)
@@ -357,7 +360,7 @@ const CliCommand kRenderCommand{
              "with --game-view: the 32 facings left to right as equal frames, frame k the "
              "picture of --facing k"},
             {"--frame", "N",
-             "with --game-view: the frame of the motion file to draw, counted from 0 (0)"},
+             "with --game-view: the frame of the motion file to draw, counted from 1 (1)"},
             {"--shadow", "on|off", "with --game-view: the shadow on the ground (on)"},
         },
     .run = runRender,

@@ -43,6 +43,7 @@ void printImported(const VoxImportResult& result, VoxColours colours) {
                     section.Tailer.XSize, section.Tailer.YSize, section.Tailer.ZSize, cubes,
                     cubes == 1 ? "cube" : "cubes");
     }
+    std::printf("%s\n", describeVoxImport(result).c_str());
     if (result.DefaultPalette)
         std::printf("The file has no palette: its colours are MagicaVoxel's default palette.\n");
     if (colours == VoxColours::Keep)
@@ -66,11 +67,16 @@ int runVoxImport(const CliArguments& arguments) {
     const std::string& input = arguments.file(0);
     try {
         const VoxContents file = readVoxForImport(input);
-        const VoxImportResult result = importVox(file, palette, colours);
+        const VoxImportResult result =
+            importVox(file, palette, colours,
+                      arguments.has("--flatten") ? VoxSceneImport::Flatten : VoxSceneImport::Sections);
         safeSave(QString::fromStdString(arguments.file(1)), projectFileBytes(result.Contents));
         printImported(result, colours);
     } catch (const IoError& error) {
         return reportFailure(error.what()); // names the file
+    } catch (const VoxTooManyPlacements& refused) {
+        return reportFailure(input,
+                             tooManyPlacementsText(refused.Models, refused.Placements, "--flatten"));
     } catch (const std::exception& error) {
         return reportFailure(input, failureReport(error));
     }

@@ -1,5 +1,6 @@
 #include "QtEditorDialogs.h"
 
+#include "DocumentOpener.h"
 #include "GuideWindow.h"
 #include "NewModelDialog.h"
 #include "PlacementDialog.h"
@@ -7,13 +8,12 @@
 #include "TransformDialog.h"
 #include "UserSettings.h"
 
-#include <QDesktopServices>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QUrl>
 
 QString qtFileFilter(const std::string& filter) {
     const QString text = QString::fromStdString(filter);
@@ -25,6 +25,7 @@ QString qtFileFilter(const std::string& filter) {
 }
 
 QtEditorDialogs::QtEditorDialogs(QWidget* window) : m_window(window) {
+    Opener = new DocumentOpener(window);
     ProjectOpenDialog = new QFileDialog(window);
     ProjectOpenDialog->setObjectName(QStringLiteral("ProjectOpenDialog"));
     ProjectOpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -149,8 +150,8 @@ SaveChangesAnswer QtEditorDialogs::askSaveChanges(const std::string& fileName) {
     }
 }
 
-bool QtEditorDialogs::openDocument(const std::string& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+bool QtEditorDialogs::openDocument(const std::string& path, std::function<void()> failed) {
+    return Opener->open(QString::fromStdString(path), std::move(failed));
 }
 
 bool QtEditorDialogs::showDocumentWindow(const std::string& path) {
@@ -217,4 +218,30 @@ std::optional<int> QtEditorDialogs::askCubeNumber(int count, int current) {
     if (!accepted)
         return std::nullopt;
     return number;
+}
+
+std::optional<bool> QtEditorDialogs::askVoxScene(const VoxSceneRequest& request) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Import MagicaVoxel Scene"),
+                    QStringLiteral("%1 places %2 %3 %4 %5.")
+                        .arg(QString::fromStdString(request.FileName))
+                        .arg(request.Models)
+                        .arg(request.Models == 1 ? QStringLiteral("model") : QStringLiteral("models"))
+                        .arg(request.Placements)
+                        .arg(request.Placements == 1 ? QStringLiteral("time")
+                                                     : QStringLiteral("times")),
+                    QMessageBox::NoButton, m_window);
+    box.setObjectName(QStringLiteral("VoxSceneBox"));
+    box.setInformativeText(QStringLiteral(
+        "Every placement becomes a section of its own (a project holds at most 64), or, "
+        "flattened, all of them one section, later placements over earlier ones."));
+    auto* flatten = new QCheckBox(QStringLiteral("&Flatten the scene"), &box);
+    flatten->setChecked(request.Flatten);
+    box.setCheckBox(flatten);
+    QPushButton* import = box.addButton(QStringLiteral("&Import"), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(import);
+    box.exec();
+    if (box.clickedButton() != import)
+        return std::nullopt;
+    return flatten->isChecked();
 }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 
+class DocumentOpener;
 class GuideWindow;
 class QFileDialog;
 class QWidget;
@@ -23,8 +24,8 @@ public:
     std::optional<std::string> chooseMotionFile(const FileDialogRequest& request) override;
     MessageResult showMessageBox(const MessageBoxRequest& request) override;
     SaveChangesAnswer askSaveChanges(const std::string& fileName) override;
-    // Through QDesktopServices: the desktop's viewer for the file's kind.
-    bool openDocument(const std::string& path) override;
+    // Through the desktop's opener (DocumentOpener).
+    bool openDocument(const std::string& path, std::function<void()> failed) override;
     // The guide in GuideWindow, one window kept for every later request.
     bool showDocumentWindow(const std::string& path) override;
     void showAbout(const MessageBoxRequest& request) override;
@@ -34,6 +35,8 @@ public:
     std::optional<SectionDialogAnswer> askSection(const SectionDialogRequest& request) override;
     std::optional<SectionPlace> askPlacement(const PlacementDialogRequest& request) override;
     std::optional<MotionPose> askTransform(const TransformDialogRequest& request) override;
+    // A message box with the check "Flatten the scene" (VoxSceneBox).
+    std::optional<bool> askVoxScene(const VoxSceneRequest& request) override;
 
     // ProjectOpenDialog (Open), ProjectSaveDialog (Save As), ExportSaveDialog (exports),
     // MotionDialog (the motion file export).
@@ -41,6 +44,8 @@ public:
     QFileDialog* ProjectSaveDialog = nullptr;
     QFileDialog* ExportSaveDialog = nullptr;
     QFileDialog* MotionDialog = nullptr;
+
+    DocumentOpener* Opener = nullptr;
 
 private:
     std::optional<std::string> runFileDialog(QFileDialog* dialog, const FileDialogRequest& request);

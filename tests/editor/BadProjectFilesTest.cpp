@@ -54,6 +54,12 @@ TEST(BadProjectFiles, eachOpensAsWhatItHoldsOrIsRefusedWithTheEditorUntouched) {
         const Snapshot before(editor.core);
         editor.dialogs.messages.clear();
         const bool opened = editor.open(file);
+        if (std::string(c.name) == "a VXL file") { // a model is imported, whatever its name
+            EXPECT_TRUE(opened);
+            EXPECT_EQ(editor.core.controls().Caption,
+                      "Kvadrel - case.svxl (imported from case.svxl)");
+            continue;
+        }
         if (!c.opens) {
             EXPECT_FALSE(opened);
             ASSERT_EQ(editor.dialogs.messages.size(), 1u);

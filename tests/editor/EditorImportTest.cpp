@@ -89,7 +89,7 @@ TEST(EditorImport, theChosenSectionOpensExactlyUnderTheFilesNameWithoutBeingWrit
 
     EXPECT_TRUE(f.core.isEditable());
     EXPECT_EQ(f.core.fileName(), "htnk.svxl");
-    EXPECT_EQ(f.core.controls().Caption, "Kvadrel - htnk.svxl");
+    EXPECT_EQ(f.core.controls().Caption, "Kvadrel - htnk.svxl (imported from htnk.vxl)");
     EXPECT_EQ(f.builtColours(), coloursOf(tankSections()[1]));
     EXPECT_FALSE(f.core.files().hasUnsavedChanges());
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(f.path("htnk.svxl"))));
@@ -186,7 +186,11 @@ TEST(EditorImport, aFileThatIsNoModelIsAWarningNamingIt) {
     std::vector<std::pair<std::vector<uint8_t>, std::string>> cases;
     for (const damagedvxl::Case& c : damagedvxl::cases())
         if (c.fault != VxlFileFault::None)
-            cases.emplace_back(c.bytes, vxlFileRefusal(file, c.fault) + ".");
+            cases.emplace_back(c.bytes,
+                               // Told by its first bytes, a .vox file is read as MagicaVoxel's.
+                               c.bytes.size() >= 4 && std::equal(c.bytes.begin(), c.bytes.begin() + 4, "VOX ")
+                                   ? file + " is not a MagicaVoxel model (its first chunk is \"SSSS\", not MAIN)."
+                                   : vxlFileRefusal(file, c.fault) + ".");
     // A sound header over a body the reader refuses (a span's closing count).
     std::vector<uint8_t> badSpan = damagedvxl::templateBytes();
     badSpan[1630 + 10] = 7; // the first run says 4 voxels, closes with 7

@@ -151,4 +151,73 @@ TEST(EditorVox, theExportWritesEverySectionWithThePaletteInUse) {
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(f.path("gone/out.vox"))));
 }
 
+TEST(EditorVox, aSceneIsAskedAboutAndImportedAsSectionsOrFlattened) {
+    VoxFixture f;
+    const std::string arms = f.path("arms.vox");
+    writeBytes(arms, armsScene());
+
+    // Cancel changes nothing.
+    f.dialogs.voxSceneAnswers.push_back(std::nullopt);
+    EXPECT_FALSE(f.core.files().importVxl(arms));
+    ASSERT_EQ(f.dialogs.voxScenesShown.size(), 1u);
+    const VoxSceneRequest& asked = f.dialogs.voxScenesShown[0];
+    EXPECT_EQ(asked.FileName, "arms.vox");
+    EXPECT_EQ(asked.Models, 2u);
+    EXPECT_EQ(asked.Placements, 4u);
+    EXPECT_FALSE(asked.Flatten);
+    EXPECT_FALSE(f.core.isEditable());
+    EXPECT_TRUE(f.dialogs.messages.empty());
+
+    f.dialogs.voxSceneAnswers.push_back(false);
+    ASSERT_TRUE(f.core.files().importVxl(arms));
+    ASSERT_EQ(f.core.project().sections().sectionCount(), 4);
+    EXPECT_EQ(f.core.project().sections().sectionName(2), "arm 3");
+    EXPECT_EQ(f.core.project().sections().sectionName(3), "dot");
+    EXPECT_EQ(f.dialogs.messages.back().Text.rfind("Imported 2 models in 4 placements. ", 0), 0u)
+        << f.dialogs.messages.back().Text;
+    EXPECT_EQ(f.core.controls().Caption, "Kvadrel - arms.svxl (imported from arms.vox)");
+
+    f.dialogs.voxSceneAnswers.push_back(true);
+    ASSERT_TRUE(f.core.files().importVxl(arms));
+    ASSERT_EQ(f.core.project().sections().sectionCount(), 1);
+    EXPECT_EQ(f.core.project().sections().sectionName(0), "Scene");
+    EXPECT_EQ(f.core.project().sections().gridOf(0).gridX(), 12);
+    EXPECT_EQ(f.dialogs.messages.back()
+                  .Text.rfind("Imported 2 models in 4 placements, flattened into one section. ", 0),
+              0u)
+        << f.dialogs.messages.back().Text;
+
+    // One placement: nothing to ask.
+    f.core.files().importVxl(f.path("walker.vox"));
+    EXPECT_EQ(f.dialogs.voxScenesShown.size(), 4u) << "the walker's two models are asked about";
+    writeBytes(f.path("one.vox"), file(150, model(2, 2, 2, {{1, 1, 1, 3}})));
+    ASSERT_TRUE(f.core.files().importVxl(f.path("one.vox")));
+    EXPECT_EQ(f.dialogs.voxScenesShown.size(), 4u);
+}
+
+TEST(EditorVox, moreThan64PlacementsStartFlattenedAndAreRefusedAsSections) {
+    VoxFixture f;
+    const std::string many = f.path("posts.vox");
+    writeBytes(many, postsInARow(80, 2));
+    ASSERT_TRUE(f.openCubes({Cube{0, 0, 0, 2, 2, 2, 40, 1, {}}}));
+
+    f.dialogs.voxSceneAnswers.push_back(false);
+    EXPECT_FALSE(f.core.files().importVxl(many));
+    ASSERT_EQ(f.dialogs.voxScenesShown.size(), 1u);
+    EXPECT_TRUE(f.dialogs.voxScenesShown[0].Flatten) << "ticked first";
+    EXPECT_EQ(f.dialogs.voxScenesShown[0].Placements, 80u);
+    ASSERT_EQ(f.dialogs.messages.size(), 1u);
+    EXPECT_EQ(f.dialogs.messages[0].Icon, MessageIcon::Warning);
+    EXPECT_EQ(f.dialogs.messages[0].Text,
+              many + ": The scene places 1 model 80 times; a project holds at most 64 sections. "
+                     "Import it with \"Flatten the scene\" to merge every placement into one "
+                     "section. Nothing was imported.");
+    EXPECT_EQ(f.core.fileName(), f.path("cubes.svxl"));
+    EXPECT_EQ(f.core.cubes().Cubes.size(), 1u);
+
+    ASSERT_TRUE(f.core.files().importVxl(many)); // as the box starts: flattened
+    ASSERT_EQ(f.core.project().sections().sectionCount(), 1);
+    EXPECT_EQ(f.core.project().sections().gridOf(0).gridX(), 159);
+}
+
 } // namespace

@@ -44,6 +44,11 @@ public:
     std::deque<std::optional<SectionDialogAnswer>> sectionDialogAnswers;
     std::vector<SectionDialogRequest> sectionDialogsShown;
 
+    // Answers of the MagicaVoxel scene box (the check as it starts when none
+    // is left) and the requests it was shown.
+    std::deque<std::optional<bool>> voxSceneAnswers;
+    std::vector<VoxSceneRequest> voxScenesShown;
+
     std::vector<MessageBoxRequest> messages;
     std::vector<FileDialogRequest> fileRequests;
     std::vector<std::array<int32_t, 3>> newVoxelShownWith;
@@ -75,6 +80,14 @@ public:
             return 0;
         const std::optional<int> answer = sectionAnswers.front();
         sectionAnswers.pop_front();
+        return answer;
+    }
+    std::optional<bool> askVoxScene(const VoxSceneRequest& request) override {
+        voxScenesShown.push_back(request);
+        if (voxSceneAnswers.empty())
+            return request.Flatten;
+        const std::optional<bool> answer = voxSceneAnswers.front();
+        voxSceneAnswers.pop_front();
         return answer;
     }
     std::optional<int> askCubeNumber(int count, int current) override {

@@ -18,12 +18,15 @@ class HelpDialogs : public FakeDialogs {
 public:
     std::vector<std::string> opened;
     bool opens = true;
+    // What the opener reports once it has ended, when it started.
+    std::function<void()> openerFailed;
     std::vector<MessageBoxRequest> abouts;
     // The editor's own window for the guide.
     std::vector<std::string> shownInWindow;
     bool windowShows = false;
-    bool openDocument(const std::string& path) override {
+    bool openDocument(const std::string& path, std::function<void()> failed) override {
         opened.push_back(path);
+        openerFailed = std::move(failed);
         return opens;
     }
     bool showDocumentWindow(const std::string& path) override {
@@ -70,7 +73,19 @@ TEST(HelpMenu, theGuideOpensFromTheInstalledDocsOrTheSourceTree) {
     EXPECT_EQ(QString::fromStdString(dialogs.shownInWindow[0]), QDir::cleanPath(installed));
     EXPECT_TRUE(dialogs.messages.empty());
 
+    // The desktop's opener started and ended in failure (xdg-open with no
+    // browser exits 3): the editor's own window shows it then.
+    dialogs.opens = true;
+    runTableCommand(core, "help.usersGuide");
+    ASSERT_EQ(dialogs.shownInWindow.size(), 1u) << "not before the opener has ended";
+    ASSERT_TRUE(dialogs.openerFailed);
+    dialogs.openerFailed();
+    ASSERT_EQ(dialogs.shownInWindow.size(), 2u);
+    EXPECT_EQ(QString::fromStdString(dialogs.shownInWindow[1]), QDir::cleanPath(installed));
+    EXPECT_TRUE(dialogs.messages.empty());
+
     // Nothing could open it: said so, naming it.
+    dialogs.opens = false;
     dialogs.windowShows = false;
     runTableCommand(core, "help.usersGuide");
     ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -84,7 +99,7 @@ TEST(HelpMenu, theGuideOpensFromTheInstalledDocsOrTheSourceTree) {
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[1].Text, "The user's guide was not found at " +
                                             QDir::cleanPath(installed).toStdString() + ".");
-    EXPECT_EQ(dialogs.opened.size(), 4u);
+    EXPECT_EQ(dialogs.opened.size(), 5u);
 }
 
 TEST(HelpMenu, aboutShowsTheVersionAndTheLicence) {

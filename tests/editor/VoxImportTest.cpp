@@ -222,13 +222,109 @@ TEST(VoxImport, refusesAModelOfTooManyCubesNamingIt) {
     append(children, transform(0, {{"_name", "board"}}, 1, -1, {}));
     append(children, shape(1, 0));
     try {
-        importVox(decode(file(150, children)), templatePalette(), VoxColours::Keep, 10);
+        importVox(decode(file(150, children)), templatePalette(), VoxColours::Keep,
+                  VoxSceneImport::Sections, 10);
         FAIL() << "imported";
     } catch (const ImportRefused& refused) {
         EXPECT_NE(std::string(refused.what()).find("\"board\" would need more than 10 cubes"),
                   std::string::npos)
             << refused.what();
     }
+}
+
+// The scene coordinates of every used cell of each section, as the frame
+// places them.
+std::vector<Cells> placedCells(const VoxelProject& project) {
+    std::vector<PlacedSection> placed;
+    placeProjectSections(project, placed);
+    std::vector<Cells> scenes;
+    for (std::size_t n = 0; n < placed.size(); ++n) {
+        const SectionPlacement placement = placementOf(placed[n]);
+        Cells scene;
+        for (const auto& [cell, colour] : cellsOf(project.sections().gridOf(int(n)))) {
+            const std::array<double, 3> w = placement.place(cell[0], cell[1], cell[2]);
+            scene[{int(std::lround(w[0] / placement.Scale)), int(std::lround(w[1] / placement.Scale)),
+                   int(std::lround(w[2] / placement.Scale))}] = colour;
+        }
+        scenes.push_back(scene);
+    }
+    return scenes;
+}
+
+TEST(VoxImport, everyPlacementOfAModelIsASectionAtItsPlace) {
+    const VoxImportResult result =
+        importVox(decode(armsScene()), templatePalette(), VoxColours::Keep);
+    EXPECT_EQ(result.Models, 2u);
+    EXPECT_EQ(result.Placements, 4u);
+    EXPECT_EQ(describeVoxImport(result), "Imported 2 models in 4 placements.");
+    const VoxelProject project = projectOf(result.Contents);
+    ASSERT_EQ(project.sections().sectionCount(), 4);
+    const char* names[] = {"arm", "arm 2", "arm 3", "dot"};
+    for (int n = 0; n < 4; ++n)
+        EXPECT_EQ(project.sections().sectionName(n), names[n]);
+    // By hand: the arm's cells stand at (cell - (1, 1, 0)), turned and moved.
+    const std::vector<Cells> expected{
+        {{{-1, -1, 0}, 5}, {{1, 0, 0}, 6}},
+        {{{1, 4, 0}, 5}, {{0, 6, 0}, 6}}, // (x, y) turned to (-y, x), then 5 up y
+        {{{1, 0, 0}, 5}, {{3, 1, 0}, 6}},
+        {{{10, 0, 0}, 7}},
+    };
+    EXPECT_EQ(placedCells(project), expected);
+}
+
+TEST(VoxImport, aFlattenedSceneIsOneSectionWithLaterPlacementsOverEarlierOnes) {
+    const VoxImportResult result = importVox(decode(armsScene()), templatePalette(),
+                                             VoxColours::Keep, VoxSceneImport::Flatten);
+    EXPECT_EQ(describeVoxImport(result),
+              "Imported 2 models in 4 placements, flattened into one section.");
+    const VoxelProject project = projectOf(result.Contents);
+    ASSERT_EQ(project.sections().sectionCount(), 1);
+    EXPECT_EQ(project.sections().sectionName(0), "Scene");
+    // Every placed box: x -1..10, y -1..6, z 0.
+    const VoxelSection& grid = project.sections().gridOf(0);
+    EXPECT_EQ((std::array<int, 3>{grid.gridX(), grid.gridY(), grid.gridZ()}),
+              (std::array<int, 3>{12, 8, 1}));
+    // The third arm's 5 lands on the first arm's 6 at (1, 0, 0) and wins.
+    const Cells expected{{{-1, -1, 0}, 5}, {{1, 0, 0}, 5}, {{1, 4, 0}, 5},
+                         {{0, 6, 0}, 6},   {{3, 1, 0}, 6}, {{10, 0, 0}, 7}};
+    EXPECT_EQ(placedCells(project), std::vector<Cells>{expected});
+}
+
+TEST(VoxImport, moreThan64PlacementsAreRefusedAsSectionsAndTakenFlattened) {
+    const VoxContents many = decode(postsInARow(65, 2));
+    try {
+        importVox(many, templatePalette(), VoxColours::Keep);
+        FAIL() << "imported";
+    } catch (const VoxTooManyPlacements& refused) {
+        EXPECT_STREQ(refused.what(),
+                     "The scene places 1 model 65 times; a project holds at most 64 sections. "
+                     "Import it with \"Flatten the scene\" to merge every placement into one "
+                     "section. Nothing was imported.");
+    }
+    const VoxelProject flat = projectOf(
+        importVox(many, templatePalette(), VoxColours::Keep, VoxSceneImport::Flatten).Contents);
+    EXPECT_EQ(flat.sections().gridOf(0).gridX(), 129);
+    EXPECT_EQ(cellsOf(flat.sections().gridOf(0)).size(), 65u);
+
+    // 64 are sections, the later ones numbered.
+    const VoxelProject sections = projectOf(
+        importVox(decode(postsInARow(64, 2)), templatePalette(), VoxColours::Keep).Contents);
+    ASSERT_EQ(sections.sections().sectionCount(), 64);
+    EXPECT_EQ(sections.sections().sectionName(1), "post 2");
+    EXPECT_EQ(sections.sections().sectionName(63), "post 64");
+}
+
+TEST(VoxImport, aFlattenedSceneWiderThan255CellsIsRefused) {
+    const VoxContents wide = decode(postsInARow(2, 255)); // x 0 and 255: 256 cells
+    try {
+        importVox(wide, templatePalette(), VoxColours::Keep, VoxSceneImport::Flatten);
+        FAIL() << "imported";
+    } catch (const ImportRefused& refused) {
+        EXPECT_STREQ(refused.what(), "The scene spans 256 x 1 x 1 cells; one section holds at "
+                                     "most 255 on each axis. Nothing was imported.");
+    }
+    EXPECT_NO_THROW(importVox(decode(postsInARow(2, 254)), templatePalette(), VoxColours::Keep,
+                              VoxSceneImport::Flatten));
 }
 
 } // namespace

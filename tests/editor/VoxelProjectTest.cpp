@@ -55,9 +55,8 @@ TEST(VoxelProject, refusedBytesSayWhichFileAndWhy) {
         (void)projectFromBytes(cut, "cut.svxl");
         FAIL() << "a cut file opened";
     } catch (const IoError& error) {
-        EXPECT_EQ(std::string(error.what()).rfind("Could not open the project \"cut.svxl\": ", 0),
-                  0u)
-            << error.what();
+        EXPECT_STREQ(error.what(), "cut.svxl is not a Kvadrel project (the file holds fewer "
+                                   "cubes than the 1 it announces)");
     }
 }
 

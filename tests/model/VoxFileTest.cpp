@@ -139,9 +139,9 @@ TEST(VoxFile, everyTurnHasItsByteAndNoOtherByteIsATurn) {
 }
 
 TEST(VoxFile, refusesWhatItCannotTrustAndSaysWhy) {
-    Bytes sixtyFive;
-    for (int n = 0; n < 65; ++n)
-        append(sixtyFive, model(1, 1, 1, {}));
+    Bytes tooMany;
+    for (int n = 0; n < 4097; ++n)
+        append(tooMany, model(1, 1, 1, {}));
     Bytes pastMain = file(150, model(1, 1, 1, {}));
     pastMain[16] = 0x7F; // MAIN's children run past the file
     Bytes pastParent = model(1, 1, 1, {});
@@ -168,7 +168,7 @@ TEST(VoxFile, refusesWhatItCannotTrustAndSaysWhy) {
         {"another first chunk", notMain, "\"XAIN\", not MAIN"},
         {"a model over 255", file(150, model(256, 1, 1, {})), "1 to 255 on each axis"},
         {"a model of size 0", file(150, model(4, 0, 4, {})), "1 to 255 on each axis"},
-        {"65 models", file(150, sixtyFive), "more than 64 models"},
+        {"4097 models", file(150, tooMany), "more than 4096 models"},
         {"MAIN past the file", pastMain, "MAIN chunk runs past the end"},
         {"a chunk past MAIN", file(150, pastParent), "SIZE chunk at byte 20 runs past"},
         {"a count that cannot fit", file(150, tooManyVoxels), "counts 1000 items"},

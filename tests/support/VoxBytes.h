@@ -107,4 +107,45 @@ inline Bytes shape(int32_t node, int32_t model) {
     return chunk("nSHP", content);
 }
 
+// A scene placing model "arm" (3 x 2 x 1, colour 5 at its first corner, 6
+// at the far one) three times, the second turned a quarter about z (to
+// (-y, x, z)) and moved 5 along y, the third moved (2, 1, 0) over a voxel of
+// the first; and model "dot" (one voxel of colour 7) once, at (10, 0, 0).
+inline Bytes armsScene() {
+    Bytes children = model(3, 2, 1, {{0, 0, 0, 5}, {2, 1, 0, 6}});
+    append(children, model(1, 1, 1, {{0, 0, 0, 7}}));
+    append(children, transform(0, {}, 1, -1, {}));
+    append(children, group(1, {2, 4, 6, 8}));
+    append(children, transform(2, {{"_name", "arm"}}, 3, 0, {}));
+    append(children, shape(3, 0));
+    append(children, transform(4, {{"_name", "dot"}}, 5, 0, {{"_t", "10 0 0"}}));
+    append(children, shape(5, 1));
+    append(children, transform(6, {{"_name", "other name"}}, 7, 0, {{"_t", "0 5 0"}, {"_r", "17"}}));
+    append(children, shape(7, 0));
+    append(children, transform(8, {}, 9, 0, {{"_t", "2 1 0"}}));
+    append(children, shape(9, 0));
+    return file(200, children);
+}
+
+// One voxel of colour 9, model "post" (the name of the transform above its
+// shape), placed count times step cells apart along x, each placement under
+// a group of its own as MagicaVoxel nests them.
+inline Bytes postsInARow(int count, int step) {
+    Bytes children = model(1, 1, 1, {{0, 0, 0, 9}});
+    append(children, transform(0, {}, 1, -1, {}));
+    std::vector<int32_t> posts;
+    for (int n = 0; n < count; ++n)
+        posts.push_back(2 + 4 * n);
+    append(children, group(1, posts));
+    for (int n = 0; n < count; ++n) {
+        const int32_t at = 2 + 4 * n;
+        append(children,
+               transform(at, {}, at + 1, 0, {{"_t", std::to_string(n * step) + " 0 0"}}));
+        append(children, group(at + 1, {at + 2}));
+        append(children, transform(at + 2, {{"_name", "post"}}, at + 3, 0, {}));
+        append(children, shape(at + 3, 0));
+    }
+    return file(200, children);
+}
+
 } // namespace voxbytes

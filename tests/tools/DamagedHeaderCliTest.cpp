@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -47,8 +49,15 @@ TEST(DamagedHeaderCli, everyCommandRefusesAHeaderThatDescribesNoModel) {
                 words.push_back((dir / command.output).string());
             const CliRun run = runKvadrelCli(words, dir);
             const std::string what = std::string(c.name) + ": " + command.words.front();
+            // The import tells a MagicaVoxel file by its first bytes.
+            const bool vox = command.words.front() == "import" && c.bytes.size() >= 4 &&
+                             std::equal(c.bytes.begin(), c.bytes.begin() + 4, "VOX ");
             EXPECT_EQ(run.status, 1) << what;
-            EXPECT_EQ(run.err, expected) << what;
+            EXPECT_EQ(run.err, vox ? "kvadrel-cli: " + input +
+                                         " is not a MagicaVoxel model (its first chunk is "
+                                         "\"SSSS\", not MAIN)\n"
+                                   : expected)
+                << what;
             EXPECT_EQ(run.out, "") << what;
             if (command.output != nullptr) {
                 EXPECT_FALSE(fs::exists(dir / command.output)) << what;

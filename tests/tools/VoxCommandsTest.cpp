@@ -128,7 +128,7 @@ TEST_F(VoxCommands, refusalsNameTheFileAndTheReasonAndWriteNothing) {
     } cases[] = {
         {"slab6.vox", Bytes(64, 0x20), "does not start with \"VOX \""},
         {"teardown.vox", file(200, compressed), "\"TDCZ\" chunk"},
-        {"many.vox", file(150, many), "more than 64 models"},
+        {"many.vox", file(150, many), "places 65 models 65 times"},
         {"big.vox", file(150, model(2, 256, 2, {})), "1 to 255 on each axis"},
         {"past.vox", file(150, past), "runs past the MAIN chunk"},
     };
@@ -158,6 +158,58 @@ TEST_F(VoxCommands, optionsOfTheOtherFormatAreRefused) {
     EXPECT_EQ(run({"export", "--game", "ts", path("a.svxl"), path("a.vox")}).status, 2);
     EXPECT_EQ(run({"export", "--palette", "x.pal", path("a.svxl"), path("a.vxl")}).status, 2);
     EXPECT_FALSE(std::filesystem::exists(path("a.vox")));
+}
+
+// Eight models of 1..8 voxels (in a 2 x 2 x 2 box), placed 80 times in a
+// grid four cells apart, each under a turn of its own: like a scene that
+// stacks a few parts many times.
+Bytes stackedScene() {
+    Bytes children;
+    for (int m = 0; m < 8; ++m) {
+        std::vector<Voxel> voxels;
+        for (int v = 0; v <= m; ++v)
+            voxels.push_back({uint8_t(v >> 2 & 1), uint8_t(v >> 1 & 1), uint8_t(v & 1),
+                              uint8_t(10 + m)});
+        append(children, model(2, 2, 2, voxels));
+    }
+    append(children, transform(0, {}, 1, -1, {}));
+    std::vector<int32_t> parts;
+    for (int n = 0; n < 80; ++n)
+        parts.push_back(2 + 2 * n);
+    append(children, group(1, parts));
+    const char* turns[] = {"4", "17", "98", "40"};
+    for (int n = 0; n < 80; ++n) {
+        const std::string at = std::to_string(4 * (n % 10)) + " " + std::to_string(4 * (n / 10)) + " 0";
+        append(children, transform(2 + 2 * n, {}, 3 + 2 * n, 0, {{"_t", at}, {"_r", turns[n % 4]}}));
+        append(children, shape(3 + 2 * n, n % 8));
+    }
+    return file(200, children);
+}
+
+TEST_F(VoxCommands, aSceneOfMorePlacementsThanSectionsImportsFlattened) {
+    writeFile(path("stacked.vox"), stackedScene());
+    const CliRun refused = run({"import", path("stacked.vox"), path("stacked.svxl")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "kvadrel-cli: " + path("stacked.vox") +
+                               ": The scene places 8 models 80 times; a project holds at most 64 "
+                               "sections. Import it with --flatten to merge every placement into "
+                               "one section. Nothing was imported.\n");
+    EXPECT_FALSE(std::filesystem::exists(path("stacked.svxl")));
+
+    const CliRun flat = run({"import", "--flatten", path("stacked.vox"), path("stacked.svxl")});
+    ASSERT_EQ(flat.status, 0) << flat.err;
+    EXPECT_NE(flat.out.find("Scene: "), std::string::npos) << flat.out;
+    EXPECT_NE(flat.out.find("Imported 8 models in 80 placements, flattened into one section.\n"),
+              std::string::npos)
+        << flat.out;
+    ASSERT_EQ(run({"export", path("stacked.svxl"), path("back.vox")}).status, 0);
+    const VoxContents back = readBack(path("back.vox"));
+    ASSERT_EQ(back.Models.size(), 1u);
+    // Ten placements of each model, none over another: 10 x (1 + ... + 8).
+    EXPECT_EQ(back.Models[0].Voxels.size(), 360u);
+
+    // A VXL file is not flattened.
+    EXPECT_EQ(run({"import", "--flatten", path("tank.vxl"), path("a.svxl")}).status, 2);
 }
 
 } // namespace

@@ -1,10 +1,14 @@
 // Help > "User's Guide" where the desktop cannot open it: the guide in a
 // text browser of the editor's own window, with its pictures.
 
+#include "DocumentOpener.h"
+#include "EditorCore.h"
 #include "GuideWindow.h"
 #include "QtEditorDialogs.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -13,6 +17,8 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <QWidget>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +65,74 @@ TEST(GuideWindow, showsThePageWithItsPicturesInAWindowOfItsOwn) {
     EXPECT_EQ(mainWindow.findChildren<GuideWindow*>().size(), 1);
     EXPECT_FALSE(dialogs.showDocumentWindow(guide.folder.filePath("gone.html").toStdString()));
     window->close();
+}
+
+// An opener that ends with status 3, as xdg-open does with no browser.
+QString failingGuideOpener(const QTemporaryDir& folder) {
+    const QString path = folder.filePath("opener.sh");
+    QFile script(path);
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexit 3\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+// Runs the event loop until done or five seconds have passed.
+bool waitUntilOpened(const std::function<bool()>& done) {
+    const QDeadlineTimer deadline(5000);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+TEST(GuideWindow, theDesktopOpenerFailsByItsExitStatusOrWhenItCannotStart) {
+    GuideFolder guide;
+    QWidget mainWindow;
+    DocumentOpener opener(&mainWindow);
+    EXPECT_EQ(opener.Program, QStringLiteral("/usr/bin/xdg-open"));
+
+    const struct {
+        const char* what;
+        QString program;
+        bool started;
+        bool fails;
+    } cases[] = {
+        {"exit status 3", failingGuideOpener(guide.folder), true, true},
+        {"exit status 0", QStringLiteral("/bin/true"), true, false},
+        {"no such program", guide.folder.filePath("no-opener"), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        opener.Program = c.program;
+        bool failed = false;
+        EXPECT_EQ(opener.open(guide.page, [&] { failed = true; }), c.started);
+        if (c.started) { // until the opener has ended and been cleared away
+            EXPECT_TRUE(waitUntilOpened([&] { return opener.children().isEmpty(); }));
+        }
+        EXPECT_EQ(failed, c.fails);
+    }
+}
+
+TEST(GuideWindow, theGuideShowsInTheEditorsWindowWhenTheOpenerFails) {
+    // Installed as the package lays it out: bin/ beside share/doc/kvadrel/.
+    GuideFolder guide;
+    ASSERT_TRUE(QDir(guide.folder.path()).mkpath("bin"));
+    ASSERT_TRUE(QDir(guide.folder.path()).mkpath("share/doc/kvadrel"));
+    ASSERT_TRUE(QFile::copy(guide.page, guide.folder.filePath("share/doc/kvadrel/user-guide.html")));
+    QWidget mainWindow;
+    QtEditorDialogs dialogs(&mainWindow);
+    dialogs.Opener->Program = failingGuideOpener(guide.folder);
+    EditorCore core(dialogs);
+    core.setProgramDirectory(guide.folder.filePath("bin").toStdString());
+    core.showUserGuide();
+    const auto shown = [&] {
+        auto* window = mainWindow.findChild<GuideWindow*>(QStringLiteral("GuideWindow"));
+        return window != nullptr && window->isVisible() &&
+               window->browser()->toPlainText().contains("Drawing a box.");
+    };
+    EXPECT_FALSE(shown()) << "not before the opener has ended";
+    EXPECT_TRUE(waitUntilOpened(shown));
 }
 
 } // namespace

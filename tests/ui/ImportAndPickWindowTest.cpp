@@ -113,7 +113,7 @@ TEST(ImportAndPickWindow, aDroppedVxlFileIsImportedUnderItsName) {
     QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
     EXPECT_TRUE(enter.isAccepted());
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Kvadrel - one.svxl"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Kvadrel - one.svxl (imported from one.vxl)"));
     EXPECT_EQ(window.core().cubes().Cubes.size(), 1u);
     EXPECT_TRUE(findPart<QAction>(window, "file.export.importedNormals")->isVisible());
     EXPECT_TRUE(dialogs.messages.empty());
