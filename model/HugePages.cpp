@@ -5,6 +5,8 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#elif defined(_WIN32)
+#include <malloc.h>
 #endif
 
 namespace {
@@ -13,7 +15,27 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // Below this a block is not worth a huge page of its own.
 constexpr std::size_t kHugeFrom = std::size_t{1} << 20;
 
+// An aligned block released by freeHugePageBlock. Windows has no
+// std::aligned_alloc: its aligned blocks come from _aligned_malloc and go back
+// through _aligned_free, so every block is one of those there.
+void* alignedBlock(std::size_t alignment, std::size_t bytes) {
+#if defined(_WIN32)
+    return _aligned_malloc(bytes, alignment);
+#else
+    return alignment <= alignof(std::max_align_t) ? std::malloc(bytes)
+                                                  : std::aligned_alloc(alignment, bytes);
+#endif
+}
+
 } // namespace
+
+void freeHugePageBlock(void* block) noexcept {
+#if defined(_WIN32)
+    _aligned_free(block);
+#else
+    std::free(block);
+#endif
+}
 
 void adviseHugePages([[maybe_unused]] const void* block, [[maybe_unused]] std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
@@ -32,12 +54,12 @@ void* allocateHugePageBlock(std::size_t bytes) {
     void* block = nullptr;
     if (bytes >= kHugeFrom && bytes <= SIZE_MAX - kHugePage) {
         const std::size_t rounded = (bytes + kHugePage - 1) & ~(kHugePage - 1);
-        block = std::aligned_alloc(kHugePage, rounded);
+        block = alignedBlock(kHugePage, rounded);
         if (block != nullptr) {
             adviseHugePages(block, rounded);
         }
     } else {
-        block = std::malloc(bytes);
+        block = alignedBlock(alignof(std::max_align_t), bytes);
     }
     if (block == nullptr) {
         throw std::bad_alloc();

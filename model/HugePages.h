@@ -19,13 +19,14 @@
 // Marks the 2 MiB-aligned part of the block, which nobody has touched yet.
 void adviseHugePages(const void* block, std::size_t bytes);
 
-// An uninitialised block of bytes (at least 1) from std::malloc; from 1 MiB
-// on, aligned to and rounded up to 2 MiB and marked for huge pages. Throws
-// std::bad_alloc. Released with std::free.
+// An uninitialised block of bytes (at least 1); from 1 MiB on, aligned to and
+// rounded up to 2 MiB and marked for huge pages. Throws std::bad_alloc.
+// Released with freeHugePageBlock.
 void* allocateHugePageBlock(std::size_t bytes);
+void freeHugePageBlock(void* block) noexcept;
 
 struct HugePageFree {
-    void operator()(void* block) const { std::free(block); }
+    void operator()(void* block) const { freeHugePageBlock(block); }
 };
 
 template <class T> using HugePageArray = std::unique_ptr<T[], HugePageFree>;
@@ -48,7 +49,7 @@ template <class T> struct HugePageAllocator {
     T* allocate(std::size_t count) {
         return static_cast<T*>(allocateHugePageBlock(count * sizeof(T)));
     }
-    void deallocate(T* block, std::size_t) noexcept { std::free(block); }
+    void deallocate(T* block, std::size_t) noexcept { freeHugePageBlock(block); }
 
     template <class U, class... Args> void construct(U* place, Args&&... args) {
         if constexpr (sizeof...(Args) == 0) {

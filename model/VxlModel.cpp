@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "HugePages.h"
+#include "Utf8Path.h"
 #include "VxlFormat.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ std::string sectionTailerMessage(int64_t number) {
 } // namespace
 
 HugePageBytes readVxlFileBytes(const std::string& fileName) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file(openUtf8File(fileName, "rb"));
     if (!file) {
         throw IoError("Cannot open file \"" + fileName + "\". " + systemReason(errno));
     }

@@ -6,6 +6,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#ifdef _WIN32
+#include <string>
+
+#include <windows.h>
+#endif
+
 #ifndef KVADREL_DATA_FROM_BIN
 #error "the build sets KVADREL_DATA_FROM_BIN: the data folder as seen from the programs' folder"
 #endif
@@ -27,10 +33,34 @@ std::optional<std::string> findPaletteFile(const std::string& programDirectory) 
     return std::nullopt;
 }
 
+namespace {
+
+// The running executable's path as the system tells it, canonical; empty when
+// it cannot be told.
+QString runningExecutable() {
+#ifdef _WIN32
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0)
+            return {};
+        if (length < path.size())
+            return QFileInfo(QString::fromWCharArray(path.data(), static_cast<qsizetype>(length)))
+                .canonicalFilePath();
+        path.resize(path.size() * 2);
+    }
+#else
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+#endif
+}
+
+} // namespace
+
 std::string runningProgramDirectory() {
     if (QCoreApplication::instance() != nullptr)
         return QCoreApplication::applicationDirPath().toStdString();
-    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    const QString program = runningExecutable();
     return program.isEmpty() ? QDir::currentPath().toStdString()
                              : QFileInfo(program).absolutePath().toStdString();
 }

@@ -2,6 +2,7 @@
 
 #include "EmptyVxlModel.h"
 #include "Errors.h"
+#include "Utf8Path.h"
 #include "VxlFileCheck.h"
 #include "VxlModel.h"
 
@@ -61,7 +62,7 @@ int report(const LoadFailure& failure, const std::string& file) {
 }
 
 std::optional<EmptyVxlModel> readAsEmptyModel(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(utf8Path(file), std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     if (in.bad()) {
         return std::nullopt;

@@ -33,7 +33,7 @@ int readDocument(HugePageBytes& bytes, VxlNormalsPatch& patch, const std::string
 // The safe save: a failed write leaves an existing file as it was.
 int writeDocument(std::span<const uint8_t> bytes, const std::string& path) {
     try {
-        safeSave(QString::fromLocal8Bit(path.c_str()), bytes);
+        safeSave(QString::fromStdString(path), bytes);
     } catch (const IoError& error) {
         return reportFailure(error.what()); // the message names the file
     }

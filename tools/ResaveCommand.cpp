@@ -14,7 +14,7 @@ int runResave(const CliArguments& arguments) {
     if (const int status = loadVoxelFile(voxel, arguments.file(0)); status != kExitOk) {
         return status;
     }
-    const QString target = QString::fromLocal8Bit(arguments.file(1).c_str());
+    const QString target = QString::fromStdString(arguments.file(1));
     if (const VxlResult saved = saveVoxelFile(voxel, target); !saved) {
         return reportFailure(arguments.file(1), saved.ErrorText);
     }

@@ -9,7 +9,7 @@ namespace {
 
 // Writes the built-in template's bytes.
 int runTemplate(const CliArguments& arguments) {
-    safeSave(QString::fromLocal8Bit(arguments.file(0).c_str()), templateVxl());
+    safeSave(QString::fromStdString(arguments.file(0)), templateVxl());
     return kExitOk;
 }
 

@@ -10,6 +10,7 @@
 #include "CliArguments.h"
 #include "CliHelp.h"
 #include "Commands.h"
+#include "ProgramStart.h"
 
 #include <cstdio>
 #include <exception>
@@ -47,16 +48,18 @@ int runCommand(const CliCommand& command, const std::vector<std::string>& words)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2)
+    writeOutputAsBytes();
+    const std::vector<std::string> words = programArguments(argc, argv);
+    if (words.size() < 2)
         return refuseProgramLine("no command given");
-    const std::string first = argv[1];
+    const std::string& first = words[1];
     if (first == "--help" || first == "-h")
         return print(programHelp(kCommands));
     if (first == "--version")
         return print(std::string("kvadrel-cli ") + kvadrelCliVersion() + "\n");
     for (const CliCommand* command : kCommands) {
         if (first == command->name)
-            return runCommand(*command, std::vector<std::string>(argv + 2, argv + argc));
+            return runCommand(*command, std::vector<std::string>(words.begin() + 2, words.end()));
     }
     if (first.rfind('-', 0) == 0)
         return refuseProgramLine("unknown option \"" + first + "\"");

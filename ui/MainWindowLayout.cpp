@@ -10,6 +10,7 @@
 #include "PaletteToolTip.h"
 #include "QtEditorDialogs.h"
 #include "RecentMenu.h"
+#include "ResourceIcon.h"
 #include "SliceViewInput.h"
 #include "SliceViewPaint.h"
 #include "StepBoxFocus.h"
@@ -57,7 +58,7 @@ QToolButton* toolButton(QWidget* parent, const char* name, const QRect& place,
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     if (icon != nullptr) {
-        button->setIcon(QIcon(QString::fromLatin1(icon)));
+        button->setIcon(resourceIcon(icon));
         button->setIconSize(QSize(16, 16));
     }
     return button;
@@ -117,15 +118,15 @@ void MainWindow::buildRotationControls() {
     RotateModeButton->setFont(bold);
     RotateModeButton->setText(QStringLiteral("R"));
     MagnifierButton =
-        toolButton(RotationPanel, "preview.magnifier", QRect(26, 2, 23, 22), ":/icons/magnify.svg");
+        toolButton(RotationPanel, "preview.magnifier", QRect(26, 2, 23, 22), "magnify");
     RotateDownButton = toolButton(RotationPanel, "preview.rotateDown", QRect(49, 2, 23, 22),
-                                  ":/icons/rotate-down.svg");
+                                  "rotate-down");
     RotateUpButton = toolButton(RotationPanel, "preview.rotateUp", QRect(72, 2, 24, 22),
-                                ":/icons/rotate-up.svg");
+                                "rotate-up");
     RotateLeftButton = toolButton(RotationPanel, "preview.rotateLeft", QRect(96, 2, 23, 22),
-                                  ":/icons/rotate-left.svg");
+                                  "rotate-left");
     RotateRightButton = toolButton(RotationPanel, "preview.rotateRight", QRect(119, 2, 23, 22),
-                                   ":/icons/rotate-right.svg");
+                                   "rotate-right");
     RotationStepBox = new QSpinBox(RotationPanel);
     RotationStepBox->setObjectName(QStringLiteral("RotationStepBox"));
     RotationStepBox->setGeometry(3, 26, 37, 22);
@@ -149,11 +150,11 @@ void MainWindow::buildRotationControls() {
 // the section list.
 void MainWindow::buildTools() {
     CubeModeButton =
-        toolButton(ToolsPanel, "tools.cubeMode", QRect(8, 8, 23, 22), ":/icons/cube-mode.svg");
+        toolButton(ToolsPanel, "tools.cubeMode", QRect(8, 8, 23, 22), "cube-mode");
     EditModeButton =
-        toolButton(ToolsPanel, "tools.editMode", QRect(34, 8, 23, 22), ":/icons/edit-mode.svg");
-    DrawButton = toolButton(ToolsPanel, "tools.draw", QRect(8, 34, 23, 22), ":/icons/draw.svg");
-    EraseButton = toolButton(ToolsPanel, "tools.erase", QRect(34, 34, 23, 22), ":/icons/erase.svg");
+        toolButton(ToolsPanel, "tools.editMode", QRect(34, 8, 23, 22), "edit-mode");
+    DrawButton = toolButton(ToolsPanel, "tools.draw", QRect(8, 34, 23, 22), "draw");
+    EraseButton = toolButton(ToolsPanel, "tools.erase", QRect(34, 34, 23, 22), "erase");
     for (QToolButton* button : {CubeModeButton, EditModeButton, DrawButton, EraseButton}) {
         button->setAutoRaise(false);
     }
@@ -163,7 +164,7 @@ void MainWindow::buildTools() {
     CubeListBox->setEditable(false);
     DeleteCubeButton = toolButton(ToolsPanel, "tools.deleteCube",
                                   QRect(8, CubeListBox->geometry().bottom() + 3, 23, 22),
-                                  ":/icons/delete-cube.svg");
+                                  "delete-cube");
     DeleteCubeButton->setAutoRaise(false);
     // Shown while the project has several sections; choosing one makes it
     // current. A row of its own below the Delete Cube button, across the

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "CommandScript.h"
 #include "MainWindow.h"
+#include "ResourceIcon.h"
 #include "UserSettings.h"
 
 #include <QApplication>
@@ -48,7 +49,7 @@ int main(int argc, char* argv[]) {
     Q_INIT_RESOURCE(icons);
     nameUserSettings();
     QApplication::setApplicationVersion(QString::fromLatin1(kvadrelVersion()));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kvadrel.svg")));
+    QApplication::setWindowIcon(resourceIcon("kvadrel"));
     const CommandLineRequest request = readCommandLine(QApplication::arguments());
     if (const std::optional<int> status = answerCommandLine(request)) {
         return *status;

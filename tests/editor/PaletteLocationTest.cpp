@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -79,6 +80,13 @@ TEST(PaletteLocation, onlyFilesCountAndTheListNamesBothPlaces) {
         (std::vector<std::string>{ScratchPrefix::in(prefix.bin), ScratchPrefix::in(prefix.data)}));
     // A program folder named with a trailing separator finds the same file.
     EXPECT_EQ(findPaletteFile(prefix.bin + "/"), ScratchPrefix::in(prefix.data));
+}
+
+// The programs' folder is found without an application too (kvadrel-cli
+// and the fuzzers have none): here the test program's own.
+TEST(PaletteLocation, theRunningProgramsFolderIsItsOwn) {
+    EXPECT_EQ(QFileInfo(QString::fromStdString(runningProgramDirectory())).canonicalFilePath(),
+              QFileInfo(QStringLiteral(KVADREL_BIN_DIR)).canonicalFilePath());
 }
 
 TEST(PaletteLocation, editorStartsWithTheInstalledPaletteAndComplainsOnlyWithoutAny) {

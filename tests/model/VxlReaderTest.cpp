@@ -362,6 +362,26 @@ TEST(VxlReader, loadsTemplateFromFile) {
     EXPECT_EQ(usedCells(*voxel.Sections[0]), 4);
 }
 
+// File names are UTF-8 in the program; one with letters outside ASCII (and
+// outside any one Windows code page) opens on every system.
+TEST(VxlReader, loadsAFileWhoseNameHoldsLettersOutsideAscii) {
+    const std::u8string name = u8"kvadrel-Räder Ω \u4e2d.vxl";
+    const auto path = std::filesystem::temp_directory_path() / name;
+    {
+        std::ofstream out(path, std::ios::binary);
+        const auto bytes = templateVxl();
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    const std::u8string utf8 = path.u8string();
+    const std::string fileName(utf8.begin(), utf8.end());
+    VxlModel voxel;
+    const VxlResult result = voxel.loadFromFile(fileName);
+    std::filesystem::remove(path);
+    EXPECT_TRUE(result) << result.ErrorText;
+    EXPECT_EQ(usedCells(*voxel.Sections[0]), 4);
+}
+
 // Sections of 255 x 255 x 0 cells hold no cell, but each has a 255 x 255 view
 // image; thousands of them can point at the same one table in a small file.
 // What the document keeps must stay within a fixed multiple of the file.
