@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -61,13 +62,6 @@ GameFrame gameFrame(std::span<const GameSection> Sections, int32_t Magnification
     return frame;
 }
 
-struct GameView::Frame {
-    GameFrame Size;
-    GameCamera Camera;
-    const ColourTable* Palette = nullptr;
-    GameLook Look;
-};
-
 namespace {
 
 struct CoveredRange {
@@ -97,19 +91,62 @@ inline CoveredRange boxRange(double V, double Low, double High, int32_t Middle, 
 // The columns of Box whose centres Cube covers in the row DY below v: those
 // between the first and the last covered one (each bound of the cube is a
 // half-plane, so the covered centres of a row lie side by side).
-inline CoveredRange coveredColumns(const ProjectedCube& Cube, double V0, double DY,
+// ProjectedCube::covers as one range a bound: From_k <= a_k . (p - v) <=
+// To_k, the ends the tie rule leaves out moved in to the next double.
+struct CubeRanges {
+    std::array<std::array<double, 2>, 3> Across{};
+    std::array<double, 3> From{};
+    std::array<double, 3> To{};
+};
+CubeRanges rangesOf(const ProjectedCube& Cube) {
+    CubeRanges ranges;
+    constexpr double kEndless = std::numeric_limits<double>::infinity();
+    for (std::size_t k = 0; k < 3; ++k) {
+        ranges.Across[k] = Cube.Across[k];
+        ranges.From[k] =
+            Cube.LowestIn[k] ? Cube.Lowest[k] : std::nextafter(Cube.Lowest[k], kEndless);
+        ranges.To[k] =
+            Cube.HighestIn[k] ? Cube.Highest[k] : std::nextafter(Cube.Highest[k], -kEndless);
+    }
+    return ranges;
+}
+
+inline CoveredRange coveredColumns(const CubeRanges& Cube, double V0, double DY,
                                    CoveredRange Box, int32_t Middle) {
+    // The row's terms taken once, then for each centre as ProjectedCube::covers.
+    const std::array<double, 3> row{Cube.Across[0][1] * DY, Cube.Across[1][1] * DY,
+                                    Cube.Across[2][1] * DY};
     const auto covered = [&](int32_t C) {
-        return Cube.covers((double(C) + 0.5 - double(Middle)) - V0, DY);
+        const double dx = (double(C) + 0.5 - double(Middle)) - V0;
+        bool inside = true;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const double along = Cube.Across[k][0] * dx + row[k];
+            inside = inside & (along >= Cube.From[k]) & (along <= Cube.To[k]);
+        }
+        return inside;
     };
     while (Box.First < Box.End && !covered(Box.First))
         ++Box.First;
-    while (Box.End > Box.First && !covered(Box.End - 1))
+    while (Box.End - 1 > Box.First && !covered(Box.End - 1))
         --Box.End;
     return Box;
 }
 
 } // namespace
+
+struct GameView::Frame {
+    GameFrame Size;
+    GameCamera Camera;
+    const ColourTable* Palette = nullptr;
+    GameLook Look;
+    // The unit's and the shadow's cube of each section as ranges, by the
+    // section's place among the sections drawn (from First).
+    const SectionDraw* First = nullptr;
+    std::vector<std::array<CubeRanges, 2>> Ranges;
+    const std::array<CubeRanges, 2>& cubesOf(const SectionDraw& S) const {
+        return Ranges[std::size_t(&S - First)];
+    }
+};
 
 void GameView::Worker::clear(std::size_t Pixels) {
     Depth.resize(Pixels); // read only where Colour is set
@@ -154,9 +191,10 @@ void GameView::Worker::drawCell(const Frame& F, const SectionDraw& S,
         const double s0 = mapRow(camera.Shadow[0], w);
         const double s1 = mapRow(camera.Shadow[1], w);
         if (onPicture(s0, s1)) {
-            const ProjectedCube& cube = S.Cubes.Shadow;
-            const CoveredRange cols = boxRange(s0, cube.Low[0], cube.High[0], middleX, width);
-            const CoveredRange rows = boxRange(s1, cube.Low[1], cube.High[1], middleY, height);
+            const CubeRanges& cube = F.cubesOf(S)[1];
+            const ProjectedCube& box = S.Cubes.Shadow;
+            const CoveredRange cols = boxRange(s0, box.Low[0], box.High[0], middleX, width);
+            const CoveredRange rows = boxRange(s1, box.Low[1], box.High[1], middleY, height);
             for (int32_t r = rows.First; r < rows.End && cols.First < cols.End; ++r) {
                 const double dy = (double(r) + 0.5 - double(middleY)) - s1;
                 const CoveredRange span = coveredColumns(cube, s0, dy, cols, middleX);
@@ -171,9 +209,10 @@ void GameView::Worker::drawCell(const Frame& F, const SectionDraw& S,
     const double depth = mapRow(camera.Unit[2], w) + S.Cubes.CentreDepth;
     if (!onPicture(v0, v1) || !std::isfinite(depth))
         return;
-    const ProjectedCube& cube = S.Cubes.Unit;
-    const CoveredRange cols = boxRange(v0, cube.Low[0], cube.High[0], middleX, width);
-    const CoveredRange rows = boxRange(v1, cube.Low[1], cube.High[1], middleY, height);
+    const CubeRanges& cube = F.cubesOf(S)[0];
+    const ProjectedCube& box = S.Cubes.Unit;
+    const CoveredRange cols = boxRange(v0, box.Low[0], box.High[0], middleX, width);
+    const CoveredRange rows = boxRange(v1, box.Low[1], box.High[1], middleY, height);
     if (cols.First >= cols.End || rows.First >= rows.End)
         return;
     const uint32_t shade =
@@ -285,11 +324,14 @@ void GameView::render(PreviewImage& Target, std::span<const GameSection> Section
     frame.Camera = gameCamera(frame.Look.Facing, frame.Size.PixelsPerUnit);
     frame.Palette = &Palette;
     m_sections.resize(Sections.size());
+    frame.First = m_sections.data();
+    frame.Ranges.resize(Sections.size());
     int32_t columns = 0;
     int64_t cells = 0;
     for (std::size_t s = 0; s < Sections.size(); ++s) {
         SectionDraw& section = m_sections[s];
         prepareSection(frame, Sections[s], section);
+        frame.Ranges[s] = {rangesOf(section.Cubes.Unit), rangesOf(section.Cubes.Shadow)};
         section.FirstColumn = columns;
         if (section.Grid == nullptr)
             continue;
