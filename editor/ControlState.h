@@ -116,16 +116,17 @@ struct ControlState {
     std::string PreviewCaption = "2x";
 
     // "Game View"'s panel (GameViewFields), shown while the game view is on:
-    // the facing field (0..31), the motion frame field (0 to
-    // FrameFieldMaximum), the Play button's caption ("Play", "Stop" while
+    // the facing field (0..31), the motion frame field (the current frame
+    // counted from 1, as the frame list and the dialogs count, to
+    // FrameFieldMaximum, the frames shown), the Play button's caption ("Play", "Stop" while
     // the frames play) and the play rate field (frames a second). The
     // window's one play timer (Motion > Play and this Play button) runs
     // exactly while the frames play and there is more than one, every
     // PlayTimerInterval milliseconds.
     bool GameViewFieldsVisible = false;
     int32_t FacingField = 0;
-    int32_t FrameField = 0;
-    int32_t FrameFieldMaximum = 0;
+    int32_t FrameField = 1;
+    int32_t FrameFieldMaximum = 1;
     std::string PlayButtonCaption = "Play";
     int32_t PlayRateField = 10;
     bool PlayTimerEnabled = false;

@@ -243,8 +243,8 @@ ControlState EditorCore::controls() const {
     const GameViewControls& game = m_preview.gameView();
     c.GameViewFieldsVisible = editable && game.on();
     c.FacingField = game.facing();
-    c.FrameField = int32_t(game.frame());
-    c.FrameFieldMaximum = int32_t(std::min<uint32_t>(game.frames() - 1, INT32_MAX));
+    c.FrameField = m_project.motion().currentFrame() + 1;
+    c.FrameFieldMaximum = m_project.motion().shownFrames();
     c.PlayButtonCaption = m_motion.playing() ? "Stop" : "Play";
     c.PlayRateField = game.playRate();
     c.PlayTimerEnabled = editable && m_motion.playing() && m_project.motion().shownFrames() > 1;

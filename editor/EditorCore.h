@@ -121,9 +121,7 @@ private:
         VoxelSection* selectLastSection() override;
         const ColourTable& Palette() const override { return m_core.m_palette; }
         bool placeSections(std::vector<PlacedSection>& Sections, int32_t& Current) override;
-        uint32_t motionFrames() override;
-        bool gameSections(uint32_t Frame, std::vector<GameSection>& Sections,
-                          uint8_t& NormalsType) override;
+        bool gameSections(std::vector<GameSection>& Sections, uint8_t& NormalsType) override;
         void previewRepainted() override { m_core.notify(EditorChange::Preview); }
         void gameViewToggled() override;
 

@@ -1,5 +1,5 @@
 // What the preview's "Game View" reads from the editor: the project's
-// sections placed in a motion frame, lit by the normals the export writes
+// sections placed in the current motion frame (the one being edited), lit by the normals the export writes
 // for the game chosen under Lighting, and the transform dialog's values
 // while it is open.
 
@@ -13,11 +13,7 @@ void EditorCore::PreviewHost::gameViewToggled() {
     m_core.m_motion.m_playing = false;
 }
 
-uint32_t EditorCore::PreviewHost::motionFrames() {
-    return std::max<uint32_t>(m_core.m_project.motion().frameCount(), 1);
-}
-
-bool EditorCore::PreviewHost::gameSections(uint32_t Frame, std::vector<GameSection>& Sections,
+bool EditorCore::PreviewHost::gameSections(std::vector<GameSection>& Sections,
                                            uint8_t& NormalsType) {
     const VoxelProject& project = m_core.m_project;
     Sections.clear();
@@ -31,6 +27,7 @@ bool EditorCore::PreviewHost::gameSections(uint32_t Frame, std::vector<GameSecti
     else if (m_core.m_preview.lighting() == PreviewLighting::RedAlert2)
         game = Game::RedAlert2;
     NormalsType = normalsTypeFor(game);
+    const auto Frame = uint32_t(project.motion().currentFrame());
     placeProjectFrame(project.sections(), project.motion(), Frame, m_core.m_gamePlaced);
     if (const auto& shown = m_core.m_shownTransform;
         shown && int64_t(Frame) == shown->Frame &&

@@ -184,10 +184,6 @@ void MotionCommands::playTick() {
     m_core.runCommand([&] {
         if (!m_playing || !m_core.m_editable || !m_core.m_project.loaded())
             return;
-        if (m_core.m_preview.gameView().on()) {
-            m_core.m_preview.nextGameFrame();
-            return;
-        }
         m_core.m_project.motion().selectFrame((m_core.m_project.motion().currentFrame() + 1) %
                                               m_core.m_project.motion().shownFrames());
         m_core.refreshPreview();

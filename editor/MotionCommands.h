@@ -34,9 +34,9 @@ public:
     // Play (Motion > Play and the game view's Play button): shows the frames
     // one after another, the first after the last, one per tick of the
     // window's play timer (ControlState's PlayTimerEnabled, every
-    // PlayTimerInterval, the game view's rate) while playing: the game
-    // view's frame while it is on, else the current frame. Any change of
-    // the frames, and turning the game view on or off, stops it.
+    // PlayTimerInterval, the game view's rate) while playing: the current
+    // frame, which the game view shows. Any change of the frames, and
+    // turning the game view on or off, stops it.
     bool playing() const { return m_playing; }
     void togglePlay();
     void playTick();

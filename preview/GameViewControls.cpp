@@ -26,23 +26,8 @@ bool GameViewControls::turn(int32_t Facings) {
     return setFacing(m_facing + Facings % kGameFacings);
 }
 
-bool GameViewControls::setFrame(int64_t Frame) {
-    const uint32_t frame = uint32_t(std::clamp<int64_t>(Frame, 0, int64_t(m_frames) - 1));
-    if (frame == m_frame)
-        return false;
-    m_frame = frame;
-    return m_on;
-}
-
 void GameViewControls::setPlayRate(int32_t Rate) {
     m_playRate = std::clamp(Rate, kMinPlayRate, kMaxPlayRate);
-}
-
-bool GameViewControls::nextFrame() {
-    if (!m_on || m_frames <= 1)
-        return false;
-    m_frame = (m_frame + 1) % m_frames;
-    return true;
 }
 
 bool GameViewControls::stepMagnification(int Steps) {
@@ -68,9 +53,4 @@ bool GameViewControls::dragTo(int32_t X) {
         return false;
     m_dragX = int32_t(m_dragX + steps * kDragPixelsPerFacing);
     return turn(int32_t(steps % kGameFacings));
-}
-
-void GameViewControls::setFrames(uint32_t Frames) {
-    m_frames = std::max<uint32_t>(Frames, 1);
-    m_frame = std::min(m_frame, m_frames - 1);
 }

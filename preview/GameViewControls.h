@@ -8,12 +8,11 @@
 //
 // The facing (0..31, wrapping) turns by keys, by its field and by dragging
 // (one facing each kDragPixelsPerFacing pixels to the right, counter-
-// clockwise seen from above); the motion frame is chosen by its field and
-// stepped by nextFrame while the editor plays the frames, at PlayRate frames
-// a second (the editor holds whether they play); the wheel steps the
-// magnification through 1 .. kMaxGameMagnification. The unit stands on a
-// neutral ground (GameGround.h) that shows the map's cells while grid() is
-// on (off at first).
+// clockwise seen from above); the editor plays the motion frames at PlayRate
+// frames a second (it holds the frame and whether they play); the wheel
+// steps the magnification through 1 .. kMaxGameMagnification. The unit
+// stands on a neutral ground (GameGround.h) that shows the map's cells while
+// grid() is on (off at first).
 
 #include "GameView.h"
 
@@ -29,10 +28,6 @@ public:
 
     bool on() const { return m_on; }
     int32_t facing() const { return m_facing; }
-    uint32_t frame() const { return m_frame; }
-    // The frames the motion file holds (at least 1), as the host said at
-    // the last repaint.
-    uint32_t frames() const { return m_frames; }
     int32_t playRate() const { return m_playRate; }
     // Milliseconds between two frames while playing.
     int32_t playInterval() const { return 1000 / m_playRate; }
@@ -45,20 +40,12 @@ public:
     bool toggleGrid();
     bool setFacing(int32_t Facing);
     bool turn(int32_t Facings);
-    // Clamped into 0 .. frames() - 1.
-    bool setFrame(int64_t Frame);
     // Clamped into kMinPlayRate .. kMaxPlayRate.
     void setPlayRate(int32_t Rate);
-    // One step of the frames played: the next frame, after the last the
-    // first.
-    bool nextFrame();
     bool stepMagnification(int Steps);
     void dragStart(int32_t X);
     bool dragTo(int32_t X);
     void dragEnd() { m_dragging = false; }
-
-    // The host's count of motion frames; the frame shown stays within them.
-    void setFrames(uint32_t Frames);
 
     // The renderer and its last frame.
     GameView& renderer() { return m_renderer; }
@@ -67,8 +54,6 @@ public:
 private:
     bool m_on = false;
     int32_t m_facing = 0;
-    uint32_t m_frame = 0;
-    uint32_t m_frames = 1;
     int32_t m_playRate = kDefaultPlayRate;
     int32_t m_magnification = kDefaultMagnification;
     bool m_dragging = false;

@@ -74,9 +74,8 @@ void PreviewController::repaint() {
 }
 
 bool PreviewController::repaintGameView(const ColourTable& Palette) {
-    m_game.setFrames(m_host.motionFrames());
     GameLook look;
-    if (!m_host.gameSections(m_game.frame(), m_gameSections, look.NormalsType))
+    if (!m_host.gameSections(m_gameSections, look.NormalsType))
         return false;
     look.Facing = m_game.facing();
     look.Magnification = m_game.magnification();
@@ -111,18 +110,8 @@ void PreviewController::turnGameFacing(int32_t Facings) {
         repaint();
 }
 
-void PreviewController::setGameFrame(int64_t Frame) {
-    if (m_game.setFrame(Frame))
-        repaint();
-}
-
 void PreviewController::setGamePlayRate(int32_t Rate) {
     m_game.setPlayRate(Rate);
-}
-
-void PreviewController::nextGameFrame() {
-    if (m_game.nextFrame())
-        repaint();
 }
 
 void PreviewController::setAngles(int32_t X, int32_t Y, int32_t Z) {

@@ -34,14 +34,11 @@ public:
         (void)Current;
         return false;
     }
-    // "Game View": the motion frames the document holds (at least 1), and
-    // every section placed in frame Frame (below that count) with the normal
-    // bytes the export writes, into Sections, with the normals type of the
-    // game they are for. false when there is nothing to place.
-    virtual uint32_t motionFrames() { return 1; }
-    virtual bool gameSections(uint32_t Frame, std::vector<GameSection>& Sections,
-                              uint8_t& NormalsType) {
-        (void)Frame;
+    // "Game View": every section placed in the motion frame being edited,
+    // with the normal bytes the export writes, into Sections, with the
+    // normals type of the game they are for. false when there is nothing to
+    // place.
+    virtual bool gameSections(std::vector<GameSection>& Sections, uint8_t& NormalsType) {
         (void)Sections;
         (void)NormalsType;
         return false;
@@ -175,15 +172,14 @@ public:
     void setMagnification(double Value);
 
     // "Game View" on or off (the host hears of it); the map's cells on its
-    // ground; the facing, the motion frame, the rate the frames play at and
-    // one step of the frames played. Each repaints when the picture changed.
+    // ground; the facing and the rate the frames play at. Each repaints when
+    // the picture changed. The motion frame shown is the host's
+    // (gameSections).
     void toggleGameView();
     void toggleGameGrid();
     void setGameFacing(int32_t Facing);
     void turnGameFacing(int32_t Facings);
-    void setGameFrame(int64_t Frame);
     void setGamePlayRate(int32_t Rate);
-    void nextGameFrame();
 
     // ---- The mouse over PreviewBox ----------------------------------------------------
     // A left-button drag turns the model: each pixel to the right turns it one

@@ -94,12 +94,6 @@ void CubeEdits::moveCube(int32_t index, int delta) {
 }
 
 void CubeEdits::setCubes(CubeList cubes) {
-    m_project.m_sections.assign(1, ProjectState::SectionContent{});
-    m_project.m_current = 0;
-    m_project.m_frames = 0;
-    m_project.m_frame = 0;
-    m_project.m_storeSections = false;
-    m_project.m_file.reset();
-    m_project.list() = std::move(cubes);
+    m_project.keepOneSection(std::move(cubes));
     m_project.build();
 }

@@ -38,7 +38,7 @@ void ProjectMotion::showPlacement(int32_t index, const SectionPlace& place) {
     m_project.requireSection(index);
     m_project.requireSections();
     if (const auto problem = placeProblem(place))
-        throw SectionChangeRefused(*problem);
+        throw SectionChangeRefused(problem->Text);
     SectionTailer& tailer = m_project.m_document->Sections[std::size_t(index)]->Tailer;
     tailer = withPlace(tailer, place);
 }
@@ -47,7 +47,7 @@ void ProjectMotion::changePlacement(const char* name, int32_t index, const Secti
     m_project.requireSection(index);
     m_project.requireSections();
     if (const auto problem = placeProblem(place))
-        throw SectionChangeRefused(*problem);
+        throw SectionChangeRefused(problem->Text);
     SectionTailer& tailer = m_project.m_document->Sections[std::size_t(index)]->Tailer;
     if (placeOf(tailer) == place)
         return;

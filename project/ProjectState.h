@@ -43,4 +43,17 @@ struct ProjectState {
     bool m_cellsOnDemand = false;       // the first section has records but no cells yet
     std::optional<ImportedFile> m_file; // what an import kept of its files
     UndoHistory m_history;
+
+    // One section holding cubes, no motion frames, no import data (a change
+    // of the revision); the document and the history as they are.
+    void keepOneSection(CubeList cubes) {
+        m_sections.assign(1, SectionContent{});
+        m_sections.front().Cubes = std::move(cubes);
+        m_current = 0;
+        m_frames = 0;
+        m_frame = 0;
+        m_storeSections = false;
+        m_file.reset();
+        ++m_revision;
+    }
 };

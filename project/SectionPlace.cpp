@@ -31,20 +31,23 @@ SectionPlace sittingOnGround(const SectionPlace& place) {
     return sitting;
 }
 
-std::optional<std::string> placeProblem(const SectionPlace& place) {
-    bool finite = std::isfinite(place.Scale);
-    for (std::size_t axis = 0; axis < 3; ++axis)
-        finite = finite && std::isfinite(place.MinBounds[axis]) &&
-                 std::isfinite(place.MaxBounds[axis]) &&
-                 std::isfinite(place.MaxBounds[axis] - place.MinBounds[axis]);
-    if (!finite)
-        return "A section's scale and bounds are finite numbers.";
-    if (place.Scale < 0)
-        return "A section's scale is 0 or more.";
+std::optional<PlaceProblem> placeProblem(const SectionPlace& place) {
+    using Value = PlaceProblem::Value;
+    if (!std::isfinite(place.Scale))
+        return PlaceProblem{Value::Scale, 0, "A section's scale is a finite number."};
+    if (place.Scale <= 0)
+        return PlaceProblem{Value::Scale, 0, "A section's scale is above 0."};
     static const char* const kAxes[] = {"x", "y", "z"};
-    for (std::size_t axis = 0; axis < 3; ++axis)
-        if (place.MinBounds[axis] > place.MaxBounds[axis])
-            return std::string("A section's MinBounds ") + kAxes[axis] +
-                   " lies above its MaxBounds " + kAxes[axis] + ".";
+    for (int axis = 0; axis < 3; ++axis) {
+        const float low = place.MinBounds[std::size_t(axis)];
+        const float high = place.MaxBounds[std::size_t(axis)];
+        if (!std::isfinite(low) || !std::isfinite(high - low))
+            return PlaceProblem{std::isfinite(low) ? Value::MaxBounds : Value::MinBounds, axis,
+                                "A section's bounds are finite numbers."};
+        if (low > high)
+            return PlaceProblem{Value::MinBounds, axis,
+                                std::string("A section's MinBounds ") + kAxes[axis] +
+                                    " lies above its MaxBounds " + kAxes[axis] + "."};
+    }
     return std::nullopt;
 }

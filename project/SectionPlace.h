@@ -8,6 +8,7 @@
 #include <VoxelRecords.h>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,16 @@ SectionTailer withPlace(SectionTailer tailer, const SectionPlace& place);
 // box is centred on 0 in x and y and MinBounds z is 0.
 SectionPlace sittingOnGround(const SectionPlace& place);
 
-// Why place cannot be a section's (a value not finite, a scale below 0, a
-// MinBounds above its MaxBounds), as a sentence; nothing when it can.
-std::optional<std::string> placeProblem(const SectionPlace& place);
+// Why a place cannot be a section's: the value at fault (the scale, or
+// MinBounds or MaxBounds on Axis 0, 1, 2 for x, y, z) and a sentence.
+struct PlaceProblem {
+    enum class Value : uint8_t { Scale, MinBounds, MaxBounds };
+    Value Of = Value::Scale;
+    int Axis = 0;
+    std::string Text;
+};
+
+// Why place cannot be a section's (a value not finite, a scale of 0 or
+// below, which the games cannot size the section by, a MinBounds above its
+// MaxBounds); nothing when it can.
+std::optional<PlaceProblem> placeProblem(const SectionPlace& place);

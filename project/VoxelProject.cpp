@@ -68,6 +68,9 @@ void VoxelProject::open(std::unique_ptr<VxlModel> document, ProjectFileContents 
 
 void VoxelProject::useDocument(std::unique_ptr<VxlModel> document) {
     m_document = std::move(document);
+    // One section, as the document holds: the sections, frames and import
+    // data of the project before are gone with its document.
+    keepOneSection(CubeList{});
 }
 
 // The export carries the imported section's name and placement: its header

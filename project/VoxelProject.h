@@ -64,7 +64,9 @@ public:
     // history is emptied.
     void open(std::unique_ptr<VxlModel> document, ProjectFileContents contents, SliceViews views);
     // Makes document (a templateDocument) the project's as it stands, for New
-    // to size; the cube list and history stay until New replaces them.
+    // to size: one section with an empty cube list and no motion frames, so
+    // that whatever reads the project meanwhile (the game view) finds one
+    // section in both. The history stays until New replaces it.
     void useDocument(std::unique_ptr<VxlModel> document);
 
     // ---- The document -------------------------------------------------------

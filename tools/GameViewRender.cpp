@@ -76,10 +76,11 @@ std::optional<std::string> readOptions(const CliArguments& arguments, GameViewOp
     }
     options.Sheet = arguments.has("--sheet");
     if (const auto frame = arguments.value("--frame")) {
-        const auto number = parseWhole(*frame, 0, UINT32_MAX);
+        // Counted from 1, as the editor's frame list and fields count.
+        const auto number = parseWhole(*frame, 1, UINT32_MAX);
         if (!number)
-            return "--frame needs a frame number (0 for the first)";
-        options.Frame = uint32_t(*number);
+            return "--frame needs a frame number (1 for the first)";
+        options.Frame = uint32_t(*number - 1);
     }
     if (const auto shadow = arguments.value("--shadow")) {
         if (*shadow != "on" && *shadow != "off")
@@ -203,8 +204,8 @@ std::optional<std::string> openModel(const GameViewOptions& options, GameModel& 
     }
     if (options.Frame >= frames)
         return options.Input + ": the motion has " + std::to_string(frames) +
-               (frames == 1 ? " frame" : " frames") + " (0 to " + std::to_string(frames - 1) +
-               "); there is no frame " + std::to_string(options.Frame);
+               (frames == 1 ? " frame" : " frames") + " (1 to " + std::to_string(frames) +
+               "); there is no frame " + std::to_string(uint64_t(options.Frame) + 1);
     for (std::size_t index = 0; index < model.Placed.size(); ++index) {
         GameSection section;
         section.Placed = model.Placed[index];

@@ -357,7 +357,7 @@ const CliCommand kRenderCommand{
              "with --game-view: the 32 facings left to right as equal frames, frame k the "
              "picture of --facing k"},
             {"--frame", "N",
-             "with --game-view: the frame of the motion file to draw, counted from 0 (0)"},
+             "with --game-view: the frame of the motion file to draw, counted from 1 (1)"},
             {"--shadow", "on|off", "with --game-view: the shadow on the ground (on)"},
         },
     .run = runRender,

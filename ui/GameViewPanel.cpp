@@ -1,6 +1,7 @@
 #include "GameViewPanel.h"
 
 #include "ControlState.h"
+#include "StepBoxFocus.h"
 
 #include <QLabel>
 #include <QSignalBlocker>
@@ -25,12 +26,14 @@ void label(QWidget* parent, const char* text, const QRect& place) {
     caption->setGeometry(place);
 }
 
-// The field shows value within 0..maximum, without telling the core.
+// The field shows value within its minimum..maximum, without telling the
+// core, unless the user is typing in it.
 void showValue(QSpinBox* box, int value, int maximum) {
     const QSignalBlocker block(box);
     if (box->maximum() != maximum)
         box->setMaximum(maximum);
-    if (box->value() != value && !box->hasFocus())
+    const bool typing = box->hasFocus() && box->cleanText() != QString::number(box->value());
+    if (box->value() != value && !typing)
         box->setValue(value);
 }
 
@@ -50,8 +53,9 @@ GameViewPanel::GameViewPanel(QWidget* parent) : QFrame(parent) {
     FacingField->setRange(0, 31);
     FacingField->setWrapping(true);
     label(this, "Frame", QRect(3, 28, captions, 18));
-    FrameField = field(this, "FrameField", QRect(3 + captions, 26, 44, 22), "Motion frame");
-    FrameField->setRange(0, 0);
+    FrameField = field(this, "FrameField", QRect(3 + captions, 26, 44, 22),
+                       "Motion frame being edited, from 1");
+    FrameField->setRange(1, 1);
     const int right = 3 + captions + 48;
     PlayButton = new QToolButton(this);
     PlayButton->setObjectName(QStringLiteral("PlayButton"));
@@ -62,6 +66,8 @@ GameViewPanel::GameViewPanel(QWidget* parent) : QFrame(parent) {
         field(this, "PlayRateField", QRect(right, 26, 157 - right, 22), "Frames a second");
     PlayRateField->setRange(1, 30);
     PlayRateField->setSuffix(QStringLiteral("/s"));
+    for (QSpinBox* box : {FacingField, FrameField, PlayRateField})
+        m_focus.push_back(new StepBoxFocus(*box, this));
     connect(FacingField, &QSpinBox::valueChanged, this, [this](int value) {
         if (onFacing)
             onFacing(value);
@@ -75,6 +81,11 @@ GameViewPanel::GameViewPanel(QWidget* parent) : QFrame(parent) {
             onPlayRate(value);
     });
     hide();
+}
+
+void GameViewPanel::release() {
+    for (StepBoxFocus* focus : m_focus)
+        focus->release();
 }
 
 void GameViewPanel::mirror(const ControlState& c) {

@@ -92,7 +92,7 @@ void MainWindow::buildNavigation() {
     const auto run = [this](const std::function<void()>& work) { command(work); };
     m_stepBoxFocus = new StepBoxFocus(*RotationStepBox, this);
     m_viewInput = new SliceViewInput(*m_core, {SliceAlongX, SliceAlongY, SliceAlongZ}, run, this);
-    m_viewInput->onPointerWorks = [this] { m_stepBoxFocus->release(); };
+    m_viewInput->onPointerWorks = [this] { releaseFields(); };
     m_viewInput->onCtrlClick = [this](int view, int x, int y) { return runViewClick(view, x, y); };
     m_cubeEntries = new CubeListModel(
         [this](int32_t index) { return m_core->edit().cubeSwatch(index); }, CubeListBox);
@@ -104,6 +104,11 @@ void MainWindow::buildNavigation() {
     new PopupEscape(this);
     new PaletteToolTip(
         *cnvPalette, [this] { return m_core->controls().PaletteToolTips; }, this);
+}
+
+void MainWindow::releaseFields() {
+    m_stepBoxFocus->release();
+    GameViewFields->release();
 }
 
 MainWindow::~MainWindow() {
@@ -122,14 +127,20 @@ void MainWindow::connectEvents() {
     });
     connect(&PreviewTimer, &QTimer::timeout, this,
             [this, &preview] { command([&preview] { preview.tick(); }); });
+    // Repaints asked for while a command waits on a dialog (Placement...,
+    // Section Transform...) show at once, not after the dialog closes.
+    core.setChangeListener([this](EditorChange change) {
+        if (change != EditorChange::Controls)
+            repaintAsked();
+    });
     PlayTimer.setObjectName(QStringLiteral("PlayTimer"));
     connect(&PlayTimer, &QTimer::timeout, this,
             [this, &core] { command([&core] { core.motion().playTick(); }); });
     GameViewFields->onFacing = [this, &preview](int facing) {
         command([&preview, facing] { preview.setGameFacing(facing); });
     };
-    GameViewFields->onFrame = [this, &preview](int frame) {
-        command([&preview, frame] { preview.setGameFrame(frame); });
+    GameViewFields->onFrame = [this, &core](int frame) {
+        command([&core, frame] { core.motion().selectFrame(frame - 1); });
     };
     GameViewFields->onPlayRate = [this, &preview](int rate) {
         command([&preview, rate] { preview.setGamePlayRate(rate); });
@@ -165,6 +176,7 @@ void MainWindow::connectEvents() {
     // The preview by mouse: the left button turns the model, the wheel
     // magnifies.
     PreviewBox->onMouseDown = [this, &preview](MouseButton button, int x, int y) {
+        releaseFields();
         if (button == MouseButton::Left)
             command([&preview, x, y] { preview.dragStart(x, y); });
     };

@@ -175,6 +175,9 @@ private:
 
     // ---- Editing comfort: the views' wheel and keys, the step box's focus ----
     void buildNavigation();
+    // The step box and the game view's fields let go of the keyboard (the
+    // pointer works in a view or the preview).
+    void releaseFields();
     SliceViewInput* m_viewInput = nullptr;
     StepBoxFocus* m_stepBoxFocus = nullptr;
     CubeListModel* m_cubeEntries = nullptr; // owned by the cube list

@@ -4,7 +4,8 @@
 
 class QAbstractSpinBox;
 
-// Keeps the rotate-step box from holding the keyboard: it takes the focus
+// Keeps a number box (the rotate step, the game view's fields) from holding
+// the keyboard: it takes the focus
 // only when clicked, keeps the keys it edits with (digits, arrows, Page Up
 // and Down, Enter, Escape) only while it has the focus, never the window's
 // Undo and Redo shortcuts, and gives the focus back on Enter or Escape and

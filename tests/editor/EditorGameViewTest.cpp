@@ -9,6 +9,7 @@
 #include "GameGround.h"
 #include "HvaFile.h"
 #include "ImportFixtures.h"
+#include "ProjectExport.h"
 #include "ReferenceGameView.h"
 #include "RunCommand.h"
 #include "VxlImport.h"
@@ -102,6 +103,7 @@ protected:
     }
 
     const GameViewControls& game() const { return core.preview().gameView(); }
+    uint32_t shownFrame() const { return uint32_t(core.project().motion().currentFrame()); }
 };
 
 TEST_F(EditorGameView, drawsTheUnitAsTheGameDoesAndLeavingShowsThePreviewAsItWas) {
@@ -122,18 +124,19 @@ TEST_F(EditorGameView, drawsTheUnitAsTheGameDoesAndLeavingShowsThePreviewAsItWas
                             [&](uint32_t pixel) { return pixel != shown.Pixels.front(); }),
               200);
 
-    // The facing by keys (wrapping) and by its field; the frame by its field.
+    // The facing by keys (wrapping) and by its field; the frame is the one
+    // being edited, counted from 1 in its field.
     runTableCommand(core, "preview.facingRight");
     EXPECT_EQ(core.controls().FacingField, 31);
     EXPECT_EQ(core.preview().image(), expected(0, 31, Game::RedAlert2));
     runTableCommand(core, "preview.facingLeft");
     runTableCommand(core, "preview.facingLeft");
     core.preview().setGameFacing(13);
-    core.preview().setGameFrame(2);
+    core.motion().selectFrame(2);
     EXPECT_EQ(core.preview().image(), expected(2, 13, Game::RedAlert2));
-    core.preview().setGameFrame(7); // past the last frame: the last
-    EXPECT_EQ(core.controls().FrameField, 2);
-    EXPECT_EQ(core.controls().FrameFieldMaximum, 2);
+    core.motion().selectFrame(7); // past the last frame: nothing changes
+    EXPECT_EQ(core.controls().FrameField, 3);
+    EXPECT_EQ(core.controls().FrameFieldMaximum, 3);
 
     // The game chosen under Lighting, and "Compute Normals".
     core.colours().setLighting(PreviewLighting::TiberianSun);
@@ -204,7 +207,8 @@ TEST_F(EditorGameView, playsTheFramesOnlyWhilePlayingAtTheRateSet) {
     EXPECT_EQ(c.PlayTimerInterval, 100);
     for (const uint32_t frame : {1u, 2u, 0u}) {
         core.motion().playTick();
-        EXPECT_EQ(game().frame(), frame);
+        EXPECT_EQ(shownFrame(), frame);
+        EXPECT_EQ(core.controls().FrameField, int32_t(frame) + 1); // the field follows
         EXPECT_EQ(core.preview().image(), expected(frame, 0, Game::RedAlert2));
     }
     core.preview().setGamePlayRate(25);
@@ -214,7 +218,7 @@ TEST_F(EditorGameView, playsTheFramesOnlyWhilePlayingAtTheRateSet) {
 
     runTableCommand(core, "PlayButton"); // Stop keeps the frame shown
     core.motion().playTick();
-    EXPECT_EQ(game().frame(), 0u);
+    EXPECT_EQ(shownFrame(), 0u);
     EXPECT_FALSE(core.controls().PlayTimerEnabled);
 
     // Leaving the game view stops the frames.
@@ -226,7 +230,7 @@ TEST_F(EditorGameView, playsTheFramesOnlyWhilePlayingAtTheRateSet) {
 
 // Motion > Play and the game view's Play button are one player: either
 // starts and stops it, both show it, it runs at the game view's rate and
-// steps the frame that is shown.
+// steps the current frame, which the game view shows.
 TEST_F(EditorGameView, motionPlayAndThePlayButtonAreOnePlayer) {
     openUnit();
     core.preview().setGamePlayRate(20);
@@ -236,8 +240,7 @@ TEST_F(EditorGameView, motionPlayAndThePlayButtonAreOnePlayer) {
     EXPECT_EQ(c.PlayTimerInterval, 50);
     EXPECT_EQ(c.PlayButtonCaption, "Stop");
     core.motion().playTick();
-    EXPECT_EQ(core.project().motion().currentFrame(), 1);
-    EXPECT_EQ(game().frame(), 0u);
+    EXPECT_EQ(shownFrame(), 1u);
 
     runTableCommand(core, "preview.gameView"); // entering the game view stops it
     EXPECT_FALSE(core.motion().playing());
@@ -246,10 +249,9 @@ TEST_F(EditorGameView, motionPlayAndThePlayButtonAreOnePlayer) {
     EXPECT_TRUE(c.command("PlayButton").Checked);
     EXPECT_TRUE(c.command("motion.play").Checked);
     EXPECT_EQ(c.PlayButtonCaption, "Stop");
-    for (const uint32_t frame : {1u, 2u}) { // the game view's frame, as it shows
+    for (const uint32_t frame : {2u, 0u}) {
         core.motion().playTick();
-        EXPECT_EQ(game().frame(), frame);
-        EXPECT_EQ(core.project().motion().currentFrame(), 1);
+        EXPECT_EQ(shownFrame(), frame);
         EXPECT_EQ(core.preview().image(), expected(frame, 0, Game::RedAlert2));
     }
     runTableCommand(core, "PlayButton"); // the button stops what the menu started
@@ -258,7 +260,7 @@ TEST_F(EditorGameView, motionPlayAndThePlayButtonAreOnePlayer) {
     EXPECT_FALSE(c.command("motion.play").Checked);
     EXPECT_EQ(c.PlayButtonCaption, "Play");
     core.motion().playTick();
-    EXPECT_EQ(game().frame(), 2u);
+    EXPECT_EQ(shownFrame(), 0u);
 
     runTableCommand(core, "PlayButton"); // a change of the frames stops it
     runTableCommand(core, "motion.addFrame");
@@ -297,14 +299,13 @@ TEST_F(EditorGameView, thePlacementDialogShowsItsValuesInTheGameViewAsTheyChange
     EXPECT_NE(core.preview().image(), before);
 }
 
-// Motion > Section Transform... likewise, for the frame the game view shows.
+// Motion > Section Transform... likewise, in the frame being edited.
 TEST_F(EditorGameView, theTransformDialogShowsItsValuesInTheGameViewAsTheyChange) {
     openUnit();
     dialogs.previewOf = &core;
     core.sections().selectSection(1);
     core.motion().selectFrame(1);
     runTableCommand(core, "preview.gameView");
-    core.preview().setGameFrame(1);
     core.preview().setGameFacing(27);
     const PreviewImage before = core.preview().image();
     const HvaMatrix held = core.project().motion().transformOf(1, 1);
@@ -328,6 +329,68 @@ TEST_F(EditorGameView, theTransformDialogShowsItsValuesInTheGameViewAsTheyChange
     EXPECT_NE(core.project().motion().transformOf(1, 1), held);
     EXPECT_EQ(core.preview().image(), dialogs.transformPreviews.back());
     EXPECT_EQ(core.preview().image(), expected(1, 27, Game::RedAlert2));
+}
+
+// File > New with the game view on, from a project of two sections in its
+// third frame: a project of one new section, its views as any loaded
+// section's, shown in the game view, and it saves.
+TEST_F(EditorGameView, newWithTheGameViewOnMakesANewProjectFromOneOfSeveralSections) {
+    openUnit();
+    runTableCommand(core, "preview.gameView");
+    core.sections().selectSection(1);
+    core.motion().selectFrame(2);
+    dialogs.newVoxelAnswers.push_back({true, 12, 9, 7});
+    runTableCommand(core, "file.new");
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(core.project().sections().sectionCount(), 1);
+    EXPECT_EQ(core.project().motion().frameCount(), 0u);
+    EXPECT_EQ(core.cubes().Cubes.size(), 0u);
+    EXPECT_EQ(core.project().sizeX(), 12);
+    EXPECT_EQ(core.project().sizeZ(), 7);
+    const ControlState c = core.controls();
+    EXPECT_EQ(c.FrameField, 1);
+    EXPECT_EQ(c.FrameFieldMaximum, 1);
+    EXPECT_FALSE(c.SectionList.Visible);
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(core.currentSection().Views[k]->directionNumber(), 2 * k + 1) << "view " << k;
+    EXPECT_EQ(core.preview().image(), expected(0, 0, Game::RedAlert2));
+
+    // A cube shows in the game view; the project saves.
+    const PreviewImage empty = core.preview().image();
+    dragCells(core, 2, 1, 1, 5, 4);
+    core.edit().createCubeFromBox();
+    EXPECT_EQ(core.preview().image(), expected(0, 0, Game::RedAlert2));
+    EXPECT_NE(core.preview().image(), empty);
+    dialogs.saveAnswers.push_back(path("new.svxl"));
+    runTableCommand(core, "file.saveAs");
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(openProjectFile(path("new.svxl")).cubeCount(), 1);
+}
+
+// Add Frame makes the new frame current and the game view shows it; every
+// frame command and undo move the picture with the frame being edited.
+TEST_F(EditorGameView, showsTheFrameBeingEdited) {
+    openUnit();
+    runTableCommand(core, "preview.gameView");
+    core.preview().setGameFacing(6);
+    core.motion().selectFrame(1);
+    EXPECT_EQ(core.preview().image(), expected(1, 6, Game::RedAlert2));
+    runTableCommand(core, "motion.addFrame"); // frame 3 of 4, every section at rest
+    ASSERT_EQ(core.project().motion().currentFrame(), 2);
+    EXPECT_EQ(core.controls().FrameField, 3);
+    EXPECT_EQ(core.controls().FrameFieldMaximum, 4);
+    EXPECT_EQ(core.controls().FrameList.ItemIndex, 2);
+    EXPECT_EQ(core.controls().FrameList.Items.at(2), "Frame 3");
+    EXPECT_EQ(core.preview().image(), expected(2, 6, Game::RedAlert2));
+    EXPECT_NE(core.preview().image(), expected(1, 6, Game::RedAlert2));
+    runTableCommand(core, "motion.turnZUp");
+    EXPECT_EQ(core.preview().image(), expected(2, 6, Game::RedAlert2));
+    runTableCommand(core, "edit.undo");
+    runTableCommand(core, "edit.undo");
+    EXPECT_EQ(core.project().motion().currentFrame(), 1);
+    EXPECT_EQ(core.preview().image(), expected(1, 6, Game::RedAlert2));
+    runTableCommand(core, "motion.nextFrame");
+    EXPECT_EQ(core.preview().image(), expected(2, 6, Game::RedAlert2));
 }
 
 TEST_F(EditorGameView, dragTurnsInWholeFacingsAndTheWheelMagnifiesBeyondFourTimes) {

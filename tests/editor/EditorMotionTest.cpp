@@ -87,7 +87,13 @@ TEST_F(EditorMotion, thePlacementDialogShowsItsValuesAsTheyChangeAndAppliesOneSt
     runTableCommand(core, "sections.placement");
     EXPECT_EQ(placeOfCurrent(), sitting);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].Text, "A section's scale is 0 or more.");
+    EXPECT_EQ(dialogs.messages[0].Text, "A section's scale is above 0.");
+    // A scale of 0 too: the games cannot size a section by it.
+    dialogs.placementScripts.push_back({{}, SectionPlace{0, sitting.MinBounds, sitting.MaxBounds}});
+    runTableCommand(core, "sections.placement");
+    EXPECT_EQ(placeOfCurrent(), sitting);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].Text, "A section's scale is above 0.");
 
     // Sit on the Ground from the menu, on the other section.
     runTableCommand(core, "sections.next");

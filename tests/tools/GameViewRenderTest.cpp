@@ -129,7 +129,8 @@ protected:
 TEST_F(GameViewRender, drawsEverySectionOfAVxlInTheFrameOfItsMotionFile) {
     for (const auto& [frame, facing] : {std::pair{0, 0}, {2, 5}, {1, 19}}) {
         SCOPED_TRACE(testing::Message() << "frame " << frame << " facing " << facing);
-        ASSERT_EQ(run({"--game-view", "--frame", std::to_string(frame), "--facing",
+        // --frame counts from 1: frame index 0 is --frame 1.
+        ASSERT_EQ(run({"--game-view", "--frame", std::to_string(frame + 1), "--facing",
                        std::to_string(facing), file("unit.vxl"), file("f.png")}),
                   0)
             << m_err;
@@ -146,12 +147,12 @@ TEST_F(GameViewRender, drawsEverySectionOfAVxlInTheFrameOfItsMotionFile) {
 }
 
 TEST_F(GameViewRender, sheetHoldsTheThirtyTwoFacingsEachAsItsOwnPicture) {
-    ASSERT_EQ(run({"--game-view", "--sheet", "--frame", "1", file("unit.vxl"), file("s.png")}), 0)
+    ASSERT_EQ(run({"--game-view", "--sheet", "--frame", "2", file("unit.vxl"), file("s.png")}), 0)
         << m_err;
     const std::optional<PreviewImage> sheet = picture(file("s.png"));
     ASSERT_TRUE(sheet);
     for (const int32_t facing : {0, 9, 16, 31}) {
-        ASSERT_EQ(run({"--game-view", "--frame", "1", "--facing", std::to_string(facing),
+        ASSERT_EQ(run({"--game-view", "--frame", "2", "--facing", std::to_string(facing),
                        file("unit.vxl"), file("one.png")}),
                   0);
         const PreviewImage one = *picture(file("one.png"));
@@ -167,7 +168,7 @@ TEST_F(GameViewRender, sheetHoldsTheThirtyTwoFacingsEachAsItsOwnPicture) {
 TEST_F(GameViewRender, projectIsLitByTheNormalsItsExportWrites) {
     ASSERT_EQ(runKvadrelCli({"import", file("unit.vxl"), file("unit.svxl")}, m_dir).status, 0);
     ASSERT_EQ(run({"--game-view", "--game", "ts", "--normals", "computed", "--facing", "3",
-                   "--frame", "2", file("unit.svxl"), file("p.png")}),
+                   "--frame", "3", file("unit.svxl"), file("p.png")}),
               0)
         << m_err;
     const VoxelProject project = openProjectFile(file("unit.svxl"));
@@ -186,7 +187,7 @@ TEST_F(GameViewRender, projectIsLitByTheNormalsItsExportWrites) {
     // Its default, as export's for an imported project: the imported normals,
     // which are the file's own.
     ASSERT_EQ(
-        run({"--game-view", "--frame", "2", "--facing", "3", file("unit.svxl"), file("q.png")}), 0);
+        run({"--game-view", "--frame", "3", "--facing", "3", file("unit.svxl"), file("q.png")}), 0);
     EXPECT_EQ(*picture(file("q.png")), expected(2, 3));
 }
 
@@ -198,7 +199,8 @@ TEST_F(GameViewRender, refusesWhatItCannotDraw) {
     };
     const std::string vxl = file("unit.vxl");
     const Case cases[] = {
-        {{"--game-view", "--frame", "3", vxl, file("o.png")}, 1, "there is no frame 3"},
+        {{"--game-view", "--frame", "4", vxl, file("o.png")}, 1, "there is no frame 4"},
+        {{"--game-view", "--frame", "0", vxl, file("o.png")}, 2, "1 for the first"},
         {{"--game-view", "--facing", "32", vxl, file("o.png")}, 2, "--facing"},
         {{"--game-view", "--facing", "1", "--sheet", vxl, file("o.png")}, 2, "--sheet"},
         {{"--game-view", "--angles", "1,2,3", vxl, file("o.png")}, 2, "--angles"},
@@ -216,7 +218,7 @@ TEST_F(GameViewRender, refusesWhatItCannotDraw) {
     }
     // Without its motion file the unit has one frame.
     fs::remove(file("unit.hva"));
-    EXPECT_EQ(run({"--game-view", "--frame", "1", vxl, file("o.png")}), 1);
-    EXPECT_NE(m_err.find("1 frame (0 to 0)"), std::string::npos) << m_err;
+    EXPECT_EQ(run({"--game-view", "--frame", "2", vxl, file("o.png")}), 1);
+    EXPECT_NE(m_err.find("1 frame (1 to 1)"), std::string::npos) << m_err;
     EXPECT_EQ(run({"--game-view", vxl, file("o.png")}), 0) << m_err;
 }

@@ -225,7 +225,12 @@ TEST_F(MainWindowTest, bothPlayCommandsRunTheOnePlayTimerAtTheRateSet) {
     EXPECT_TRUE(play->isActive());
     EXPECT_TRUE(menuPlay->isChecked());
     EXPECT_EQ(button->text(), "Stop");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return core().preview().gameView().frame() != 0; }, 1000));
+    const int shown = core().project().motion().currentFrame();
+    QSpinBox* frameField = findPart<QSpinBox>(*window, "FrameField");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return core().project().motion().currentFrame() != shown; }, 1000));
+    // The game view's frame field follows the frames played.
+    EXPECT_EQ(frameField->value(), core().project().motion().currentFrame() + 1);
     menuPlay->trigger(); // the menu stops what the button started
     EXPECT_FALSE(play->isActive());
     EXPECT_EQ(button->text(), "Play");
