@@ -221,6 +221,33 @@ TEST(GameView, MatchesTheReferenceWhateverTheParts) {
     EXPECT_TRUE(sameImage(written, referenceGameView(twins.Sections, kPalette, look)));
 }
 
+// Cells hidden behind their neighbours are left out where a cell spans two
+// pixels or more; cells of colour 0 on the surface and inside keep what
+// they would hide drawn, as the reference draws it.
+TEST(GameView, LeavesOutOnlyCellsThatCannotShow) {
+    Unit block;
+    block.add(9, 8, 7, 1.0f / 12, {-4.5f, -4, -1}, turnedAboutZ(0, 0, 0, 0),
+              [](int x, int y, int z) -> std::optional<UnpackedCell> {
+                  const bool hole = (x * 7 + y * 3 + z * 5) % 11 == 0;
+                  return UnpackedCell{uint8_t(hole ? 0 : 30 + (x + 2 * y + 3 * z) % 40),
+                                      uint8_t((x + y + z) % 30), 0, 1};
+              },
+              true);
+    block.add(6, 5, 4, 1.0f / 12, {-3, -2.5f, 0}, turnedAboutZ(30, 0, 0, 6), solid(90, 7), true);
+    GameView view;
+    for (const int32_t facing : {0, 5, 16, 27})
+        for (const int32_t magnification : {2, 3}) {
+            SCOPED_TRACE(testing::Message() << "facing " << facing << " x" << magnification);
+            const GameLook look{kNormalsTypeRedAlert2, facing, magnification, true};
+            PreviewImage picture;
+            view.render(picture, block.Sections, kPalette, look);
+            EXPECT_TRUE(sameImage(picture, referenceGameView(block.Sections, kPalette, look)));
+            // Of the 9 x 8 x 7 - 7 x 6 x 5 = 294 and 6 x 5 x 4 - 4 x 3 x 2 =
+            // 96 cells on the surfaces, some are left out.
+            EXPECT_LT(view.CellsDrawn, 294 + 96);
+        }
+}
+
 TEST(GameView, SheetHoldsEveryFacingInTurn) {
     const Unit unit = tank(1);
     GameView view;
