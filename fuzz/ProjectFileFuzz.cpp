@@ -57,7 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     try {
         project.emplace(projectFromBytes(std::span<const uint8_t>(data, size), "input.svxl"));
     } catch (const IoError& error) {
-        if (std::string(error.what()).rfind("Could not open the project \"input.svxl\": ", 0) != 0)
+        const std::string message = error.what();
+        const bool namesFileAndWhy =
+            message.rfind("input.svxl is not a Kvadrel project (", 0) == 0 ||
+            message == "input.svxl is a voxel model, not a project" ||
+            message.rfind("Could not open the project \"input.svxl\": ", 0) == 0;
+        if (!namesFileAndWhy)
             mismatch("a refused project did not say which file and why");
         return 0;
     }
